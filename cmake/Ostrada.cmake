@@ -1,0 +1,38 @@
+# ostrada_library(NAME DIRS dir... LINK lib...)
+# A static library made of every source under the given folders. A library
+# with no sources yet is an interface library, so that later ones can link to it.
+function(ostrada_library name)
+    cmake_parse_arguments(ARG "" "" "DIRS;LINK" ${ARGN})
+    set(sources "")
+    foreach(dir IN LISTS ARG_DIRS)
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS
+            ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h
+            ${CMAKE_SOURCE_DIR}/${dir}/*.qrc)
+        list(APPEND sources ${found})
+    endforeach()
+    list(FILTER sources INCLUDE REGEX "\\.cpp$|\\.h$|\\.qrc$")
+    set(has_cpp FALSE)
+    foreach(s IN LISTS sources)
+        if(s MATCHES "\\.cpp$")
+            set(has_cpp TRUE)
+        endif()
+    endforeach()
+    if(has_cpp)
+        add_library(${name} STATIC ${sources})
+        target_link_libraries(${name} PUBLIC ${ARG_LINK})
+        set(scope PUBLIC)
+    else()
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE ${ARG_LINK})
+        set(scope INTERFACE)
+    endif()
+    foreach(dir IN LISTS ARG_DIRS)
+        if(EXISTS ${CMAKE_SOURCE_DIR}/${dir})
+            # Every folder of a subsystem is on the include path, so headers
+            # are included by their class name: #include "BridgeCaller.h".
+            file(GLOB_RECURSE subdirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${dir}/*)
+            list(FILTER subdirs EXCLUDE REGEX "\\.[A-Za-z0-9]+$")
+            target_include_directories(${name} ${scope} ${CMAKE_SOURCE_DIR}/${dir} ${subdirs})
+        endif()
+    endforeach()
+endfunction()

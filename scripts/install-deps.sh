@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs every Debian package Ostrada needs to build, run and test.
+# Idempotent: packages already present are skipped, and apt is only asked
+# when something is missing.
+set -euo pipefail
+
+PACKAGES=(
+    build-essential cmake ninja-build ccache pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools
+    qt6-l10n-tools qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev
+    qt6-charts-dev libqt6sql6-sqlite libqt6opengl6-dev
+    qt6-webengine-dev qt6-webengine-dev-tools
+    libssl-dev libicu-dev libbenchmark-dev
+    libkainjow-mustache-dev libxlsxwriter-dev
+    openssl python3 xauth xvfb
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y --no-install-recommends "${missing[@]}"
