@@ -1,15 +1,21 @@
 #pragma once
 
-#include <QObject>
+#include "FetchRequest.h"
+#include "ManagedObject.h"
+
+#include <QList>
 #include <QString>
 #include <QVariant>
 
 // A registered bridge: host, port, user, the MD5 of its password, time-out
 // and whether it speaks HTTPS. Number attributes are QVariant so that an
-// unset value stays apart from 0.
-class Bridge : public QObject
+// unset value stays apart from 0. A stored record of the current
+// ManagedObjectContext, which owns it; main thread only.
+class Bridge : public ManagedObject
 {
     Q_OBJECT
+    Q_CLASSINFO("NSNumber", "id port timeout ssl")
+    Q_CLASSINFO("BooleanAttributes", "ssl")
     Q_PROPERTY(QVariant id READ id WRITE setId)
     Q_PROPERTY(QString password READ password WRITE setPassword)
     Q_PROPERTY(QVariant port READ port WRITE setPort)
@@ -18,7 +24,24 @@ class Bridge : public QObject
     Q_PROPERTY(QString userid READ userid WRITE setUserid)
     Q_PROPERTY(QVariant ssl READ ssl WRITE setSsl)
 public:
-    Q_INVOKABLE explicit Bridge(QObject *parent = nullptr) : QObject(parent) {}
+    Q_INVOKABLE explicit Bridge(QObject *parent = nullptr)
+        : ManagedObject(parent)
+    {
+    }
+
+    // Drops every unsaved change of the current context, then answers the
+    // stored bridges in the store's order (empty when the store cannot be read).
+    static QList<Bridge *> GetBridges();
+    // A new bridge inserted into the current context (not saved) with id =
+    // Count() + 1 (the count includes it), port 12345 and time-out 15.
+    // nullptr, after an error alert, when the store is not open.
+    static Bridge *Add();
+    static FetchRequest GetFetchRequest();
+    // Saved and unsaved bridges of the current context; throws the store's
+    // error as an Exception ("KVXException") when they cannot be counted.
+    static int Count();
+    // Save() and Delete(record) come from ManagedObject: both save the
+    // context and answer false, after an error alert, when nothing was saved.
 
     QVariant id() const { return m_id; }
     void setId(const QVariant &v) { m_id = v; }

@@ -1,16 +1,24 @@
 #pragma once
 
-#include <QObject>
+#include "FetchRequest.h"
+#include "ManagedObject.h"
+
+#include <QList>
 #include <QString>
 #include <QVariant>
+
+#include <functional>
 
 // A registered server of one of the nine kinds (`type` 1..9). The password
 // (and the Access module's database) are kept encrypted with the
 // application-wide password. Number attributes are QVariant so that an unset
-// value stays apart from 0.
-class Server : public QObject
+// value stays apart from 0. A stored record of the current
+// ManagedObjectContext, which owns it; main thread only.
+class Server : public ManagedObject
 {
     Q_OBJECT
+    Q_CLASSINFO("NSNumber", "id port type winauth ssl")
+    Q_CLASSINFO("BooleanAttributes", "winauth ssl")
     Q_PROPERTY(QString database READ database WRITE setDatabase)
     Q_PROPERTY(QString domain READ domain WRITE setDomain)
     Q_PROPERTY(QVariant id READ id WRITE setId)
@@ -23,7 +31,28 @@ class Server : public QObject
     Q_PROPERTY(QString name READ name WRITE setName)
     Q_PROPERTY(QVariant ssl READ ssl WRITE setSsl)
 public:
-    Q_INVOKABLE explicit Server(QObject *parent = nullptr) : QObject(parent) {}
+    Q_INVOKABLE explicit Server(QObject *parent = nullptr)
+        : ManagedObject(parent)
+    {
+    }
+
+    // Drops every unsaved change of the current context, then answers the
+    // stored servers of the type (1..9) in the store's order.
+    static QList<Server *> GetServer(const QVariant &type);
+    // A new server inserted into the current context (not saved) with id =
+    // Count() + 1 (the count includes it) and nothing else set. nullptr,
+    // after an error alert, when the store is not open.
+    static Server *Add();
+    static FetchRequest GetFetchRequest();
+    static FetchRequest GetFetchRequest(const QVariant &type);
+    // Saved and unsaved servers of the current context; 0 when they cannot
+    // be counted.
+    static int Count();
+    // The server lists' search: true when the record's `name` contains the
+    // text, ignoring case and diacritics.
+    static std::function<bool(const QObject *)> searchBlock(const QString &text);
+    // Save() and Delete(record) come from ManagedObject: both save the
+    // context and answer false, after an error alert, when nothing was saved.
 
     QString database() const { return m_database; }
     void setDatabase(const QString &v) { m_database = v; }

@@ -1,15 +1,25 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
+#include <QWidget>
 
+class ManagedObjectContext;
+class Parent;
 class Preferences;
+class ScreenData;
+class Theme;
 
-// The application-wide access point: preferences, bridge addresses and the
-// other objects that live for the whole run. One instance per process, made
-// by main() (or by a test) and reached through ApplicationDelegate().
-// Main thread only, except for reading the preferences.
+// The application-wide access point: preferences, theme, the store context,
+// bridge addresses, the tutorial video list, the main window and the folders
+// and vendor addresses every subsystem needs. One instance per process, made
+// by main() (or by a test) and reached through ApplicationDelegate(). The
+// product subclass adds the start-up sequence and everything that needs to
+// know the product's subsystems. Main thread only, except for reading the
+// preferences and the static address and folder helpers.
 class TrelkAppDelegate : public QObject
 {
     Q_OBJECT
@@ -20,16 +30,79 @@ public:
     // The running delegate; nullptr before one exists.
     static TrelkAppDelegate *ApplicationDelegate();
 
+    // Runs the start-up sequence; the base has none.
+    virtual bool didFinishLaunching() { return true; }
+    virtual void applicationWillEnterForeground() {}
+
+    QWidget *window() const { return m_window; }
+    void setWindow(QWidget *window) { m_window = window; }
+
     Preferences *currentPreferences() const;
     void setCurrentPreferences(Preferences *preferences);
+    Theme *currentStyle() const;
+    // Takes ownership of a style that has no parent yet.
+    void setCurrentStyle(Theme *style);
 
     QString urlBridge() const { return m_urlBridge; }
     void setUrlBridge(const QString &url) { m_urlBridge = url; }
     QString urlBridgeMatrix() const { return m_urlBridgeMatrix; }
     void setUrlBridgeMatrix(const QString &url) { m_urlBridgeMatrix = url; }
 
+    // Each element a map with "name" and "url"; empty until a download
+    // delivers a list.
+    QVariantList videoLinks() const { return m_videoLinks; }
+    void setVideoLinks(const QVariantList &links) { m_videoLinks = links; }
+
+    // The store context, opened on first use at
+    // privateDocumentsDirectory()/"Ostrada.sqlite". Throws when
+    // "Private Documents" cannot be had; shows an error alert and answers
+    // nullptr when the store cannot be opened (tried again on the next call).
+    ManagedObjectContext *managedObjectContext();
+    // True when nothing needed saving or the save succeeded; a failed save
+    // shows an error alert and keeps the changes.
+    bool saveContext();
+    void rollbackContext();
+
+    // The screen for an identifier below a navigation node; none here.
+    virtual ScreenData *GetScreen(const QString &screenId, Parent *parent);
+    // The controller on top of the navigation stack (nullptr until the view
+    // layer gives one).
+    virtual QObject *currentViewController() const { return nullptr; }
+    // Opens the report menu for a table screen's data controller.
+    virtual void showShareMenu(QObject *tableDataController) { Q_UNUSED(tableDataController) }
+
+    QString applicationDocumentsDirectory() const;
+    // Throws Exception when "Private Documents" is a file or cannot be made.
+    QString applicationHiddenDocumentsDirectory() const;
+
+    QColor barColor() const;
+    QColor imageColor() const;
+    QColor tilesColor() const;
+
+    bool cloudAvailable() const { return false; }
+
+    // Stores "version" and "product" in the settings (without flushing).
+    void setVestionInSettings();
+
+    // Addresses on the vendor's web site: base + "main/" + path, and
+    // base + "process/" + path. The base is the setting "vendorBaseAddress".
+    static QString getUrl(const QString &path);
+    static QString getSecureUrl(const QString &path);
+    static QString getProcessUrl(const QString &path);
+    static QString getProcessSecureUrl(const QString &path);
+    static QString vendorBaseAddress();
+    static constexpr const char *VendorBaseAddressKey = "vendorBaseAddress";
+    static constexpr const char *DefaultVendorBaseAddress = "https://www.ostrada.example/";
+
+    // A new private temporary folder (the caller removes it); empty on failure.
+    static QString URLForTemporaryFolder();
+
 private:
+    QPointer<QWidget> m_window;
     QPointer<Preferences> m_preferences;
+    QPointer<QObject> m_style; // a Theme
     QString m_urlBridge;
     QString m_urlBridgeMatrix;
+    QVariantList m_videoLinks;
+    ManagedObjectContext *m_context = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QMutex>
 #include <QPushButton>
 #include <QThread>
 
@@ -11,9 +12,23 @@ AlertCenter::AlertCenter(QObject *parent) : QObject(parent) {}
 
 AlertCenter *AlertCenter::instance()
 {
+    static QMutex lock;
     static QPointer<AlertCenter> center;
+    QMutexLocker locker(&lock);
     if (!center) {
-        center = new AlertCenter(QCoreApplication::instance());
+        auto *created = new AlertCenter;
+        if (QCoreApplication *app = QCoreApplication::instance()) {
+            // The centre must live on the main thread even when a worker asks first,
+            // so that its queued show() calls land there.
+            if (created->thread() == app->thread()) {
+                created->setParent(app);
+            } else {
+                created->moveToThread(app->thread());
+                connect(app, &QObject::destroyed, created, &QObject::deleteLater,
+                        Qt::DirectConnection);
+            }
+        }
+        center = created;
     }
     return center;
 }
@@ -21,14 +36,18 @@ AlertCenter *AlertCenter::instance()
 Alert *AlertCenter::show(const QString &title, const QString &message, const QStringList &buttons,
                          int tag, AlertViewDelegate *delegate, QObject *delegateObject)
 {
+    if (delegate && !delegateObject)
+        delegateObject = dynamic_cast<QObject *>(delegate);
+
     if (QThread::currentThread() != thread()) {
         QPointer<QObject> guard(delegateObject);
+        const bool guarded = delegateObject != nullptr;
         QMetaObject::invokeMethod(
             this,
             [=, this] {
-                if (delegateObject && !guard)
+                if (guarded && !guard)
                     return;
-                show(title, message, buttons, tag, delegate, delegateObject);
+                show(title, message, buttons, tag, delegate, guard.data());
             },
             Qt::QueuedConnection);
         return nullptr;
@@ -45,31 +64,45 @@ Alert *AlertCenter::show(const QString &title, const QString &message, const QSt
     alert->guardedDelegate = delegateObject != nullptr;
     m_visible.append(alert);
 
-    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        QWidget *parentWidget = QApplication::activeWindow();
-        auto *box = new QMessageBox(parentWidget);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowTitle(title);
-        box->setText(title);
-        box->setInformativeText(message);
-        box->setIcon(QMessageBox::NoIcon);
-        for (int i = 0; i < alert->buttons.size(); ++i) {
-            QAbstractButton *button = box->addButton(alert->buttons.at(i),
-                                                     i == 0 && alert->buttons.size() > 1
-                                                         ? QMessageBox::RejectRole
-                                                         : QMessageBox::AcceptRole);
-            QPointer<Alert> guard(alert);
-            connect(button, &QAbstractButton::clicked, this, [this, guard, i] {
-                if (guard)
-                    answer(guard, i);
-            });
-        }
-        box->setWindowModality(Qt::WindowModal);
-        alert->box = box;
-        box->open();
-    }
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        openBox(alert);
     emit alertShown(alert);
     return alert;
+}
+
+void AlertCenter::openBox(Alert *alert)
+{
+    auto *box = new QMessageBox(QApplication::activeWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(alert->title);
+    box->setText(alert->title);
+    box->setInformativeText(alert->message);
+    box->setIcon(QMessageBox::NoIcon);
+    const bool hasCancel = alert->buttons.size() > 1;
+    QList<QAbstractButton *> widgets;
+    for (int i = 0; i < alert->buttons.size(); ++i) {
+        const auto role = i == 0 && hasCancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+        widgets.append(box->addButton(alert->buttons.at(i), role));
+    }
+    box->setEscapeButton(widgets.first());
+
+    // buttonClicked comes before the box closes, so a click is answered with its
+    // own index; a box closed any other way (window manager, Escape without an
+    // escape button) is answered as the first button, so that no alert is left
+    // waiting forever.
+    QPointer<Alert> guard(alert);
+    connect(box, &QMessageBox::buttonClicked, this, [this, guard, widgets](QAbstractButton *b) {
+        const int index = widgets.indexOf(b);
+        if (guard && index >= 0)
+            answer(guard, index);
+    });
+    connect(box, &QDialog::finished, this, [this, guard] {
+        if (guard)
+            answer(guard, 0);
+    });
+    box->setWindowModality(Qt::WindowModal);
+    alert->box = box;
+    box->open();
 }
 
 void AlertCenter::answer(Alert *alert, int buttonIndex)

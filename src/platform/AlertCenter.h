@@ -34,14 +34,17 @@ public:
 // The one place alerts are shown. Never blocks: the widget is opened with
 // open(), and the answer (button index) comes back through answer(), which
 // the widget's buttons call and which tests call to answer as a user would.
-// Main thread only; show() called from another thread is queued to it.
+// Lives on the main thread (whichever thread first asks for it); show()
+// called from another thread is queued to it.
 class AlertCenter : public QObject
 {
     Q_OBJECT
 public:
     static AlertCenter *instance();
 
-    // Shows an alert; answers the Alert (nullptr when queued from another thread).
+    // Shows an alert; answers the Alert (nullptr when queued from another
+    // thread). A delegate that is also a QObject is guarded automatically:
+    // once it is destroyed, the answer no longer reaches it.
     Alert *show(const QString &title, const QString &message, const QStringList &buttons,
                 int tag = 0, AlertViewDelegate *delegate = nullptr,
                 QObject *delegateObject = nullptr);
@@ -51,6 +54,7 @@ public:
 
 public slots:
     // Dismisses the alert with the given button, then tells its delegate.
+    // Unknown or already answered alerts are ignored.
     void answer(Alert *alert, int buttonIndex);
     // Dismisses every alert on screen with its first button (tests' clean-up).
     void dismissAll();
@@ -61,5 +65,7 @@ signals:
 
 private:
     explicit AlertCenter(QObject *parent = nullptr);
+    void openBox(Alert *alert);
+
     QList<Alert *> m_visible;
 };

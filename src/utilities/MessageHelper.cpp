@@ -1,13 +1,62 @@
 #include "MessageHelper.h"
 
 #include "AlertCenter.h"
+#include "DebugHelper.h"
+#include "DeviceHelper.h"
 #include "Error.h"
 #include "Exception.h"
 #include "LocalizedStrings.h"
 
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMetaProperty>
+#include <QThread>
+
+#include <cxxabi.h>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+namespace {
+const QString uidKey = QStringLiteral("uid");
+
+bool onMainThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+void letInputThrough()
+{
+    // A busy indicator left on by a failed call must not keep the user from
+    // answering the alert.
+    auto release = [] {
+        try {
+            DeviceHelper::endIgnoringInteractionEvents();
+        } catch (...) {
+        }
+    };
+    if (onMainThread())
+        release();
+    else if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, release, Qt::QueuedConnection);
+}
+
+bool isMissing(const QVariant &value)
+{
+    if (!value.isValid() || value.typeId() == QMetaType::Nullptr)
+        return true;
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().isEmpty();
+    return false;
+}
+} // namespace
+
 void MessageHelper::ShowMessage(const QString &message, bool error)
 {
     const QString title = error ? LocalizedStrings::Error() : LocalizedStrings::Information();
+    letInputThrough();
+    // The plain alert's button is "OK" as written, not a translated text.
     AlertCenter::instance()->show(title, message, {QStringLiteral("OK")});
 }
 
@@ -20,11 +69,13 @@ void MessageHelper::ShowError(const Error &error)
 {
     if (!error)
         return;
+    DebugHelper::singleton()->logError(error, false);
     ShowMessage(error.localizedDescription(), true);
 }
 
 void MessageHelper::ShowException(const Exception &exception)
 {
+    DebugHelper::singleton()->logException(exception, false);
     ShowMessage(exception.reason(), true);
 }
 
@@ -34,7 +85,21 @@ void MessageHelper::ShowException(const std::exception &exception)
         ShowException(*known);
         return;
     }
-    ShowMessage(QString::fromLocal8Bit(exception.what()), true);
+    ShowException(Exception(typeName(exception), QString::fromLocal8Bit(exception.what())));
+}
+
+void MessageHelper::ShowException(std::exception_ptr exception)
+{
+    if (!exception)
+        return;
+    try {
+        std::rethrow_exception(exception);
+    } catch (const std::exception &e) {
+        ShowException(e);
+    } catch (...) {
+        ShowException(Exception(QStringLiteral("UnknownException"),
+                                LocalizedStrings::OperationFailed()));
+    }
 }
 
 void MessageHelper::throwIfErrorRaise(const Error &error)
@@ -46,4 +111,69 @@ void MessageHelper::throwIfError(const Error &error)
 {
     if (error)
         throwIfErrorRaise(error);
+}
+
+bool MessageHelper::ValidateTextFields(const QList<QLineEdit *> &fields)
+{
+    for (const QLineEdit *field : fields) {
+        if (field && field->text().isEmpty()) {
+            ShowMessage(LocalizedStrings::InvalidData(), true);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MessageHelper::ValidateTextString(const QStringList &strings)
+{
+    for (const QString &text : strings) {
+        // A null string is a missing value, not the end of the list: letting
+        // it through would pass a form whose field was never filled.
+        if (text.isEmpty()) {
+            ShowMessage(LocalizedStrings::InvalidData(), true);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool MessageHelper::ValidateTextStringInObject(const QObject *object,
+                                               const QMetaObject *classType)
+{
+    if (!object)
+        return false;
+    const QMetaObject *meta = classType ? classType : object->metaObject();
+    for (; meta && meta != &QObject::staticMetaObject; meta = meta->superClass()) {
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (uidKey == QLatin1String(property.name()))
+                continue;
+            if (isMissing(property.read(object)))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool MessageHelper::ValidateTextStringInDict(const QVariantMap &dictionary)
+{
+    for (auto it = dictionary.cbegin(); it != dictionary.cend(); ++it) {
+        if (it.key() == uidKey)
+            continue;
+        const QVariant &value = it.value();
+        if (value.typeId() == QMetaType::QString && value.toString().isEmpty()) {
+            ShowMessage(LocalizedStrings::InvalidData(), true);
+            return false;
+        }
+    }
+    return true;
+}
+
+QString MessageHelper::typeName(const std::exception &exception)
+{
+    const char *mangled = typeid(exception).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void *)> readable(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return QString::fromLatin1(status == 0 && readable ? readable.get() : mangled);
 }

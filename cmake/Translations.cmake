@@ -1,0 +1,21 @@
+# The UI-text translations: every resources/translations/ostrada_<lang>.ts is
+# compiled to a .qm and embedded in ostrada_core under ":/i18n", where
+# TranslationLoader finds it. scripts/generate-translations.py refreshes the
+# English file from LocalizedStrings.
+file(GLOB OSTRADA_TS_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/translations/*.ts)
+qt_add_translations(ostrada_core
+    TS_FILES ${OSTRADA_TS_FILES}
+    RESOURCE_PREFIX /i18n
+    LRELEASE_OPTIONS -silent)
+
+# A small translation the tests install to see a text replaced; built next to
+# the tests, never embedded in the product.
+set(OSTRADA_TEST_QM ${CMAKE_BINARY_DIR}/test-translations/ostrada_test.qm)
+add_custom_command(OUTPUT ${OSTRADA_TEST_QM}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/test-translations
+    COMMAND Qt6::lrelease -silent ${CMAKE_SOURCE_DIR}/tests/core/data/ostrada_test.ts
+            -qm ${OSTRADA_TEST_QM}
+    DEPENDS Qt6::lrelease ${CMAKE_SOURCE_DIR}/tests/core/data/ostrada_test.ts
+    VERBATIM)
+add_custom_target(ostrada_test_translations DEPENDS ${OSTRADA_TEST_QM})
+add_dependencies(ostrada_core ostrada_test_translations)

@@ -1,0 +1,829 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="en">
+<context>
+    <name>LocalizedStrings</name>
+    <message>
+        <source>Table name is invalid.</source>
+        <translation>Table name is invalid.</translation>
+    </message>
+    <message>
+        <source>No Columns defined.</source>
+        <translation>No Columns defined.</translation>
+    </message>
+    <message>
+        <source>Preferences updated.</source>
+        <translation>Preferences updated.</translation>
+    </message>
+    <message>
+        <source>There is no query to email.</source>
+        <translation>There is no query to email.</translation>
+    </message>
+    <message>
+        <source>There is no query to save.</source>
+        <translation>There is no query to save.</translation>
+    </message>
+    <message>
+        <source>Query window is not available to show the result.Creating new query Window.</source>
+        <translation>Query window is not available to show the result.Creating new query Window.</translation>
+    </message>
+    <message>
+        <source>File already checked out.</source>
+        <translation>File already checked out.</translation>
+    </message>
+    <message>
+        <source>File not checked out.</source>
+        <translation>File not checked out.</translation>
+    </message>
+    <message>
+        <source>File checked out successfully.</source>
+        <translation>File checked out successfully.</translation>
+    </message>
+    <message>
+        <source>File checked in successfully.</source>
+        <translation>File checked in successfully.</translation>
+    </message>
+    <message>
+        <source>Undo Changes Completed.</source>
+        <translation>Undo Changes Completed.</translation>
+    </message>
+    <message>
+        <source>Item is not Locked.</source>
+        <translation>Item is not Locked.</translation>
+    </message>
+    <message>
+        <source>Operation Completed Successfully.</source>
+        <translation>Operation Completed Successfully.</translation>
+    </message>
+    <message>
+        <source>Workspace deleted successfully.</source>
+        <translation>Workspace deleted successfully.</translation>
+    </message>
+    <message>
+        <source>Workspace mapping deleted successfully.</source>
+        <translation>Workspace mapping deleted successfully.</translation>
+    </message>
+    <message>
+        <source>First create a blank solution and then add projects to it.</source>
+        <translation>First create a blank solution and then add projects to it.</translation>
+    </message>
+    <message>
+        <source>Solution Created Successfully.</source>
+        <translation>Solution Created Successfully.</translation>
+    </message>
+    <message>
+        <source>Machine state changed.</source>
+        <translation>Machine state changed.</translation>
+    </message>
+    <message>
+        <source>User Removed successfully.</source>
+        <translation>User Removed successfully.</translation>
+    </message>
+    <message>
+        <source>User Created Successfully.</source>
+        <translation>User Created Successfully.</translation>
+    </message>
+    <message>
+        <source>User added to Group.</source>
+        <translation>User added to Group.</translation>
+    </message>
+    <message>
+        <source>User removed from Group.</source>
+        <translation>User removed from Group.</translation>
+    </message>
+    <message>
+        <source>Password does not match.</source>
+        <translation>Password does not match.</translation>
+    </message>
+    <message>
+        <source>Password changed successfully.</source>
+        <translation>Password changed successfully.</translation>
+    </message>
+    <message>
+        <source>The user is already unlocked.</source>
+        <translation>The user is already unlocked.</translation>
+    </message>
+    <message>
+        <source>User Unlocked.</source>
+        <translation>User Unlocked.</translation>
+    </message>
+    <message>
+        <source>Project is  not open.</source>
+        <translation>Project is  not open.</translation>
+    </message>
+    <message>
+        <source>User state changed.</source>
+        <translation>User state changed.</translation>
+    </message>
+    <message>
+        <source>Duplicate Server.</source>
+        <translation>Duplicate Server.</translation>
+    </message>
+    <message>
+        <source>Name is invalid.</source>
+        <translation>Name is invalid.</translation>
+    </message>
+    <message>
+        <source>Server is invalid.</source>
+        <translation>Server is invalid.</translation>
+    </message>
+    <message>
+        <source>User is invalid.</source>
+        <translation>User is invalid.</translation>
+    </message>
+    <message>
+        <source>Password is invalid.</source>
+        <translation>Password is invalid.</translation>
+    </message>
+    <message>
+        <source>Port is invalid.</source>
+        <translation>Port is invalid.</translation>
+    </message>
+    <message>
+        <source>Data Source is invalid.</source>
+        <translation>Data Source is invalid.</translation>
+    </message>
+    <message>
+        <source>File already exists. Overwrite?</source>
+        <translation>File already exists. Overwrite?</translation>
+    </message>
+    <message>
+        <source>Duplicate Entry.</source>
+        <translation>Duplicate Entry.</translation>
+    </message>
+    <message>
+        <source>Machine is invalid.</source>
+        <translation>Machine is invalid.</translation>
+    </message>
+    <message>
+        <source>Domain is invalid.</source>
+        <translation>Domain is invalid.</translation>
+    </message>
+    <message>
+        <source>Bridge Server is invalid.</source>
+        <translation>Bridge Server is invalid.</translation>
+    </message>
+    <message>
+        <source>Timeout invalid.</source>
+        <translation>Timeout invalid.</translation>
+    </message>
+    <message>
+        <source>Database is invalid.</source>
+        <translation>Database is invalid.</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>Timeout</translation>
+    </message>
+    <message>
+        <source>SSL</source>
+        <translation>SSL</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Bridge Server</source>
+        <translation>Bridge Server</translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation>Database</translation>
+    </message>
+    <message>
+        <source>Data Source</source>
+        <translation>Data Source</translation>
+    </message>
+    <message>
+        <source>Windows Authentication</source>
+        <translation>Windows Authentication</translation>
+    </message>
+    <message>
+        <source>Image Theme</source>
+        <translation>Image Theme</translation>
+    </message>
+    <message>
+        <source>Tiles</source>
+        <translation>Tiles</translation>
+    </message>
+    <message>
+        <source>Rows</source>
+        <translation>Rows</translation>
+    </message>
+    <message>
+        <source>Autofit Font</source>
+        <translation>Autofit Font</translation>
+    </message>
+    <message>
+        <source>SSL Validation</source>
+        <translation>SSL Validation</translation>
+    </message>
+    <message>
+        <source>Hide Statusbar(*)</source>
+        <translation>Hide Statusbar(*)</translation>
+    </message>
+    <message>
+        <source>Incoming Port</source>
+        <translation>Incoming Port</translation>
+    </message>
+    <message>
+        <source>Defaults</source>
+        <translation>Defaults</translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation>Preferences</translation>
+    </message>
+    <message>
+        <source>Others</source>
+        <translation>Others</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Style</translation>
+    </message>
+    <message>
+        <source>Save Query</source>
+        <translation>Save Query</translation>
+    </message>
+    <message>
+        <source>Open Query</source>
+        <translation>Open Query</translation>
+    </message>
+    <message>
+        <source>%@ the selected item?</source>
+        <translation>%@ the selected item?</translation>
+    </message>
+    <message>
+        <source>WorkItem type is invalid.</source>
+        <translation>WorkItem type is invalid.</translation>
+    </message>
+    <message>
+        <source>Title is invalid.</source>
+        <translation>Title is invalid.</translation>
+    </message>
+    <message>
+        <source>Description is invalid.</source>
+        <translation>Description is invalid.</translation>
+    </message>
+    <message>
+        <source>Assigned To is invalid.</source>
+        <translation>Assigned To is invalid.</translation>
+    </message>
+    <message>
+        <source>State is invalid.</source>
+        <translation>State is invalid.</translation>
+    </message>
+    <message>
+        <source>Reason is invalid.</source>
+        <translation>Reason is invalid.</translation>
+    </message>
+    <message>
+        <source>TFS Url is invalid.</source>
+        <translation>TFS Url is invalid.</translation>
+    </message>
+    <message>
+        <source>TFS Url</source>
+        <translation>TFS Url</translation>
+    </message>
+    <message>
+        <source>Test Results</source>
+        <translation>Test Results</translation>
+    </message>
+    <message>
+        <source>Create Solution Folder</source>
+        <translation>Create Solution Folder</translation>
+    </message>
+    <message>
+        <source>Project Name</source>
+        <translation>Project Name</translation>
+    </message>
+    <message>
+        <source>Item Name</source>
+        <translation>Item Name</translation>
+    </message>
+    <message>
+        <source>Open Solution</source>
+        <translation>Open Solution</translation>
+    </message>
+    <message>
+        <source>New Solution</source>
+        <translation>New Solution</translation>
+    </message>
+    <message>
+        <source>Add Existing Project</source>
+        <translation>Add Existing Project</translation>
+    </message>
+    <message>
+        <source>Add Existing Item</source>
+        <translation>Add Existing Item</translation>
+    </message>
+    <message>
+        <source>Open Test dll</source>
+        <translation>Open Test dll</translation>
+    </message>
+    <message>
+        <source>Select Template</source>
+        <translation>Select Template</translation>
+    </message>
+    <message>
+        <source>Select Project</source>
+        <translation>Select Project</translation>
+    </message>
+    <message>
+        <source>Select Assembly</source>
+        <translation>Select Assembly</translation>
+    </message>
+    <message>
+        <source>Open Assembly</source>
+        <translation>Open Assembly</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>Errors</translation>
+    </message>
+    <message>
+        <source>FirstName is invalid.</source>
+        <translation>FirstName is invalid.</translation>
+    </message>
+    <message>
+        <source>LastName is invalid.</source>
+        <translation>LastName is invalid.</translation>
+    </message>
+    <message>
+        <source>LogonName is invalid.</source>
+        <translation>LogonName is invalid.</translation>
+    </message>
+    <message>
+        <source>New Password
+</source>
+        <translation>New Password
+</translation>
+    </message>
+    <message>
+        <source>Retype Password</source>
+        <translation>Retype Password</translation>
+    </message>
+    <message>
+        <source>Machine</source>
+        <translation>Machine</translation>
+    </message>
+    <message>
+        <source>Domain</source>
+        <translation>Domain</translation>
+    </message>
+    <message>
+        <source>First Name</source>
+        <translation>First Name</translation>
+    </message>
+    <message>
+        <source>Last Name</source>
+        <translation>Last Name</translation>
+    </message>
+    <message>
+        <source>Logon Name</source>
+        <translation>Logon Name</translation>
+    </message>
+    <message>
+        <source>Add WorkItem</source>
+        <translation>Add WorkItem</translation>
+    </message>
+    <message>
+        <source>Edit WorkItem</source>
+        <translation>Edit WorkItem</translation>
+    </message>
+    <message>
+        <source>Query execution completed. Do you want to see the result?</source>
+        <translation>Query execution completed. Do you want to see the result?</translation>
+    </message>
+    <message>
+        <source>Record</source>
+        <translation>Record</translation>
+    </message>
+    <message>
+        <source>Invalid Query</source>
+        <translation>Invalid Query</translation>
+    </message>
+    <message>
+        <source>feature</source>
+        <translation>feature</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>Bar Theme</source>
+        <translation>Bar Theme</translation>
+    </message>
+    <message>
+        <source>Add Column</source>
+        <translation>Add Column</translation>
+    </message>
+    <message>
+        <source>Edit Column</source>
+        <translation>Edit Column</translation>
+    </message>
+    <message>
+        <source>Add Table</source>
+        <translation>Add Table</translation>
+    </message>
+    <message>
+        <source>Edit Table</source>
+        <translation>Edit Table</translation>
+    </message>
+    <message>
+        <source>Undo the selected item?</source>
+        <translation>Undo the selected item?</translation>
+    </message>
+    <message>
+        <source>*Device Language</source>
+        <translation>*Device Language</translation>
+    </message>
+    <message>
+        <source>Unlock the selected item?</source>
+        <translation>Unlock the selected item?</translation>
+    </message>
+    <message>
+        <source>Restart</source>
+        <translation>Restart</translation>
+    </message>
+    <message>
+        <source>Background</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>Gradient</source>
+        <translation>Gradient</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Debug</translation>
+    </message>
+    <message>
+        <source>EMail Debug Info</source>
+        <translation>EMail Debug Info</translation>
+    </message>
+    <message>
+        <source>Charset invalid.</source>
+        <translation>Charset invalid.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Mail not Configured.</source>
+        <translation>Mail not Configured.</translation>
+    </message>
+    <message>
+        <source>Please find the attached csv file.</source>
+        <translation>Please find the attached csv file.</translation>
+    </message>
+    <message>
+        <source>Delete %@?</source>
+        <translation>Delete %@?</translation>
+    </message>
+    <message>
+        <source>No Drive selected.</source>
+        <translation>No Drive selected.</translation>
+    </message>
+    <message>
+        <source>Invalid Directory.</source>
+        <translation>Invalid Directory.</translation>
+    </message>
+    <message>
+        <source>Invalid File Name.</source>
+        <translation>Invalid File Name.</translation>
+    </message>
+    <message>
+        <source>Folder already exists.</source>
+        <translation>Folder already exists.</translation>
+    </message>
+    <message>
+        <source>Please select a Row.</source>
+        <translation>Please select a Row.</translation>
+    </message>
+    <message>
+        <source>Delete Record?</source>
+        <translation>Delete Record?</translation>
+    </message>
+    <message>
+        <source>Confirmation</source>
+        <translation>Confirmation</translation>
+    </message>
+    <message>
+        <source>No data to Email.</source>
+        <translation>No data to Email.</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Invalid Name.</source>
+        <translation>Invalid Name.</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>Operator</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Ascending</source>
+        <translation>Ascending</translation>
+    </message>
+    <message>
+        <source>Descending</source>
+        <translation>Descending</translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation>First</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>Last</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>Equal To</source>
+        <translation>Equal To</translation>
+    </message>
+    <message>
+        <source>Not Equal To</source>
+        <translation>Not Equal To</translation>
+    </message>
+    <message>
+        <source>Greater Than</source>
+        <translation>Greater Than</translation>
+    </message>
+    <message>
+        <source>Greater Than or Equal To</source>
+        <translation>Greater Than or Equal To</translation>
+    </message>
+    <message>
+        <source>Less Than</source>
+        <translation>Less Than</translation>
+    </message>
+    <message>
+        <source>Less Than or Equal To</source>
+        <translation>Less Than or Equal To</translation>
+    </message>
+    <message>
+        <source>Contains</source>
+        <translation>Contains</translation>
+    </message>
+    <message>
+        <source>Not Contains</source>
+        <translation>Not Contains</translation>
+    </message>
+    <message>
+        <source>And</source>
+        <translation>And</translation>
+    </message>
+    <message>
+        <source>Or</source>
+        <translation>Or</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Sort</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Detail</translation>
+    </message>
+    <message>
+        <source>Create Folder</source>
+        <translation>Create Folder</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Login Info</source>
+        <translation>Login Info</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Sort Columns</source>
+        <translation>Sort Columns</translation>
+    </message>
+    <message>
+        <source>Make sure you have the latest Ostrada Bridge Server running.</source>
+        <translation>Make sure you have the latest Ostrada Bridge Server running.</translation>
+    </message>
+    <message>
+        <source>Folder Created.</source>
+        <translation>Folder Created.</translation>
+    </message>
+    <message>
+        <source>Please enter valid data.</source>
+        <translation>Please enter valid data.</translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation>Order</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Data has been changed or deleted by Sync.</source>
+        <translation>Data has been changed or deleted by Sync.</translation>
+    </message>
+    <message>
+        <source>Successfully Saved.</source>
+        <translation>Successfully Saved.</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>Backup</translation>
+    </message>
+    <message>
+        <source>Operation Failed</source>
+        <translation>Operation Failed</translation>
+    </message>
+    <message>
+        <source>Yours</source>
+        <translation>Yours</translation>
+    </message>
+    <message>
+        <source>File Browser</source>
+        <translation>File Browser</translation>
+    </message>
+    <message>
+        <source>Import CSV</source>
+        <translation>Import CSV</translation>
+    </message>
+    <message>
+        <source>Tiles Theme</source>
+        <translation>Tiles Theme</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Reminder</translation>
+    </message>
+    <message>
+        <source>Once</source>
+        <translation>Once</translation>
+    </message>
+    <message>
+        <source>Weekly</source>
+        <translation>Weekly</translation>
+    </message>
+    <message>
+        <source>Reset Reminders</source>
+        <translation>Reset Reminders</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Reminders</source>
+        <translation>Reminders</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notifications</translation>
+    </message>
+    <message>
+        <source>File already exists.</source>
+        <translation>File already exists.</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>Local</source>
+        <translation>Local</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>Mail CSV</source>
+        <translation>Mail CSV</translation>
+    </message>
+    <message>
+        <source>Mail PDF</source>
+        <translation>Mail PDF</translation>
+    </message>
+    <message>
+        <source>Mail XLS</source>
+        <translation>Mail XLS</translation>
+    </message>
+    <message>
+        <source>Save CSV</source>
+        <translation>Save CSV</translation>
+    </message>
+    <message>
+        <source>Save PDF</source>
+        <translation>Save PDF</translation>
+    </message>
+    <message>
+        <source>Save XLS</source>
+        <translation>Save XLS</translation>
+    </message>
+    <message>
+        <source>Options</source>
+        <translation>Options</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,144 @@
+#include "OstradaAppDelegate.h"
+
+#include "BridgeCaller.h"
+#include "DebugHelper.h"
+#include "Exception.h"
+#include "MessageHelper.h"
+#include "Paths.h"
+#include "Preferences.h"
+#include "RatingPrompt.h"
+#include "ScreenFactory.h"
+#include "Theme.h"
+#include "Timing.h"
+#include "TranslationLoader.h"
+#include "UncaughtExceptionHandler.h"
+
+#include <QDesktopServices>
+#include <QJsonValue>
+#include <QSettings>
+#include <QThread>
+#include <QUrl>
+
+OstradaAppDelegate::OstradaAppDelegate(QObject *parent) : TrelkAppDelegate(parent) {}
+
+OstradaAppDelegate::~OstradaAppDelegate() = default;
+
+OstradaAppDelegate *OstradaAppDelegate::ApplicationDelegate()
+{
+    return qobject_cast<OstradaAppDelegate *>(TrelkAppDelegate::ApplicationDelegate());
+}
+
+bool OstradaAppDelegate::didFinishLaunching()
+{
+    step(QStringLiteral("InstallCrashHandlers"));
+    UncaughtExceptionHandler::setReportFolder(Paths::applicationDataDirectory()
+                                              + QStringLiteral("/crash reports"));
+    InstallCrashHandlers();
+
+    step(QStringLiteral("RatingPrompt"));
+    m_ratingPrompt = new RatingPrompt(this);
+    m_ratingPrompt->setAppId(getAppid());
+    m_ratingPrompt->setDaysUntilPrompt(15);
+    m_ratingPrompt->setUsesUntilPrompt(10);
+    m_ratingPrompt->setSignificantEventsUntilPrompt(-1);
+    m_ratingPrompt->setTimeBeforeReminding(2);
+    m_ratingPrompt->setRateUrl(QUrl(getUrl(QStringLiteral("Products/Ostrada/Rate?appid=%1")
+                                                .arg(getAppid()))));
+
+    step(QStringLiteral("Preferences"));
+    setCurrentPreferences(new Preferences);
+    Preferences::registerDefaults();
+    TranslationLoader::install(currentPreferences()->ioslanguage());
+
+    step(QStringLiteral("Theme"));
+    setCurrentStyle(Theme::getDefaultTheme());
+
+    step(QStringLiteral("RatingPromptLaunch"));
+    m_ratingPrompt->appLaunched(true);
+
+    // Kept from the original start-up: the launch image stays up a moment.
+    // The window is not shown yet, so no event handling waits on it.
+    step(QStringLiteral("Pause"));
+    QThread::msleep(static_cast<unsigned long>(Timing::msecs(1.0)));
+
+    step(QStringLiteral("StatusBar"));
+    m_statusBarHidden = !currentPreferences()->statusbar();
+
+    step(QStringLiteral("Version"));
+    setVestionInSettings();
+    QSettings().sync();
+
+    step(QStringLiteral("DebugLog"));
+    if (currentPreferences()->debug())
+        DebugHelper::singleton()->logToFile();
+
+    step(QStringLiteral("VideoLinks"));
+    getVideoLinks();
+    return true;
+}
+
+void OstradaAppDelegate::applicationWillEnterForeground()
+{
+    if (m_ratingPrompt)
+        m_ratingPrompt->appEnteredForeground(true);
+}
+
+ScreenData *OstradaAppDelegate::GetScreen(const QString &screenId, Parent *parent)
+{
+    return ScreenFactory::GetScreen(screenId, parent);
+}
+
+void OstradaAppDelegate::showShareMenu(QObject *tableDataController)
+{
+    // LEAD HOOK (reports): keep a new TableReportDataSource(tableDataController)
+    // in m_reportDataSource and a ReportController(mainGridViewController,
+    // data source) in m_reportController, then call showMenu() on it.
+    Q_UNUSED(tableDataController)
+}
+
+void OstradaAppDelegate::getVideoLinks()
+{
+    QPointer<OstradaAppDelegate> self(this);
+    BridgeCaller::SimpleJSONGet(getProcessUrl(QStringLiteral("api/link/videos")),
+                                [self](const QJsonValue &reply) {
+                                    if (self)
+                                        self->storeVideoLinks(reply.toVariant());
+                                });
+}
+
+void OstradaAppDelegate::storeVideoLinks(const QVariant &reply)
+{
+    try {
+        QVariantList links;
+        for (const QVariant &element : reply.toList()) {
+            const QVariantMap entry = element.toMap();
+            const QString name = entry.value(QStringLiteral("name")).toString();
+            const QUrl url(entry.value(QStringLiteral("url")).toString(), QUrl::StrictMode);
+            const QString scheme = url.scheme().toLower();
+            if (name.isEmpty() || !url.isValid() || url.host().isEmpty()
+                || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+                continue;
+            links.append(QVariantMap{{QStringLiteral("name"), name},
+                                     {QStringLiteral("url"), url.toString()}});
+        }
+        if (!links.isEmpty())
+            setVideoLinks(links);
+    } catch (const Exception &exception) {
+        MessageHelper::ShowException(exception);
+    } catch (const std::exception &exception) {
+        MessageHelper::ShowException(exception);
+    }
+}
+
+QString OstradaAppDelegate::getAppid()
+{
+    const QVariant stored = QSettings().value(QStringLiteral("appid"));
+    return stored.isValid() ? stored.toString() : QStringLiteral("ostrada-desktop");
+}
+
+void OstradaAppDelegate::openHelp()
+{
+    QDesktopServices::openUrl(
+        QUrl(getUrl(QStringLiteral("Products/Ostrada/Downloads/latest/"
+                                   "Ostrada%20User%20Guide.pdf"))));
+}

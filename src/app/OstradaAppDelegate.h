@@ -1,0 +1,68 @@
+#pragma once
+
+#include "TrelkAppDelegate.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+
+class RatingPrompt;
+
+// The product's application delegate: runs the start-up sequence and knows
+// every subsystem (screen forwarding to the central screen factory, the share
+// menu, the tutorial video list). Made by main() next to QApplication and
+// lives for the whole run; main thread only.
+class OstradaAppDelegate : public TrelkAppDelegate
+{
+    Q_OBJECT
+    Q_PROPERTY(bool statusBarHidden READ statusBarHidden)
+public:
+    explicit OstradaAppDelegate(QObject *parent = nullptr);
+    ~OstradaAppDelegate() override;
+
+    static OstradaAppDelegate *ApplicationDelegate();
+
+    // The start-up sequence; answers true.
+    bool didFinishLaunching() override;
+    void applicationWillEnterForeground() override;
+
+    ScreenData *GetScreen(const QString &screenId, Parent *parent) override;
+    void showShareMenu(QObject *tableDataController) override;
+
+    // Starts the download of the tutorial video list; the reply is handled by
+    // storeVideoLinks().
+    void getVideoLinks();
+    // Keeps the entries of a video-list reply that have a "name" and an http
+    // or https "url"; an empty or malformed reply changes nothing.
+    void storeVideoLinks(const QVariant &reply);
+
+    // The query studio waiting for a background query's result.
+    QObject *asyncQueryViewController() const { return m_asyncQuery; }
+    void setAsyncQueryViewController(QObject *controller) { m_asyncQuery = controller; }
+    int currentOrientation() const { return m_currentOrientation; }
+    void setCurrentOrientation(int orientation) { m_currentOrientation = orientation; }
+
+    // The desktop has no status bar: this records what start-up decided
+    // (hidden unless the `statusbar` preference is on; light style).
+    bool statusBarHidden() const { return m_statusBarHidden; }
+
+    RatingPrompt *ratingPrompt() const { return m_ratingPrompt; }
+    // The names of the start-up steps in the order they ran.
+    QStringList startupSteps() const { return m_steps; }
+
+    // The store identifier given to the rating prompt (setting "appid").
+    static QString getAppid();
+    // Opens the online user guide in the desktop's browser.
+    static void openHelp();
+
+private:
+    void step(const QString &name) { m_steps.append(name); }
+
+    RatingPrompt *m_ratingPrompt = nullptr;
+    QPointer<QObject> m_asyncQuery;
+    QPointer<QObject> m_reportDataSource;
+    QPointer<QObject> m_reportController;
+    int m_currentOrientation = 0;
+    bool m_statusBarHidden = true;
+    QStringList m_steps;
+};

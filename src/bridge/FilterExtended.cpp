@@ -1,0 +1,8 @@
+#include "FilterExtended.h"
+
+#include <QUuid>
+
+FilterExtended::FilterExtended()
+    : m_id(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
+{
+}

@@ -1,0 +1,10 @@
+#include "MD5.h"
+
+#include "CryptoPrimitives.h"
+
+QString MD5(const QString &text)
+{
+    // Every UTF-8 byte is hashed, a NUL character included: a password is not
+    // cut short at an embedded NUL.
+    return QString::fromLatin1(CryptoPrimitives::md5(text.toUtf8()).toHex());
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+class Error;
+class Exception;
+
+// The debug log: the file "debug.log" in the Documents folder, which standard
+// error is redirected to, and the log lines that the `debug` preference
+// switches on. One shared instance for the process (singleton()); it keeps
+// no state besides an optional log-file override. Any thread may call it.
+// Every logged text passes through redact(), so that credentials that end up
+// in an error or exception text never reach the file.
+class DebugHelper
+{
+public:
+    static DebugHelper *singleton();
+
+    // Documents folder + "debug.log", unless setLogFile() chose another file.
+    QString logFile() const;
+    // Points the log elsewhere (tests, or a shell that keeps logs apart);
+    // an empty path returns to the default.
+    void setLogFile(const QString &path);
+
+    // Appends everything written to standard error, from now until the
+    // process ends, to logFile(). The file is created readable by the user
+    // only. Returns false (and leaves standard error as it was) on failure.
+    bool logToFile();
+    // Removes the log file; a missing file is not an error.
+    void deleteLogFile();
+
+    // These write only while the `debug` preference is on, read at each call.
+    void logMessage(const QString &text);
+    void logError(const Error &error, bool unhandled);
+    void logException(const Exception &exception, bool unhandled);
+
+    // The text with the values of password, token and secret fields hidden.
+    static QString redact(const QString &text);
+    // "Error Domain=<domain> Code=<code> \"<description>\"".
+    static QString describe(const Error &error);
+
+private:
+    DebugHelper() = default;
+    static bool debugEnabled();
+    static void write(const QString &line);
+
+    QString m_logFile;
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "MailComposeDelegate.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+// The mail composer of the desktop: collects recipients, subject, body and
+// attachments, builds one MIME message (RFC 2822 headers, multipart/mixed
+// with base64 attachments, CRLF line ends, RFC 2047 words for non-ASCII text)
+// and hands it to the desktop's mail program as an .eml file written into a
+// private folder of this process. The delegate then hears the result.
+// Created by MailHelper, parented to the caller; it deletes itself once the
+// delegate has been told. Main thread only.
+class MailComposer : public QObject
+{
+    Q_OBJECT
+public:
+    struct Attachment
+    {
+        QByteArray data;
+        QString mimeType;
+        QString fileName;
+    };
+    // Opens a prepared message file with the mail program; true on success.
+    using Opener = std::function<bool(const QUrl &file)>;
+
+    explicit MailComposer(QObject *parent = nullptr);
+
+    // Whether a mail program is there to take a message: none without a
+    // desktop, else the handler of message/rfc822 files that xdg-mime names.
+    static bool canSendMail();
+    // Replaces that answer (nullopt returns to the real test).
+    static void setCanSendMailOverride(std::optional<bool> answer);
+
+    void setMailComposeDelegate(MailComposeDelegate *delegate);
+    MailComposeDelegate *mailComposeDelegate() const;
+    void setSubject(const QString &subject);
+    void setToRecipients(const QStringList &recipients);
+    void setMessageBody(const QString &body, bool isHTML);
+    void addAttachmentData(const QByteArray &data, const QString &mimeType,
+                           const QString &fileName);
+
+    QString subject() const { return m_subject; }
+    QStringList toRecipients() const { return m_recipients; }
+    QString messageBody() const { return m_body; }
+    QList<Attachment> attachments() const { return m_attachments; }
+
+    // The whole message as it goes to the mail program.
+    QByteArray mimeMessage() const;
+
+    // Writes the message file, hands it to the mail program and, on the next
+    // pass of the event loop, tells the delegate (Sent once the mail program
+    // has the message, Failed with an error otherwise), then deletes itself.
+    void present();
+
+    // Where message files go; by default a folder of this process under the
+    // temporary folder, readable by the user only.
+    static void setOutboxFolder(const QString &path);
+    // Replaces the hand-off to the desktop (nullptr: QDesktopServices).
+    static void setOpener(Opener opener);
+    static QString lastComposedMessagePath();
+    static QByteArray lastComposedMessage();
+
+private:
+    void finish(MailComposeResult result, const Error &error);
+
+    MailComposeDelegate *m_delegate = nullptr;
+    QPointer<QObject> m_delegateObject;
+    bool m_guardedDelegate = false;
+    QString m_subject;
+    QStringList m_recipients;
+    QString m_body;
+    bool m_html = false;
+    QList<Attachment> m_attachments;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <memory>
+
+class Parent;
+class QObject;
+class ScreenData;
+
+// What a data controller asks of the grid screen that owns it. The grid view
+// controller of the view layer implements it; tests drive data controllers
+// headless through a fake. A data controller finds it by casting its
+// `viewController`, so the implementer is a QObject that also derives from
+// this interface (and from BridgeCallerProtocol, to show progress and
+// transport errors of the calls made on its behalf). Main thread only.
+class GridScreen
+{
+public:
+    virtual ~GridScreen() = default;
+
+    // The definition shown and the node the screen was opened with (null for
+    // the first screen).
+    virtual ScreenData *screen() const = 0;
+    virtual Parent *parentNode() const = 0;
+    // Set while the screen loads for the first time and while it reloads.
+    virtual bool refresh() const = 0;
+    // Index of the selected row among the active rows; -1 for none.
+    virtual qint64 selectedRow() const = 0;
+    virtual void setSelectedRow(qint64 row) = 0;
+    // The node a child screen receives: this screen, its selected row, its
+    // data controller and its own node.
+    virtual std::unique_ptr<Parent> createParent() = 0;
+    // The row presenter (its class decides tiles or columns) and the page
+    // size it asks of the bridge (-1 for all rows).
+    virtual QObject *rowViewContoller() const = 0;
+    virtual qint64 pageSize() const = 0;
+
+    // Ends a load: selection by the last button, redraw, page number.
+    virtual void afterLoad() = 0;
+    virtual void refreshGrid() = 0;
+    virtual void refreshView() = 0;
+    virtual void displayPageNumber() = 0;
+    virtual void showHud() = 0;
+    virtual void hideHud() = 0;
+
+    // Navigation: perform a storyboard segue with a sender; pop back to the
+    // first screen; pop back to the screen of an identifier (the first
+    // screen when no node above has it).
+    virtual void performSegue(const QString &segue, QObject *sender) = 0;
+    virtual void popToRootViewController() = 0;
+    virtual void poptoscreen(const QString &screenId) = 0;
+};

@@ -1,0 +1,19 @@
+#include "MetroDataController.h"
+
+#include "BridgeCaller.h"
+#include "GridScreen.h"
+#include "ScreenData.h"
+#include "ScreenIdentifiers.h"
+
+MetroDataController::MetroDataController(QObject *parent) : BaseMetroDataController(parent) {}
+
+void MetroDataController::tapOnDisclosure(qint64)
+{
+    GridScreen *owner = grid();
+    ScreenData *screen = shownScreen();
+    if (!owner || !screen)
+        return;
+    if (screen->id() == SCREEN_HOME)
+        BridgeCaller::resetBridgeUrl();
+    owner->performSegue(screen->toSegue(), viewController());
+}

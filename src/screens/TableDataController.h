@@ -1,0 +1,99 @@
+#pragma once
+
+#include "BaseDataController.h"
+#include "BridgeScreenData.h"
+#include "GMGridData.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class BridgeResponse;
+class GridScreen;
+class Parent;
+class ScreenData;
+
+// The data controller of almost every screen. A menu screen gets one tile per
+// child screen; a table screen gets its rows from one paged bridge call whose
+// type and method come from the screen's definition and whose positional
+// parameters are read from the rows selected on the screens above. Keeps the
+// paging state, answers the page picker, presents rows as tiles, derives the
+// title and opens the child screen of a row.
+//
+// Only the reply to the latest page request of a controller is taken: an
+// older reply that arrives later is dropped, so the rows never go back to a
+// page the user has left. Page numbers sent are never below 1.
+//
+// Owned by its grid view controller; main thread only.
+class TableDataController : public BaseDataController
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit TableDataController(QObject *parent = nullptr);
+    ~TableDataController() override;
+
+    GridScreen *mainGridViewController() const { return grid(); }
+    // The definition of the screen shown (the grid's), or null.
+    ScreenData *shownScreen() const;
+
+    // --- loading and paging
+    Q_INVOKABLE virtual void loadData(Parent *node);
+    Q_INVOKABLE virtual bool navigatePage(const QString &word);
+    Q_INVOKABLE virtual void navigateToPageNumber(qint64 page);
+    Q_INVOKABLE virtual void loadPageData(const QVariantMap &request);
+    Q_INVOKABLE virtual QVariantList getBridgeParameters();
+    QVariantList buildParameters(const BridgeScreenData::ParameterMap &map) const;
+    // When the table picker shows several tables of a reply: "T1", "T2", ...
+    virtual void initTablePickerData();
+
+    // --- presentation
+    Q_INVOKABLE virtual std::optional<GMGridData> getGMGridData(qint64 index);
+    Q_INVOKABLE virtual QString getTitle();
+    Q_INVOKABLE virtual QString getImage();
+
+    // --- navigation and toolbar
+    Q_INVOKABLE virtual void tapOnDisclosure(qint64 index);
+    Q_INVOKABLE virtual void startTouched(QObject *sender);
+    Q_INVOKABLE virtual void stopTouched(QObject *sender);
+    Q_INVOKABLE virtual void pauseTouched(QObject *sender);
+    Q_INVOKABLE virtual void restartTouched(QObject *sender);
+    Q_INVOKABLE virtual void suspendTouched(QObject *sender);
+    // Performs the definition's toolbar operation with the button.
+    void toolbarAction(QObject *sender);
+
+    // Local search: switches the search on with the rows that pass, and
+    // redraws the grid.
+    void filterRows(const QString &text, const std::function<bool(const QVariant &)> &block);
+
+    // --- page picker
+    qint64 numberOfItemsInPickerView(QObject *picker) override;
+    QString pickerViewTitleForItem(QObject *picker, qint64 item) override;
+    void pickerViewDidSelectItem(QObject *picker, qint64 item) override;
+
+    // --- class operations
+    // One tile per screen identifier, made from the child's definition.
+    static QVariantList buildContentMenu(const QStringList &screenIds, Parent *parent);
+    // One tile per caption, all with the same image.
+    static QVariantList buildContentMenu(const QStringList &captions, const QString &image);
+    // One tile per caption, the image of the same index.
+    static QVariantList buildContentMenuWithImage(const QStringList &captions,
+                                                  const QStringList &images);
+    // Pops the grid back to its module's home screen (the first screen when
+    // the module has none).
+    static void gotoHome(GridScreen *controller);
+    // The home screen of an application tag; null when it has none.
+    static QString homeScreenFor(const QString &tag);
+    // Whether text contains part, ignoring case and diacritics.
+    static bool containsIgnoringCaseAndDiacritics(const QString &text, const QString &part);
+
+protected:
+    // Takes a page reply: only the latest request's reply, only on Success.
+    virtual void pageLoaded(const std::shared_ptr<BridgeResponse> &response);
+
+private:
+    BridgeScreenData *bridgeScreen() const;
+    std::optional<QVariantList> bridgeParameters();
+
+    quint64 m_pageRequest = 0;
+};

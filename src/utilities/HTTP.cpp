@@ -1,0 +1,62 @@
+#include "HTTP.h"
+
+#include <QUrl>
+
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+
+namespace {
+
+icu::UnicodeString toIcu(const QString &text)
+{
+    return icu::UnicodeString(reinterpret_cast<const char16_t *>(text.utf16()),
+                              int32_t(text.size()));
+}
+
+QString fromIcu(const icu::UnicodeString &text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+}
+
+// Groups 1 to 6: protocol, user, password, host, port, path.
+const char16_t kUrlPattern[] =
+    uR"(\b(https?)://(?:(\S+?)(?::(\S+?))?@)?([a-zA-Z0-9\-.]+)(?::(\d+))?)"
+    uR"(((?:/[a-zA-Z0-9\-._?,'+\&%$=~*!():@\\]*)+)?)";
+
+} // namespace
+
+QString HTTP::urlEncodedString(const QString &text)
+{
+    // toPercentEncoding keeps only the unreserved set (letters, digits, "-._~").
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+QString HTTP::urlDecodedString(const QString &text)
+{
+    return QUrl::fromPercentEncoding(text.toUtf8());
+}
+
+QVariantMap HTTP::SplitURL(const QString &text)
+{
+    static const char *const names[] = {"protocol", "user", "password", "host", "port", "path"};
+    QVariantMap parts;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString input = toIcu(text);
+    icu::RegexMatcher matcher(icu::UnicodeString(kUrlPattern), input, 0, status);
+    if (U_FAILURE(status) || !matcher.find(status) || U_FAILURE(status))
+        return parts;
+    for (int group = 1; group <= 6; ++group) {
+        const int32_t start = matcher.start(group, status);
+        if (U_FAILURE(status))
+            return {};
+        if (start < 0)
+            continue;
+        const icu::UnicodeString value = matcher.group(group, status);
+        if (U_FAILURE(status))
+            return {};
+        parts.insert(QString::fromLatin1(names[group - 1]), fromIcu(value));
+    }
+    return parts;
+}

@@ -1,0 +1,14 @@
+#include "MetroImageView.h"
+
+#include "ViewTag.h"
+
+MetroImageView::MetroImageView(QWidget *parent)
+    : MetroImageView(QRect(), parent)
+{
+}
+
+MetroImageView::MetroImageView(const QRect &frame, QWidget *parent)
+    : ImageView(frame, parent)
+{
+    ViewTag::setTag(this, ViewTag::TileImage);
+}

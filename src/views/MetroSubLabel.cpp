@@ -1,0 +1,17 @@
+#include "MetroSubLabel.h"
+
+#include "Preferences.h"
+#include "Theme.h"
+
+MetroSubLabel::MetroSubLabel(const QRect &frame, QWidget *parent)
+    : AutofitLabel(parent)
+{
+    if (frame.isValid())
+        setGeometry(frame);
+    const Theme *theme = Theme::current();
+    setBackgroundColor(theme->MetroRowLabelBackColor());
+    setTextColor(theme->MetroRowSubLabelColor());
+    setFont(theme->RowLabelFont());
+    setMinimumFontSize(9);
+    setAdjustsFontSizeToFitWidth(Preferences().autofitfont());
+}

@@ -1,0 +1,27 @@
+#include "UIImageButton.h"
+
+#include "Theme.h"
+#include "UIImage.h"
+#include "ViewTag.h"
+
+#include <QPixmap>
+
+UIImageButton::UIImageButton(const QString &imageName, const char *action, QObject *target, int tag,
+    const QRect &frame, QWidget *parent)
+    : QPushButton(parent)
+{
+    setGeometry(frame);
+    ViewTag::setTag(this, tag);
+    const QImage image = UIImage::maskImage(imageName, Theme::current()->buttonTitleColor());
+    setIcon(QIcon(QPixmap::fromImage(image)));
+    setIconSize(frame.size());
+    setFlat(true);
+    setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0px; }"));
+    if (action && target)
+        connect(this, SIGNAL(clicked()), target, action);
+}
+
+int UIImageButton::tag() const
+{
+    return ViewTag::tag(this);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class NavigationController;
+class QAction;
+class QWidget;
+
+// One screen's controller: owns a view that is built on first use (loadView,
+// then viewDidLoad) and receives the appearance calls from its container
+// (the navigation controller) in a fixed order, never from Qt's show and hide
+// events. Carries what the navigation controller shows for it: the title,
+// the right-hand items of the navigation bar and the items of the bottom
+// toolbar.
+//
+// Owned by the navigation controller that holds it (or by whoever made it
+// until it is pushed); owns its view and the bar items parented to it.
+// Main thread only.
+class ViewController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ViewController(QObject *parent = nullptr);
+    ~ViewController() override;
+
+    // The view, loaded on first call.
+    QWidget *view();
+    bool isViewLoaded() const { return m_view != nullptr; }
+
+    QString title() const { return m_title; }
+    void setTitle(const QString &title);
+
+    // The navigation controller whose stack holds this controller, or null.
+    NavigationController *navigationController() const { return m_navigationController; }
+    void setNavigationController(NavigationController *controller);
+
+    // Items of the bottom toolbar while this controller is on top. Items
+    // parented to this controller that a new list drops are deleted later.
+    QList<QAction *> toolbarItems() const { return m_toolbarItems; }
+    void setToolbarItems(const QList<QAction *> &items);
+
+    // The right-hand side of the navigation bar while this controller is on
+    // top; same ownership rule as the toolbar items.
+    QList<QAction *> rightBarButtonItems() const { return m_rightBarButtonItems; }
+    void setRightBarButtonItems(const QList<QAction *> &items);
+    // One item, or none for null.
+    void setRightBarButtonItem(QAction *item);
+
+    // Appearance, called by the container.
+    virtual void viewWillAppear(bool animated);
+    virtual void viewDidAppear(bool animated);
+    virtual void viewWillDisappear(bool animated);
+    virtual void viewDidDisappear(bool animated);
+
+    // Called by the storyboard before the destination of a segue performed
+    // from this controller is pushed. An exception stops the segue.
+    virtual void prepareForSegue(const QString &segue, ViewController *destination,
+                                 QObject *sender);
+    // Performs a storyboard segue from this controller; answers whether a
+    // screen was pushed.
+    bool performSegue(const QString &segue, QObject *sender);
+
+signals:
+    void titleChanged(const QString &title);
+    void toolbarItemsChanged();
+    void rightBarButtonItemsChanged();
+
+protected:
+    // Builds the view; the base makes a plain widget. Overrides call
+    // setView() (or the base) exactly once.
+    virtual void loadView();
+    virtual void viewDidLoad();
+    void setView(QWidget *view);
+
+private:
+    void releaseItems(const QList<QAction *> &old, const QList<QAction *> &kept);
+
+    QPointer<QWidget> m_view;
+    bool m_loading = false;
+    QString m_title;
+    QPointer<NavigationController> m_navigationController;
+    QList<QAction *> m_toolbarItems;
+    QList<QAction *> m_rightBarButtonItems;
+};

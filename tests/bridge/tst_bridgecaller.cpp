@@ -1,0 +1,793 @@
+#include <QtConcurrent>
+#include <QtTest>
+
+#include "AlertCenter.h"
+#include "Bridge.h"
+#include "BridgeCaller.h"
+#include "BridgeDouble.h"
+#include "CryptoHelper.h"
+#include "Exception.h"
+#include "Filter.h"
+#include "LocalizedStrings.h"
+#include "MD5.h"
+#include "Preferences.h"
+#include "RequestTable.h"
+#include "Server.h"
+#include "Sort.h"
+#include "TrelkAppDelegate.h"
+
+#include <QNetworkProxy>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+const QString VersionType = QStringLiteral("Ostrada.Bridge.License");
+const QString VersionMethod = QStringLiteral("VersionCheck");
+const QString LoginType = QStringLiteral("Hollin.Service.Authentication, Hollin.Service");
+const QString Svc = QStringLiteral("Velmora.Bridge.MySql.Database, Velmora.Bridge.MySql");
+const QString BridgeToken = QStringLiteral("0123456789abcdefTAIL-of-the-token");
+
+// One line per thing the caller can observe, in the order it happened.
+QStringList events;
+
+void onAlert(Alert *alert)
+{
+    events << QStringLiteral("alert");
+    Q_UNUSED(alert)
+}
+
+QStringList captured;
+void captureLog(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    captured << message;
+}
+
+} // namespace
+
+// A screen that counts its calls the way the view-controller base does.
+class RecordingDelegate : public QObject, public BridgeCallerProtocol
+{
+    Q_OBJECT
+public:
+    void requestStarted(const BridgeRequestPtr &) override
+    {
+        ++running;
+        events << QStringLiteral("started");
+    }
+    void requestCompleted(const BridgeResponsePtr &response) override
+    {
+        --running;
+        ++completed;
+        last = response;
+        events << (response->error() ? QStringLiteral("failed") : QStringLiteral("completed"));
+    }
+
+    int running = 0;
+    int completed = 0;
+    BridgeResponsePtr last;
+};
+
+class TestBridgeCaller : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void urlBuilding_data();
+    void urlBuilding();
+    void bridgeLoginSendsVersionCheckThenMd5Login();
+    void versionCheck_data();
+    void versionCheck();
+    void moduleLogins_data();
+    void moduleLogins();
+    void unreadableStoredPasswordSendsNothing();
+    void initBridgeServerHandsOverTheLoggedInBridge();
+    void applicationTokenBeforeAndAfterModuleLogin();
+    void pagedCallForPageTwoWithFilterAndSort();
+    void failurePaths_data();
+    void failurePaths();
+    void transportFailureWithoutDelegateIsShown();
+    void destroyedDelegateIsNotCalled();
+    void synchronousCallFromWorker_data();
+    void synchronousCallFromWorker();
+    void synchronousCallOnMainThreadIsRefused();
+    void invokeWithUnknownTypeSendsNothing();
+    void certificateValidation_data();
+    void certificateValidation();
+
+private:
+    QStringList alertTexts() const;
+    void login(const QString &token);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TrelkAppDelegate> m_appDelegate;
+    std::unique_ptr<BridgeDouble> m_double;
+    std::unique_ptr<RecordingDelegate> m_delegate;
+    std::unique_ptr<Bridge> m_bridge;
+};
+
+void TestBridgeCaller::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
+    QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
+    QCoreApplication::setApplicationName(QStringLiteral("tst_bridgecaller"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.3.1"));
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    m_appDelegate = std::make_unique<TrelkAppDelegate>();
+    m_appDelegate->setCurrentPreferences(new Preferences);
+    connect(AlertCenter::instance(), &AlertCenter::alertShown, this, &onAlert);
+}
+
+void TestBridgeCaller::init()
+{
+    AlertCenter::instance()->dismissAll();
+    events.clear();
+    m_appDelegate->currentPreferences()->setSslvalidation(true);
+    m_double = std::make_unique<BridgeDouble>();
+    QVERIFY(m_double->isListening());
+    m_delegate = std::make_unique<RecordingDelegate>();
+    m_bridge.reset(m_double->makeBridge(2));
+    BridgeCaller::setBridgeUrl(m_bridge.get());
+    BridgeCaller::setToken(BridgeToken);
+    BridgeCaller::setAppToken(QString());
+    m_double->reply(Svc, QStringLiteral("Probe"), BridgeDouble::success());
+}
+
+void TestBridgeCaller::cleanup()
+{
+    m_delegate.reset();
+    m_double.reset();
+    AlertCenter::instance()->dismissAll();
+}
+
+QStringList TestBridgeCaller::alertTexts() const
+{
+    QStringList texts;
+    for (const Alert *alert : AlertCenter::instance()->visibleAlerts())
+        texts << alert->title + QStringLiteral(": ") + alert->message;
+    return texts;
+}
+
+void TestBridgeCaller::login(const QString &token)
+{
+    m_double->reply(VersionType, VersionMethod, BridgeDouble::success({ QStringLiteral("1.6.0") }));
+    m_double->reply(LoginType, QStringLiteral("GetToken"), BridgeDouble::success({ token }));
+    bool loggedIn = false;
+    BridgeCaller::GetToken(m_bridge.get(), m_delegate.get(),
+        [&loggedIn](const BridgeResponsePtr &) { loggedIn = true; });
+    QTRY_VERIFY(loggedIn);
+}
+
+void TestBridgeCaller::urlBuilding_data()
+{
+    QTest::addColumn<bool>("ssl");
+    QTest::addColumn<QString>("single");
+    QTest::addColumn<QString>("matrix");
+    QTest::newRow("ssl YES") << true << "https://h:8443/api/Bridge"
+                             << "https://h:8443/api/BridgeMatrix";
+    QTest::newRow("ssl NO") << false << "http://h:8443/api/Bridge"
+                            << "http://h:8443/api/BridgeMatrix";
+}
+
+void TestBridgeCaller::urlBuilding()
+{
+    QFETCH(bool, ssl);
+    QFETCH(QString, single);
+    QFETCH(QString, matrix);
+    Bridge bridge;
+    bridge.setServer(QStringLiteral("h"));
+    bridge.setPort(8443);
+    bridge.setSsl(ssl);
+    bridge.setTimeout(15);
+    m_appDelegate->setUrlBridge(QStringLiteral("http://elsewhere/api/Bridge"));
+
+    BridgeCaller::setBridgeUrl(&bridge);
+
+    QCOMPARE(BridgeCaller::UrlBridge(), single);
+    QCOMPARE(BridgeCaller::UrlBridgeMatrix(), matrix);
+    QCOMPARE(BridgeCaller::TimeOut().toInt(), 15);
+    // The URLs actually used are the application delegate's, reset to the defaults.
+    QCOMPARE(m_appDelegate->urlBridge(), single);
+    QCOMPARE(m_appDelegate->urlBridgeMatrix(), matrix);
+}
+
+void TestBridgeCaller::bridgeLoginSendsVersionCheckThenMd5Login()
+{
+    BridgeCaller::setToken(QString());
+    const QString token = QStringLiteral("tok-4f1c2a9e-secret-token");
+    const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+    captured.clear();
+
+    m_double->reply(VersionType, VersionMethod, BridgeDouble::success({ QStringLiteral("1.6.0") }));
+    m_double->reply(LoginType, QStringLiteral("GetToken"), BridgeDouble::success({ token }));
+    BridgeResponsePtr handled;
+    BridgeCaller::GetToken(m_bridge.get(), m_delegate.get(), [&](const BridgeResponsePtr &r) {
+        events << QStringLiteral("handler");
+        QCOMPARE(BridgeCaller::Token(), token); // set before the handler runs
+        handled = r;
+    });
+    QTRY_VERIFY(handled);
+
+    // A failing call goes to the log; its body and the tokens must not.
+    m_double->fault(Svc, QStringLiteral("Fail"), BridgeDouble::Fault::HttpStatus, 500);
+    QVariantList parameters { QStringLiteral("p4ssw0rd") };
+    BridgeCaller::InvokeAppSingle(
+        Svc, QStringLiteral("Fail"), parameters, m_delegate.get(), nullptr);
+    QTRY_COMPARE(m_delegate->completed, 3);
+    qInstallMessageHandler(previous);
+
+    const QList<BridgeDouble::Request> requests = m_double->requests();
+    QCOMPARE(requests.size(), 3);
+    QCOMPARE(requests.at(0).path, QStringLiteral("/api/Bridge"));
+    QCOMPARE(requests.at(0).json,
+        QJsonObject({ { "Type", VersionType }, { "Method", VersionMethod },
+            { "Parameters", QJsonArray { QStringLiteral("2.3.1") } } }));
+    QCOMPARE(requests.at(1).json,
+        QJsonObject({ { "Type", LoginType }, { "Method", "GetToken" },
+            { "Parameters", QJsonArray { QStringLiteral("admin"), MD5("secret") } } }));
+    QCOMPARE(requests.at(1).header("Content-Type"), QByteArray("application/json; charset=utf-8"));
+    QCOMPARE(BridgeCaller::Token(), token);
+    QCOMPARE(handled->singleResponse()->Rows().value(0).toString(), token);
+    QCOMPARE(events,
+        QStringList(
+            { "started", "completed", "started", "completed", "handler", "started", "failed" }));
+    QVERIFY(alertTexts().isEmpty());
+
+    const QString logText = captured.join(QLatin1Char('\n'));
+    QVERIFY(logText.contains(QStringLiteral("Expected status code"))); // the failure is logged
+    QVERIFY(!logText.contains(token));
+    QVERIFY(!logText.contains(MD5(QStringLiteral("secret"))));
+    QVERIFY(!logText.contains(QStringLiteral("p4ssw0rd")));
+}
+
+void TestBridgeCaller::versionCheck_data()
+{
+    QTest::addColumn<QJsonObject>("reply");
+    QTest::addColumn<bool>("continues");
+    QTest::addColumn<QStringList>("alerts");
+
+    const QString latest = LocalizedStrings::Information() + QStringLiteral(": ")
+        + LocalizedStrings::LatestBridgeServer();
+    const auto version = [](const char *v) { return BridgeDouble::success({ QString(v) }); };
+    QTest::newRow("1.5.4 stops") << version("1.5.4") << false << QStringList { latest };
+    QTest::newRow("1.5.0 stops") << version("1.5.0") << false << QStringList { latest };
+    QTest::newRow("1.5 without a third part stops")
+        << version("1.5") << false << QStringList { latest };
+    QTest::newRow("1.5.5 continues") << version("1.5.5") << true << QStringList();
+    QTest::newRow("1.5.10 continues") << version("1.5.10") << true << QStringList();
+    QTest::newRow("1.6.0 continues") << version("1.6.0") << true << QStringList();
+    QTest::newRow("2.0 continues") << version("2.0") << true << QStringList();
+    QTest::newRow("1.4.9 continues") << version("1.4.9") << true << QStringList();
+    QTest::newRow("two rows: first is shown")
+        << BridgeDouble::success({ QStringLiteral("Licence expired"), QStringLiteral("x") })
+        << false << QStringList { LocalizedStrings::Information() + ": Licence expired" };
+    QTest::newRow("no rows") << BridgeDouble::success() << false << QStringList { latest };
+    QTest::newRow("Success NO with a message")
+        << BridgeDouble::failure(QStringLiteral("Bridge stopped")) << false
+        << QStringList { LocalizedStrings::Error() + ": Bridge stopped", latest };
+    QTest::newRow("Success NO without a message")
+        << BridgeDouble::failure() << false << QStringList { latest };
+}
+
+void TestBridgeCaller::versionCheck()
+{
+    QFETCH(QJsonObject, reply);
+    QFETCH(bool, continues);
+    QFETCH(QStringList, alerts);
+    BridgeCaller::setToken(QStringLiteral("previous"));
+    m_double->reply(VersionType, VersionMethod, reply);
+    m_double->reply(LoginType, QStringLiteral("GetToken"),
+        BridgeDouble::success({ QStringLiteral("new-token") }));
+    bool handled = false;
+    BridgeCaller::GetToken(
+        m_bridge.get(), m_delegate.get(), [&](const BridgeResponsePtr &) { handled = true; });
+
+    QTRY_COMPARE(m_delegate->completed, continues ? 2 : 1);
+    QTRY_COMPARE(handled, continues);
+    QCOMPARE(m_delegate->running, 0);
+    QCOMPARE(m_double->requests().size(), continues ? 2 : 1);
+    QCOMPARE(BridgeCaller::Token(),
+        continues ? QStringLiteral("new-token") : QStringLiteral("previous"));
+    QCOMPARE(alertTexts(), alerts);
+}
+
+using Login = void (*)(const Server *, BridgeCallerProtocol *, const BridgeResponseHandler &);
+Q_DECLARE_METATYPE(Login)
+
+void TestBridgeCaller::moduleLogins_data()
+{
+    QTest::addColumn<Login>("login");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QJsonArray>("parameters"); // "<pw>"/"<db>": the re-encrypted secrets
+
+    const QString token = BridgeToken;
+    QTest::newRow("MySQL, no database")
+        << Login(&BridgeCaller::GetMySqlToken)
+        << "Velmora.Bridge.MySql.Connection, Velmora.Bridge.MySql"
+        << QJsonArray { "db.local", 3306, "root", "", "<pw>", token };
+    QTest::newRow("PostgreSQL") << Login(&BridgeCaller::GetPostgreSqlToken)
+                                << "Velmora.Bridge.PostgreSql.Connection, Velmora.Bridge.PostgreSql"
+                                << QJsonArray { "db.local", 3306, "root", "<pw>", token };
+    QTest::newRow("Oracle, winauth") << Login(&BridgeCaller::GetOracleToken)
+                                     << "Velmora.Bridge.Oracle.Connection, Velmora.Bridge.Oracle"
+                                     << QJsonArray { "db.local", "root", "<pw>", "S", token };
+    QTest::newRow("DB2") << Login(&BridgeCaller::GetDB2Token)
+                         << "Velmora.Bridge.DB2.Connection, Velmora.Bridge.DB2"
+                         << QJsonArray { "db.local", 3306, "", "root", "<pw>", token };
+    QTest::newRow("SQL Server, winauth") << Login(&BridgeCaller::GetSqlServerToken)
+                                         << "Velmora.Bridge.Sql.Connection, Velmora.Bridge.Sql"
+                                         << QJsonArray { "db.local", "root", "<pw>", "S", token };
+    QTest::newRow("Access") << Login(&BridgeCaller::GetAccessToken)
+                            << "Velmora.Bridge.Access.Connection, Velmora.Bridge.Access"
+                            << QJsonArray { "db.local", "root", "<pw>", "", token };
+    QTest::newRow("TFS") << Login(&BridgeCaller::GetTFSToken)
+                         << "Velmora.Bridge.TFS.Connection, Velmora.Bridge.TFS"
+                         << QJsonArray { "db.local", "root", "<pw>", token };
+    QTest::newRow("Windows") << Login(&BridgeCaller::GetWindowsToken)
+                             << "Velmora.Bridge.Windows.Token, Velmora.Bridge.Windows"
+                             << QJsonArray { "db.local", "root", "<pw>", "CORP", token };
+    QTest::newRow("Visual Studio")
+        << Login(&BridgeCaller::GetVisualStudioToken) << "Velmora.Bridge.Windows.Token"
+        << QJsonArray { "db.local", "root", "<pw>", token };
+}
+
+void TestBridgeCaller::moduleLogins()
+{
+    QFETCH(Login, login);
+    QFETCH(QString, type);
+    QFETCH(QJsonArray, parameters);
+    Server server;
+    server.setServer(QStringLiteral("db.local"));
+    server.setPort(QStringLiteral("3306")); // as a form may leave it: sent as a number
+    server.setUser(QStringLiteral("root"));
+    server.setDomain(QStringLiteral("CORP"));
+    server.setWinauth(true);
+    server.setPassword(CryptoHelper::encrypt(QStringLiteral("s3cr\u00e9t")));
+    m_double->reply(
+        type, QStringLiteral("GetToken"), BridgeDouble::success({ QStringLiteral("app-token") }));
+    QString appToken;
+    login(&server, m_delegate.get(), [&](const BridgeResponsePtr &response) {
+        appToken = response->singleResponse()->Rows().value(0).toString();
+    });
+    QTRY_COMPARE(appToken, QStringLiteral("app-token"));
+
+    const BridgeDouble::Request request = m_double->requests().value(0);
+    QCOMPARE(request.type(), type);
+    QCOMPARE(request.method(), QStringLiteral("GetToken"));
+    QCOMPARE(request.json.value("Id"), QJsonValue(QJsonValue::Undefined));
+    QJsonArray sent = request.parameters();
+    QCOMPARE(sent.size(), parameters.size());
+    for (int i = 0; i < sent.size(); ++i) {
+        if (parameters.at(i) == QJsonValue("<pw>")) {
+            // The bridge reads the password with the token's first 16 characters.
+            QCOMPARE(CryptoHelper::decrypt(sent.at(i).toString(), BridgeToken.left(16)),
+                QStringLiteral("s3cr\u00e9t"));
+            sent[i] = QStringLiteral("<pw>");
+        }
+    }
+    QCOMPARE(sent, parameters);
+    QCOMPARE(sent.last().toString(), BridgeCaller::Token()); // the token comes last
+}
+
+void TestBridgeCaller::unreadableStoredPasswordSendsNothing()
+{
+    Server server;
+    server.setServer(QStringLiteral("db.local"));
+    server.setUser(QStringLiteral("root"));
+    server.setPassword(CryptoHelper::encrypt(QStringLiteral("pw"), QStringLiteral("other key")));
+    bool handled = false;
+    BridgeCaller::GetMySqlToken(
+        &server, m_delegate.get(), [&](const BridgeResponsePtr &) { handled = true; });
+    // A later call proves that the login sent nothing before it.
+    QVariantList parameters;
+    BridgeCaller::InvokeAppSingle(
+        Svc, QStringLiteral("Probe"), parameters, m_delegate.get(), nullptr);
+    QTRY_COMPARE(m_delegate->completed, 1);
+    QCOMPARE(m_double->requests().size(), 1);
+    QCOMPARE(m_double->requests().at(0).method(), QStringLiteral("Probe"));
+    QVERIFY(!handled);
+    QCOMPARE(alertTexts(),
+        QStringList { LocalizedStrings::Error() + QStringLiteral(": ")
+            + LocalizedStrings::PasswordInvalid() });
+}
+
+void TestBridgeCaller::initBridgeServerHandsOverTheLoggedInBridge()
+{
+    m_appDelegate->currentPreferences()->setSslvalidation(false);
+    Bridge bridge;
+    bridge.setServer(QStringLiteral("bridge.lan"));
+    bridge.setPort(QStringLiteral("8443"));
+    bridge.setSsl(true);
+    m_double->reply(QStringLiteral("Velmora.Bridge.Windows.Token"),
+        QStringLiteral("InitBridgeServer"), BridgeDouble::success());
+    bool handled = false;
+    BridgeCaller::initBridgeServer(
+        &bridge, m_delegate.get(), [&](const BridgeResponsePtr &) { handled = true; });
+    QTRY_VERIFY(handled);
+    QCOMPARE(m_double->requests().value(0).json,
+        QJsonObject({ { "Type", "Velmora.Bridge.Windows.Token" }, { "Method", "InitBridgeServer" },
+            { "Parameters", QJsonArray { "bridge.lan", 8443, "S", BridgeToken, "N" } } }));
+}
+
+void TestBridgeCaller::applicationTokenBeforeAndAfterModuleLogin()
+{
+    m_double->reply(Svc, QStringLiteral("GetTables"), BridgeDouble::success());
+    m_double->reply(QStringLiteral("Velmora.Bridge.MySql.Connection, Velmora.Bridge.MySql"),
+        QStringLiteral("GetToken"), BridgeDouble::success({ QStringLiteral("APP-1") }));
+
+    // Before any module login the application-token call sends Token.
+    QVariantList before { QStringLiteral("db1") };
+    BridgeCaller::InvokeAppSingle(
+        Svc, QStringLiteral("GetTables"), before, m_delegate.get(), nullptr);
+    QCOMPARE(before, QVariantList({ BridgeToken, QStringLiteral("db1") })); // the caller's own list
+
+    Server server;
+    server.setServer(QStringLiteral("db.local"));
+    server.setPort(3306);
+    server.setUser(QStringLiteral("root"));
+    BridgeCaller::GetMySqlToken(&server, m_delegate.get(), [](const BridgeResponsePtr &response) {
+        if (response->success())
+            BridgeCaller::setAppToken(response->singleResponse()->Rows().value(0).toString());
+    });
+    QTRY_COMPARE(BridgeCaller::AppToken(), QStringLiteral("APP-1"));
+
+    QVariantList after { QStringLiteral("db1") };
+    BridgeCaller::InvokeAppSingle(
+        Svc, QStringLiteral("GetTables"), after, m_delegate.get(), nullptr);
+    // A null token argument means Token.
+    QVariantList explicitNull { QStringLiteral("x") };
+    BridgeCaller::InvokeSingleType(QString(), Svc, QStringLiteral("GetTables"), explicitNull,
+        m_delegate.get(), nullptr, QVariant(), false);
+    QTRY_COMPARE(m_delegate->completed, 4);
+
+    const QList<BridgeDouble::Request> calls = m_double->requestsFor(Svc, "GetTables");
+    QCOMPARE(calls.size(), 3);
+    QCOMPARE(calls.at(0).json,
+        QJsonObject({ { "Type", Svc }, { "Method", "GetTables" },
+            { "Parameters", QJsonArray { BridgeToken, "db1" } } }));
+    QCOMPARE(calls.at(1).parameters(), QJsonArray({ "APP-1", "db1" }));
+    QCOMPARE(calls.at(2).parameters(), QJsonArray({ BridgeToken, "x" }));
+    // A module login without a stored password sends the empty text in its place.
+    QCOMPARE(
+        m_double->requestsFor("Velmora.Bridge.MySql.Connection, Velmora.Bridge.MySql", "GetToken")
+            .value(0)
+            .parameters(),
+        QJsonArray({ "db.local", 3306, "root", "", "", BridgeToken }));
+}
+
+void TestBridgeCaller::pagedCallForPageTwoWithFilterAndSort()
+{
+    Filter filter;
+    filter.setAndOr(LocalizedStrings::And());
+    filter.setHeader(QStringLiteral("User name"));
+    filter.setColumn(QStringLiteral("Name"));
+    filter.setOperator(LocalizedStrings::Contains());
+    filter.setValue(QStringLiteral("ad"));
+    filter.setSQL(QStringLiteral("And User name Contains ad"));
+    RequestTable table;
+    table.setName(QStringLiteral("Users"));
+    table.setPage(2);
+    table.setPageSize(25);
+    table.setFilters({ filter });
+    table.setSorts({ Sort(QStringLiteral("Name"), true, QStringLiteral("User name")) });
+    const QVariantMap properties { { "PageSize", 25 }, { "Id", QStringLiteral("rs-17") },
+        { "Tables", QVariant::fromValue(QList<RequestTable> { table }) } };
+
+    m_double->reply(Svc, QStringLiteral("GetUsers"),
+        BridgeDouble::matrixSuccess(QStringLiteral("Users"),
+            { { "Name", "User name" }, { "Host", "Host" } }, { { "admin", "%" } }, 2, 3,
+            QStringLiteral("rs-17")));
+    QVariantList extra { QStringLiteral("db1") };
+    BridgeResponsePtr handled;
+    BridgeCaller::InvokeAppMatrix(Svc, QStringLiteral("GetUsers"), properties, extra,
+        m_delegate.get(), [&](const BridgeResponsePtr &r) { handled = r; });
+    QCOMPARE(extra.value(0).toString(), BridgeToken);
+    QTRY_VERIFY(handled);
+
+    const BridgeDouble::Request request = m_double->requests().value(0);
+    QCOMPARE(request.path, QStringLiteral("/api/BridgeMatrix"));
+    const QJsonObject expected { { "PageSize", 25 }, { "Type", Svc }, { "Method", "GetUsers" },
+        { "Parameters", QJsonArray { BridgeToken, "db1" } }, { "Id", "rs-17" },
+        { "Tables",
+            QJsonArray { QJsonObject { { "Name", "Users" }, { "PageSize", 25 }, { "Page", 2 },
+                { "Filters",
+                    QJsonArray { QJsonObject { { "AndOr", "And" }, { "Column", "Name" },
+                        { "Operator", "Contains" }, { "Value", "ad" },
+                        { "SQL", "And User name Contains ad" } } } },
+                { "Sorts",
+                    QJsonArray {
+                        QJsonObject { { "Column", "Name" }, { "Ascending", true } } } } } } } };
+    QCOMPARE(request.json, expected);
+
+    QVERIFY(!handled->singleResponse());
+    const MatrixResponse *reply = handled->matrixResponse();
+    QVERIFY(reply);
+    QVERIFY(reply->Success());
+    QCOMPARE(reply->Id(), QStringLiteral("rs-17"));
+    QCOMPARE(reply->Tables().size(), 1);
+    QCOMPARE(reply->Tables().at(0).CurrentPage(), quint64(2));
+    QCOMPARE(reply->Tables().at(0).TotalPages(), quint64(3));
+}
+
+void TestBridgeCaller::failurePaths_data()
+{
+    QTest::addColumn<bool>("matrix");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("faultValue");
+    QTest::addColumn<QJsonObject>("reply");
+    QTest::addColumn<QStringList>("expectedEvents");
+    QTest::addColumn<QString>("error"); // description on the response; empty: none
+    QTest::addColumn<QStringList>("alerts");
+
+    using F = BridgeDouble::Fault;
+    const QJsonObject ok = BridgeDouble::success({ "1" });
+    const QString err = LocalizedStrings::Error() + QStringLiteral(": ");
+    const QStringList transportFailed { "started", "failed" };
+    const QStringList replied { "started", "completed", "handler" };
+
+    QTest::newRow("HTTP 500") << false << int(F::HttpStatus) << 500 << ok << transportFailed
+                              << "Expected status code in (200-299), got 500" << QStringList();
+    QTest::newRow("HTTP 404, paged")
+        << true << int(F::HttpStatus) << 404 << ok << transportFailed
+        << "Expected status code in (200-299), got 404" << QStringList();
+    QTest::newRow("text/html")
+        << false << int(F::ContentType) << 0 << ok << transportFailed
+        << "Expected content type application/json, text/json or text/javascript, got text/html"
+        << QStringList();
+    QTest::newRow("body does not parse")
+        << false << int(F::Unparsable) << 0 << ok << transportFailed
+        << "The reply is not valid JSON" << QStringList();
+    QTest::newRow("time-out") << false << int(F::Delay) << 5000 << ok << transportFailed
+                              << "The request timed out." << QStringList();
+    QTest::newRow("Success NO with a message")
+        << false << int(F::None) << 0 << BridgeDouble::failure("Access denied")
+        << QStringList { "started", "alert", "completed", "handler" } << QString()
+        << QStringList { err + "Access denied" };
+    QTest::newRow("Success NO with an empty message")
+        << false << int(F::None) << 0 << BridgeDouble::failure("") << replied << QString()
+        << QStringList();
+    QTest::newRow("Success NO without a message")
+        << false << int(F::None) << 0 << BridgeDouble::failure() << replied << QString()
+        << QStringList();
+    QTest::newRow("one blank: empty reply")
+        << false << int(F::Blank) << 0 << ok << replied << QString() << QStringList();
+    QTest::newRow("no body: empty reply, paged")
+        << true << int(F::EmptyBody) << 0 << ok << replied << QString() << QStringList();
+    QTest::newRow("paged reply without CurrentPage")
+        << true << int(F::None) << 0
+        << QJsonObject { { "Success", true },
+               { "Tables", QJsonArray { QJsonObject { { "Name", "T" }, { "TotalPages", 1 } } } } }
+        << QStringList { "started", "alert", "failed" } << "CurrentPage" << QStringList { err };
+    QTest::newRow("Success null in a single reply")
+        << false << int(F::None) << 0 << QJsonObject { { "Success", QJsonValue::Null } }
+        << QStringList { "started", "alert", "failed" } << "Success" << QStringList { err };
+}
+
+void TestBridgeCaller::failurePaths()
+{
+    QFETCH(bool, matrix);
+    QFETCH(int, fault);
+    QFETCH(int, faultValue);
+    QFETCH(QJsonObject, reply);
+    QFETCH(QStringList, expectedEvents);
+    QFETCH(QString, error);
+    QFETCH(QStringList, alerts);
+
+    std::unique_ptr<Bridge> quick(m_double->makeBridge(1)); // a 1 s time-out
+    BridgeCaller::setBridgeUrl(quick.get());
+    m_double->reply(Svc, QStringLiteral("Call"), reply);
+    m_double->fault(Svc, QStringLiteral("Call"), BridgeDouble::Fault(fault), faultValue);
+
+    bool handled = false;
+    const auto handler = [&](const BridgeResponsePtr &) {
+        handled = true;
+        events << QStringLiteral("handler");
+    };
+    QVariantList parameters { QStringLiteral("a") };
+    if (matrix) {
+        BridgeCaller::InvokeAppMatrix(Svc, QStringLiteral("Call"), { { "PageSize", 10 } },
+            parameters, m_delegate.get(), handler);
+    } else {
+        BridgeCaller::InvokeAppSingle(
+            Svc, QStringLiteral("Call"), parameters, m_delegate.get(), handler);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_delegate->completed, 1, 10000);
+    QTRY_COMPARE(events, expectedEvents);
+    QCOMPARE(m_delegate->running, 0); // started and completed pair up
+
+    const BridgeResponsePtr response = m_delegate->last;
+    QVERIFY(response);
+    QCOMPARE(response->bridgeRequest()->bridgeMethod(), QStringLiteral("Call"));
+    if (error.isEmpty()) {
+        QVERIFY(!response->error());
+        QVERIFY(handled);
+        QVERIFY(!response->success());
+        QVERIFY(
+            matrix ? response->matrixResponse() != nullptr : response->singleResponse() != nullptr);
+    } else {
+        QVERIFY(response->error());
+        QVERIFY2(response->error().localizedDescription().contains(error),
+            qPrintable(response->error().localizedDescription()));
+        QVERIFY(!handled);
+        QVERIFY(!response->singleResponse());
+        QVERIFY(!response->matrixResponse());
+    }
+    const QStringList shown = alertTexts();
+    QCOMPARE(shown.size(), alerts.size());
+    for (int i = 0; i < alerts.size(); ++i)
+        QVERIFY2(shown.at(i).startsWith(alerts.at(i)), qPrintable(shown.at(i)));
+    // An alert the client showed itself is marked, so the screen need not repeat it.
+    QCOMPARE(response->errorShown(), !error.isEmpty() && !alerts.isEmpty());
+}
+
+void TestBridgeCaller::transportFailureWithoutDelegateIsShown()
+{
+    m_double->fault(Svc, QStringLiteral("Call"), BridgeDouble::Fault::HttpStatus, 503);
+    QVariantList parameters;
+    BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("Call"), parameters, nullptr, nullptr);
+    QTRY_COMPARE(alertTexts(),
+        QStringList { LocalizedStrings::Error() + QStringLiteral(": ")
+            + BridgeCaller::statusCodeFailure(503) });
+}
+
+void TestBridgeCaller::destroyedDelegateIsNotCalled()
+{
+    m_double->reply(Svc, QStringLiteral("Call"), BridgeDouble::success({ "1" }));
+    m_double->fault(Svc, QStringLiteral("Call"), BridgeDouble::Fault::Delay, 200);
+    bool handled = false;
+    QVariantList parameters;
+    BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("Call"), parameters, m_delegate.get(),
+        [&](const BridgeResponsePtr &) { handled = true; });
+    QCOMPARE(m_delegate->running, 1);
+    m_delegate.reset(); // the screen goes away while its call runs
+    QTRY_VERIFY(handled);
+    QCOMPARE(events, QStringList { "started" });
+}
+
+void TestBridgeCaller::synchronousCallFromWorker_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("handler raises") << false;
+    QTest::newRow("transport failure") << true;
+}
+
+void TestBridgeCaller::synchronousCallFromWorker()
+{
+    QFETCH(bool, fails);
+    m_double->reply(
+        Svc, QStringLiteral("GetDataTypes"), BridgeDouble::success({ "int", "varchar" }));
+    if (fails)
+        m_double->fault(Svc, QStringLiteral("GetDataTypes"), BridgeDouble::Fault::HttpStatus);
+    bool handlerOnMainThread = false;
+    RecordingDelegate *delegate = m_delegate.get();
+    const BridgeResponseHandler handler = [&](const BridgeResponsePtr &) {
+        handlerOnMainThread = QThread::currentThread() == qApp->thread();
+        throw Exception(QStringLiteral("KVXException"), QStringLiteral("handler broke"));
+    };
+    QFuture<BridgeResponsePtr> future = QtConcurrent::run([delegate, handler] {
+        QVariantList parameters;
+        return BridgeCaller::InvokeAppSingle(
+            Svc, QStringLiteral("GetDataTypes"), parameters, delegate, handler, QVariant(), true);
+    });
+    QTRY_VERIFY(future.isFinished());
+
+    const BridgeResponsePtr response = future.result();
+    QVERIFY(response);
+    QCOMPARE(m_delegate->running, 0);
+    if (fails) {
+        QVERIFY(response->error());
+        QCOMPARE(events, QStringList({ "started", "failed" }));
+        QVERIFY(alertTexts().isEmpty());
+    } else {
+        QVERIFY(handlerOnMainThread);
+        QVERIFY(response->success());
+        QCOMPARE(response->singleResponse()->Rows(), QVariantList({ "int", "varchar" }));
+        QCOMPARE(events, QStringList({ "started", "completed", "alert" }));
+        QCOMPARE(alertTexts(), QStringList { LocalizedStrings::Error() + ": handler broke" });
+    }
+}
+
+void TestBridgeCaller::synchronousCallOnMainThreadIsRefused()
+{
+    bool handled = false;
+    QVariantList parameters;
+    const BridgeResponsePtr response = BridgeCaller::InvokeAppSingle(
+        Svc, QStringLiteral("GetDataTypes"), parameters, m_delegate.get(),
+        [&](const BridgeResponsePtr &) { handled = true; }, QVariant(), true);
+    QVERIFY(response);
+    QCOMPARE(response->error().localizedDescription(), BridgeCaller::mainThreadFailure());
+    QVERIFY(events.isEmpty());
+
+    QVariantList probe;
+    BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("Probe"), probe, m_delegate.get(), nullptr);
+    QTRY_COMPARE(m_delegate->completed, 1);
+    QCOMPARE(m_double->requests().size(), 1);
+    QVERIFY(!handled);
+}
+
+void TestBridgeCaller::invokeWithUnknownTypeSendsNothing()
+{
+    auto request = std::make_shared<BridgeRequest>();
+    request->setRequestType(2);
+    request->setBridgeType(Svc);
+    request->setBridgeMethod(QStringLiteral("Call"));
+    request->setDelegate(m_delegate.get());
+    QCOMPARE(BridgeCaller::Invoke(request), BridgeResponsePtr());
+
+    QVariantList probe;
+    BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("Probe"), probe, m_delegate.get(), nullptr);
+    QTRY_COMPARE(m_delegate->completed, 1);
+    QCOMPARE(m_double->requests().size(), 1);
+    QCOMPARE(m_double->requests().at(0).method(), QStringLiteral("Probe"));
+    QCOMPARE(events, QStringList({ "started", "completed" }));
+}
+
+void TestBridgeCaller::certificateValidation_data()
+{
+    QTest::addColumn<bool>("sslvalidation");
+    QTest::newRow("validation YES rejects a self-signed bridge") << true;
+    QTest::newRow("validation NO accepts it") << false;
+}
+
+void TestBridgeCaller::certificateValidation()
+{
+    QFETCH(bool, sslvalidation);
+    BridgeDouble secure(BridgeDouble::Https);
+    QVERIFY(secure.isListening());
+    QVERIFY(!secure.certificate().isNull());
+    m_appDelegate->currentPreferences()->setSslvalidation(sslvalidation);
+    std::unique_ptr<Bridge> bridge(secure.makeBridge(2));
+    BridgeCaller::setBridgeUrl(bridge.get());
+    QVERIFY(BridgeCaller::UrlBridge().startsWith(QStringLiteral("https://127.0.0.1:")));
+    secure.reply(VersionType, VersionMethod, BridgeDouble::success({ QStringLiteral("2.0") }));
+    secure.reply(LoginType, QStringLiteral("GetToken"), BridgeDouble::success({ "tls-token" }));
+    secure.serveGet(QStringLiteral("/process/api/link/videos"),
+        QJsonArray { QJsonObject { { "name", "Intro" }, { "url", "https://x/intro" } } });
+
+    bool loggedIn = false;
+    BridgeCaller::GetToken(
+        bridge.get(), m_delegate.get(), [&](const BridgeResponsePtr &) { loggedIn = true; });
+    QTRY_COMPARE(m_delegate->completed, sslvalidation ? 1 : 2);
+    QTRY_COMPARE(loggedIn, !sslvalidation);
+    QCOMPARE(secure.requests().size(), sslvalidation ? 0 : 2);
+    if (sslvalidation) {
+        QVERIFY(m_delegate->last->error());
+        QCOMPARE(BridgeCaller::Token(), BridgeToken);
+    } else {
+        QCOMPARE(BridgeCaller::Token(), QStringLiteral("tls-token"));
+    }
+
+    // The vendor's web service is always validated, whatever the bridge setting.
+    bool got = false;
+    QJsonValue value;
+    BridgeCaller::SimpleJSONGet(
+        secure.baseUrl() + QStringLiteral("/process/api/link/videos"), [&](const QJsonValue &v) {
+            value = v;
+            got = true;
+        });
+    QTRY_VERIFY(got);
+    QCOMPARE(value, QJsonValue(QJsonArray()));
+
+    // Over plain HTTP the same GET delivers the parsed list.
+    m_double->serveGet(QStringLiteral("/process/api/link/videos"),
+        QJsonArray { QJsonObject { { "name", "Intro" } } });
+    got = false;
+    BridgeCaller::SimpleJSONGet(
+        m_double->baseUrl() + QStringLiteral("/process/api/link/videos"), [&](const QJsonValue &v) {
+            value = v;
+            got = true;
+        });
+    QTRY_VERIFY(got);
+    QCOMPARE(value, QJsonValue(QJsonArray { QJsonObject { { "name", "Intro" } } }));
+}
+
+QTEST_GUILESS_MAIN(TestBridgeCaller)
+#include "tst_bridgecaller.moc"

@@ -1,0 +1,1094 @@
+#include <QtTest>
+
+#include "Exception.h"
+#include "FilterExtended.h"
+#include "JSONConverter.h"
+#include "LocalizedStrings.h"
+#include "MatrixReplyParser.h"
+#include "MatrixRequest.h"
+#include "MatrixResponse.h"
+#include "Query.h"
+#include "RunTime.h"
+#include "SingleRequest.h"
+#include "SingleResponse.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTranslator>
+
+// JSON written with single quotes for readability (no apostrophes in values).
+static QJsonObject json(const char *text)
+{
+    QByteArray data(text);
+    data.replace('\'', '"');
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError)
+        qFatal("bad fixture: %s", qPrintable(error.errorString()));
+    return document.object();
+}
+
+static QByteArray jsonBytes(const char *text)
+{
+    return QJsonDocument(json(text)).toJson();
+}
+
+// The same without parsing: the bytes exactly as written.
+static QByteArray raw(const char *text)
+{
+    QByteArray data(text);
+    data.replace('\'', '"');
+    return data;
+}
+
+static QJsonObject written(const QVariantMap &dictionary)
+{
+    // What goes on the wire: the dictionary written as JSON and parsed back.
+    return QJsonDocument::fromJson(JSONConverter::ToJSON(dictionary)).object();
+}
+
+// A record of another part of the system that answers toDictionary.
+class WorkItemRecord : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE QVariantMap toDictionary() const
+    {
+        return {{QStringLiteral("Title"), QStringLiteral("Fix it")}, {QStringLiteral("Id"), 7}};
+    }
+};
+
+// Records for the generic mapping: a gadget and a QObject, each with one
+// NSNumber property, and a subclass to check that only own properties count.
+class Account
+{
+    Q_GADGET
+    Q_CLASSINFO("NSNumber", "amount")
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QVariant amount MEMBER amount)
+    Q_PROPERTY(QVariant note MEMBER note)
+    Q_PROPERTY(qint64 count MEMBER count)
+    Q_PROPERTY(quint64 size MEMBER size)
+    Q_PROPERTY(bool active MEMBER active)
+    Q_PROPERTY(QVariantList items MEMBER items)
+public:
+    QString name;
+    QVariant amount;
+    QVariant note;
+    qint64 count = 0;
+    quint64 size = 0;
+    bool active = false;
+    QVariantList items;
+};
+
+class SavingsAccount : public Account
+{
+    Q_GADGET
+    Q_CLASSINFO("NSNumber", "rate")
+    Q_PROPERTY(QVariant rate MEMBER rate)
+public:
+    QVariant rate;
+};
+
+class AccountObject : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("NSNumber", "amount")
+    Q_PROPERTY(QString name MEMBER name)
+    Q_PROPERTY(QVariant amount MEMBER amount)
+public:
+    Q_INVOKABLE AccountObject() = default;
+    QString name;
+    QVariant amount;
+};
+
+// Translates the operator and and/or texts as a German string table would.
+class GermanTexts : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "LocalizedStrings") != 0)
+            return {};
+        static const QHash<QByteArray, QString> texts = {
+            {"Contains", QStringLiteral("Enthält")},
+            {"And", QStringLiteral("Und")},
+            {"Not Equal To", QStringLiteral("Ungleich")},
+        };
+        return texts.value(source);
+    }
+    bool isEmpty() const override { return false; }
+};
+
+static ResponseTable tableOf(const QList<ResponseColumn> &columns,
+                             const QList<QList<ResponseRowColumn>> &rows)
+{
+    ResponseTable table;
+    table.setColumns(columns);
+    quint64 order = 1;
+    for (const auto &cells : rows) {
+        ResponseRow row;
+        row.setOrder(order++);
+        row.setColumns(cells);
+        table.appendRow(row);
+    }
+    return table;
+}
+
+class TestWireModel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    // --- writing --------------------------------------------------------
+    void writesSingleRequest_data();
+    void writesSingleRequest();
+    void writesPagedRequest_data();
+    void writesPagedRequest();
+    void writesFilters_data();
+    void writesFilters();
+    void filterTranslationFollowsTheTextTable();
+    void writesCompletePagedRequest();
+    void writesResultTableBack();
+    void toJsonIsPrettyPrinted();
+
+    // --- reading --------------------------------------------------------
+    void readsCompletePagedReply();
+    void readsNullsAsNoValue();
+    void readingFailures_data();
+    void readingFailures();
+    void readsDataThatIsNotJsonAsEmptyReply();
+    void fastReaderAgreesWithDocumentReader_data();
+    void fastReaderAgreesWithDocumentReader();
+    void readsSingleReply_data();
+    void readsSingleReply();
+    void singleReplyWithNullSuccessFails();
+
+    // --- rows and tables -----------------------------------------------
+    void toDictionaryEdgeCases();
+    void fastLookupAgreesWithToDictionary();
+    void setColumnValue();
+    void columnLookups();
+    void getRowsForColumn();
+
+    // --- generic mapping -------------------------------------------------
+    void numberRule_data();
+    void numberRule();
+    void numberRuleOnQObject();
+    void propertiesOfClass();
+    void dictionaryFromClassLeavesNilOut();
+    void classFromDictionarySkipsUnknownAndRejectsBadValues();
+    void jsonConverter();
+    void recordsRoundTrip();
+};
+
+// ---------------------------------------------------------------------------
+
+void TestWireModel::writesSingleRequest_data()
+{
+    QTest::addColumn<SingleRequest>("request");
+    QTest::addColumn<QJsonObject>("expected");
+
+    QTest::newRow("nothing set") << SingleRequest() << json("{'Parameters': []}");
+
+    SingleRequest login;
+    login.setType(QStringLiteral("Velmora.Bridge.MySql.Connection, Velmora.Bridge.MySql"));
+    login.setMethod(QStringLiteral("GetToken"));
+    login.setParameters({QStringLiteral("db1"), 3306, QStringLiteral("root")});
+    QTest::newRow("no Id unless set")
+        << login
+        << json("{'Type': 'Velmora.Bridge.MySql.Connection, Velmora.Bridge.MySql',"
+                " 'Method': 'GetToken', 'Parameters': ['db1', 3306, 'root']}");
+
+    SingleRequest withId = login;
+    withId.setId(QStringLiteral("RS-1"));
+    withId.setParameters({});
+    QTest::newRow("Id when set, empty parameters")
+        << withId
+        << json("{'Type': 'Velmora.Bridge.MySql.Connection, Velmora.Bridge.MySql',"
+                " 'Method': 'GetToken', 'Id': 'RS-1', 'Parameters': []}");
+
+    ResponseTable table = tableOf({ResponseColumn(QStringLiteral("ID"), QStringLiteral("Id"), 1,
+                                                  QStringLiteral("int"), 4)},
+                                  {{ResponseRowColumn(1, 5)}});
+    table.setName(QStringLiteral("T"));
+    SingleRequest nested;
+    nested.setMethod(QStringLiteral("Save"));
+    nested.setTable(table); // carried, never written
+    nested.setParameters({QStringLiteral("token"), QVariant::fromValue(table)});
+    QTest::newRow("result table nested in parameters")
+        << nested
+        << json("{'Method': 'Save', 'Parameters': ['token', {"
+                "'Columns': [{'Name': 'ID', 'Header': 'Id', 'Type': 'int', 'Length': 4,"
+                " 'Order': 1}],"
+                "'Rows': [{'Order': 1, 'Columns': [{'Column': 1, 'Value': 5}]}]}]}");
+}
+
+void TestWireModel::writesSingleRequest()
+{
+    QFETCH(SingleRequest, request);
+    QFETCH(QJsonObject, expected);
+    QCOMPARE(written(request.toDictionary()), expected);
+    QCOMPARE(QJsonDocument::fromJson(request.ToJSON()).object(), expected);
+}
+
+void TestWireModel::writesPagedRequest_data()
+{
+    QTest::addColumn<MatrixRequest>("request");
+    QTest::addColumn<QJsonObject>("expected");
+
+    QTest::newRow("no tables, no parameters")
+        << MatrixRequest() << json("{'PageSize': 0, 'Tables': []}");
+
+    MatrixRequest all;
+    all.setPageSize(-1);
+    all.setType(QStringLiteral("Q.Type"));
+    all.setMethod(QStringLiteral("Execute"));
+    all.setParameters({});
+    RequestTable bare;
+    QTest::newRow("all rows, empty parameters")
+        << all << json("{'PageSize': -1, 'Type': 'Q.Type', 'Method': 'Execute',"
+                       " 'Parameters': [], 'Tables': []}");
+
+    MatrixRequest withTable;
+    withTable.setPageSize(10);
+    withTable.appendTable(bare);
+    QTest::newRow("table without name")
+        << withTable
+        << json("{'PageSize': 10, 'Tables': [{'PageSize': 0, 'Page': 0, 'Filters': [],"
+                " 'Sorts': []}]}");
+
+    // A record among paged parameters is written as its dictionary rather
+    // than breaking the write.
+    auto *item = new WorkItemRecord;
+    item->setParent(this);
+    MatrixRequest record;
+    record.setParameters({QStringLiteral("token"), QVariant::fromValue<QObject *>(item)});
+    QTest::newRow("record among paged parameters")
+        << record
+        << json("{'PageSize': 0, 'Parameters': ['token', {'Title': 'Fix it', 'Id': 7}],"
+                " 'Tables': []}");
+}
+
+void TestWireModel::writesPagedRequest()
+{
+    QFETCH(MatrixRequest, request);
+    QFETCH(QJsonObject, expected);
+    QCOMPARE(written(request.toDictionary()), expected);
+}
+
+void TestWireModel::writesFilters_data()
+{
+    QTest::addColumn<QString>("andOr");
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QJsonObject>("expected");
+
+    const char *unset = "{'Column': null, 'Value': null, 'SQL': null";
+    const QList<std::pair<QString, QString>> words = {
+        {LocalizedStrings::EqualTo(), QStringLiteral("Equal To")},
+        {LocalizedStrings::NotEqualTo(), QStringLiteral("Not Equal To")},
+        {LocalizedStrings::GreaterThan(), QStringLiteral("Greater Than")},
+        {LocalizedStrings::GreaterThanOrEqualTo(), QStringLiteral("Greater Than or Equal To")},
+        {LocalizedStrings::LessThan(), QStringLiteral("Less Than")},
+        {LocalizedStrings::LessThanOrEqualTo(), QStringLiteral("Less Than or Equal To")},
+        {LocalizedStrings::Contains(), QStringLiteral("Contains")},
+        {LocalizedStrings::NotContains(), QStringLiteral("Not Contains")},
+    };
+    for (const auto &[text, wire] : words) {
+        QJsonObject expected = json((QByteArray(unset) + "}").constData());
+        expected.insert(QStringLiteral("Operator"), wire);
+        expected.insert(QStringLiteral("AndOr"), QStringLiteral("Or"));
+        QTest::newRow(qPrintable(wire)) << LocalizedStrings::Or() << text << expected;
+    }
+    QTest::newRow("empty operator is left out")
+        << LocalizedStrings::And() << QString("")
+        << json("{'AndOr': 'And', 'Column': null, 'Value': null, 'SQL': null}");
+    QTest::newRow("None is not an operator")
+        << LocalizedStrings::And() << LocalizedStrings::None()
+        << json("{'AndOr': 'And', 'Column': null, 'Value': null, 'SQL': null}");
+    QTest::newRow("unset and/or and operator")
+        << QString() << QString() << json("{'Column': null, 'Value': null, 'SQL': null}");
+    QTest::newRow("wire words are not display texts in reverse")
+        << QStringLiteral("and") << QStringLiteral("contains")
+        << json("{'Column': null, 'Value': null, 'SQL': null}");
+}
+
+void TestWireModel::writesFilters()
+{
+    QFETCH(QString, andOr);
+    QFETCH(QString, op);
+    QFETCH(QJsonObject, expected);
+    Filter filter;
+    filter.setAndOr(andOr);
+    filter.setOperator(op);
+    filter.setHeader(QStringLiteral("Never sent"));
+    RequestTable table;
+    table.setFilters({filter});
+    const QJsonObject wire = written(table.toDictionary());
+    QCOMPARE(wire.value(QStringLiteral("Filters")).toArray().first().toObject(), expected);
+
+    // Set texts travel as they are, empty ones as empty texts.
+    filter.setColumn(QStringLiteral("NAME"));
+    filter.setValue(QString(""));
+    filter.setSQL(QStringLiteral("x"));
+    QJsonObject withTexts = expected;
+    withTexts.insert(QStringLiteral("Column"), QStringLiteral("NAME"));
+    withTexts.insert(QStringLiteral("Value"), QString(""));
+    withTexts.insert(QStringLiteral("SQL"), QStringLiteral("x"));
+    QCOMPARE(written(filter.toDictionary()), withTexts);
+}
+
+void TestWireModel::filterTranslationFollowsTheTextTable()
+{
+    GermanTexts german;
+    QCoreApplication::installTranslator(&german);
+    Filter filter;
+    filter.setAndOr(QStringLiteral("Und"));
+    filter.setOperator(QStringLiteral("Enthält"));
+    const QJsonObject wire = written(filter.toDictionary());
+    Filter english;
+    english.setAndOr(QStringLiteral("And"));
+    english.setOperator(QStringLiteral("Not Equal To")); // shown as "Ungleich" now
+    const QJsonObject untranslated = written(english.toDictionary());
+    QCoreApplication::removeTranslator(&german);
+
+    QCOMPARE(wire.value(QStringLiteral("AndOr")).toString(), QStringLiteral("And"));
+    QCOMPARE(wire.value(QStringLiteral("Operator")).toString(), QStringLiteral("Contains"));
+    QVERIFY(!untranslated.contains(QStringLiteral("AndOr")));
+    QVERIFY(!untranslated.contains(QStringLiteral("Operator")));
+}
+
+void TestWireModel::writesCompletePagedRequest()
+{
+    Filter filter;
+    filter.setAndOr(LocalizedStrings::And());
+    filter.setHeader(QStringLiteral("Database"));
+    filter.setColumn(QStringLiteral("SCHEMA_NAME"));
+    filter.setOperator(LocalizedStrings::Contains());
+    filter.setValue(QStringLiteral("sales"));
+    filter.setSQL(QStringLiteral("And Database Contains sales"));
+    Sort sort(QStringLiteral("SCHEMA_NAME"), true, QStringLiteral("Database"));
+
+    RequestTable table;
+    table.setName(QStringLiteral("Table0"));
+    table.setPageSize(25);
+    table.setPage(2);
+    table.setFilters({filter});
+    table.setSorts({sort});
+
+    MatrixRequest request;
+    request.setPageSize(25);
+    request.setType(QStringLiteral("Velmora.Bridge.MySql.Database, Velmora.Bridge.MySql"));
+    request.setMethod(QStringLiteral("GetDatabases"));
+    request.setParameters({QStringLiteral("APP-TOKEN"), QStringLiteral("db1")});
+    request.setId(QStringLiteral("b7c1"));
+    request.setTables({table});
+
+    const QJsonObject expected = json(
+        "{'PageSize': 25,"
+        " 'Type': 'Velmora.Bridge.MySql.Database, Velmora.Bridge.MySql',"
+        " 'Method': 'GetDatabases',"
+        " 'Parameters': ['APP-TOKEN', 'db1'],"
+        " 'Id': 'b7c1',"
+        " 'Tables': [{'Name': 'Table0', 'PageSize': 25, 'Page': 2,"
+        "   'Filters': [{'AndOr': 'And', 'Column': 'SCHEMA_NAME', 'Operator': 'Contains',"
+        "                'Value': 'sales', 'SQL': 'And Database Contains sales'}],"
+        "   'Sorts': [{'Column': 'SCHEMA_NAME', 'Ascending': true}]}]}");
+    QCOMPARE(QJsonDocument::fromJson(request.ToJSON()).object(), expected);
+}
+
+void TestWireModel::writesResultTableBack()
+{
+    ResponseColumn bare;
+    bare.setOrder(2);
+    bare.setHide(QStringLiteral("Y"));
+    ResponseTable table = tableOf(
+        {ResponseColumn(QStringLiteral("NAME"), QStringLiteral("Name"), 1,
+                        QStringLiteral("varchar"), 64),
+         bare},
+        {{ResponseRowColumn(1, QStringLiteral("a")), ResponseRowColumn(2, QVariant())}, {}});
+    table.setName(QStringLiteral("Table0"));
+    table.setCurrentPage(3);
+    table.setTotalPages(9);
+
+    const QJsonObject expected = json(
+        "{'Columns': [{'Name': 'NAME', 'Header': 'Name', 'Type': 'varchar', 'Length': 64,"
+        "              'Order': 1},"
+        "             {'Length': 0, 'Order': 2}],"
+        " 'Rows': [{'Order': 1, 'Columns': [{'Column': 1, 'Value': 'a'}, {'Column': 2}]},"
+        "          {'Order': 2, 'Columns': []}]}");
+    QCOMPARE(written(table.toDictionary()), expected);
+    QVERIFY(RunTime::answersToDictionary(QVariant::fromValue(table)));
+}
+
+void TestWireModel::toJsonIsPrettyPrinted()
+{
+    SingleRequest request;
+    request.setMethod(QStringLiteral("M"));
+    const QByteArray text = request.ToJSON();
+    QVERIFY(text.contains('\n'));
+    QCOMPARE(text, QJsonDocument(json("{'Method': 'M', 'Parameters': []}")).toJson());
+}
+
+// ---------------------------------------------------------------------------
+
+static const char *completeReply =
+    "{'Success': true, 'Message': '', 'Id': 'b7c1',"
+    " 'Tables': [{'Name': 'Table0', 'CurrentPage': 2, 'TotalPages': 5,"
+    "   'Columns': [{'Name': 'SCHEMA_NAME', 'Header': 'Database', 'Type': 'varchar',"
+    "                'Order': 1, 'Length': 64, 'Hide': 'N'},"
+    "               {'Name': 'SIZE', 'Header': 'Size', 'Type': 'bigint', 'Order': 2,"
+    "                'Length': 8, 'Hide': 'N'},"
+    "               {'Name': 'QDGUDPIMAGE', 'Header': '', 'Type': 'varchar', 'Order': 3,"
+    "                'Length': 10, 'Hide': 'Y'}],"
+    "   'Rows': [{'Order': 26, 'Columns': [{'Column': 1, 'Value': 'sales'},"
+    "                                      {'Column': 2, 'Value': 1048576},"
+    "                                      {'Column': 3, 'Value': 'db.png'}]},"
+    "            {'Order': 27, 'Columns': [{'Column': 1, 'Value': 'hr'},"
+    "                                      {'Column': 2, 'Value': 2.5}]}]}]}";
+
+void TestWireModel::readsCompletePagedReply()
+{
+    MatrixResponse response;
+    response.FromJSON(jsonBytes(completeReply));
+    QVERIFY(response.Success());
+    QCOMPARE(response.Message(), QString(""));
+    QCOMPARE(response.Id(), QStringLiteral("b7c1"));
+    QCOMPARE(response.Tables().size(), 1);
+
+    const ResponseTable &table = response.Tables().first();
+    QCOMPARE(table.Name(), QStringLiteral("Table0"));
+    QCOMPARE(table.CurrentPage(), 2u);
+    QCOMPARE(table.TotalPages(), 5u);
+    QCOMPARE(table.columnCount(), 3);
+    const ResponseColumn &image = table.Columns().at(2);
+    QCOMPARE(image.Name(), QStringLiteral("QDGUDPIMAGE"));
+    QCOMPARE(image.Order(), 3u);
+    QCOMPARE(image.Length(), 10u);
+    QVERIFY(image.isHidden());
+    QVERIFY(image.isTechnical());
+    QVERIFY(!table.Columns().at(0).isHidden());
+
+    QCOMPARE(table.rowCount(), 2);
+    QCOMPARE(table.Rows().at(0).Order(), 26u);
+    QCOMPARE(table.value(0, QStringLiteral("SCHEMA_NAME")), QVariant(QStringLiteral("sales")));
+    QCOMPARE(table.value(0, QStringLiteral("SIZE")).toLongLong(), 1048576);
+    QCOMPARE(table.value(1, 1).toDouble(), 2.5);
+    QVERIFY(!table.value(1, QStringLiteral("QDGUDPIMAGE")).isValid());
+    const QVariantMap first = table.rowDictionary(0);
+    QCOMPARE(first.value(QStringLiteral("QDGUDPIMAGE")).toString(), QStringLiteral("db.png"));
+    QCOMPARE(table.Rows().at(1).ToDictionary(table.Columns()).keys(),
+             QStringList({QStringLiteral("SCHEMA_NAME"), QStringLiteral("SIZE")}));
+
+    // The same reply handed over as a dictionary reads the same.
+    MatrixResponse fromMap;
+    fromMap.FromDictionary(json(completeReply).toVariantMap());
+    QCOMPARE(written(fromMap.Tables().first().toDictionary()),
+             written(table.toDictionary()));
+    MatrixResponse fromVariant;
+    fromVariant.FromVariant(QVariant(json(completeReply)));
+    QCOMPARE(fromVariant.Tables().first().rowDictionary(1), table.rowDictionary(1));
+}
+
+void TestWireModel::readsNullsAsNoValue()
+{
+    MatrixResponse response;
+    response.FromJSON(jsonBytes(
+        "{'Success': 1, 'Message': null, 'Id': null, 'Rows': ['ignored'],"
+        " 'Tables': [{'Name': null, 'CurrentPage': 1, 'TotalPages': 1, 'Extra': 1,"
+        "   'Columns': [{'Name': 'A', 'Header': null, 'Order': 0}],"
+        "   'Rows': [{'Order': 1, 'Columns': [{'Column': 0, 'Value': null}]},"
+        "            {'Order': 2, 'Columns': [{'Column': 0}]},"
+        "            {'Order': 3}]}]}"));
+    QVERIFY(response.Success());
+    QVERIFY(response.Message().isNull());
+    QVERIFY(response.Id().isNull());
+    QVERIFY(response.Rows().isEmpty());
+    const ResponseTable &table = response.Tables().first();
+    QVERIFY(table.Name().isNull());
+    QVERIFY(table.Columns().first().Header().isNull());
+    QVERIFY(!table.Rows().at(0).Columns().first().hasValue());
+    QVERIFY(!table.Rows().at(1).Columns().first().hasValue());
+    QVERIFY(table.Rows().at(2).Columns().isEmpty());
+    for (int row = 0; row < 3; ++row) {
+        QVERIFY(!table.value(row, QStringLiteral("A")).isValid());
+        QVERIFY(table.rowDictionary(row).isEmpty());
+    }
+}
+
+void TestWireModel::readingFailures_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("reasonPart");
+
+    auto table = [](const char *body) {
+        return jsonBytes((QByteArray("{'Success': true, 'Tables': [") + body + "]}").constData());
+    };
+    QTest::newRow("no CurrentPage") << table("{'TotalPages': 1}") << "\"CurrentPage\"";
+    QTest::newRow("no TotalPages") << table("{'CurrentPage': 1}") << "\"TotalPages\"";
+    QTest::newRow("null CurrentPage")
+        << table("{'CurrentPage': null, 'TotalPages': 1}") << "\"CurrentPage\" is null";
+    QTest::newRow("row without Order")
+        << table("{'CurrentPage': 1, 'TotalPages': 1, 'Rows': [{'Columns': []}]}")
+        << "row 1 has no \"Order\"";
+    QTest::newRow("null row Order")
+        << table("{'CurrentPage': 1, 'TotalPages': 1, 'Rows': [{'Order': null}]}")
+        << "\"Order\" is null";
+    QTest::newRow("null column Order")
+        << table("{'CurrentPage': 1, 'TotalPages': 1, 'Columns': [{'Name': 'A',"
+                 " 'Order': null}]}")
+        << "column 1: \"Order\" is null";
+    QTest::newRow("null column Length")
+        << table("{'CurrentPage': 1, 'TotalPages': 1, 'Columns': [{'Length': null}]}")
+        << "\"Length\" is null";
+    QTest::newRow("null cell Column")
+        << table("{'CurrentPage': 1, 'TotalPages': 1, 'Rows': [{'Order': 1, 'Columns':"
+                 " [{'Column': 0, 'Value': 1}, {'Column': null, 'Value': 2}]}]}")
+        << "cell 2: \"Column\" is null";
+    QTest::newRow("unknown column key")
+        << table("{'CurrentPage': 1, 'TotalPages': 1, 'Columns': [{'Name': 'A',"
+                 " 'Width': 10}]}")
+        << "unknown key \"Width\"";
+    QTest::newRow("unknown cell key")
+        << table("{'CurrentPage': 1, 'TotalPages': 1, 'Rows': [{'Order': 1, 'Columns':"
+                 " [{'Column': 0, 'Text': 'x'}]}]}")
+        << "unknown key \"Text\"";
+    QTest::newRow("text as a number")
+        << table("{'CurrentPage': '2', 'TotalPages': 1}") << "\"CurrentPage\" is not a number";
+    QTest::newRow("rows not a list")
+        << table("{'CurrentPage': 1, 'TotalPages': 1, 'Rows': {}}") << "\"Rows\" is not a list";
+    QTest::newRow("cell not an object")
+        << table("{'CurrentPage': 1, 'TotalPages': 1, 'Rows': [{'Order': 1, 'Columns': [3]}]}")
+        << "cell 1 is not an object";
+    QTest::newRow("second table fails")
+        << table("{'CurrentPage': 1, 'TotalPages': 1}, {'CurrentPage': 1}") << "table 2";
+    QTest::newRow("null Success") << jsonBytes("{'Success': null}") << "\"Success\" is null";
+}
+
+void TestWireModel::readingFailures()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, reasonPart);
+
+    MatrixResponse response;
+    response.FromJSON(jsonBytes(completeReply));
+    try {
+        response.FromJSON(reply);
+        QFAIL("the reply was read");
+    } catch (const Exception &e) {
+        QCOMPARE(e.name(), QString::fromLatin1(MatrixResponse::ReadExceptionName));
+        QVERIFY2(e.reason().contains(reasonPart), qPrintable(e.reason()));
+        QVERIFY(e.reason().startsWith(QStringLiteral("The bridge reply cannot be read")));
+    }
+    // Nothing of the failed reply is kept.
+    QCOMPARE(response.Id(), QStringLiteral("b7c1"));
+    QCOMPARE(response.Tables().size(), 1);
+    QCOMPARE(response.Tables().first().rowCount(), 2);
+}
+
+void TestWireModel::readsDataThatIsNotJsonAsEmptyReply()
+{
+    for (const QByteArray &data : {QByteArray(), QByteArray(" "), QByteArray("{broken"),
+                                   QByteArray("[1, 2]")}) {
+        MatrixResponse response;
+        response.FromJSON(data);
+        QVERIFY(!response.Success());
+        QVERIFY(response.Tables().isEmpty());
+        QVERIFY(response.Message().isNull());
+    }
+    MatrixResponse response;
+    response.FromVariant(QVariant());
+    QVERIFY(!response.Success());
+
+    // The transport tells a body that does not parse from a reply.
+    MatrixResponse kept;
+    kept.FromJSON(jsonBytes(completeReply));
+    QVERIFY(!kept.tryFromJSON(QByteArray("{\"Success\": true,")));
+    QVERIFY(!kept.tryFromJSON(QByteArray("{\"a\": \"\xff\"}")));
+    QCOMPARE(kept.Tables().size(), 1);
+    QVERIFY(kept.tryFromJSON(QByteArray("[]")));
+    QVERIFY(kept.Tables().isEmpty());
+}
+
+// Everything a reply reading yields, with value types and nil-ness spelled out.
+static QString describe(const MatrixResponse &response)
+{
+    auto text = [](const QString &t) {
+        return t.isNull() ? QStringLiteral("<nil>") : QLatin1Char('"') + t + QLatin1Char('"');
+    };
+    auto value = [](const QVariant &v) {
+        if (!v.isValid())
+            return QStringLiteral("<nil>");
+        const QString shown = v.metaType().id() == QMetaType::Double
+                                  ? QString::number(v.toDouble(), 'g', 17)
+                                  : v.toString();
+        return QStringLiteral("%1(%2)").arg(QLatin1StringView(v.typeName()), shown);
+    };
+    QStringList out;
+    out << QStringLiteral("Success %1 Message %2 Id %3")
+               .arg(response.Success())
+               .arg(text(response.Message()), text(response.Id()));
+    for (const ResponseTable &table : response.Tables()) {
+        out << QStringLiteral("Table %1 %2/%3")
+                   .arg(text(table.Name()))
+                   .arg(table.CurrentPage())
+                   .arg(table.TotalPages());
+        for (const ResponseColumn &c : table.Columns())
+            out << QStringLiteral(" Column %1 %2 %3 %4 %5 %6")
+                       .arg(text(c.Name()), text(c.Header()), text(c.Type()))
+                       .arg(c.Order())
+                       .arg(c.Length())
+                       .arg(text(c.Hide()));
+        for (int r = 0; r < table.rowCount(); ++r) {
+            const ResponseRow &row = table.Rows().at(r);
+            QStringList cells;
+            for (const ResponseRowColumn &cell : row.Columns())
+                cells << QStringLiteral("%1=%2").arg(cell.Column()).arg(value(cell.Value()));
+            QStringList named;
+            for (const ResponseColumn &c : table.Columns())
+                named << value(table.value(r, c.Name()));
+            out << QStringLiteral(" Row %1 [%2] {%3}")
+                       .arg(row.Order())
+                       .arg(cells.join(u' '), named.join(u' '));
+        }
+    }
+    return out.join(u'\n');
+}
+
+void TestWireModel::fastReaderAgreesWithDocumentReader_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("readInOnePass");
+
+    QTest::newRow("complete reply, pretty") << jsonBytes(completeReply) << true;
+    QTest::newRow("complete reply, compact")
+        << QJsonDocument(json(completeReply)).toJson(QJsonDocument::Compact) << true;
+    auto reply = [](const char *rows, const char *extra = "") {
+        return raw((QByteArray("{'Success': false, 'Message': null, 'Tables': [{"
+                               "'CurrentPage': 1, 'TotalPages': 1, ")
+                    + extra
+                    + "'Columns': [{'Name': 'A', 'Order': 0}, {'Name': 'B', 'Order': 1},"
+                      " {'Name': 'A', 'Order': 4}], 'Rows': ["
+                    + rows + "]}]}")
+                       .constData());
+    };
+    QTest::newRow("escapes")
+        << reply("{'Order': 1, 'Columns': ["
+                 "{'Column': 0, 'Value': 'q\\'b\\\\s\\/f\\b\\f\\n\\r\\t'},"
+                 "{'Column': 1, 'Value': '\\u00e9\\u4e2d\\ud83d\\ude00 end'}]}")
+        << true;
+    QTest::newRow("raw UTF-8")
+        << reply("{'Order': 1, 'Columns': [{'Column': 0, 'Value': "
+                 "'Gr\xc3\xbc\xc3\x9f\xe4\xb8\xad\xf0\x9f\x98\x80'}]}")
+        << true;
+    QTest::newRow("numbers")
+        << reply("{'Order': 1, 'Columns': [{'Column': 0, 'Value': 0},"
+                 " {'Column': 1, 'Value': -5}, {'Column': 0, 'Value': 123456789012345678}]},"
+                 "{'Order': 2, 'Columns': [{'Column': 0, 'Value': 1.5},"
+                 " {'Column': 1, 'Value': -2.5e3}, {'Column': 4, 'Value': 1E2}]},"
+                 "{'Order': 3, 'Columns': [{'Column': 0, 'Value': 0.1},"
+                 " {'Column': 1, 'Value': 1e-7}]}")
+        << true;
+    QTest::newRow("literals and missing members")
+        << reply("{'Order': 1, 'Columns': [{'Column': 0, 'Value': true},"
+                 " {'Column': 1, 'Value': false}, {'Column': 4, 'Value': null}]},"
+                 "{'Order': 2, 'Columns': [{'Value': 'no column'}, {'Column': 1}, {}]},"
+                 "{'Order': 3}")
+        << true;
+    QTest::newRow("unknown members skipped")
+        << reply("{'Order': 1, 'Extra': {'a': [1, {'b': null}], 'c': '\\u0041'},"
+                 " 'Columns': [{'Column': 4, 'Value': 'x'}, {'Column': 0, 'Value': 'y'}]}",
+                 "'Skip': [[], {}, -0.5e+3, 's'], ")
+        << true;
+    QTest::newRow("rows before columns")
+        << raw("{'Tables': [{'Rows': [{'Order': 9, 'Columns': [{'Column': 2, 'Value': 1}]}],"
+               " 'CurrentPage': 3, 'TotalPages': 4, 'Columns': [{'Order': 2, 'Name': 'Z',"
+               " 'Header': null, 'Type': 'int', 'Length': 4, 'Hide': 'N'}]}],"
+               " 'Success': true, 'Rows': ['top-level rows are not read'], 'Id': ''}")
+        << true;
+    QTest::newRow("no tables") << raw("{'Success': true, 'Tables': []}") << true;
+    QTest::newRow("empty object") << raw(" {} ") << true;
+    // Left to the document reader; the results must still be the same.
+    QTest::newRow("number past 18 digits")
+        << reply("{'Order': 1, 'Columns': [{'Column': 0, 'Value': 9999999999999999999},"
+                 " {'Column': 1, 'Value': -0}]}")
+        << false;
+    QTest::newRow("success as number") << raw("{'Success': 1}") << false;
+    QTest::newRow("nested cell value")
+        << reply("{'Order': 1, 'Columns': [{'Column': 0, 'Value': [1, 'a']},"
+                 " {'Column': 1, 'Value': {'k': 2}}]}")
+        << false;
+    QTest::newRow("fractional order") << reply("{'Order': 1.7, 'Columns': []}") << false;
+    QTest::newRow("escaped key") << raw("{'Succ\\u0065ss': true}") << false;
+    QTest::newRow("lone surrogate")
+        << reply("{'Order': 1, 'Columns': [{'Column': 0, 'Value': '\\ud800x'}]}") << false;
+    QTest::newRow("duplicate key") << raw("{'Id': 'a', 'Id': 'b'}") << false;
+    QTest::newRow("top level array") << raw("[1]") << false;
+}
+
+void TestWireModel::fastReaderAgreesWithDocumentReader()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, readInOnePass);
+
+    QCOMPARE(MatrixReplyParser::parse(reply).has_value(), readInOnePass);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(reply, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+
+    MatrixResponse fast;
+    QVERIFY(fast.tryFromJSON(reply));
+    MatrixResponse careful;
+    careful.FromJsonObject(document.object());
+    QCOMPARE(describe(fast), describe(careful));
+}
+
+void TestWireModel::readsSingleReply_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QVariantList>("rows");
+    QTest::addColumn<QString>("id");
+
+    QTest::newRow("login")
+        << jsonBytes("{'Success': true, 'Message': '', 'Rows': ['TOKEN', 2], 'Id': 'x',"
+                     " 'Other': {'a': 1}}")
+        << true << QString("") << QVariantList{QStringLiteral("TOKEN"), 2} << "x";
+    QTest::newRow("number success, failure message")
+        << jsonBytes("{'Success': 0, 'Message': 'Access denied'}") << false << "Access denied"
+        << QVariantList() << QString();
+    QTest::newRow("nothing") << jsonBytes("{}") << false << QString() << QVariantList()
+                             << QString();
+    QTest::newRow("null message") << jsonBytes("{'Success': 1, 'Message': null, 'Rows': null}")
+                                  << true << QString() << QVariantList() << QString();
+}
+
+void TestWireModel::readsSingleReply()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, success);
+    QFETCH(QString, message);
+    QFETCH(QVariantList, rows);
+    QFETCH(QString, id);
+
+    const QJsonObject object = QJsonDocument::fromJson(reply).object();
+    for (const SingleResponse &response :
+         {SingleResponse::fromJsonObject(object),
+          SingleResponse::fromDictionary(object.toVariantMap()),
+          SingleResponse::fromVariant(QVariant(object.toVariantMap())),
+          *JSONConverter::FromJSON<SingleResponse>(reply)}) {
+        QCOMPARE(response.Success(), success);
+        QCOMPARE(response.Message(), message);
+        QCOMPARE(response.Message().isNull(), message.isNull());
+        QCOMPARE(response.Rows(), rows);
+        QCOMPARE(response.Id(), id);
+    }
+}
+
+void TestWireModel::singleReplyWithNullSuccessFails()
+{
+    try {
+        SingleResponse::fromJsonObject(json("{'Success': null, 'Message': 'm'}"));
+        QFAIL("read");
+    } catch (const Exception &e) {
+        QCOMPARE(e.name(), QString::fromLatin1(RunTime::MappingExceptionName));
+        QVERIFY2(e.reason().contains(QStringLiteral("\"Success\"")), qPrintable(e.reason()));
+    }
+    QVERIFY(!SingleResponse::fromVariant(QVariant()).Success());
+}
+
+// ---------------------------------------------------------------------------
+
+void TestWireModel::toDictionaryEdgeCases()
+{
+    const QList<ResponseColumn> columns = {ResponseColumn(QStringLiteral("A"), {}, 1),
+                                           ResponseColumn(QStringLiteral("B"), {}, 2),
+                                           ResponseColumn(QStringLiteral("C"), {}, 3)};
+    ResponseRow row;
+    row.setColumns({ResponseRowColumn(1, QStringLiteral("first")),
+                    ResponseRowColumn(9, QStringLiteral("no column")),
+                    ResponseRowColumn(1, QStringLiteral("later")),
+                    ResponseRowColumn(2, QStringLiteral("gone")), ResponseRowColumn(2, {})});
+    const QVariantMap dictionary = row.ToDictionary(columns);
+    QCOMPARE(dictionary, QVariantMap({{QStringLiteral("A"), QStringLiteral("later")}}));
+    QCOMPARE(row.GetColumnValue(QStringLiteral("A"), columns), QVariant(QStringLiteral("later")));
+    QVERIFY(!row.GetColumnValue(QStringLiteral("B"), columns).isValid());
+    QVERIFY(!row.GetColumnValue(QStringLiteral("C"), columns).isValid());
+    QVERIFY(!row.GetColumnValue(QStringLiteral("Z"), columns).isValid());
+}
+
+// Rows of every layout: in order, shuffled, repeated and missing cells,
+// numbering from 0, and a repeated column name.
+void TestWireModel::fastLookupAgreesWithToDictionary()
+{
+    const QList<ResponseColumn> columns = {
+        ResponseColumn(QStringLiteral("A"), {}, 0), ResponseColumn(QStringLiteral("B"), {}, 1),
+        ResponseColumn(QStringLiteral("C"), {}, 2), ResponseColumn(QStringLiteral("B"), {}, 5)};
+    const QList<QList<ResponseRowColumn>> rows = {
+        {{0, 10}, {1, 11}, {2, 12}},
+        {{2, 22}, {0, 20}, {1, 21}},
+        {{0, 30}, {0, 31}, {1, 32}},
+        {{1, 40}, {5, QVariant()}},
+        {{1, 50}, {7, 51}},
+        {{5, 60}},
+        {},
+        {{3, 80}, {4, 81}, {5, 82}, {6, 83}},
+    };
+    ResponseTable table = tableOf(columns, rows);
+    for (int r = 0; r < table.rowCount(); ++r) {
+        const QVariantMap expected = table.Rows().at(r).ToDictionary(columns);
+        for (int c = 0; c < columns.size(); ++c) {
+            const QString name = columns.at(c).Name();
+            const QVariant byName = table.value(r, name);
+            QCOMPARE(byName.isValid(), expected.contains(name));
+            QCOMPARE(byName, expected.value(name));
+            QCOMPARE(table.value(r, c), byName);
+            QCOMPARE(table.Rows().at(r).GetColumnValue(name, columns), byName);
+        }
+    }
+    QCOMPARE(table.value(2, QStringLiteral("A")), QVariant(31));
+    // The later "B" column's empty cell removes the name, as in ToDictionary.
+    QVERIFY(!table.value(3, QStringLiteral("B")).isValid());
+    QCOMPARE(table.value(4, QStringLiteral("B")), QVariant(50));
+    QCOMPARE(table.value(7, QStringLiteral("B")), QVariant(82));
+    QVERIFY(!table.value(99, QStringLiteral("A")).isValid());
+    QVERIFY(!table.value(0, 99).isValid());
+    QCOMPARE(table.indexOfColumn(QStringLiteral("B")), 1);
+
+    // A copy reads the same and changing the copy leaves the original alone.
+    ResponseTable copy = table;
+    copy.setValue(0, QStringLiteral("A"), QStringLiteral("changed"));
+    QCOMPARE(copy.value(0, QStringLiteral("A")), QVariant(QStringLiteral("changed")));
+    QCOMPARE(table.value(0, QStringLiteral("A")), QVariant(10));
+    // New columns are seen.
+    copy.appendColumn(ResponseColumn(QStringLiteral("D"), {}, 6));
+    QCOMPARE(copy.value(7, QStringLiteral("D")), QVariant(83));
+}
+
+void TestWireModel::setColumnValue()
+{
+    const QList<ResponseColumn> columns = {ResponseColumn(QStringLiteral("A"), {}, 1),
+                                           ResponseColumn(QStringLiteral("B"), {}, 2),
+                                           ResponseColumn(QStringLiteral("A"), {}, 3)};
+    ResponseRow empty;
+    empty.SetColumnValue(QStringLiteral("B"), QStringLiteral("x"), columns);
+    QCOMPARE(empty.Columns(), QList<ResponseRowColumn>({ResponseRowColumn(2, QStringLiteral("x"))}));
+
+    ResponseRow row;
+    row.setColumns({ResponseRowColumn(2, QStringLiteral("b1")), ResponseRowColumn(1, 1),
+                    ResponseRowColumn(2, QStringLiteral("b2"))});
+    row.SetColumnValue(QStringLiteral("B"), QStringLiteral("set"), columns); // first cell
+    QCOMPARE(row.Columns().at(0).Value(), QVariant(QStringLiteral("set")));
+    QCOMPARE(row.GetColumnValue(QStringLiteral("B"), columns), QVariant(QStringLiteral("b2")));
+    row.SetColumnValue(QStringLiteral("A"), 5, columns); // first column of the name
+    QCOMPARE(row.Columns().at(1).Value(), QVariant(5));
+    row.SetColumnValue(QStringLiteral("Unknown"), 0.5, columns); // column number 0
+    QCOMPARE(row.Columns().size(), 4);
+    QCOMPARE(row.Columns().last(), ResponseRowColumn(0, 0.5));
+    QCOMPARE(row.valueForColumn(0), QVariant(0.5));
+    QCOMPARE(row.valueForColumn(2), QVariant(QStringLiteral("b2")));
+
+    ResponseTable table = tableOf(columns, {{ResponseRowColumn(1, 1)}});
+    table.setValue(0, QStringLiteral("B"), 7);
+    QCOMPARE(table.value(0, QStringLiteral("B")), QVariant(7));
+}
+
+void TestWireModel::columnLookups()
+{
+    const ResponseTable table =
+        tableOf({ResponseColumn(QStringLiteral("N1"), QStringLiteral("Name"), 1),
+                 ResponseColumn(QStringLiteral("N2"), QStringLiteral("Name"), 2),
+                 ResponseColumn(QStringLiteral("T"), QString(), 3)},
+                {});
+    QCOMPARE(table.columnForHeader(QStringLiteral("Name")), QStringLiteral("N1"));
+    QVERIFY(table.columnForHeader(QStringLiteral("Missing")).isNull());
+    QVERIFY(table.isColumnExists(QStringLiteral("N2")));
+    QVERIFY(!table.isColumnExists(QStringLiteral("Name")));
+    QCOMPARE(table.indexOfColumn(QStringLiteral("T")), 2);
+    QCOMPARE(table.indexOfColumn(QStringLiteral("X")), -1);
+}
+
+void TestWireModel::getRowsForColumn()
+{
+    const ResponseTable table = tableOf(
+        {ResponseColumn(QStringLiteral("A"), {}, 1), ResponseColumn(QStringLiteral("B"), {}, 2)},
+        {{{1, 1}, {2, 2}}, {{1, 3}}, {{2, 4}}});
+    QCOMPARE(table.GetRowsForColumn(QStringLiteral("A")), QVariantList({1, 3, QVariant()}));
+    QCOMPARE(table.GetRowsForColumn(QStringLiteral("B")), QVariantList({2, QVariant(), 4}));
+    QCOMPARE(table.GetRowsForColumn(QStringLiteral("Z")),
+             QVariantList({QVariant(), QVariant(), QVariant()}));
+}
+
+// ---------------------------------------------------------------------------
+
+void TestWireModel::numberRule_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QVariant>("given");
+    QTest::addColumn<QVariant>("expected");
+
+    const QVariant nil;
+    QTest::newRow("grouped text") << "en_US" << QVariant(QStringLiteral("1,234")) << QVariant(1234);
+    QTest::newRow("decimal text") << "en_US" << QVariant(QStringLiteral("12.5")) << QVariant(12.5);
+    QTest::newRow("German grouping")
+        << "de_DE" << QVariant(QStringLiteral("1.234,5")) << QVariant(1234.5);
+    QTest::newRow("no number") << "en_US" << QVariant(QStringLiteral("abc")) << nil;
+    QTest::newRow("empty text") << "en_US" << QVariant(QString("")) << nil;
+    QTest::newRow("JSON null") << "en_US" << QVariant::fromValue(nullptr) << QVariant(0);
+    QTest::newRow("list") << "en_US" << QVariant(QVariantList{1}) << QVariant(0);
+    QTest::newRow("number unchanged") << "en_US" << QVariant(42.5) << QVariant(42.5);
+    QTest::newRow("boolean unchanged") << "en_US" << QVariant(true) << QVariant(true);
+}
+
+void TestWireModel::numberRule()
+{
+    QFETCH(QString, locale);
+    QFETCH(QVariant, given);
+    QFETCH(QVariant, expected);
+    QLocale::setDefault(QLocale(locale));
+    Account account;
+    account.amount = QStringLiteral("before");
+    RunTime::classFromDictionary(QVariantMap{{QStringLiteral("amount"), given}}, account);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(account.amount.isValid(), expected.isValid());
+    if (expected.isValid())
+        QCOMPARE(account.amount.toDouble(), expected.toDouble());
+
+    // The rule applies to number properties only: another QVariant property
+    // takes the value as given.
+    Account other;
+    RunTime::classFromDictionary(QVariantMap{{QStringLiteral("note"), QStringLiteral("1,234")}},
+                                 other);
+    QCOMPARE(other.note, QVariant(QStringLiteral("1,234")));
+}
+
+void TestWireModel::numberRuleOnQObject()
+{
+    auto object = RunTime::classFromDictionary(
+        {{QStringLiteral("name"), QStringLiteral("x")}, {QStringLiteral("amount"), QStringLiteral("2,000")},
+         {QStringLiteral("objectName"), QStringLiteral("acc")}},
+        &AccountObject::staticMetaObject);
+    QVERIFY(object);
+    auto *account = qobject_cast<AccountObject *>(object.get());
+    QCOMPARE(account->name, QStringLiteral("x"));
+    QCOMPARE(account->amount.toLongLong(), 2000);
+    QCOMPARE(account->objectName(), QStringLiteral("acc"));
+
+    QVariant record = QVariant::fromValue<QObject *>(account);
+    RunTime::classFromDictionary({{QStringLiteral("amount"), QVariant::fromValue(nullptr)}}, record);
+    QCOMPARE(account->amount.toInt(), 0);
+
+    // Inherited number properties of a subclass follow the subclass's own list.
+    SavingsAccount savings;
+    RunTime::classFromDictionary({{QStringLiteral("amount"), QStringLiteral("1,500")},
+                                  {QStringLiteral("rate"), QStringLiteral("1,500")}},
+                                 savings);
+    QCOMPARE(savings.amount, QVariant(QStringLiteral("1,500")));
+    QCOMPARE(savings.rate.toInt(), 1500);
+}
+
+void TestWireModel::propertiesOfClass()
+{
+    const QVariantMap types = RunTime::propertiesOfClass(&Account::staticMetaObject);
+    QCOMPARE(types, QVariantMap({{QStringLiteral("name"), QStringLiteral("NSString")},
+                                 {QStringLiteral("amount"), QStringLiteral("NSNumber")},
+                                 {QStringLiteral("note"), QStringLiteral("id")},
+                                 {QStringLiteral("count"), QStringLiteral("q")},
+                                 {QStringLiteral("size"), QStringLiteral("Q")},
+                                 {QStringLiteral("active"), QStringLiteral("B")},
+                                 {QStringLiteral("items"), QStringLiteral("NSMutableArray")}}));
+    QCOMPARE(RunTime::propertiesOfClass(&SavingsAccount::staticMetaObject),
+             QVariantMap({{QStringLiteral("rate"), QStringLiteral("NSNumber")}}));
+    QVERIFY(RunTime::propertiesOfClass(nullptr).isEmpty());
+    const QVariantMap extended = RunTime::propertiesOfClass(&FilterExtended::staticMetaObject);
+    QCOMPARE(extended.value(QStringLiteral("yesnoValue")).toString(), QStringLiteral("NSNumber"));
+    QCOMPARE(extended.value(QStringLiteral("dateValue")).toString(), QStringLiteral("NSDate"));
+    QVERIFY(!extended.contains(QStringLiteral("Operator")));
+    QCOMPARE(RunTime::propertiesOfClass(&ResponseColumn::staticMetaObject)
+                 .value(QStringLiteral("Order")),
+             QVariant(QStringLiteral("Q")));
+}
+
+void TestWireModel::dictionaryFromClassLeavesNilOut()
+{
+    Account account;
+    account.count = 3;
+    account.note = QVariant::fromValue(nullptr);
+    QCOMPARE(RunTime::dictionaryFromClass(account),
+             QVariantMap({{QStringLiteral("count"), qint64(3)},
+                          {QStringLiteral("size"), quint64(0)},
+                          {QStringLiteral("active"), false},
+                          {QStringLiteral("items"), QVariantList()}}));
+    Filter filter;
+    filter.setColumn(QStringLiteral("C"));
+    QCOMPARE(RunTime::dictionaryFromClass(QVariant::fromValue(filter)),
+             QVariantMap({{QStringLiteral("Column"), QStringLiteral("C")}}));
+}
+
+void TestWireModel::classFromDictionarySkipsUnknownAndRejectsBadValues()
+{
+    Filter filter;
+    QVariant record = QVariant::fromValue(filter);
+    RunTime::classFromDictionary({{QStringLiteral("Operator"), QStringLiteral("Contains")},
+                                  {QStringLiteral("NoSuchField"), 1},
+                                  {QStringLiteral("Value"), QVariant::fromValue(nullptr)}},
+                                 record);
+    QCOMPARE(record.value<Filter>().Operator(), QStringLiteral("Contains"));
+    QVERIFY(record.value<Filter>().Value().isNull());
+
+    Account account;
+    QVERIFY_THROWS_EXCEPTION(Exception, RunTime::classFromDictionary(
+                                            {{QStringLiteral("active"), QVariant()}}, account));
+    QVERIFY_THROWS_EXCEPTION(Exception,
+                             RunTime::classFromDictionary(
+                                 {{QStringLiteral("name"), QVariantList{1, 2}}}, account));
+}
+
+void TestWireModel::jsonConverter()
+{
+    QVERIFY(!JSONConverter::FromJSON(QByteArray("not json")).has_value());
+    QVERIFY(!JSONConverter::FromJSON<SingleResponse>(QByteArray("")).has_value());
+    QVERIFY(!JSONConverter::FromJSON(QByteArray("x"), &AccountObject::staticMetaObject));
+    QCOMPARE(JSONConverter::FromJSON(QByteArray("{\"a\": 1}"))->value(QStringLiteral("a")),
+             QVariant(1));
+    auto object = JSONConverter::FromJSON<AccountObject>(QByteArray("{\"name\": \"n\"}"));
+    QCOMPARE(object->name, QStringLiteral("n"));
+
+    Sort sort(QStringLiteral("C"), true, QStringLiteral("H"));
+    QCOMPARE(QJsonDocument::fromJson(JSONConverter::ToJSON(sort)).object(),
+             json("{'Column': 'C', 'Ascending': true, 'Header': 'H'}"));
+    QCOMPARE(QJsonDocument::fromJson(ToJSON(*object)).object(), json("{'name': 'n'}"));
+    QCOMPARE(JSONConverter::FromDictionary<Sort>({{QStringLiteral("Column"), QStringLiteral("X")}})
+                 .Column(),
+             QStringLiteral("X"));
+}
+
+void TestWireModel::recordsRoundTrip()
+{
+    FilterExtended extended;
+    QCOMPARE(QUuid::fromString(extended.id()).isNull(), false);
+    QCOMPARE(extended.id(), extended.id().toUpper());
+    QVERIFY(FilterExtended().id() != extended.id());
+    extended.setNumericValue(3);
+    // Only the plain filter's members are ever sent.
+    QVERIFY(!written(extended.toDictionary()).contains(QStringLiteral("numericValue")));
+
+    Query query;
+    query.setQuery(QStringLiteral("select 1"));
+    query.setNonQueryFlag(true);
+    {
+        QObject page;
+        query.setTag(&page);
+        QCOMPARE(query.tag(), &page);
+    }
+    QCOMPARE(query.tag(), nullptr);
+    QCOMPARE(query.nonquery(), QStringLiteral("S"));
+    Query copy = RunTime::classFromDictionary<Query>(RunTime::dictionaryFromClass(query));
+    QCOMPARE(copy.query(), QStringLiteral("select 1"));
+    QCOMPARE(copy.nonquery(), QStringLiteral("S"));
+}
+
+QTEST_GUILESS_MAIN(TestWireModel)
+#include "tst_wiremodel.moc"

@@ -1,0 +1,119 @@
+#include <QtTest>
+
+#include "AlertCenter.h"
+#include "Paths.h"
+#include "RatingPrompt.h"
+
+class TestRatingPrompt : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
+        QCoreApplication::setApplicationName(QStringLiteral("Ostrada"));
+        QCoreApplication::setApplicationVersion(QStringLiteral("2.0"));
+        QVERIFY(m_root.isValid());
+        Paths::setRoot(m_root.path());
+    }
+
+    void init() { QSettings().clear(); }
+    void cleanup() { AlertCenter::instance()->dismissAll(); }
+    void cleanupTestCase() { Paths::setRoot(QString()); }
+
+    void asksOnlyWhenDaysAndUsesAreReached()
+    {
+        RatingPrompt prompt;
+        configure(prompt);
+        for (int i = 0; i < 12; ++i)
+            prompt.appLaunched(true);
+        // Plenty of uses, but not 15 days of them yet.
+        QVERIFY(!prompt.visibleAlert());
+
+        backdate(QStringLiteral("firstUseDate"), 16);
+        QSettings().setValue(QStringLiteral("RatingPrompt/useCount"), 8);
+        prompt.appEnteredForeground(true);
+        QVERIFY(!prompt.visibleAlert());
+        prompt.appLaunched(false);
+        QVERIFY(!prompt.visibleAlert()); // the caller did not allow a prompt
+        prompt.appLaunched(true);
+        Alert *alert = prompt.visibleAlert();
+        QVERIFY(alert);
+        QCOMPARE(alert->title, RatingPrompt::title());
+        QCOMPARE(alert->buttons, (QStringList{RatingPrompt::cancelButton(),
+                                              RatingPrompt::rateButton(),
+                                              RatingPrompt::laterButton()}));
+        // Only one question at a time.
+        prompt.appLaunched(true);
+        QCOMPARE(AlertCenter::instance()->visibleAlerts().size(), 1);
+    }
+
+    void remindLaterWaitsTwoDays()
+    {
+        RatingPrompt prompt;
+        configure(prompt);
+        prompt.appLaunched(false);
+        backdate(QStringLiteral("firstUseDate"), 20);
+        QSettings().setValue(QStringLiteral("RatingPrompt/useCount"), 10);
+        prompt.appLaunched(true);
+        QVERIFY(prompt.visibleAlert());
+        AlertCenter::instance()->answer(prompt.visibleAlert(), 2);
+        QVERIFY(!prompt.visibleAlert());
+
+        prompt.appLaunched(true);
+        QVERIFY(!prompt.visibleAlert());
+        backdate(QStringLiteral("reminderRequestDate"), 3);
+        prompt.appLaunched(true);
+        QVERIFY(prompt.visibleAlert());
+    }
+
+    void declineIsFinal()
+    {
+        RatingPrompt prompt;
+        configure(prompt);
+        prompt.appLaunched(false);
+        backdate(QStringLiteral("firstUseDate"), 20);
+        QSettings().setValue(QStringLiteral("RatingPrompt/useCount"), 10);
+        prompt.appLaunched(true);
+        QVERIFY(prompt.visibleAlert());
+        AlertCenter::instance()->answer(prompt.visibleAlert(), 0);
+        prompt.appLaunched(true);
+        QVERIFY(!prompt.visibleAlert());
+        QVERIFY(!prompt.ratingConditionsHaveBeenMet());
+    }
+
+    void newVersionCountsAfresh()
+    {
+        RatingPrompt prompt;
+        configure(prompt);
+        prompt.appLaunched(false);
+        backdate(QStringLiteral("firstUseDate"), 20);
+        QSettings().setValue(QStringLiteral("RatingPrompt/useCount"), 50);
+        QCoreApplication::setApplicationVersion(QStringLiteral("2.1"));
+        prompt.appLaunched(true);
+        QCoreApplication::setApplicationVersion(QStringLiteral("2.0"));
+        QVERIFY(!prompt.visibleAlert());
+        QCOMPARE(QSettings().value(QStringLiteral("RatingPrompt/useCount")).toInt(), 1);
+    }
+
+private:
+    static void configure(RatingPrompt &prompt)
+    {
+        prompt.setDaysUntilPrompt(15);
+        prompt.setUsesUntilPrompt(10);
+        prompt.setSignificantEventsUntilPrompt(-1);
+        prompt.setTimeBeforeReminding(2);
+    }
+
+    static void backdate(const QString &key, int days)
+    {
+        QSettings().setValue(QStringLiteral("RatingPrompt/") + key,
+                             QDateTime::currentDateTimeUtc().addDays(-days));
+    }
+
+    QTemporaryDir m_root;
+};
+
+QTEST_MAIN(TestRatingPrompt)
+#include "tst_ratingprompt.moc"

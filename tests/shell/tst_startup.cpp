@@ -1,0 +1,262 @@
+#include <QtTest>
+
+#include "BridgeDouble.h"
+#include "DeviceProfile.h"
+#include "Exception.h"
+#include "ManagedObjectContext.h"
+#include "OstradaAppDelegate.h"
+#include "Paths.h"
+#include "Preferences.h"
+#include "RatingPrompt.h"
+#include "Timing.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
+        QCoreApplication::setApplicationName(QStringLiteral("Ostrada"));
+        QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
+        Timing::setScale(0);
+    }
+
+    // A fresh root folder (Documents, data, settings) for every test.
+    void init()
+    {
+        m_root = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_root->isValid());
+        Paths::setRoot(m_root->path());
+        Preferences::clearRegisteredDefaults();
+        DeviceProfile::reset();
+        // Nothing may leave the machine: the video list comes from a port
+        // where nobody listens unless a test starts a double there.
+        QSettings().setValue(QLatin1String(TrelkAppDelegate::VendorBaseAddressKey),
+                             QStringLiteral("http://127.0.0.1:1/"));
+    }
+
+    void cleanup()
+    {
+        Paths::setRoot(QString());
+        m_root.reset();
+    }
+
+    void startupRunsInOrder()
+    {
+        OstradaAppDelegate delegate;
+        QVERIFY(delegate.didFinishLaunching());
+        const QStringList expected = {
+            "InstallCrashHandlers", "RatingPrompt", "Preferences", "Theme",
+            "RatingPromptLaunch",   "Pause",        "StatusBar",   "Version",
+            "DebugLog",             "VideoLinks"};
+        QCOMPARE(delegate.startupSteps(), expected);
+
+        QCOMPARE(TrelkAppDelegate::ApplicationDelegate(), &delegate);
+        QCOMPARE(OstradaAppDelegate::ApplicationDelegate(), &delegate);
+        QVERIFY(delegate.currentPreferences());
+        QCOMPARE(Preferences::registeredDefaults().size(), 15);
+        QCOMPARE(delegate.currentPreferences()->listenerPort(), 12345);
+
+        RatingPrompt *prompt = delegate.ratingPrompt();
+        QVERIFY(prompt);
+        QCOMPARE(prompt->daysUntilPrompt(), 15.0);
+        QCOMPARE(prompt->usesUntilPrompt(), 10);
+        QCOMPARE(prompt->significantEventsUntilPrompt(), -1);
+        QCOMPARE(prompt->timeBeforeReminding(), 2.0);
+        QCOMPARE(prompt->appId(), OstradaAppDelegate::getAppid());
+        QVERIFY(!prompt->visibleAlert());
+
+        // Written and flushed: a settings object made now reads them.
+        QSettings settings;
+        QCOMPARE(settings.value(QStringLiteral("version")).toString(), QStringLiteral("9.8.7"));
+        QCOMPARE(settings.value(QStringLiteral("product")).toString(), QStringLiteral("Ostrada"));
+
+        QVERIFY(delegate.statusBarHidden());
+        QVERIFY(delegate.videoLinks().isEmpty());
+        QVERIFY(!delegate.cloudAvailable());
+        QCOMPARE(delegate.currentOrientation(), 0);
+        QVERIFY(!delegate.currentViewController());
+    }
+
+    void statusBarFollowsPreference()
+    {
+        QSettings().setValue(QStringLiteral("statusbar"), true);
+        OstradaAppDelegate delegate;
+        delegate.didFinishLaunching();
+        QVERIFY(!delegate.statusBarHidden());
+    }
+
+    void storeOpensOnFirstUse()
+    {
+        OstradaAppDelegate delegate;
+        delegate.didFinishLaunching();
+        const QString folder = m_root->path() + QStringLiteral("/AppData/Private Documents");
+        QVERIFY(!QFileInfo::exists(folder));
+
+        ManagedObjectContext *context = delegate.managedObjectContext();
+        QVERIFY(context);
+        QVERIFY(context->isOpen());
+        QCOMPARE(ManagedObjectContext::current(), context);
+        QCOMPARE(delegate.managedObjectContext(), context);
+        QVERIFY(QFileInfo(folder).isDir());
+        QVERIFY(ownerOnly(folder));
+        QCOMPARE(QFileInfo(context->storeFile()).absoluteFilePath(),
+                 QFileInfo(folder + QStringLiteral("/Ostrada.sqlite")).absoluteFilePath());
+        QVERIFY(QFileInfo::exists(context->storeFile()));
+        QVERIFY(!context->hasChanges());
+        QVERIFY(delegate.saveContext());
+        delegate.rollbackContext();
+    }
+
+    void privateDocumentsTakenByAFile()
+    {
+        QVERIFY(QDir().mkpath(m_root->path() + QStringLiteral("/AppData")));
+        const QString path = m_root->path() + QStringLiteral("/AppData/Private Documents");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        OstradaAppDelegate delegate;
+        try {
+            delegate.managedObjectContext();
+            QFAIL("no exception raised");
+        } catch (const Exception &exception) {
+            QCOMPARE(exception.name(),
+                     QStringLiteral("'Private Documents' exists, and is a file"));
+            QCOMPARE(exception.reason(), QStringLiteral("Path: ") + path);
+        }
+        QVERIFY(QFileInfo(path).isFile());
+    }
+
+    void privateDocumentsCannotBeMade()
+    {
+        // The data folder itself is a file, so nothing can be made below it.
+        QFile file(m_root->path() + QStringLiteral("/AppData"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        try {
+            Paths::privateDocumentsDirectory();
+            QFAIL("no exception raised");
+        } catch (const Exception &exception) {
+            QCOMPARE(exception.name(), QStringLiteral("Failed creating directory"));
+            QVERIFY(exception.reason().startsWith(QStringLiteral("[") + m_root->path()));
+        }
+    }
+
+    void foldersLiveUnderTheRoot()
+    {
+        TrelkAppDelegate delegate;
+        const QString documents = delegate.applicationDocumentsDirectory();
+        QVERIFY(documents.startsWith(m_root->path()));
+        QVERIFY(QFileInfo(documents).isDir());
+
+        const QString first = TrelkAppDelegate::URLForTemporaryFolder();
+        const QString second = TrelkAppDelegate::URLForTemporaryFolder();
+        QVERIFY(!first.isEmpty());
+        QVERIFY(first != second);
+        QVERIFY(first.startsWith(m_root->path()));
+        QVERIFY(QFileInfo(first).isDir());
+        QVERIFY(ownerOnly(first));
+    }
+
+    void vendorAddresses_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("expectedBase");
+        QTest::newRow("setting") << "http://127.0.0.1:8080/site/" << "http://127.0.0.1:8080/site/";
+        QTest::newRow("no trailing slash") << "https://vendor.test" << "https://vendor.test/";
+        QTest::newRow("empty setting") << "" << TrelkAppDelegate::DefaultVendorBaseAddress;
+    }
+    void vendorAddresses()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, expectedBase);
+        QSettings().setValue(QLatin1String(TrelkAppDelegate::VendorBaseAddressKey), base);
+        const QString path = QStringLiteral("api/link/videos");
+        QCOMPARE(TrelkAppDelegate::getUrl(path), expectedBase + "main/" + path);
+        QCOMPARE(TrelkAppDelegate::getSecureUrl(path), TrelkAppDelegate::getUrl(path));
+        QCOMPARE(TrelkAppDelegate::getProcessUrl(path), expectedBase + "process/" + path);
+        QCOMPARE(TrelkAppDelegate::getProcessSecureUrl(path),
+                 TrelkAppDelegate::getProcessUrl(path));
+    }
+
+    void plainDelegateHasNoScreens()
+    {
+        TrelkAppDelegate delegate;
+        QVERIFY(!delegate.GetScreen(QStringLiteral("SCREEN_BRIDGE"), nullptr));
+    }
+
+    void videoListReplies_data()
+    {
+        QTest::addColumn<QVariant>("reply");
+        QTest::addColumn<QStringList>("names");
+        const QVariantMap good{{"name", "Intro"}, {"url", "https://videos.test/intro"}};
+        QTest::newRow("empty array") << QVariant(QVariantList{}) << QStringList{};
+        QTest::newRow("not an array") << QVariant(QVariantMap{{"name", "x"}}) << QStringList{};
+        QTest::newRow("nothing") << QVariant() << QStringList{};
+        QTest::newRow("good entries")
+            << QVariant(QVariantList{good, QVariantMap{{"name", "Two"},
+                                                       {"url", "http://videos.test/2"},
+                                                       {"extra", "dropped"}}})
+            << QStringList{"Intro", "Two"};
+        QTest::newRow("unsafe and incomplete entries dropped")
+            << QVariant(QVariantList{QVariantMap{{"name", "Js"}, {"url", "javascript:alert(1)"}},
+                                     QVariantMap{{"name", "File"}, {"url", "file:///etc/passwd"}},
+                                     QVariantMap{{"url", "https://videos.test/no-name"}},
+                                     QVariantMap{{"name", "No url"}}, QVariant("text"), good})
+            << QStringList{"Intro"};
+    }
+    void videoListReplies()
+    {
+        QFETCH(QVariant, reply);
+        QFETCH(QStringList, names);
+        OstradaAppDelegate delegate;
+        delegate.storeVideoLinks(reply);
+        QStringList stored;
+        for (const QVariant &link : delegate.videoLinks()) {
+            const QVariantMap entry = link.toMap();
+            QCOMPARE(entry.keys(), (QStringList{"name", "url"}));
+            stored << entry.value("name").toString();
+        }
+        QCOMPARE(stored, names);
+    }
+
+    void videoListDownloadedAtStartup()
+    {
+        BridgeDouble vendor;
+        QJsonArray videos{QJsonObject{{"name", "Intro"}, {"url", "https://videos.test/intro"}}};
+        vendor.serveGet(QStringLiteral("/process/api/link/videos"), videos);
+        QSettings().setValue(QLatin1String(TrelkAppDelegate::VendorBaseAddressKey),
+                             vendor.baseUrl() + QLatin1Char('/'));
+
+        OstradaAppDelegate delegate;
+        delegate.didFinishLaunching();
+        QTRY_COMPARE(delegate.videoLinks().size(), 1);
+        QCOMPARE(delegate.videoLinks().first().toMap().value("name").toString(),
+                 QStringLiteral("Intro"));
+        QCOMPARE(vendor.requests().size(), 1);
+        QCOMPARE(vendor.requests().first().verb, QByteArray("GET"));
+    }
+
+private:
+    static bool ownerOnly(const QString &path)
+    {
+        const QFileDevice::Permissions owner =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
+            | QFileDevice::ExeOther;
+        const QFileDevice::Permissions actual = QFileInfo(path).permissions();
+        return (actual & owner) == owner && !(actual & others);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_root;
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
