@@ -25,13 +25,12 @@ const QByteArray &replyBytes()
     static const QByteArray bytes = [] {
         QJsonArray columns;
         for (int c = 0; c < ColumnCount; ++c) {
-            columns.append(QJsonObject{{QStringLiteral("Name"), columnName(c)},
-                                       {QStringLiteral("Header"), QStringLiteral("Column %1").arg(c)},
-                                       {QStringLiteral("Type"), c < 12 ? QStringLiteral("varchar")
-                                                                       : QStringLiteral("int")},
-                                       {QStringLiteral("Order"), c + 1},
-                                       {QStringLiteral("Length"), 64},
-                                       {QStringLiteral("Hide"), QStringLiteral("N")}});
+            columns.append(QJsonObject { { QStringLiteral("Name"), columnName(c) },
+                { QStringLiteral("Header"), QStringLiteral("Column %1").arg(c) },
+                { QStringLiteral("Type"),
+                    c < 12 ? QStringLiteral("varchar") : QStringLiteral("int") },
+                { QStringLiteral("Order"), c + 1 }, { QStringLiteral("Length"), 64 },
+                { QStringLiteral("Hide"), QStringLiteral("N") } });
         }
         QJsonArray rows;
         for (int r = 0; r < RowCount; ++r) {
@@ -44,21 +43,19 @@ const QByteArray &replyBytes()
                     value = r * 31 + c;
                 else
                     value = r * 0.25 + c;
-                cells.append(QJsonObject{{QStringLiteral("Column"), c + 1},
-                                         {QStringLiteral("Value"), value}});
+                cells.append(QJsonObject {
+                    { QStringLiteral("Column"), c + 1 }, { QStringLiteral("Value"), value } });
             }
-            rows.append(QJsonObject{{QStringLiteral("Order"), r + 1},
-                                    {QStringLiteral("Columns"), cells}});
+            rows.append(QJsonObject {
+                { QStringLiteral("Order"), r + 1 }, { QStringLiteral("Columns"), cells } });
         }
-        QJsonObject table{{QStringLiteral("Name"), QStringLiteral("Table0")},
-                          {QStringLiteral("CurrentPage"), 2},
-                          {QStringLiteral("TotalPages"), 7},
-                          {QStringLiteral("Columns"), columns},
-                          {QStringLiteral("Rows"), rows}};
-        QJsonObject reply{{QStringLiteral("Success"), true},
-                          {QStringLiteral("Message"), QString("")},
-                          {QStringLiteral("Id"), QStringLiteral("b7c1")},
-                          {QStringLiteral("Tables"), QJsonArray{table}}};
+        QJsonObject table { { QStringLiteral("Name"), QStringLiteral("Table0") },
+            { QStringLiteral("CurrentPage"), 2 }, { QStringLiteral("TotalPages"), 7 },
+            { QStringLiteral("Columns"), columns }, { QStringLiteral("Rows"), rows } };
+        QJsonObject reply { { QStringLiteral("Success"), true },
+            { QStringLiteral("Message"), QString("") },
+            { QStringLiteral("Id"), QStringLiteral("b7c1") },
+            { QStringLiteral("Tables"), QJsonArray { table } } };
         return QJsonDocument(reply).toJson(QJsonDocument::Compact);
     }();
     return bytes;
@@ -104,6 +101,19 @@ void BM_MatrixResponseFromJSON(benchmark::State &state)
     for (auto _ : state) {
         MatrixResponse response;
         response.FromJSON(bytes);
+        benchmark::DoNotOptimize(response);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
+// The route through a parsed document (what a caller that parses first pays):
+// QJsonDocument::fromJson, then MatrixResponse::FromJsonObject.
+void BM_DocumentThenFromJsonObject(benchmark::State &state)
+{
+    const QByteArray &bytes = replyBytes();
+    for (auto _ : state) {
+        MatrixResponse response;
+        response.FromJsonObject(QJsonDocument::fromJson(bytes).object());
         benchmark::DoNotOptimize(response);
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
@@ -169,6 +179,7 @@ void BM_ToDictionaryPerRow(benchmark::State &state)
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatrixResponseFromJSON)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FromJSONAndReadEveryCell)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentThenFromJsonObject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadEveryCellByName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadEveryCellByColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToDictionaryPerRow)->Unit(benchmark::kMillisecond);

@@ -35,15 +35,15 @@ QHash<QString, QString> Filter::wireWords()
     // Built at each call so that a change of language is honoured; the
     // English texts are the wire words themselves.
     return {
-        {LocalizedStrings::EqualTo(), QStringLiteral("Equal To")},
-        {LocalizedStrings::NotEqualTo(), QStringLiteral("Not Equal To")},
-        {LocalizedStrings::GreaterThan(), QStringLiteral("Greater Than")},
-        {LocalizedStrings::GreaterThanOrEqualTo(), QStringLiteral("Greater Than or Equal To")},
-        {LocalizedStrings::LessThan(), QStringLiteral("Less Than")},
-        {LocalizedStrings::LessThanOrEqualTo(), QStringLiteral("Less Than or Equal To")},
-        {LocalizedStrings::Contains(), QStringLiteral("Contains")},
-        {LocalizedStrings::NotContains(), QStringLiteral("Not Contains")},
-        {LocalizedStrings::And(), QStringLiteral("And")},
-        {LocalizedStrings::Or(), QStringLiteral("Or")},
+        { LocalizedStrings::EqualTo(), QStringLiteral("Equal To") },
+        { LocalizedStrings::NotEqualTo(), QStringLiteral("Not Equal To") },
+        { LocalizedStrings::GreaterThan(), QStringLiteral("Greater Than") },
+        { LocalizedStrings::GreaterThanOrEqualTo(), QStringLiteral("Greater Than or Equal To") },
+        { LocalizedStrings::LessThan(), QStringLiteral("Less Than") },
+        { LocalizedStrings::LessThanOrEqualTo(), QStringLiteral("Less Than or Equal To") },
+        { LocalizedStrings::Contains(), QStringLiteral("Contains") },
+        { LocalizedStrings::NotContains(), QStringLiteral("Not Contains") },
+        { LocalizedStrings::And(), QStringLiteral("And") },
+        { LocalizedStrings::Or(), QStringLiteral("Or") },
     };
 }

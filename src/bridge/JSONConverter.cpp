@@ -1,8 +1,17 @@
 #include "JSONConverter.h"
 
-QByteArray JSONConverter::ToJSON(const QVariantMap &d) { return RunTime::jsonFromDictionary(d); }
-QByteArray JSONConverter::ToJSON(const QObject *o) { return RunTime::jsonFromDictionary(RunTime::dictionaryFromClass(o)); }
-std::optional<QVariantMap> JSONConverter::FromJSON(const QByteArray &data) { return RunTime::dictionaryFromJson(data); }
+QByteArray JSONConverter::ToJSON(const QVariantMap &d)
+{
+    return RunTime::jsonFromDictionary(d);
+}
+QByteArray JSONConverter::ToJSON(const QObject *o)
+{
+    return RunTime::jsonFromDictionary(RunTime::dictionaryFromClass(o));
+}
+std::optional<QVariantMap> JSONConverter::FromJSON(const QByteArray &data)
+{
+    return RunTime::dictionaryFromJson(data);
+}
 std::unique_ptr<QObject> JSONConverter::FromJSON(const QByteArray &data, const QMetaObject *mo)
 {
     const auto d = RunTime::dictionaryFromJson(data);

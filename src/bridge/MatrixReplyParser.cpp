@@ -263,8 +263,7 @@ bool MatrixReplyParser::parseCell(ResponseRowColumn &cell)
     });
 }
 
-template<typename OnKey>
-bool MatrixReplyParser::parseObject(OnKey &&onKey)
+template <typename OnKey> bool MatrixReplyParser::parseObject(OnKey &&onKey)
 {
     skipWhitespace();
     if (!consume('{'))
@@ -290,8 +289,7 @@ bool MatrixReplyParser::parseObject(OnKey &&onKey)
     }
 }
 
-template<typename OnElement>
-bool MatrixReplyParser::parseArray(OnElement &&onElement)
+template <typename OnElement> bool MatrixReplyParser::parseArray(OnElement &&onElement)
 {
     skipWhitespace();
     if (!consume('['))
@@ -407,14 +405,30 @@ bool MatrixReplyParser::parseEscapedString(const char *start, QString &text)
         const char escape = m_p[1];
         m_p += 2;
         switch (escape) {
-        case '"': text += u'"'; break;
-        case '\\': text += u'\\'; break;
-        case '/': text += u'/'; break;
-        case 'b': text += u'\b'; break;
-        case 'f': text += u'\f'; break;
-        case 'n': text += u'\n'; break;
-        case 'r': text += u'\r'; break;
-        case 't': text += u'\t'; break;
+        case '"':
+            text += u'"';
+            break;
+        case '\\':
+            text += u'\\';
+            break;
+        case '/':
+            text += u'/';
+            break;
+        case 'b':
+            text += u'\b';
+            break;
+        case 'f':
+            text += u'\f';
+            break;
+        case 'n':
+            text += u'\n';
+            break;
+        case 'r':
+            text += u'\r';
+            break;
+        case 't':
+            text += u'\t';
+            break;
         case 'u': {
             char16_t unit;
             if (!readHex4(unit) || unit == 0 || QChar::isLowSurrogate(unit))
@@ -497,8 +511,8 @@ bool MatrixReplyParser::parseScalar(QVariant &value)
     }
 }
 
-// JSON numbers: an integer that fits becomes a qlonglong, anything with a
-// fraction or exponent a double, as QJsonDocument gives them.
+// JSON numbers as QJsonDocument gives them: a whole number that fits becomes
+// a qlonglong, anything else a double.
 bool MatrixReplyParser::parseNumber(QVariant &value)
 {
     const char *start = m_p;
@@ -553,7 +567,12 @@ bool MatrixReplyParser::parseNumber(QVariant &value)
         const auto [end, error] = std::from_chars(start, p, real);
         if (error != std::errc() || end != p || !std::isfinite(real))
             return false;
-        value = QVariant(real);
+        // QJsonDocument keeps a whole number as an integer however it is
+        // written ("1E2", "-2.5e3", "1.0").
+        if (real >= -0x1p63 && real < 0x1p63 && double(qint64(real)) == real)
+            value = QVariant(qlonglong(real));
+        else
+            value = QVariant(real);
     }
     m_p = p;
     return true;

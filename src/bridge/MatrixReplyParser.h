@@ -31,7 +31,8 @@ public:
 
 private:
     explicit MatrixReplyParser(const QByteArray &data)
-        : m_p(data.constData()), m_end(data.constData() + data.size())
+        : m_p(data.constData())
+        , m_end(data.constData() + data.size())
     {
     }
 
@@ -41,10 +42,8 @@ private:
     bool parseRow(ResponseRow &row);
     bool parseCell(ResponseRowColumn &cell);
 
-    template<typename OnKey>
-    bool parseObject(OnKey &&onKey);
-    template<typename OnElement>
-    bool parseArray(OnElement &&onElement);
+    template <typename OnKey> bool parseObject(OnKey &&onKey);
+    template <typename OnElement> bool parseArray(OnElement &&onElement);
     bool parseKey(QByteArrayView &key);
     bool parseString(QString &text);
     bool parseEscapedString(const char *start, QString &text);

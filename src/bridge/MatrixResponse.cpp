@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 [[noreturn]] void fail(const QString &problem)
 {
     throw Exception(QString::fromLatin1(MatrixResponse::ReadExceptionName),
-                    QStringLiteral("The bridge reply cannot be read: %1.").arg(problem));
+        QStringLiteral("The bridge reply cannot be read: %1.").arg(problem));
 }
 
 QString where(const char *kind, qsizetype index)
@@ -98,8 +98,8 @@ QJsonObject readObject(const QJsonValue &value, const QString &what)
 }
 
 // Names the first key of the object that is not among the known ones.
-[[noreturn]] void failUnknownKey(const QJsonObject &object, const QString &owner,
-                                 std::initializer_list<QLatin1StringView> known)
+[[noreturn]] void failUnknownKey(
+    const QJsonObject &object, const QString &owner, std::initializer_list<QLatin1StringView> known)
 {
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
         if (std::find(known.begin(), known.end(), it.key()) == known.end())
@@ -138,8 +138,8 @@ bool readSuccess(const QJsonValue &value)
 
 ResponseColumn readColumn(const QJsonValue &value, const QString &owner)
 {
-    static constexpr QLatin1StringView Name("Name"), Header("Header"), Type("Type"),
-        Order("Order"), Length("Length"), Hide("Hide");
+    static constexpr QLatin1StringView Name("Name"), Header("Header"), Type("Type"), Order("Order"),
+        Length("Length"), Hide("Hide");
     const QJsonObject object = readObject(value, owner);
     ResponseColumn column;
     qsizetype known = 0;
@@ -169,7 +169,7 @@ ResponseColumn readColumn(const QJsonValue &value, const QString &owner)
         column.setHide(readText(field, owner, Hide));
     }
     if (known != object.size())
-        failUnknownKey(object, owner, {Name, Header, Type, Order, Length, Hide});
+        failUnknownKey(object, owner, { Name, Header, Type, Order, Length, Hide });
     return column;
 }
 
@@ -183,7 +183,8 @@ ResponseRow readRow(const QJsonValue &value, qsizetype rowIndex, const QString &
     ResponseRow row;
     const QJsonValue order = object.value(Order);
     if (order.isUndefined() || order.isNull() || order.type() == QJsonValue::String)
-        row.setOrder(readUnsigned(order, tableName + QStringLiteral(", ") + where("row", rowIndex), Order));
+        row.setOrder(
+            readUnsigned(order, tableName + QStringLiteral(", ") + where("row", rowIndex), Order));
     else
         row.setOrder(readUnsigned(order, QString(), Order));
 
@@ -209,13 +210,13 @@ ResponseRow readRow(const QJsonValue &value, qsizetype rowIndex, const QString &
             ++known;
             if (columnField.isDouble()) {
                 const qint64 number = columnField.toInteger(-1);
-                column = number >= 0 ? quint64(number)
-                                     : readUnsigned(columnField, QString(), Column);
+                column
+                    = number >= 0 ? quint64(number) : readUnsigned(columnField, QString(), Column);
             } else {
                 column = readUnsigned(columnField,
-                                      QStringLiteral("%1, %2, %3").arg(tableName,
-                                          where("row", rowIndex), where("cell", cellIndex)),
-                                      Column);
+                    QStringLiteral("%1, %2, %3")
+                        .arg(tableName, where("row", rowIndex), where("cell", cellIndex)),
+                    Column);
             }
         }
         const QJsonValue valueField = cell.value(Value);
@@ -225,9 +226,9 @@ ResponseRow readRow(const QJsonValue &value, qsizetype rowIndex, const QString &
         }
         if (known != cell.size())
             failUnknownKey(cell,
-                           QStringLiteral("%1, %2, %3")
-                               .arg(tableName, where("row", rowIndex), where("cell", cellIndex)),
-                           {Column, Value});
+                QStringLiteral("%1, %2, %3")
+                    .arg(tableName, where("row", rowIndex), where("cell", cellIndex)),
+                { Column, Value });
         row.appendColumn(ResponseRowColumn(column, std::move(cellData)));
         ++cellIndex;
     }
@@ -249,7 +250,8 @@ ResponseTable readTable(const QJsonValue &value, qsizetype tableIndex)
     QList<ResponseColumn> readColumns;
     readColumns.reserve(columns.size());
     for (qsizetype i = 0; i < columns.size(); ++i)
-        readColumns.append(readColumn(columns.at(i), owner + QStringLiteral(", ") + where("column", i)));
+        readColumns.append(
+            readColumn(columns.at(i), owner + QStringLiteral(", ") + where("column", i)));
     table.setColumns(readColumns);
 
     const QJsonArray rows = readArray(object.value(Rows), owner, Rows);

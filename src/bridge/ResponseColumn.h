@@ -20,9 +20,13 @@ class ResponseColumn
 public:
     ResponseColumn() = default;
     ResponseColumn(QString name, QString header, quint64 order, QString type = {},
-                   quint64 length = 0, QString hide = QStringLiteral("N"))
-        : m_name(std::move(name)), m_header(std::move(header)), m_type(std::move(type)),
-          m_length(length), m_order(order), m_hide(std::move(hide))
+        quint64 length = 0, QString hide = QStringLiteral("N"))
+        : m_name(std::move(name))
+        , m_header(std::move(header))
+        , m_type(std::move(type))
+        , m_length(length)
+        , m_order(order)
+        , m_hide(std::move(hide))
     {
     }
 

@@ -52,8 +52,8 @@ QVariantMap ResponseRow::ToDictionary(const QList<ResponseColumn> &columns) cons
     return dictionary;
 }
 
-QVariant ResponseRow::GetColumnValue(const QString &name,
-                                     const QList<ResponseColumn> &columns) const
+QVariant ResponseRow::GetColumnValue(
+    const QString &name, const QList<ResponseColumn> &columns) const
 {
     // The last column of that name with a cell decides, as in ToDictionary.
     for (auto it = columns.crbegin(); it != columns.crend(); ++it) {
@@ -66,8 +66,8 @@ QVariant ResponseRow::GetColumnValue(const QString &name,
     return {};
 }
 
-void ResponseRow::SetColumnValue(const QString &name, const QVariant &value,
-                                 const QList<ResponseColumn> &columns)
+void ResponseRow::SetColumnValue(
+    const QString &name, const QVariant &value, const QList<ResponseColumn> &columns)
 {
     quint64 order = 0;
     for (const ResponseColumn &column : columns) {

@@ -48,8 +48,8 @@ public:
     // SetColumnValue: the Order of the first column named so (0 when no
     // column bears the name); sets the first cell of that column, or appends
     // a new cell when there is none.
-    void SetColumnValue(const QString &name, const QVariant &value,
-                        const QList<ResponseColumn> &columns);
+    void SetColumnValue(
+        const QString &name, const QVariant &value, const QList<ResponseColumn> &columns);
 
     // Fast access by column order: the position of the last cell whose
     // Column equals the order, -1 when none.

@@ -16,7 +16,8 @@ class ResponseRowColumn
 public:
     ResponseRowColumn() = default;
     ResponseRowColumn(quint64 column, QVariant value)
-        : m_column(column), m_value(std::move(value))
+        : m_column(column)
+        , m_value(std::move(value))
     {
     }
 

@@ -39,8 +39,8 @@ struct NameEqual
 struct ResponseTable::ColumnIndex
 {
     std::unordered_map<QString, int, NameHash, NameEqual> groupOfName;
-    QList<QList<int>> groups;   // column positions, in column order
-    QList<int> groupOfColumn;   // by column position
+    QList<QList<int>> groups; // column positions, in column order
+    QList<int> groupOfColumn; // by column position
 
     int groupOf(const QString &name) const
     {
@@ -171,8 +171,8 @@ const ResponseTable::ColumnIndex &ResponseTable::index() const
         built->groupOfColumn.reserve(m_columns.size());
         for (qsizetype i = 0; i < m_columns.size(); ++i) {
             const QString &name = m_columns.at(i).Name();
-            const auto [found, added] =
-                built->groupOfName.try_emplace(name, int(built->groups.size()));
+            const auto [found, added]
+                = built->groupOfName.try_emplace(name, int(built->groups.size()));
             const int group = found->second;
             if (added)
                 built->groups.append(QList<int>());

@@ -16,7 +16,9 @@ class Sort
 public:
     Sort() = default;
     Sort(QString column, bool ascending, QString header = {})
-        : m_header(std::move(header)), m_ascending(ascending), m_column(std::move(column))
+        : m_header(std::move(header))
+        , m_ascending(ascending)
+        , m_column(std::move(column))
     {
     }
 

@@ -8,7 +8,10 @@
 #include "ResponseRow.h"
 #include "ScreenData.h"
 
-BaseDataController::BaseDataController(QObject *parent) : QObject(parent) {}
+BaseDataController::BaseDataController(QObject *parent)
+    : QObject(parent)
+{
+}
 
 BaseDataController::~BaseDataController() = default;
 
@@ -75,8 +78,8 @@ QVariant columnOfRow(const QVariant &row, const ResponseTable &table, const QStr
 
 } // namespace
 
-QVariant BaseDataController::getColumnValueInScreen(const QString &screenId,
-                                                    const QString &column, Parent *parent) const
+QVariant BaseDataController::getColumnValueInScreen(
+    const QString &screenId, const QString &column, Parent *parent) const
 {
     if (GridScreen *owner = grid(); owner && owner->screen() && owner->screen()->id() == screenId) {
         // A selection left over from rows that have since been replaced
@@ -122,7 +125,7 @@ QString BaseDataController::pickerViewTitleForItem(QObject *, qint64)
     return {};
 }
 
-void BaseDataController::pickerViewDidSelectItem(QObject *, qint64) {}
+void BaseDataController::pickerViewDidSelectItem(QObject *, qint64) { }
 
 bool BaseDataController::recordAndCall(quint32 code, const char *hook, QObject *sender)
 {
@@ -133,7 +136,10 @@ bool BaseDataController::recordAndCall(quint32 code, const char *hook, QObject *
     return true;
 }
 
-void BaseDataController::add(QObject *sender) { recordAndCall(BUTTON_ADD, "addTouched", sender); }
+void BaseDataController::add(QObject *sender)
+{
+    recordAndCall(BUTTON_ADD, "addTouched", sender);
+}
 void BaseDataController::edit(QObject *sender)
 {
     recordAndCall(BUTTON_EDIT, "editTouched", sender);

@@ -90,8 +90,8 @@ public:
     // otherwise the nearest node above with that screen. Invalid (nil) when
     // the screen is not on the chain, nothing (valid) is selected there, or
     // its table has no such column.
-    QVariant getColumnValueInScreen(const QString &screenId, const QString &column,
-                                    Parent *parent) const;
+    QVariant getColumnValueInScreen(
+        const QString &screenId, const QString &column, Parent *parent) const;
 
     // The grid that owns this controller, when it is one.
     GridScreen *grid() const;

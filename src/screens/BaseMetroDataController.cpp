@@ -3,7 +3,10 @@
 #include "GMGridData.h"
 #include "ScreenData.h"
 
-BaseMetroDataController::BaseMetroDataController(QObject *parent) : TableDataController(parent) {}
+BaseMetroDataController::BaseMetroDataController(QObject *parent)
+    : TableDataController(parent)
+{
+}
 
 void BaseMetroDataController::loadData(Parent *node)
 {

@@ -2,7 +2,11 @@
 
 #include "ButtonCode.h"
 
-BitManager::BitManager(quint32 capacity) : m_capacity(capacity), m_bits(qsizetype(capacity)) {}
+BitManager::BitManager(quint32 capacity)
+    : m_capacity(capacity)
+    , m_bits(qsizetype(capacity))
+{
+}
 
 void BitManager::setBit(quint32 index)
 {

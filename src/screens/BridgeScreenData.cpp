@@ -1,6 +1,9 @@
 #include "BridgeScreenData.h"
 
-BridgeScreenData::BridgeScreenData(QObject *parent) : ScreenData(parent) {}
+BridgeScreenData::BridgeScreenData(QObject *parent)
+    : ScreenData(parent)
+{
+}
 
 BridgeScreenData::~BridgeScreenData() = default;
 

@@ -4,11 +4,20 @@
 
 #include <QMetaObject>
 
-ClassReference::ClassReference(const QMetaObject *metaObject) : m_metaObject(metaObject) {}
+ClassReference::ClassReference(const QMetaObject *metaObject)
+    : m_metaObject(metaObject)
+{
+}
 
-ClassReference::ClassReference(const QString &name) : m_name(name) {}
+ClassReference::ClassReference(const QString &name)
+    : m_name(name)
+{
+}
 
-ClassReference::ClassReference(const char *name) : m_name(QString::fromLatin1(name)) {}
+ClassReference::ClassReference(const char *name)
+    : m_name(QString::fromLatin1(name))
+{
+}
 
 QString ClassReference::name() const
 {

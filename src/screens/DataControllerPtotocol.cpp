@@ -17,8 +17,8 @@ int DataControllerPtotocol::indexOf(const QObject *object, const QByteArray &sig
 
 namespace {
 
-std::optional<QVariant> perform(QObject *object, const QString &name, QObject *argument,
-                                bool withArgument)
+std::optional<QVariant> perform(
+    QObject *object, const QString &name, QObject *argument, bool withArgument)
 {
     if (!object || name.isEmpty())
         return std::nullopt;
@@ -37,9 +37,9 @@ std::optional<QVariant> perform(QObject *object, const QString &name, QObject *a
     if (returnType.isValid() && returnType.id() != QMetaType::Void) {
         result = QVariant(returnType);
         QGenericReturnArgument ret(method.typeName(), result.data());
-        ran = withArgument ? method.invoke(object, Qt::DirectConnection, ret,
-                                           Q_ARG(QObject *, argument))
-                           : method.invoke(object, Qt::DirectConnection, ret);
+        ran = withArgument
+            ? method.invoke(object, Qt::DirectConnection, ret, Q_ARG(QObject *, argument))
+            : method.invoke(object, Qt::DirectConnection, ret);
     } else {
         ran = withArgument ? method.invoke(object, Qt::DirectConnection, Q_ARG(QObject *, argument))
                            : method.invoke(object, Qt::DirectConnection);
@@ -51,15 +51,14 @@ std::optional<QVariant> perform(QObject *object, const QString &name, QObject *a
 
 } // namespace
 
-std::optional<QVariant> DataControllerPtotocol::performOperation(QObject *object,
-                                                                 const QString &name)
+std::optional<QVariant> DataControllerPtotocol::performOperation(
+    QObject *object, const QString &name)
 {
     return perform(object, name, nullptr, false);
 }
 
-std::optional<QVariant> DataControllerPtotocol::performOperation(QObject *object,
-                                                                 const QString &name,
-                                                                 QObject *argument)
+std::optional<QVariant> DataControllerPtotocol::performOperation(
+    QObject *object, const QString &name, QObject *argument)
 {
     return perform(object, name, argument, true);
 }

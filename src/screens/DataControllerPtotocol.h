@@ -35,8 +35,7 @@ public:
     static bool respondsTo(const QObject *object, const char *signature);
     // True when the object declares an invokable of that name taking the
     // argument types given.
-    template <typename... Args>
-    static bool respondsToName(const QObject *object, const char *name)
+    template <typename... Args> static bool respondsToName(const QObject *object, const char *name)
     {
         return indexOf(object, signatureOf<Args...>(name)) >= 0;
     }
@@ -51,20 +50,19 @@ public:
         if constexpr (std::is_void_v<R>) {
             if (index < 0)
                 return false;
-            return object->metaObject()->method(index).invoke(
-                object, Qt::DirectConnection,
-                QGenericArgument(QMetaType::fromType<Args>().name(),
-                                 static_cast<const void *>(&args))...);
+            return object->metaObject()->method(index).invoke(object, Qt::DirectConnection,
+                QGenericArgument(
+                    QMetaType::fromType<Args>().name(), static_cast<const void *>(&args))...);
         } else {
             std::optional<R> result;
             if (index < 0)
                 return result;
-            R value{};
-            const bool ran = object->metaObject()->method(index).invoke(
-                object, Qt::DirectConnection,
-                QGenericReturnArgument(QMetaType::fromType<R>().name(), &value),
-                QGenericArgument(QMetaType::fromType<Args>().name(),
-                                 static_cast<const void *>(&args))...);
+            R value {};
+            const bool ran
+                = object->metaObject()->method(index).invoke(object, Qt::DirectConnection,
+                    QGenericReturnArgument(QMetaType::fromType<R>().name(), &value),
+                    QGenericArgument(
+                        QMetaType::fromType<Args>().name(), static_cast<const void *>(&args))...);
             if (ran)
                 result = std::move(value);
             return result;
@@ -76,14 +74,13 @@ public:
     // Answers nothing when the controller does not declare it; otherwise its
     // result as a QVariant (invalid for a member without a result).
     static std::optional<QVariant> performOperation(QObject *object, const QString &name);
-    static std::optional<QVariant> performOperation(QObject *object, const QString &name,
-                                                    QObject *argument);
+    static std::optional<QVariant> performOperation(
+        QObject *object, const QString &name, QObject *argument);
 
 private:
-    template <typename... Args>
-    static QByteArray signatureOf(const char *name)
+    template <typename... Args> static QByteArray signatureOf(const char *name)
     {
-        const char *types[] = {QMetaType::fromType<Args>().name()..., nullptr};
+        const char *types[] = { QMetaType::fromType<Args>().name()..., nullptr };
         QByteArray signature(name);
         signature += '(';
         for (std::size_t i = 0; i < sizeof...(Args); ++i) {

@@ -20,8 +20,15 @@ class GMGridData
     Q_PROPERTY(QVariant Data READ Data WRITE setData)
 public:
     GMGridData() = default;
-    GMGridData(const QString &menu, const QString &image) : m_menu(menu), m_image(image) {}
-    explicit GMGridData(const QVariant &data) : m_data(data) {}
+    GMGridData(const QString &menu, const QString &image)
+        : m_menu(menu)
+        , m_image(image)
+    {
+    }
+    explicit GMGridData(const QVariant &data)
+        : m_data(data)
+    {
+    }
 
     QString Menu() const { return m_menu; }
     void setMenu(const QString &menu) { m_menu = menu; }

@@ -3,15 +3,17 @@
 #include "ScreenData.h"
 #include "ScreenIdentifiers.h"
 
-HomeDataController::HomeDataController(QObject *parent) : MetroDataController(parent) {}
+HomeDataController::HomeDataController(QObject *parent)
+    : MetroDataController(parent)
+{
+}
 
 void HomeDataController::loadData(Parent *node)
 {
     if (ScreenData *screen = shownScreen()) {
-        screen->setChildScreens({SCREEN_MYSQL_SERVER, SCREEN_SQLSERVER, SCREEN_ORACLE_SERVER,
-                                 SCREEN_POSTGRESQL_SERVER, SCREEN_DB2_SERVER, SCREEN_ACCESS_SERVER,
-                                 SCREEN_WINOWS_SERVER, SCREEN_TFS_SERVER,
-                                 SCREEN_VISUALSTUDIO_SERVER});
+        screen->setChildScreens({ SCREEN_MYSQL_SERVER, SCREEN_SQLSERVER, SCREEN_ORACLE_SERVER,
+            SCREEN_POSTGRESQL_SERVER, SCREEN_DB2_SERVER, SCREEN_ACCESS_SERVER, SCREEN_WINOWS_SERVER,
+            SCREEN_TFS_SERVER, SCREEN_VISUALSTUDIO_SERVER });
     }
     BaseMetroDataController::loadData(node);
 }

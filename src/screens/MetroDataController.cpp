@@ -5,7 +5,10 @@
 #include "ScreenData.h"
 #include "ScreenIdentifiers.h"
 
-MetroDataController::MetroDataController(QObject *parent) : BaseMetroDataController(parent) {}
+MetroDataController::MetroDataController(QObject *parent)
+    : BaseMetroDataController(parent)
+{
+}
 
 void MetroDataController::tapOnDisclosure(qint64)
 {

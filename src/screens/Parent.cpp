@@ -3,7 +3,10 @@
 #include "BaseDataController.h"
 #include "ScreenData.h"
 
-Parent::Parent(QObject *owner) : QObject(owner) {}
+Parent::Parent(QObject *owner)
+    : QObject(owner)
+{
+}
 
 Parent::~Parent() = default;
 

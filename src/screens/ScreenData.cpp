@@ -1,6 +1,9 @@
 #include "ScreenData.h"
 
-ScreenData::ScreenData(QObject *parent) : QObject(parent) {}
+ScreenData::ScreenData(QObject *parent)
+    : QObject(parent)
+{
+}
 
 ScreenData::~ScreenData() = default;
 

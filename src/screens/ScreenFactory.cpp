@@ -25,24 +25,25 @@ struct ServerList
 };
 
 const ServerList kServerLists[] = {
-    {SCREEN_MYSQL_SERVER, "MySql", APP_MYSQL, "mysql", "MySqlDataController",
-     "MySqlDetailViewController", SCREEN_MYSQL_HOME},
-    {SCREEN_SQLSERVER, "Sql Server", APP_SQLSERVER, "sqlserver", "SqlServerDataController",
-     "SqlServerDetailViewController", SCREEN_SQLSERVER_HOME},
-    {SCREEN_ORACLE_SERVER, "Oracle", APP_ORACLE, "oracle", "OracleDataController",
-     "OracleDetailViewController", SCREEN_ORACLE_USERS},
-    {SCREEN_POSTGRESQL_SERVER, "PostgreSQL", APP_POSTGRESQL, "postgresql",
-     "PostegreSqlDataController", "PostgreSqlDetailViewController", SCREEN_POSTGRESQL_HOME},
-    {SCREEN_DB2_SERVER, "DB2", APP_DB2, "db2", "DB2DataController", "DB2DetailViewController",
-     SCREEN_DB2_SCREEN_DB2_SCHEMA},
-    {SCREEN_WINOWS_SERVER, "Windows", APP_WINDOWS, "windows", "WindowsDataController",
-     "WindowsDetailViewController", SCREEN_WIN_HOME_ID},
-    {SCREEN_TFS_SERVER, "TFS", APP_TFS, "tfs", "TFSDataController", "TFSDetailViewController",
-     SCREEN_TFS_COLLECTION_ID},
-    {SCREEN_VISUALSTUDIO_SERVER, "Visual Studio", APP_VISUALSTUDIO, "tfs",
-     "VisualStudioDataController", "VisualStudioDetailViewController", SCREEN_VISUALSTUDIO_HOME},
-    {SCREEN_ACCESS_SERVER, "Access", APP_ACCESS, "access", "AccessDataController",
-     "AccessDetailViewController", SCREEN_ACCESS_HOME},
+    { SCREEN_MYSQL_SERVER, "MySql", APP_MYSQL, "mysql", "MySqlDataController",
+        "MySqlDetailViewController", SCREEN_MYSQL_HOME },
+    { SCREEN_SQLSERVER, "Sql Server", APP_SQLSERVER, "sqlserver", "SqlServerDataController",
+        "SqlServerDetailViewController", SCREEN_SQLSERVER_HOME },
+    { SCREEN_ORACLE_SERVER, "Oracle", APP_ORACLE, "oracle", "OracleDataController",
+        "OracleDetailViewController", SCREEN_ORACLE_USERS },
+    { SCREEN_POSTGRESQL_SERVER, "PostgreSQL", APP_POSTGRESQL, "postgresql",
+        "PostegreSqlDataController", "PostgreSqlDetailViewController", SCREEN_POSTGRESQL_HOME },
+    { SCREEN_DB2_SERVER, "DB2", APP_DB2, "db2", "DB2DataController", "DB2DetailViewController",
+        SCREEN_DB2_SCREEN_DB2_SCHEMA },
+    { SCREEN_WINOWS_SERVER, "Windows", APP_WINDOWS, "windows", "WindowsDataController",
+        "WindowsDetailViewController", SCREEN_WIN_HOME_ID },
+    { SCREEN_TFS_SERVER, "TFS", APP_TFS, "tfs", "TFSDataController", "TFSDetailViewController",
+        SCREEN_TFS_COLLECTION_ID },
+    { SCREEN_VISUALSTUDIO_SERVER, "Visual Studio", APP_VISUALSTUDIO, "tfs",
+        "VisualStudioDataController", "VisualStudioDetailViewController",
+        SCREEN_VISUALSTUDIO_HOME },
+    { SCREEN_ACCESS_SERVER, "Access", APP_ACCESS, "access", "AccessDataController",
+        "AccessDetailViewController", SCREEN_ACCESS_HOME },
 };
 
 bool fillServerList(ScreenData *record)
@@ -57,13 +58,12 @@ bool fillServerList(ScreenData *record)
         record->setRowView("GenericRowViewController");
         record->setAlternateRowView("ModelColumnsRowViewController");
         record->setDetailViewController(list.detailViewController);
-        record->setButtonBits(BitManager::createButtonVector(
-            {BUTTON_ADD, BUTTON_EDIT, BUTTON_DELETE, BUTTON_REFRESH, BUTTON_HOME,
-             BUTTON_EXPANDCOLLAPSE}));
+        record->setButtonBits(BitManager::createButtonVector({ BUTTON_ADD, BUTTON_EDIT,
+            BUTTON_DELETE, BUTTON_REFRESH, BUTTON_HOME, BUTTON_EXPANDCOLLAPSE }));
         record->setDisclosure(true);
         record->setChildscreen(list.child);
-        record->setToSegue(list.id == SCREEN_VISUALSTUDIO_SERVER ? SEGUE_VISUAL_STUDIO
-                                                                 : SEGUE_MENUS1);
+        record->setToSegue(
+            list.id == SCREEN_VISUALSTUDIO_SERVER ? SEGUE_VISUAL_STUDIO : SEGUE_MENUS1);
         return true;
     }
     return false;
@@ -78,9 +78,8 @@ bool fillCoreScreen(ScreenData *record, Parent *parent)
         record->setRowView("GenericRowViewController");
         record->setAlternateRowView("ModelColumnsRowViewController");
         record->setDetailViewController("BridgeDetailViewController");
-        record->setButtonBits(BitManager::createButtonVector(
-            {BUTTON_ADD, BUTTON_EDIT, BUTTON_DELETE, BUTTON_REFRESH, BUTTON_HELP,
-             BUTTON_SETTINGS, BUTTON_EXPANDCOLLAPSE}));
+        record->setButtonBits(BitManager::createButtonVector({ BUTTON_ADD, BUTTON_EDIT,
+            BUTTON_DELETE, BUTTON_REFRESH, BUTTON_HELP, BUTTON_SETTINGS, BUTTON_EXPANDCOLLAPSE }));
         record->setChildscreen(SCREEN_HOME);
         record->setToSegue(SEGUE_MENU);
         record->setDisclosure(true);
@@ -88,7 +87,7 @@ bool fillCoreScreen(ScreenData *record, Parent *parent)
         record->setTitle(QStringLiteral("Home"));
         record->setDataController(&HomeDataController::staticMetaObject);
         record->setRowView("GenericRowViewController");
-        record->setButtonBits(BitManager::createButtonVector({BUTTON_HOME, BUTTON_REFRESH}));
+        record->setButtonBits(BitManager::createButtonVector({ BUTTON_HOME, BUTTON_REFRESH }));
         record->setToSegue(SEGUE_MENUS1);
         record->setContentismenu(true);
         record->setDisclosure(true);
@@ -97,16 +96,16 @@ bool fillCoreScreen(ScreenData *record, Parent *parent)
         record->setTitle(filter ? LocalizedStrings::Filter() : LocalizedStrings::Sort());
         record->setDataController(filter ? "FilterDataController" : "SortDataController");
         record->setRowView("GenericOrderableRowViewController");
-        record->setDetailViewController(filter ? "FilterDetailViewController"
-                                               : "SortDetailViewController");
+        record->setDetailViewController(
+            filter ? "FilterDetailViewController" : "SortDetailViewController");
         record->setButtonBits(BitManager::createButtonVector(
-            {BUTTON_ADD, BUTTON_EDIT, BUTTON_DELETE, BUTTON_REFRESH, BUTTON_SEARCH}));
+            { BUTTON_ADD, BUTTON_EDIT, BUTTON_DELETE, BUTTON_REFRESH, BUTTON_SEARCH }));
     } else if (id == SCREEN_QUERY_RESULT) {
         record->setTitle(LocalizedStrings::Result());
         record->setDataController("QueryResultDataController");
         record->setRowView("ColumnsRowViewController");
         record->setButtonBits(
-            BitManager::createButtonVector({BUTTON_SHARE, BUTTON_HOME, BUTTON_DETAIL}));
+            BitManager::createButtonVector({ BUTTON_SHARE, BUTTON_HOME, BUTTON_DETAIL }));
         if (parent && parent->screen())
             record->setApplication(parent->screen()->application());
     } else if (id == SCREEN_FILE_BROWSER) {
@@ -116,7 +115,7 @@ bool fillCoreScreen(ScreenData *record, Parent *parent)
         record->setAlternateRowView("ModelColumnsRowViewController");
         record->setDetailViewController("DirectoryDetailViewController");
         record->setButtonBits(BitManager::createButtonVector(
-            {BUTTON_ADD, BUTTON_DELETE, BUTTON_REFRESH, BUTTON_EXPANDCOLLAPSE}));
+            { BUTTON_ADD, BUTTON_DELETE, BUTTON_REFRESH, BUTTON_EXPANDCOLLAPSE }));
         record->setDisclosure(true);
     } else if (id == SCREEN_LIST_SELECT || id == SCREEN_LIST_IMAGE_SELECTOR) {
         record->setTitle(QStringLiteral("Select"));

@@ -50,9 +50,7 @@ ScreenFactoryFunction ScreenFactoryRegistry::factory(const QString &tag)
             return *found;
     }
     if (!tag.isEmpty() && knownTags().contains(tag)) {
-        return [tag](const QString &id, Parent *parent) {
-            return genericScreen(tag, id, parent);
-        };
+        return [tag](const QString &id, Parent *parent) { return genericScreen(tag, id, parent); };
     }
     return {};
 }
@@ -66,12 +64,12 @@ bool ScreenFactoryRegistry::hasModuleFactory(const QString &tag)
 
 QStringList ScreenFactoryRegistry::knownTags()
 {
-    return {APP_MYSQL,   APP_POSTGRESQL, APP_ORACLE,       APP_DB2,   APP_SQLSERVER,
-            APP_TFS,     APP_WINDOWS,    APP_VISUALSTUDIO, APP_ACCESS};
+    return { APP_MYSQL, APP_POSTGRESQL, APP_ORACLE, APP_DB2, APP_SQLSERVER, APP_TFS, APP_WINDOWS,
+        APP_VISUALSTUDIO, APP_ACCESS };
 }
 
-ScreenData *ScreenFactoryRegistry::genericScreen(const QString &tag, const QString &id,
-                                                 Parent *parent)
+ScreenData *ScreenFactoryRegistry::genericScreen(
+    const QString &tag, const QString &id, Parent *parent)
 {
     auto *record = new BridgeScreenData;
     record->setApplication(tag);

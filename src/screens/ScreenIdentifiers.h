@@ -39,11 +39,11 @@ inline const QString SCREEN_LIST_IMAGE_SELECTOR = QStringLiteral("List Image Sel
 
 // File-browser screens.
 inline const QString SCREEN_REMOTE_FILE_BROWSER = QStringLiteral("SCREEN_REMOTE_FILE_BROWSER");
-inline const QString SCREEN_GENERAL_LOCAL_FILE_BROWSER_ID =
-    QStringLiteral("SCREEN_GENERAL_LOCAL_FILE_BROWSER_ID");
+inline const QString SCREEN_GENERAL_LOCAL_FILE_BROWSER_ID
+    = QStringLiteral("SCREEN_GENERAL_LOCAL_FILE_BROWSER_ID");
 inline const QString SCREEN_CLOUD_FILE_BROWSER_ID = QStringLiteral("SCREEN_CLOUD_FILE_BROWSER_ID");
-inline const QString SCREEN_GENERAL_CLOUD_FILE_BROWSER_ID =
-    QStringLiteral("SCREEN_GENERAL_CLOUD_FILE_BROWSER_ID");
+inline const QString SCREEN_GENERAL_CLOUD_FILE_BROWSER_ID
+    = QStringLiteral("SCREEN_GENERAL_CLOUD_FILE_BROWSER_ID");
 
 // Module entry and home screens, and the query screens.
 inline const QString SCREEN_MYSQL_HOME = QStringLiteral("SCREEN_MYSQL_HOME");
@@ -55,8 +55,8 @@ inline const QString SCREEN_DB2_SCREEN_DB2_SCHEMA = QStringLiteral("SCREEN_DB2_S
 inline const QString SCREEN_DB2_SCHEMA_HOME = QStringLiteral("SCREEN_DB2_SCHEMA_HOME");
 inline const QString SCREEN_WIN_HOME_ID = QStringLiteral("SCREEN_WIN_HOME_ID");
 inline const QString SCREEN_TFS_COLLECTION_ID = QStringLiteral("SCREEN_TFS_COLLECTION_ID");
-inline const QString SCREEN_TFS_COLLECTION_HOME_ID =
-    QStringLiteral("SCREEN_TFS_COLLECTION_HOME_ID");
+inline const QString SCREEN_TFS_COLLECTION_HOME_ID
+    = QStringLiteral("SCREEN_TFS_COLLECTION_HOME_ID");
 inline const QString SCREEN_VISUALSTUDIO_HOME = QStringLiteral("SCREEN_VISUALSTUDIO_HOME");
 inline const QString SCREEN_ACCESS_HOME = QStringLiteral("SCREEN_ACCESS_HOME");
 inline const QString SCREEN_QUERY_STUDIO = QStringLiteral("SCREEN_QUERY_STUDIO");

@@ -37,7 +37,8 @@ QString textOf(const QVariant &value)
 
 } // namespace
 
-TableDataController::TableDataController(QObject *parent) : BaseDataController(parent)
+TableDataController::TableDataController(QObject *parent)
+    : BaseDataController(parent)
 {
     setLastClickedButton(0);
 }
@@ -108,7 +109,8 @@ void TableDataController::navigateToPageNumber(qint64 page)
         requestTable.setPageSize(pageSize);
         requestTable.setFilters(filters());
         requestTable.setSorts(sorts());
-        request.insert(QStringLiteral("Tables"), QVariantList{QVariant::fromValue(requestTable)});
+        request.insert(
+            QStringLiteral("Tables"), QVariantList { QVariant::fromValue(requestTable) });
     }
     request.insert(QStringLiteral("PageSize"), pageSize);
 
@@ -146,8 +148,8 @@ void TableDataController::loadPageData(const QVariantMap &request)
         self->pageLoaded(response);
     };
     auto *delegate = dynamic_cast<BridgeCallerProtocol *>(viewController());
-    BridgeCaller::InvokeAppMatrix(screen->brigeType(), screen->bridgeMethod(), request,
-                                  *parameters, delegate, handler);
+    BridgeCaller::InvokeAppMatrix(
+        screen->brigeType(), screen->bridgeMethod(), request, *parameters, delegate, handler);
 }
 
 void TableDataController::pageLoaded(const std::shared_ptr<BridgeResponse> &response)
@@ -198,7 +200,8 @@ std::optional<QVariantList> TableDataController::bridgeParameters()
     if (operation.isEmpty())
         return buildParameters(screen->bridgeParameters());
 
-    const std::optional<QVariant> result = DataControllerPtotocol::performOperation(this, operation);
+    const std::optional<QVariant> result
+        = DataControllerPtotocol::performOperation(this, operation);
     if (!result) {
         // A definition naming an operation this controller lacks would send
         // a call with made-up parameters; say so instead.
@@ -266,8 +269,8 @@ QString TableDataController::getImage()
     if (!screen->childscreen().isEmpty()) {
         GridScreen *owner = grid();
         std::unique_ptr<Parent> node = owner->createParent();
-        std::unique_ptr<ScreenData> child(ScreenFactory::GetScreen(screen->childscreen(),
-                                                                   node.get()));
+        std::unique_ptr<ScreenData> child(
+            ScreenFactory::GetScreen(screen->childscreen(), node.get()));
         const bool menu = !screen->childScreens().isEmpty() || !child->childScreens().isEmpty();
         if (menu && !child->image().isEmpty())
             return child->image();
@@ -299,8 +302,8 @@ QString TableDataController::getTitle()
             value = record->property(bridge->titleField().toLatin1().constData());
     } else if (data.metaType() == QMetaType::fromType<ResponseRow>()) {
         if (const BaseDataController *controller = node->dataController()) {
-            value = data.value<ResponseRow>().GetColumnValue(bridge->titleField(),
-                                                             controller->table().Columns());
+            value = data.value<ResponseRow>().GetColumnValue(
+                bridge->titleField(), controller->table().Columns());
         }
     }
     // Without a value the definition's own title is more use than nothing.
@@ -339,8 +342,8 @@ void TableDataController::tapOnDisclosure(qint64 index)
     } else {
         BridgeScreenData *bridge = qobject_cast<BridgeScreenData *>(screen.data());
         if (bridge && !bridge->determineChildScreen().isEmpty()) {
-            if (const auto chosen =
-                    DataControllerPtotocol::performOperation(this, bridge->determineChildScreen()))
+            if (const auto chosen
+                = DataControllerPtotocol::performOperation(this, bridge->determineChildScreen()))
                 screen->setChildscreen(chosen->toString());
         }
         childId = screen->childscreen();
@@ -354,7 +357,7 @@ void TableDataController::tapOnDisclosure(qint64 index)
         if (!DataControllerPtotocol::performOperation(this, bridgeChild->selectMethod())) {
             logMessage(QStringLiteral("%1 does not answer %2 of screen %3")
                            .arg(QString::fromLatin1(metaObject()->className()),
-                                bridgeChild->selectMethod(), childId));
+                               bridgeChild->selectMethod(), childId));
         }
         return;
     }
@@ -368,8 +371,8 @@ void TableDataController::toolbarAction(QObject *sender)
         return;
     if (!DataControllerPtotocol::performOperation(this, screen->toolbarMethod(), sender)) {
         logMessage(QStringLiteral("%1 does not answer %2 of screen %3")
-                       .arg(QString::fromLatin1(metaObject()->className()),
-                            screen->toolbarMethod(), screen->id()));
+                       .arg(QString::fromLatin1(metaObject()->className()), screen->toolbarMethod(),
+                           screen->id()));
     }
 }
 
@@ -398,8 +401,8 @@ void TableDataController::suspendTouched(QObject *sender)
     toolbarAction(sender);
 }
 
-void TableDataController::filterRows(const QString &,
-                                     const std::function<bool(const QVariant &)> &block)
+void TableDataController::filterRows(
+    const QString &, const std::function<bool(const QVariant &)> &block)
 {
     setIsSearchActive(true);
     QVariantList passing;
@@ -448,8 +451,8 @@ QVariantList TableDataController::buildContentMenu(const QStringList &screenIds,
     return tiles;
 }
 
-QVariantList TableDataController::buildContentMenu(const QStringList &captions,
-                                                   const QString &image)
+QVariantList TableDataController::buildContentMenu(
+    const QStringList &captions, const QString &image)
 {
     QVariantList tiles;
     tiles.reserve(captions.size());
@@ -458,8 +461,8 @@ QVariantList TableDataController::buildContentMenu(const QStringList &captions,
     return tiles;
 }
 
-QVariantList TableDataController::buildContentMenuWithImage(const QStringList &captions,
-                                                            const QStringList &images)
+QVariantList TableDataController::buildContentMenuWithImage(
+    const QStringList &captions, const QStringList &images)
 {
     QVariantList tiles;
     tiles.reserve(captions.size());
@@ -497,8 +500,8 @@ void TableDataController::gotoHome(GridScreen *controller)
     controller->poptoscreen(homeScreenFor(screen ? screen->application() : QString()));
 }
 
-bool TableDataController::containsIgnoringCaseAndDiacritics(const QString &text,
-                                                            const QString &part)
+bool TableDataController::containsIgnoringCaseAndDiacritics(
+    const QString &text, const QString &part)
 {
     auto fold = [](const QString &value) {
         const QString decomposed = value.normalized(QString::NormalizationForm_KD);

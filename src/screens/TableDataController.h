@@ -77,8 +77,8 @@ public:
     // One tile per caption, all with the same image.
     static QVariantList buildContentMenu(const QStringList &captions, const QString &image);
     // One tile per caption, the image of the same index.
-    static QVariantList buildContentMenuWithImage(const QStringList &captions,
-                                                  const QStringList &images);
+    static QVariantList buildContentMenuWithImage(
+        const QStringList &captions, const QStringList &images);
     // Pops the grid back to its module's home screen (the first screen when
     // the module has none).
     static void gotoHome(GridScreen *controller);

@@ -13,8 +13,7 @@
 // built from a screen definition's parameter map.
 //
 // Value type (implicitly shared lists); not thread-safe for writers.
-template <typename Key, typename Value>
-class OrderedDictionary
+template <typename Key, typename Value> class OrderedDictionary
 {
 public:
     using Entry = std::pair<Key, Value>;

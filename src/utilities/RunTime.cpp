@@ -71,8 +71,8 @@ bool isUnsetValue(const QVariant &value)
     return false;
 }
 
-QVariantMap dictionaryOf(const QMetaObject *metaObject,
-                         const std::function<QVariant(const QMetaProperty &)> &read)
+QVariantMap dictionaryOf(
+    const QMetaObject *metaObject, const std::function<QVariant(const QMetaProperty &)> &read)
 {
     QVariantMap dictionary;
     for (int i = metaObject->propertyOffset(); i < metaObject->propertyCount(); ++i) {
@@ -87,7 +87,7 @@ QVariantMap dictionaryOf(const QMetaObject *metaObject,
 // The value a property receives for one dictionary entry, following the
 // number rule for NSNumber properties and the nil rule for the others.
 QVariant valueForProperty(const QMetaObject *declaringClass, const QMetaProperty &property,
-                          const QString &key, const QVariant &given)
+    const QString &key, const QVariant &given)
 {
     const int own = declaringClass->indexOfProperty(property.name());
     if (own >= declaringClass->propertyOffset()
@@ -104,15 +104,15 @@ QVariant valueForProperty(const QMetaObject *declaringClass, const QMetaProperty
         return QVariant();
     if (isScalarType(property.metaType())) {
         throw Exception(QString::fromLatin1(RunTime::MappingExceptionName),
-                        QStringLiteral("%1: the value of \"%2\" must not be null.")
-                            .arg(QString::fromLatin1(declaringClass->className()), key));
+            QStringLiteral("%1: the value of \"%2\" must not be null.")
+                .arg(QString::fromLatin1(declaringClass->className()), key));
     }
     return QVariant(property.metaType());
 }
 
 void fill(const QVariantMap &dictionary, const QMetaObject *declaringClass,
-          const QMetaObject *actualClass,
-          const std::function<bool(const QMetaProperty &, QVariant &&)> &write)
+    const QMetaObject *actualClass,
+    const std::function<bool(const QMetaProperty &, QVariant &&)> &write)
 {
     for (auto it = dictionary.cbegin(); it != dictionary.cend(); ++it) {
         const QByteArray name = it.key().toUtf8();
@@ -125,9 +125,9 @@ void fill(const QVariantMap &dictionary, const QMetaObject *declaringClass,
         QVariant value = valueForProperty(declaringClass, property, it.key(), it.value());
         if (!write(property, std::move(value))) {
             throw Exception(QString::fromLatin1(RunTime::MappingExceptionName),
-                            QStringLiteral("%1: the value of \"%2\" cannot be stored as %3.")
-                                .arg(QString::fromLatin1(declaringClass->className()), it.key(),
-                                     QString::fromLatin1(property.typeName())));
+                QStringLiteral("%1: the value of \"%2\" cannot be stored as %3.")
+                    .arg(QString::fromLatin1(declaringClass->className()), it.key(),
+                        QString::fromLatin1(property.typeName())));
         }
     }
 }
@@ -151,8 +151,8 @@ QVariantMap RunTime::propertiesOfClass(const QMetaObject *metaObject)
     if (!metaObject)
         return types;
     for (int i = metaObject->propertyOffset(); i < metaObject->propertyCount(); ++i)
-        types.insert(QString::fromLatin1(metaObject->property(i).name()),
-                     typeNameOfProperty(metaObject, i));
+        types.insert(
+            QString::fromLatin1(metaObject->property(i).name()), typeNameOfProperty(metaObject, i));
     return types;
 }
 
@@ -204,8 +204,7 @@ QString RunTime::typeNameOfProperty(const QMetaObject *metaObject, int propertyI
     default:
         break;
     }
-    if (type.metaObject()
-        && (type.flags() & (QMetaType::PointerToQObject | QMetaType::IsGadget)))
+    if (type.metaObject() && (type.flags() & (QMetaType::PointerToQObject | QMetaType::IsGadget)))
         return QString::fromLatin1(type.metaObject()->className());
     const QByteArray name = type.name();
     if (name.startsWith("QList<"))
@@ -217,16 +216,16 @@ QVariantMap RunTime::dictionaryFromClass(const QObject *object)
 {
     if (!object)
         return {};
-    return dictionaryOf(object->metaObject(),
-                        [object](const QMetaProperty &p) { return p.read(object); });
+    return dictionaryOf(
+        object->metaObject(), [object](const QMetaProperty &p) { return p.read(object); });
 }
 
 QVariantMap RunTime::dictionaryFromClass(const void *gadget, const QMetaObject *metaObject)
 {
     if (!gadget || !metaObject)
         return {};
-    return dictionaryOf(metaObject,
-                        [gadget](const QMetaProperty &p) { return p.readOnGadget(gadget); });
+    return dictionaryOf(
+        metaObject, [gadget](const QMetaProperty &p) { return p.readOnGadget(gadget); });
 }
 
 QVariantMap RunTime::dictionaryFromClass(const QVariant &record)
@@ -239,8 +238,8 @@ QVariantMap RunTime::dictionaryFromClass(const QVariant &record)
     return {};
 }
 
-std::unique_ptr<QObject> RunTime::classFromDictionary(const QVariantMap &dictionary,
-                                                      const QMetaObject *metaObject)
+std::unique_ptr<QObject> RunTime::classFromDictionary(
+    const QVariantMap &dictionary, const QMetaObject *metaObject)
 {
     if (!metaObject || !metaObject->inherits(&QObject::staticMetaObject))
         return nullptr;
@@ -250,20 +249,20 @@ std::unique_ptr<QObject> RunTime::classFromDictionary(const QVariantMap &diction
     return object;
 }
 
-QObject *RunTime::classFromDictionary(const QVariantMap &dictionary, const QMetaObject *metaObject,
-                                      QObject *object)
+QObject *RunTime::classFromDictionary(
+    const QVariantMap &dictionary, const QMetaObject *metaObject, QObject *object)
 {
     if (!object)
         return nullptr;
     if (!metaObject)
         metaObject = object->metaObject();
     fill(dictionary, metaObject, object->metaObject(),
-         [object](const QMetaProperty &p, QVariant &&v) { return p.write(object, std::move(v)); });
+        [object](const QMetaProperty &p, QVariant &&v) { return p.write(object, std::move(v)); });
     return object;
 }
 
-void *RunTime::classFromDictionary(const QVariantMap &dictionary, const QMetaObject *metaObject,
-                                   void *gadget)
+void *RunTime::classFromDictionary(
+    const QVariantMap &dictionary, const QMetaObject *metaObject, void *gadget)
 {
     if (!gadget || !metaObject)
         return gadget;
@@ -346,15 +345,15 @@ QVariant RunTime::dictionaryOrValue(const QVariant &value)
     if (type.flags().testFlag(QMetaType::PointerToQObject)) {
         QObject *object = value.value<QObject *>();
         const QMetaMethod method = toDictionaryMethod(object ? object->metaObject() : nullptr);
-        if (method.isValid() && method.invoke(object, Qt::DirectConnection,
-                                              Q_RETURN_ARG(QVariantMap, dictionary)))
+        if (method.isValid()
+            && method.invoke(object, Qt::DirectConnection, Q_RETURN_ARG(QVariantMap, dictionary)))
             return dictionary;
     } else if (type.flags().testFlag(QMetaType::IsGadget)) {
         const QMetaMethod method = toDictionaryMethod(type.metaObject());
         // invokeOnGadget wants a mutable pointer; toDictionary is const.
         if (method.isValid()
-            && method.invokeOnGadget(const_cast<void *>(value.constData()),
-                                     Q_RETURN_ARG(QVariantMap, dictionary)))
+            && method.invokeOnGadget(
+                const_cast<void *>(value.constData()), Q_RETURN_ARG(QVariantMap, dictionary)))
             return dictionary;
     }
     return value;

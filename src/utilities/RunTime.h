@@ -37,8 +37,11 @@
 // current default QLocale).
 
 // A record type: a Q_GADGET value or a QObject subclass (not a pointer).
-template<typename T>
-concept MetaRecord = !std::is_pointer_v<T> && requires { T::staticMetaObject; };
+template <typename T>
+concept MetaRecord = !std::is_pointer_v<T> && requires
+{
+    T::staticMetaObject;
+};
 
 class RunTime
 {
@@ -64,8 +67,7 @@ public:
     static QVariantMap dictionaryFromClass(const void *gadget, const QMetaObject *metaObject);
     // A QVariant holding a gadget value or a QObject pointer (for generic forms).
     static QVariantMap dictionaryFromClass(const QVariant &record);
-    template<MetaRecord T>
-    static QVariantMap dictionaryFromClass(const T &record)
+    template <MetaRecord T> static QVariantMap dictionaryFromClass(const T &record)
     {
         if constexpr (std::is_base_of_v<QObject, T>)
             return dictionaryFromClass(static_cast<const QObject *>(&record));
@@ -77,21 +79,20 @@ public:
     // constructor of a QObject class) filled from the dictionary; the caller
     // owns it. nullptr when the class is nullptr, not a QObject class, or has
     // no invokable constructor. For gadgets use classFromDictionary<T>(dict).
-    static std::unique_ptr<QObject> classFromDictionary(const QVariantMap &dictionary,
-                                                        const QMetaObject *metaObject);
+    static std::unique_ptr<QObject> classFromDictionary(
+        const QVariantMap &dictionary, const QMetaObject *metaObject);
     // classFromDictionary:class:object: fills the object and returns it. Keys
     // are taken in the dictionary's order; keys naming no property of the
     // object (declared or inherited) are skipped. For an own "NSNumber"
     // property: a number (or boolean) is set unchanged, a text is read by
     // numberFromText (nil when it is no number), anything else sets 0.
-    static QObject *classFromDictionary(const QVariantMap &dictionary,
-                                        const QMetaObject *metaObject, QObject *object);
-    static void *classFromDictionary(const QVariantMap &dictionary, const QMetaObject *metaObject,
-                                     void *gadget);
+    static QObject *classFromDictionary(
+        const QVariantMap &dictionary, const QMetaObject *metaObject, QObject *object);
+    static void *classFromDictionary(
+        const QVariantMap &dictionary, const QMetaObject *metaObject, void *gadget);
     // A QVariant holding a gadget value (changed in place) or a QObject pointer.
     static void classFromDictionary(const QVariantMap &dictionary, QVariant &record);
-    template<MetaRecord T>
-    static T &classFromDictionary(const QVariantMap &dictionary, T &record)
+    template <MetaRecord T> static T &classFromDictionary(const QVariantMap &dictionary, T &record)
     {
         if constexpr (std::is_base_of_v<QObject, T>)
             classFromDictionary(dictionary, record.metaObject(), static_cast<QObject *>(&record));
@@ -100,9 +101,9 @@ public:
         return record;
     }
     // A new gadget value filled from the dictionary.
-    template<MetaRecord T>
-        requires(!std::is_base_of_v<QObject, T>)
-    static T classFromDictionary(const QVariantMap &dictionary)
+    template <MetaRecord T>
+    requires(!std::is_base_of_v<QObject, T>) static T
+        classFromDictionary(const QVariantMap &dictionary)
     {
         T record;
         classFromDictionary(dictionary, record);
@@ -138,8 +139,7 @@ public:
 //                                (T by value for gadgets, unique_ptr<T> for QObjects)
 //   FromJSON<T>(data)         -> the same from JSON data; std::nullopt / nullptr
 //                                when the data is not a JSON object
-template<typename T>
-QByteArray ToJSON(const T &record)
+template <typename T> QByteArray ToJSON(const T &record)
 {
     if constexpr (std::is_same_v<T, QVariantMap>)
         return RunTime::jsonFromDictionary(record);
@@ -147,8 +147,7 @@ QByteArray ToJSON(const T &record)
         return RunTime::jsonFromDictionary(RunTime::dictionaryFromClass(record));
 }
 
-template<typename T>
-auto FromDictionary(const QVariantMap &dictionary)
+template <typename T> auto FromDictionary(const QVariantMap &dictionary)
 {
     if constexpr (std::is_same_v<T, QVariantMap>) {
         return dictionary;
@@ -161,14 +160,12 @@ auto FromDictionary(const QVariantMap &dictionary)
     }
 }
 
-template<typename T>
-auto FromJSON(const QByteArray &data)
+template <typename T> auto FromJSON(const QByteArray &data)
 {
     const std::optional<QVariantMap> dictionary = RunTime::dictionaryFromJson(data);
     if constexpr (std::is_base_of_v<QObject, T>) {
         return dictionary ? FromDictionary<T>(*dictionary) : std::unique_ptr<T>();
     } else {
-        return dictionary ? std::optional<T>(FromDictionary<T>(*dictionary))
-                          : std::optional<T>();
+        return dictionary ? std::optional<T>(FromDictionary<T>(*dictionary)) : std::optional<T>();
     }
 }

@@ -54,7 +54,8 @@ class WorkItemRecord : public QObject
 public:
     Q_INVOKABLE QVariantMap toDictionary() const
     {
-        return {{QStringLiteral("Title"), QStringLiteral("Fix it")}, {QStringLiteral("Id"), 7}};
+        return { { QStringLiteral("Title"), QStringLiteral("Fix it") },
+            { QStringLiteral("Id"), 7 } };
     }
 };
 
@@ -111,17 +112,17 @@ public:
         if (qstrcmp(context, "LocalizedStrings") != 0)
             return {};
         static const QHash<QByteArray, QString> texts = {
-            {"Contains", QStringLiteral("Enthält")},
-            {"And", QStringLiteral("Und")},
-            {"Not Equal To", QStringLiteral("Ungleich")},
+            { "Contains", QStringLiteral("Enthält") },
+            { "And", QStringLiteral("Und") },
+            { "Not Equal To", QStringLiteral("Ungleich") },
         };
         return texts.value(source);
     }
     bool isEmpty() const override { return false; }
 };
 
-static ResponseTable tableOf(const QList<ResponseColumn> &columns,
-                             const QList<QList<ResponseRowColumn>> &rows)
+static ResponseTable tableOf(
+    const QList<ResponseColumn> &columns, const QList<QList<ResponseRowColumn>> &rows)
 {
     ResponseTable table;
     table.setColumns(columns);
@@ -195,7 +196,7 @@ void TestWireModel::writesSingleRequest_data()
     SingleRequest login;
     login.setType(QStringLiteral("Velmora.Bridge.MySql.Connection, Velmora.Bridge.MySql"));
     login.setMethod(QStringLiteral("GetToken"));
-    login.setParameters({QStringLiteral("db1"), 3306, QStringLiteral("root")});
+    login.setParameters({ QStringLiteral("db1"), 3306, QStringLiteral("root") });
     QTest::newRow("no Id unless set")
         << login
         << json("{'Type': 'Velmora.Bridge.MySql.Connection, Velmora.Bridge.MySql',"
@@ -209,14 +210,14 @@ void TestWireModel::writesSingleRequest_data()
         << json("{'Type': 'Velmora.Bridge.MySql.Connection, Velmora.Bridge.MySql',"
                 " 'Method': 'GetToken', 'Id': 'RS-1', 'Parameters': []}");
 
-    ResponseTable table = tableOf({ResponseColumn(QStringLiteral("ID"), QStringLiteral("Id"), 1,
-                                                  QStringLiteral("int"), 4)},
-                                  {{ResponseRowColumn(1, 5)}});
+    ResponseTable table = tableOf(
+        { ResponseColumn(QStringLiteral("ID"), QStringLiteral("Id"), 1, QStringLiteral("int"), 4) },
+        { { ResponseRowColumn(1, 5) } });
     table.setName(QStringLiteral("T"));
     SingleRequest nested;
     nested.setMethod(QStringLiteral("Save"));
     nested.setTable(table); // carried, never written
-    nested.setParameters({QStringLiteral("token"), QVariant::fromValue(table)});
+    nested.setParameters({ QStringLiteral("token"), QVariant::fromValue(table) });
     QTest::newRow("result table nested in parameters")
         << nested
         << json("{'Method': 'Save', 'Parameters': ['token', {"
@@ -248,8 +249,9 @@ void TestWireModel::writesPagedRequest_data()
     all.setParameters({});
     RequestTable bare;
     QTest::newRow("all rows, empty parameters")
-        << all << json("{'PageSize': -1, 'Type': 'Q.Type', 'Method': 'Execute',"
-                       " 'Parameters': [], 'Tables': []}");
+        << all
+        << json("{'PageSize': -1, 'Type': 'Q.Type', 'Method': 'Execute',"
+                " 'Parameters': [], 'Tables': []}");
 
     MatrixRequest withTable;
     withTable.setPageSize(10);
@@ -264,7 +266,7 @@ void TestWireModel::writesPagedRequest_data()
     auto *item = new WorkItemRecord;
     item->setParent(this);
     MatrixRequest record;
-    record.setParameters({QStringLiteral("token"), QVariant::fromValue<QObject *>(item)});
+    record.setParameters({ QStringLiteral("token"), QVariant::fromValue<QObject *>(item) });
     QTest::newRow("record among paged parameters")
         << record
         << json("{'PageSize': 0, 'Parameters': ['token', {'Title': 'Fix it', 'Id': 7}],"
@@ -286,14 +288,14 @@ void TestWireModel::writesFilters_data()
 
     const char *unset = "{'Column': null, 'Value': null, 'SQL': null";
     const QList<std::pair<QString, QString>> words = {
-        {LocalizedStrings::EqualTo(), QStringLiteral("Equal To")},
-        {LocalizedStrings::NotEqualTo(), QStringLiteral("Not Equal To")},
-        {LocalizedStrings::GreaterThan(), QStringLiteral("Greater Than")},
-        {LocalizedStrings::GreaterThanOrEqualTo(), QStringLiteral("Greater Than or Equal To")},
-        {LocalizedStrings::LessThan(), QStringLiteral("Less Than")},
-        {LocalizedStrings::LessThanOrEqualTo(), QStringLiteral("Less Than or Equal To")},
-        {LocalizedStrings::Contains(), QStringLiteral("Contains")},
-        {LocalizedStrings::NotContains(), QStringLiteral("Not Contains")},
+        { LocalizedStrings::EqualTo(), QStringLiteral("Equal To") },
+        { LocalizedStrings::NotEqualTo(), QStringLiteral("Not Equal To") },
+        { LocalizedStrings::GreaterThan(), QStringLiteral("Greater Than") },
+        { LocalizedStrings::GreaterThanOrEqualTo(), QStringLiteral("Greater Than or Equal To") },
+        { LocalizedStrings::LessThan(), QStringLiteral("Less Than") },
+        { LocalizedStrings::LessThanOrEqualTo(), QStringLiteral("Less Than or Equal To") },
+        { LocalizedStrings::Contains(), QStringLiteral("Contains") },
+        { LocalizedStrings::NotContains(), QStringLiteral("Not Contains") },
     };
     for (const auto &[text, wire] : words) {
         QJsonObject expected = json((QByteArray(unset) + "}").constData());
@@ -324,7 +326,7 @@ void TestWireModel::writesFilters()
     filter.setOperator(op);
     filter.setHeader(QStringLiteral("Never sent"));
     RequestTable table;
-    table.setFilters({filter});
+    table.setFilters({ filter });
     const QJsonObject wire = written(table.toDictionary());
     QCOMPARE(wire.value(QStringLiteral("Filters")).toArray().first().toObject(), expected);
 
@@ -374,27 +376,27 @@ void TestWireModel::writesCompletePagedRequest()
     table.setName(QStringLiteral("Table0"));
     table.setPageSize(25);
     table.setPage(2);
-    table.setFilters({filter});
-    table.setSorts({sort});
+    table.setFilters({ filter });
+    table.setSorts({ sort });
 
     MatrixRequest request;
     request.setPageSize(25);
     request.setType(QStringLiteral("Velmora.Bridge.MySql.Database, Velmora.Bridge.MySql"));
     request.setMethod(QStringLiteral("GetDatabases"));
-    request.setParameters({QStringLiteral("APP-TOKEN"), QStringLiteral("db1")});
+    request.setParameters({ QStringLiteral("APP-TOKEN"), QStringLiteral("db1") });
     request.setId(QStringLiteral("b7c1"));
-    request.setTables({table});
+    request.setTables({ table });
 
-    const QJsonObject expected = json(
-        "{'PageSize': 25,"
-        " 'Type': 'Velmora.Bridge.MySql.Database, Velmora.Bridge.MySql',"
-        " 'Method': 'GetDatabases',"
-        " 'Parameters': ['APP-TOKEN', 'db1'],"
-        " 'Id': 'b7c1',"
-        " 'Tables': [{'Name': 'Table0', 'PageSize': 25, 'Page': 2,"
-        "   'Filters': [{'AndOr': 'And', 'Column': 'SCHEMA_NAME', 'Operator': 'Contains',"
-        "                'Value': 'sales', 'SQL': 'And Database Contains sales'}],"
-        "   'Sorts': [{'Column': 'SCHEMA_NAME', 'Ascending': true}]}]}");
+    const QJsonObject expected
+        = json("{'PageSize': 25,"
+               " 'Type': 'Velmora.Bridge.MySql.Database, Velmora.Bridge.MySql',"
+               " 'Method': 'GetDatabases',"
+               " 'Parameters': ['APP-TOKEN', 'db1'],"
+               " 'Id': 'b7c1',"
+               " 'Tables': [{'Name': 'Table0', 'PageSize': 25, 'Page': 2,"
+               "   'Filters': [{'AndOr': 'And', 'Column': 'SCHEMA_NAME', 'Operator': 'Contains',"
+               "                'Value': 'sales', 'SQL': 'And Database Contains sales'}],"
+               "   'Sorts': [{'Column': 'SCHEMA_NAME', 'Ascending': true}]}]}");
     QCOMPARE(QJsonDocument::fromJson(request.ToJSON()).object(), expected);
 }
 
@@ -403,21 +405,20 @@ void TestWireModel::writesResultTableBack()
     ResponseColumn bare;
     bare.setOrder(2);
     bare.setHide(QStringLiteral("Y"));
-    ResponseTable table = tableOf(
-        {ResponseColumn(QStringLiteral("NAME"), QStringLiteral("Name"), 1,
-                        QStringLiteral("varchar"), 64),
-         bare},
-        {{ResponseRowColumn(1, QStringLiteral("a")), ResponseRowColumn(2, QVariant())}, {}});
+    ResponseTable table = tableOf({ ResponseColumn(QStringLiteral("NAME"), QStringLiteral("Name"),
+                                        1, QStringLiteral("varchar"), 64),
+                                      bare },
+        { { ResponseRowColumn(1, QStringLiteral("a")), ResponseRowColumn(2, QVariant()) }, {} });
     table.setName(QStringLiteral("Table0"));
     table.setCurrentPage(3);
     table.setTotalPages(9);
 
-    const QJsonObject expected = json(
-        "{'Columns': [{'Name': 'NAME', 'Header': 'Name', 'Type': 'varchar', 'Length': 64,"
-        "              'Order': 1},"
-        "             {'Length': 0, 'Order': 2}],"
-        " 'Rows': [{'Order': 1, 'Columns': [{'Column': 1, 'Value': 'a'}, {'Column': 2}]},"
-        "          {'Order': 2, 'Columns': []}]}");
+    const QJsonObject expected
+        = json("{'Columns': [{'Name': 'NAME', 'Header': 'Name', 'Type': 'varchar', 'Length': 64,"
+               "              'Order': 1},"
+               "             {'Length': 0, 'Order': 2}],"
+               " 'Rows': [{'Order': 1, 'Columns': [{'Column': 1, 'Value': 'a'}, {'Column': 2}]},"
+               "          {'Order': 2, 'Columns': []}]}");
     QCOMPARE(written(table.toDictionary()), expected);
     QVERIFY(RunTime::answersToDictionary(QVariant::fromValue(table)));
 }
@@ -433,20 +434,20 @@ void TestWireModel::toJsonIsPrettyPrinted()
 
 // ---------------------------------------------------------------------------
 
-static const char *completeReply =
-    "{'Success': true, 'Message': '', 'Id': 'b7c1',"
-    " 'Tables': [{'Name': 'Table0', 'CurrentPage': 2, 'TotalPages': 5,"
-    "   'Columns': [{'Name': 'SCHEMA_NAME', 'Header': 'Database', 'Type': 'varchar',"
-    "                'Order': 1, 'Length': 64, 'Hide': 'N'},"
-    "               {'Name': 'SIZE', 'Header': 'Size', 'Type': 'bigint', 'Order': 2,"
-    "                'Length': 8, 'Hide': 'N'},"
-    "               {'Name': 'QDGUDPIMAGE', 'Header': '', 'Type': 'varchar', 'Order': 3,"
-    "                'Length': 10, 'Hide': 'Y'}],"
-    "   'Rows': [{'Order': 26, 'Columns': [{'Column': 1, 'Value': 'sales'},"
-    "                                      {'Column': 2, 'Value': 1048576},"
-    "                                      {'Column': 3, 'Value': 'db.png'}]},"
-    "            {'Order': 27, 'Columns': [{'Column': 1, 'Value': 'hr'},"
-    "                                      {'Column': 2, 'Value': 2.5}]}]}]}";
+static const char *completeReply
+    = "{'Success': true, 'Message': '', 'Id': 'b7c1',"
+      " 'Tables': [{'Name': 'Table0', 'CurrentPage': 2, 'TotalPages': 5,"
+      "   'Columns': [{'Name': 'SCHEMA_NAME', 'Header': 'Database', 'Type': 'varchar',"
+      "                'Order': 1, 'Length': 64, 'Hide': 'N'},"
+      "               {'Name': 'SIZE', 'Header': 'Size', 'Type': 'bigint', 'Order': 2,"
+      "                'Length': 8, 'Hide': 'N'},"
+      "               {'Name': 'QDGUDPIMAGE', 'Header': '', 'Type': 'varchar', 'Order': 3,"
+      "                'Length': 10, 'Hide': 'Y'}],"
+      "   'Rows': [{'Order': 26, 'Columns': [{'Column': 1, 'Value': 'sales'},"
+      "                                      {'Column': 2, 'Value': 1048576},"
+      "                                      {'Column': 3, 'Value': 'db.png'}]},"
+      "            {'Order': 27, 'Columns': [{'Column': 1, 'Value': 'hr'},"
+      "                                      {'Column': 2, 'Value': 2.5}]}]}]}";
 
 void TestWireModel::readsCompletePagedReply()
 {
@@ -479,13 +480,12 @@ void TestWireModel::readsCompletePagedReply()
     const QVariantMap first = table.rowDictionary(0);
     QCOMPARE(first.value(QStringLiteral("QDGUDPIMAGE")).toString(), QStringLiteral("db.png"));
     QCOMPARE(table.Rows().at(1).ToDictionary(table.Columns()).keys(),
-             QStringList({QStringLiteral("SCHEMA_NAME"), QStringLiteral("SIZE")}));
+        QStringList({ QStringLiteral("SCHEMA_NAME"), QStringLiteral("SIZE") }));
 
     // The same reply handed over as a dictionary reads the same.
     MatrixResponse fromMap;
     fromMap.FromDictionary(json(completeReply).toVariantMap());
-    QCOMPARE(written(fromMap.Tables().first().toDictionary()),
-             written(table.toDictionary()));
+    QCOMPARE(written(fromMap.Tables().first().toDictionary()), written(table.toDictionary()));
     MatrixResponse fromVariant;
     fromVariant.FromVariant(QVariant(json(completeReply)));
     QCOMPARE(fromVariant.Tables().first().rowDictionary(1), table.rowDictionary(1));
@@ -494,13 +494,13 @@ void TestWireModel::readsCompletePagedReply()
 void TestWireModel::readsNullsAsNoValue()
 {
     MatrixResponse response;
-    response.FromJSON(jsonBytes(
-        "{'Success': 1, 'Message': null, 'Id': null, 'Rows': ['ignored'],"
-        " 'Tables': [{'Name': null, 'CurrentPage': 1, 'TotalPages': 1, 'Extra': 1,"
-        "   'Columns': [{'Name': 'A', 'Header': null, 'Order': 0}],"
-        "   'Rows': [{'Order': 1, 'Columns': [{'Column': 0, 'Value': null}]},"
-        "            {'Order': 2, 'Columns': [{'Column': 0}]},"
-        "            {'Order': 3}]}]}"));
+    response.FromJSON(
+        jsonBytes("{'Success': 1, 'Message': null, 'Id': null, 'Rows': ['ignored'],"
+                  " 'Tables': [{'Name': null, 'CurrentPage': 1, 'TotalPages': 1, 'Extra': 1,"
+                  "   'Columns': [{'Name': 'A', 'Header': null, 'Order': 0}],"
+                  "   'Rows': [{'Order': 1, 'Columns': [{'Column': 0, 'Value': null}]},"
+                  "            {'Order': 2, 'Columns': [{'Column': 0}]},"
+                  "            {'Order': 3}]}]}"));
     QVERIFY(response.Success());
     QVERIFY(response.Message().isNull());
     QVERIFY(response.Id().isNull());
@@ -535,10 +535,9 @@ void TestWireModel::readingFailures_data()
     QTest::newRow("null row Order")
         << table("{'CurrentPage': 1, 'TotalPages': 1, 'Rows': [{'Order': null}]}")
         << "\"Order\" is null";
-    QTest::newRow("null column Order")
-        << table("{'CurrentPage': 1, 'TotalPages': 1, 'Columns': [{'Name': 'A',"
-                 " 'Order': null}]}")
-        << "column 1: \"Order\" is null";
+    QTest::newRow("null column Order") << table(
+        "{'CurrentPage': 1, 'TotalPages': 1, 'Columns': [{'Name': 'A',"
+        " 'Order': null}]}") << "column 1: \"Order\" is null";
     QTest::newRow("null column Length")
         << table("{'CurrentPage': 1, 'TotalPages': 1, 'Columns': [{'Length': null}]}")
         << "\"Length\" is null";
@@ -546,10 +545,9 @@ void TestWireModel::readingFailures_data()
         << table("{'CurrentPage': 1, 'TotalPages': 1, 'Rows': [{'Order': 1, 'Columns':"
                  " [{'Column': 0, 'Value': 1}, {'Column': null, 'Value': 2}]}]}")
         << "cell 2: \"Column\" is null";
-    QTest::newRow("unknown column key")
-        << table("{'CurrentPage': 1, 'TotalPages': 1, 'Columns': [{'Name': 'A',"
-                 " 'Width': 10}]}")
-        << "unknown key \"Width\"";
+    QTest::newRow("unknown column key") << table(
+        "{'CurrentPage': 1, 'TotalPages': 1, 'Columns': [{'Name': 'A',"
+        " 'Width': 10}]}") << "unknown key \"Width\"";
     QTest::newRow("unknown cell key")
         << table("{'CurrentPage': 1, 'TotalPages': 1, 'Rows': [{'Order': 1, 'Columns':"
                  " [{'Column': 0, 'Text': 'x'}]}]}")
@@ -589,8 +587,8 @@ void TestWireModel::readingFailures()
 
 void TestWireModel::readsDataThatIsNotJsonAsEmptyReply()
 {
-    for (const QByteArray &data : {QByteArray(), QByteArray(" "), QByteArray("{broken"),
-                                   QByteArray("[1, 2]")}) {
+    for (const QByteArray &data :
+        { QByteArray(), QByteArray(" "), QByteArray("{broken"), QByteArray("[1, 2]") }) {
         MatrixResponse response;
         response.FromJSON(data);
         QVERIFY(!response.Success());
@@ -621,8 +619,8 @@ static QString describe(const MatrixResponse &response)
         if (!v.isValid())
             return QStringLiteral("<nil>");
         const QString shown = v.metaType().id() == QMetaType::Double
-                                  ? QString::number(v.toDouble(), 'g', 17)
-                                  : v.toString();
+            ? QString::number(v.toDouble(), 'g', 17)
+            : v.toString();
         return QStringLiteral("%1(%2)").arg(QLatin1StringView(v.typeName()), shown);
     };
     QStringList out;
@@ -667,40 +665,41 @@ void TestWireModel::fastReaderAgreesWithDocumentReader_data()
     auto reply = [](const char *rows, const char *extra = "") {
         return raw((QByteArray("{'Success': false, 'Message': null, 'Tables': [{"
                                "'CurrentPage': 1, 'TotalPages': 1, ")
-                    + extra
-                    + "'Columns': [{'Name': 'A', 'Order': 0}, {'Name': 'B', 'Order': 1},"
-                      " {'Name': 'A', 'Order': 4}], 'Rows': ["
-                    + rows + "]}]}")
+            + extra
+            + "'Columns': [{'Name': 'A', 'Order': 0}, {'Name': 'B', 'Order': 1},"
+              " {'Name': 'A', 'Order': 4}], 'Rows': ["
+            + rows + "]}]}")
                        .constData());
     };
-    QTest::newRow("escapes")
-        << reply("{'Order': 1, 'Columns': ["
-                 "{'Column': 0, 'Value': 'q\\'b\\\\s\\/f\\b\\f\\n\\r\\t'},"
-                 "{'Column': 1, 'Value': '\\u00e9\\u4e2d\\ud83d\\ude00 end'}]}")
-        << true;
-    QTest::newRow("raw UTF-8")
-        << reply("{'Order': 1, 'Columns': [{'Column': 0, 'Value': "
-                 "'Gr\xc3\xbc\xc3\x9f\xe4\xb8\xad\xf0\x9f\x98\x80'}]}")
-        << true;
-    QTest::newRow("numbers")
-        << reply("{'Order': 1, 'Columns': [{'Column': 0, 'Value': 0},"
-                 " {'Column': 1, 'Value': -5}, {'Column': 0, 'Value': 123456789012345678}]},"
-                 "{'Order': 2, 'Columns': [{'Column': 0, 'Value': 1.5},"
-                 " {'Column': 1, 'Value': -2.5e3}, {'Column': 4, 'Value': 1E2}]},"
-                 "{'Order': 3, 'Columns': [{'Column': 0, 'Value': 0.1},"
-                 " {'Column': 1, 'Value': 1e-7}]}")
-        << true;
-    QTest::newRow("literals and missing members")
-        << reply("{'Order': 1, 'Columns': [{'Column': 0, 'Value': true},"
-                 " {'Column': 1, 'Value': false}, {'Column': 4, 'Value': null}]},"
-                 "{'Order': 2, 'Columns': [{'Value': 'no column'}, {'Column': 1}, {}]},"
-                 "{'Order': 3}")
-        << true;
-    QTest::newRow("unknown members skipped")
-        << reply("{'Order': 1, 'Extra': {'a': [1, {'b': null}], 'c': '\\u0041'},"
-                 " 'Columns': [{'Column': 4, 'Value': 'x'}, {'Column': 0, 'Value': 'y'}]}",
-                 "'Skip': [[], {}, -0.5e+3, 's'], ")
-        << true;
+    QTest::newRow("escapes") << reply(
+        "{'Order': 1, 'Columns': ["
+        "{'Column': 0, 'Value': 'q\\'b\\\\s\\/f\\b\\f\\n\\r\\t'},"
+        "{'Column': 1, 'Value': '\\u00e9\\u4e2d\\ud83d\\ude00 end'}]}")
+                             << true;
+    QTest::newRow("raw UTF-8") << reply("{'Order': 1, 'Columns': [{'Column': 0, 'Value': "
+                                        "'Gr\xc3\xbc\xc3\x9f\xe4\xb8\xad\xf0\x9f\x98\x80'}]}")
+                               << true;
+    QTest::newRow("numbers") << reply(
+        "{'Order': 1, 'Columns': [{'Column': 0, 'Value': 0},"
+        " {'Column': 1, 'Value': -5}, {'Column': 0, 'Value': 123456789012345678}]},"
+        "{'Order': 2, 'Columns': [{'Column': 0, 'Value': 1.5},"
+        " {'Column': 1, 'Value': -2.5e3}, {'Column': 4, 'Value': 1E2}]},"
+        "{'Order': 3, 'Columns': [{'Column': 0, 'Value': 0.1},"
+        " {'Column': 1, 'Value': 1e-7}]},"
+        "{'Order': 4, 'Columns': [{'Column': 0, 'Value': 1.0},"
+        " {'Column': 1, 'Value': -0.0}, {'Column': 4, 'Value': 1e300}]},"
+        "{'Order': 5, 'Columns': [{'Column': 0, 'Value': 9.3e18},"
+        " {'Column': 1, 'Value': -9.2e18}, {'Column': 4, 'Value': 4.5e15}]}")
+                             << true;
+    QTest::newRow("literals and missing members") << reply(
+        "{'Order': 1, 'Columns': [{'Column': 0, 'Value': true},"
+        " {'Column': 1, 'Value': false}, {'Column': 4, 'Value': null}]},"
+        "{'Order': 2, 'Columns': [{'Value': 'no column'}, {'Column': 1}, {}]},"
+        "{'Order': 3}") << true;
+    QTest::newRow("unknown members skipped") << reply(
+        "{'Order': 1, 'Extra': {'a': [1, {'b': null}], 'c': '\\u0041'},"
+        " 'Columns': [{'Column': 4, 'Value': 'x'}, {'Column': 0, 'Value': 'y'}]}",
+        "'Skip': [[], {}, -0.5e+3, 's'], ") << true;
     QTest::newRow("rows before columns")
         << raw("{'Tables': [{'Rows': [{'Order': 9, 'Columns': [{'Column': 2, 'Value': 1}]}],"
                " 'CurrentPage': 3, 'TotalPages': 4, 'Columns': [{'Order': 2, 'Name': 'Z',"
@@ -710,10 +709,9 @@ void TestWireModel::fastReaderAgreesWithDocumentReader_data()
     QTest::newRow("no tables") << raw("{'Success': true, 'Tables': []}") << true;
     QTest::newRow("empty object") << raw(" {} ") << true;
     // Left to the document reader; the results must still be the same.
-    QTest::newRow("number past 18 digits")
-        << reply("{'Order': 1, 'Columns': [{'Column': 0, 'Value': 9999999999999999999},"
-                 " {'Column': 1, 'Value': -0}]}")
-        << false;
+    QTest::newRow("number past 18 digits") << reply(
+        "{'Order': 1, 'Columns': [{'Column': 0, 'Value': 9999999999999999999},"
+        " {'Column': 1, 'Value': -0}]}") << false;
     QTest::newRow("success as number") << raw("{'Success': 1}") << false;
     QTest::newRow("nested cell value")
         << reply("{'Order': 1, 'Columns': [{'Column': 0, 'Value': [1, 'a']},"
@@ -752,10 +750,11 @@ void TestWireModel::readsSingleReply_data()
     QTest::addColumn<QVariantList>("rows");
     QTest::addColumn<QString>("id");
 
-    QTest::newRow("login")
-        << jsonBytes("{'Success': true, 'Message': '', 'Rows': ['TOKEN', 2], 'Id': 'x',"
-                     " 'Other': {'a': 1}}")
-        << true << QString("") << QVariantList{QStringLiteral("TOKEN"), 2} << "x";
+    QTest::newRow("login") << jsonBytes(
+        "{'Success': true, 'Message': '', 'Rows': ['TOKEN', 2], 'Id': 'x',"
+        " 'Other': {'a': 1}}")
+                           << true << QString("") << QVariantList { QStringLiteral("TOKEN"), 2 }
+                           << "x";
     QTest::newRow("number success, failure message")
         << jsonBytes("{'Success': 0, 'Message': 'Access denied'}") << false << "Access denied"
         << QVariantList() << QString();
@@ -774,11 +773,10 @@ void TestWireModel::readsSingleReply()
     QFETCH(QString, id);
 
     const QJsonObject object = QJsonDocument::fromJson(reply).object();
-    for (const SingleResponse &response :
-         {SingleResponse::fromJsonObject(object),
-          SingleResponse::fromDictionary(object.toVariantMap()),
-          SingleResponse::fromVariant(QVariant(object.toVariantMap())),
-          *JSONConverter::FromJSON<SingleResponse>(reply)}) {
+    for (const SingleResponse &response : { SingleResponse::fromJsonObject(object),
+             SingleResponse::fromDictionary(object.toVariantMap()),
+             SingleResponse::fromVariant(QVariant(object.toVariantMap())),
+             *JSONConverter::FromJSON<SingleResponse>(reply) }) {
         QCOMPARE(response.Success(), success);
         QCOMPARE(response.Message(), message);
         QCOMPARE(response.Message().isNull(), message.isNull());
@@ -803,16 +801,15 @@ void TestWireModel::singleReplyWithNullSuccessFails()
 
 void TestWireModel::toDictionaryEdgeCases()
 {
-    const QList<ResponseColumn> columns = {ResponseColumn(QStringLiteral("A"), {}, 1),
-                                           ResponseColumn(QStringLiteral("B"), {}, 2),
-                                           ResponseColumn(QStringLiteral("C"), {}, 3)};
+    const QList<ResponseColumn> columns = { ResponseColumn(QStringLiteral("A"), {}, 1),
+        ResponseColumn(QStringLiteral("B"), {}, 2), ResponseColumn(QStringLiteral("C"), {}, 3) };
     ResponseRow row;
-    row.setColumns({ResponseRowColumn(1, QStringLiteral("first")),
-                    ResponseRowColumn(9, QStringLiteral("no column")),
-                    ResponseRowColumn(1, QStringLiteral("later")),
-                    ResponseRowColumn(2, QStringLiteral("gone")), ResponseRowColumn(2, {})});
+    row.setColumns({ ResponseRowColumn(1, QStringLiteral("first")),
+        ResponseRowColumn(9, QStringLiteral("no column")),
+        ResponseRowColumn(1, QStringLiteral("later")), ResponseRowColumn(2, QStringLiteral("gone")),
+        ResponseRowColumn(2, {}) });
     const QVariantMap dictionary = row.ToDictionary(columns);
-    QCOMPARE(dictionary, QVariantMap({{QStringLiteral("A"), QStringLiteral("later")}}));
+    QCOMPARE(dictionary, QVariantMap({ { QStringLiteral("A"), QStringLiteral("later") } }));
     QCOMPARE(row.GetColumnValue(QStringLiteral("A"), columns), QVariant(QStringLiteral("later")));
     QVERIFY(!row.GetColumnValue(QStringLiteral("B"), columns).isValid());
     QVERIFY(!row.GetColumnValue(QStringLiteral("C"), columns).isValid());
@@ -823,18 +820,18 @@ void TestWireModel::toDictionaryEdgeCases()
 // numbering from 0, and a repeated column name.
 void TestWireModel::fastLookupAgreesWithToDictionary()
 {
-    const QList<ResponseColumn> columns = {
-        ResponseColumn(QStringLiteral("A"), {}, 0), ResponseColumn(QStringLiteral("B"), {}, 1),
-        ResponseColumn(QStringLiteral("C"), {}, 2), ResponseColumn(QStringLiteral("B"), {}, 5)};
+    const QList<ResponseColumn> columns = { ResponseColumn(QStringLiteral("A"), {}, 0),
+        ResponseColumn(QStringLiteral("B"), {}, 1), ResponseColumn(QStringLiteral("C"), {}, 2),
+        ResponseColumn(QStringLiteral("B"), {}, 5) };
     const QList<QList<ResponseRowColumn>> rows = {
-        {{0, 10}, {1, 11}, {2, 12}},
-        {{2, 22}, {0, 20}, {1, 21}},
-        {{0, 30}, {0, 31}, {1, 32}},
-        {{1, 40}, {5, QVariant()}},
-        {{1, 50}, {7, 51}},
-        {{5, 60}},
+        { { 0, 10 }, { 1, 11 }, { 2, 12 } },
+        { { 2, 22 }, { 0, 20 }, { 1, 21 } },
+        { { 0, 30 }, { 0, 31 }, { 1, 32 } },
+        { { 1, 40 }, { 5, QVariant() } },
+        { { 1, 50 }, { 7, 51 } },
+        { { 5, 60 } },
         {},
-        {{3, 80}, {4, 81}, {5, 82}, {6, 83}},
+        { { 3, 80 }, { 4, 81 }, { 5, 82 }, { 6, 83 } },
     };
     ResponseTable table = tableOf(columns, rows);
     for (int r = 0; r < table.rowCount(); ++r) {
@@ -869,16 +866,16 @@ void TestWireModel::fastLookupAgreesWithToDictionary()
 
 void TestWireModel::setColumnValue()
 {
-    const QList<ResponseColumn> columns = {ResponseColumn(QStringLiteral("A"), {}, 1),
-                                           ResponseColumn(QStringLiteral("B"), {}, 2),
-                                           ResponseColumn(QStringLiteral("A"), {}, 3)};
+    const QList<ResponseColumn> columns = { ResponseColumn(QStringLiteral("A"), {}, 1),
+        ResponseColumn(QStringLiteral("B"), {}, 2), ResponseColumn(QStringLiteral("A"), {}, 3) };
     ResponseRow empty;
     empty.SetColumnValue(QStringLiteral("B"), QStringLiteral("x"), columns);
-    QCOMPARE(empty.Columns(), QList<ResponseRowColumn>({ResponseRowColumn(2, QStringLiteral("x"))}));
+    QCOMPARE(
+        empty.Columns(), QList<ResponseRowColumn>({ ResponseRowColumn(2, QStringLiteral("x")) }));
 
     ResponseRow row;
-    row.setColumns({ResponseRowColumn(2, QStringLiteral("b1")), ResponseRowColumn(1, 1),
-                    ResponseRowColumn(2, QStringLiteral("b2"))});
+    row.setColumns({ ResponseRowColumn(2, QStringLiteral("b1")), ResponseRowColumn(1, 1),
+        ResponseRowColumn(2, QStringLiteral("b2")) });
     row.SetColumnValue(QStringLiteral("B"), QStringLiteral("set"), columns); // first cell
     QCOMPARE(row.Columns().at(0).Value(), QVariant(QStringLiteral("set")));
     QCOMPARE(row.GetColumnValue(QStringLiteral("B"), columns), QVariant(QStringLiteral("b2")));
@@ -890,18 +887,18 @@ void TestWireModel::setColumnValue()
     QCOMPARE(row.valueForColumn(0), QVariant(0.5));
     QCOMPARE(row.valueForColumn(2), QVariant(QStringLiteral("b2")));
 
-    ResponseTable table = tableOf(columns, {{ResponseRowColumn(1, 1)}});
+    ResponseTable table = tableOf(columns, { { ResponseRowColumn(1, 1) } });
     table.setValue(0, QStringLiteral("B"), 7);
     QCOMPARE(table.value(0, QStringLiteral("B")), QVariant(7));
 }
 
 void TestWireModel::columnLookups()
 {
-    const ResponseTable table =
-        tableOf({ResponseColumn(QStringLiteral("N1"), QStringLiteral("Name"), 1),
-                 ResponseColumn(QStringLiteral("N2"), QStringLiteral("Name"), 2),
-                 ResponseColumn(QStringLiteral("T"), QString(), 3)},
-                {});
+    const ResponseTable table
+        = tableOf({ ResponseColumn(QStringLiteral("N1"), QStringLiteral("Name"), 1),
+                      ResponseColumn(QStringLiteral("N2"), QStringLiteral("Name"), 2),
+                      ResponseColumn(QStringLiteral("T"), QString(), 3) },
+            {});
     QCOMPARE(table.columnForHeader(QStringLiteral("Name")), QStringLiteral("N1"));
     QVERIFY(table.columnForHeader(QStringLiteral("Missing")).isNull());
     QVERIFY(table.isColumnExists(QStringLiteral("N2")));
@@ -913,12 +910,12 @@ void TestWireModel::columnLookups()
 void TestWireModel::getRowsForColumn()
 {
     const ResponseTable table = tableOf(
-        {ResponseColumn(QStringLiteral("A"), {}, 1), ResponseColumn(QStringLiteral("B"), {}, 2)},
-        {{{1, 1}, {2, 2}}, {{1, 3}}, {{2, 4}}});
-    QCOMPARE(table.GetRowsForColumn(QStringLiteral("A")), QVariantList({1, 3, QVariant()}));
-    QCOMPARE(table.GetRowsForColumn(QStringLiteral("B")), QVariantList({2, QVariant(), 4}));
+        { ResponseColumn(QStringLiteral("A"), {}, 1), ResponseColumn(QStringLiteral("B"), {}, 2) },
+        { { { 1, 1 }, { 2, 2 } }, { { 1, 3 } }, { { 2, 4 } } });
+    QCOMPARE(table.GetRowsForColumn(QStringLiteral("A")), QVariantList({ 1, 3, QVariant() }));
+    QCOMPARE(table.GetRowsForColumn(QStringLiteral("B")), QVariantList({ 2, QVariant(), 4 }));
     QCOMPARE(table.GetRowsForColumn(QStringLiteral("Z")),
-             QVariantList({QVariant(), QVariant(), QVariant()}));
+        QVariantList({ QVariant(), QVariant(), QVariant() }));
 }
 
 // ---------------------------------------------------------------------------
@@ -937,7 +934,7 @@ void TestWireModel::numberRule_data()
     QTest::newRow("no number") << "en_US" << QVariant(QStringLiteral("abc")) << nil;
     QTest::newRow("empty text") << "en_US" << QVariant(QString("")) << nil;
     QTest::newRow("JSON null") << "en_US" << QVariant::fromValue(nullptr) << QVariant(0);
-    QTest::newRow("list") << "en_US" << QVariant(QVariantList{1}) << QVariant(0);
+    QTest::newRow("list") << "en_US" << QVariant(QVariantList { 1 }) << QVariant(0);
     QTest::newRow("number unchanged") << "en_US" << QVariant(42.5) << QVariant(42.5);
     QTest::newRow("boolean unchanged") << "en_US" << QVariant(true) << QVariant(true);
 }
@@ -950,7 +947,7 @@ void TestWireModel::numberRule()
     QLocale::setDefault(QLocale(locale));
     Account account;
     account.amount = QStringLiteral("before");
-    RunTime::classFromDictionary(QVariantMap{{QStringLiteral("amount"), given}}, account);
+    RunTime::classFromDictionary(QVariantMap { { QStringLiteral("amount"), given } }, account);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QCOMPARE(account.amount.isValid(), expected.isValid());
     if (expected.isValid())
@@ -959,16 +956,17 @@ void TestWireModel::numberRule()
     // The rule applies to number properties only: another QVariant property
     // takes the value as given.
     Account other;
-    RunTime::classFromDictionary(QVariantMap{{QStringLiteral("note"), QStringLiteral("1,234")}},
-                                 other);
+    RunTime::classFromDictionary(
+        QVariantMap { { QStringLiteral("note"), QStringLiteral("1,234") } }, other);
     QCOMPARE(other.note, QVariant(QStringLiteral("1,234")));
 }
 
 void TestWireModel::numberRuleOnQObject()
 {
     auto object = RunTime::classFromDictionary(
-        {{QStringLiteral("name"), QStringLiteral("x")}, {QStringLiteral("amount"), QStringLiteral("2,000")},
-         {QStringLiteral("objectName"), QStringLiteral("acc")}},
+        { { QStringLiteral("name"), QStringLiteral("x") },
+            { QStringLiteral("amount"), QStringLiteral("2,000") },
+            { QStringLiteral("objectName"), QStringLiteral("acc") } },
         &AccountObject::staticMetaObject);
     QVERIFY(object);
     auto *account = qobject_cast<AccountObject *>(object.get());
@@ -977,14 +975,15 @@ void TestWireModel::numberRuleOnQObject()
     QCOMPARE(account->objectName(), QStringLiteral("acc"));
 
     QVariant record = QVariant::fromValue<QObject *>(account);
-    RunTime::classFromDictionary({{QStringLiteral("amount"), QVariant::fromValue(nullptr)}}, record);
+    RunTime::classFromDictionary(
+        { { QStringLiteral("amount"), QVariant::fromValue(nullptr) } }, record);
     QCOMPARE(account->amount.toInt(), 0);
 
     // Inherited number properties of a subclass follow the subclass's own list.
     SavingsAccount savings;
-    RunTime::classFromDictionary({{QStringLiteral("amount"), QStringLiteral("1,500")},
-                                  {QStringLiteral("rate"), QStringLiteral("1,500")}},
-                                 savings);
+    RunTime::classFromDictionary({ { QStringLiteral("amount"), QStringLiteral("1,500") },
+                                     { QStringLiteral("rate"), QStringLiteral("1,500") } },
+        savings);
     QCOMPARE(savings.amount, QVariant(QStringLiteral("1,500")));
     QCOMPARE(savings.rate.toInt(), 1500);
 }
@@ -992,15 +991,16 @@ void TestWireModel::numberRuleOnQObject()
 void TestWireModel::propertiesOfClass()
 {
     const QVariantMap types = RunTime::propertiesOfClass(&Account::staticMetaObject);
-    QCOMPARE(types, QVariantMap({{QStringLiteral("name"), QStringLiteral("NSString")},
-                                 {QStringLiteral("amount"), QStringLiteral("NSNumber")},
-                                 {QStringLiteral("note"), QStringLiteral("id")},
-                                 {QStringLiteral("count"), QStringLiteral("q")},
-                                 {QStringLiteral("size"), QStringLiteral("Q")},
-                                 {QStringLiteral("active"), QStringLiteral("B")},
-                                 {QStringLiteral("items"), QStringLiteral("NSMutableArray")}}));
+    QCOMPARE(types,
+        QVariantMap({ { QStringLiteral("name"), QStringLiteral("NSString") },
+            { QStringLiteral("amount"), QStringLiteral("NSNumber") },
+            { QStringLiteral("note"), QStringLiteral("id") },
+            { QStringLiteral("count"), QStringLiteral("q") },
+            { QStringLiteral("size"), QStringLiteral("Q") },
+            { QStringLiteral("active"), QStringLiteral("B") },
+            { QStringLiteral("items"), QStringLiteral("NSMutableArray") } }));
     QCOMPARE(RunTime::propertiesOfClass(&SavingsAccount::staticMetaObject),
-             QVariantMap({{QStringLiteral("rate"), QStringLiteral("NSNumber")}}));
+        QVariantMap({ { QStringLiteral("rate"), QStringLiteral("NSNumber") } }));
     QVERIFY(RunTime::propertiesOfClass(nullptr).isEmpty());
     const QVariantMap extended = RunTime::propertiesOfClass(&FilterExtended::staticMetaObject);
     QCOMPARE(extended.value(QStringLiteral("yesnoValue")).toString(), QStringLiteral("NSNumber"));
@@ -1008,7 +1008,7 @@ void TestWireModel::propertiesOfClass()
     QVERIFY(!extended.contains(QStringLiteral("Operator")));
     QCOMPARE(RunTime::propertiesOfClass(&ResponseColumn::staticMetaObject)
                  .value(QStringLiteral("Order")),
-             QVariant(QStringLiteral("Q")));
+        QVariant(QStringLiteral("Q")));
 }
 
 void TestWireModel::dictionaryFromClassLeavesNilOut()
@@ -1017,33 +1017,32 @@ void TestWireModel::dictionaryFromClassLeavesNilOut()
     account.count = 3;
     account.note = QVariant::fromValue(nullptr);
     QCOMPARE(RunTime::dictionaryFromClass(account),
-             QVariantMap({{QStringLiteral("count"), qint64(3)},
-                          {QStringLiteral("size"), quint64(0)},
-                          {QStringLiteral("active"), false},
-                          {QStringLiteral("items"), QVariantList()}}));
+        QVariantMap({ { QStringLiteral("count"), qint64(3) },
+            { QStringLiteral("size"), quint64(0) }, { QStringLiteral("active"), false },
+            { QStringLiteral("items"), QVariantList() } }));
     Filter filter;
     filter.setColumn(QStringLiteral("C"));
     QCOMPARE(RunTime::dictionaryFromClass(QVariant::fromValue(filter)),
-             QVariantMap({{QStringLiteral("Column"), QStringLiteral("C")}}));
+        QVariantMap({ { QStringLiteral("Column"), QStringLiteral("C") } }));
 }
 
 void TestWireModel::classFromDictionarySkipsUnknownAndRejectsBadValues()
 {
     Filter filter;
     QVariant record = QVariant::fromValue(filter);
-    RunTime::classFromDictionary({{QStringLiteral("Operator"), QStringLiteral("Contains")},
-                                  {QStringLiteral("NoSuchField"), 1},
-                                  {QStringLiteral("Value"), QVariant::fromValue(nullptr)}},
-                                 record);
+    RunTime::classFromDictionary({ { QStringLiteral("Operator"), QStringLiteral("Contains") },
+                                     { QStringLiteral("NoSuchField"), 1 },
+                                     { QStringLiteral("Value"), QVariant::fromValue(nullptr) } },
+        record);
     QCOMPARE(record.value<Filter>().Operator(), QStringLiteral("Contains"));
     QVERIFY(record.value<Filter>().Value().isNull());
 
     Account account;
-    QVERIFY_THROWS_EXCEPTION(Exception, RunTime::classFromDictionary(
-                                            {{QStringLiteral("active"), QVariant()}}, account));
     QVERIFY_THROWS_EXCEPTION(Exception,
-                             RunTime::classFromDictionary(
-                                 {{QStringLiteral("name"), QVariantList{1, 2}}}, account));
+        RunTime::classFromDictionary({ { QStringLiteral("active"), QVariant() } }, account));
+    QVERIFY_THROWS_EXCEPTION(Exception,
+        RunTime::classFromDictionary(
+            { { QStringLiteral("name"), QVariantList { 1, 2 } } }, account));
 }
 
 void TestWireModel::jsonConverter()
@@ -1051,18 +1050,19 @@ void TestWireModel::jsonConverter()
     QVERIFY(!JSONConverter::FromJSON(QByteArray("not json")).has_value());
     QVERIFY(!JSONConverter::FromJSON<SingleResponse>(QByteArray("")).has_value());
     QVERIFY(!JSONConverter::FromJSON(QByteArray("x"), &AccountObject::staticMetaObject));
-    QCOMPARE(JSONConverter::FromJSON(QByteArray("{\"a\": 1}"))->value(QStringLiteral("a")),
-             QVariant(1));
+    QCOMPARE(
+        JSONConverter::FromJSON(QByteArray("{\"a\": 1}"))->value(QStringLiteral("a")), QVariant(1));
     auto object = JSONConverter::FromJSON<AccountObject>(QByteArray("{\"name\": \"n\"}"));
     QCOMPARE(object->name, QStringLiteral("n"));
 
     Sort sort(QStringLiteral("C"), true, QStringLiteral("H"));
     QCOMPARE(QJsonDocument::fromJson(JSONConverter::ToJSON(sort)).object(),
-             json("{'Column': 'C', 'Ascending': true, 'Header': 'H'}"));
+        json("{'Column': 'C', 'Ascending': true, 'Header': 'H'}"));
     QCOMPARE(QJsonDocument::fromJson(ToJSON(*object)).object(), json("{'name': 'n'}"));
-    QCOMPARE(JSONConverter::FromDictionary<Sort>({{QStringLiteral("Column"), QStringLiteral("X")}})
-                 .Column(),
-             QStringLiteral("X"));
+    QCOMPARE(
+        JSONConverter::FromDictionary<Sort>({ { QStringLiteral("Column"), QStringLiteral("X") } })
+            .Column(),
+        QStringLiteral("X"));
 }
 
 void TestWireModel::recordsRoundTrip()

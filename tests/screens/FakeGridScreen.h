@@ -17,9 +17,11 @@
 class FakeGridScreen : public QObject, public GridScreen, public BridgeCallerProtocol
 {
 public:
-    FakeGridScreen(ScreenData *record, BaseDataController *controller,
-                   std::unique_ptr<Parent> node = nullptr)
-        : m_record(record), m_node(std::move(node)), m_controller(controller)
+    FakeGridScreen(
+        ScreenData *record, BaseDataController *controller, std::unique_ptr<Parent> node = nullptr)
+        : m_record(record)
+        , m_node(std::move(node))
+        , m_controller(controller)
     {
         if (m_controller)
             m_controller->setViewController(this);
@@ -46,10 +48,10 @@ public:
     qint64 pageSize() const override { return rowsPerPage; }
     void afterLoad() override { ++afterLoads; }
     void refreshGrid() override { ++gridRefreshes; }
-    void refreshView() override {}
-    void displayPageNumber() override {}
-    void showHud() override {}
-    void hideHud() override {}
+    void refreshView() override { }
+    void displayPageNumber() override { }
+    void showHud() override { }
+    void hideHud() override { }
     void performSegue(const QString &segue, QObject *) override
     {
         // What the segue preparation would open: the child of the moment.

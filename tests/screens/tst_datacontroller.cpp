@@ -6,7 +6,10 @@
 #include "DataControllerPtotocol.h"
 #include "Exception.h"
 #include "FakeGridScreen.h"
+#include "GMGridData.h"
 #include "MatrixResponse.h"
+#include "ScreenIdentifiers.h"
+#include "TableDataController.h"
 #include "ToolBarAction.h"
 
 #include "BridgeDouble.h"
@@ -14,8 +17,7 @@
 namespace {
 
 // A table as the bridge sends it, read by the wire model.
-ResponseTable tableOf(const QList<QPair<QString, QString>> &columns,
-                      const QList<QJsonArray> &rows)
+ResponseTable tableOf(const QList<QPair<QString, QString>> &columns, const QList<QJsonArray> &rows)
 {
     const QJsonObject body = BridgeDouble::matrixSuccess(QStringLiteral("T"), columns, rows);
     return MatrixResponse::fromJson(QJsonDocument(body).toJson()).Tables().first();
@@ -37,7 +39,10 @@ class HookedController : public BaseDataController
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit HookedController(QObject *parent = nullptr) : BaseDataController(parent) {}
+    Q_INVOKABLE explicit HookedController(QObject *parent = nullptr)
+        : BaseDataController(parent)
+    {
+    }
     QStringList calls;
     QList<QObject *> senders;
     quint64 codeSeenByHook = 0;
@@ -92,7 +97,7 @@ private:
         if (throwFromHooks) {
             setRows({});
             throw Exception(QStringLiteral("NSInternalInconsistencyException"),
-                            QStringLiteral("hook failed: %1").arg(QString::fromLatin1(hook)));
+                QStringLiteral("hook failed: %1").arg(QString::fromLatin1(hook)));
         }
     }
 };
@@ -110,8 +115,8 @@ private slots:
         QTest::addColumn<quint32>("code");
         for (const ToolBarAction::Entry &entry : ToolBarAction::actions()) {
             if (entry.hook) {
-                QTest::newRow(entry.action) << QByteArray(entry.action)
-                                            << QString::fromLatin1(entry.hook) << entry.code;
+                QTest::newRow(entry.action)
+                    << QByteArray(entry.action) << QString::fromLatin1(entry.hook) << entry.code;
             }
         }
     }
@@ -126,19 +131,19 @@ private slots:
         // hook gets the button.
         auto *hooked = new HookedController;
         FakeGridScreen hookedGrid(new ScreenData, hooked);
-        QVERIFY(QMetaObject::invokeMethod(hooked, action.constData(), Qt::DirectConnection,
-                                          Q_ARG(QObject *, &button)));
+        QVERIFY(QMetaObject::invokeMethod(
+            hooked, action.constData(), Qt::DirectConnection, Q_ARG(QObject *, &button)));
         QCOMPARE(hooked->lastClickedButton(), quint64(code));
         QCOMPARE(hooked->codeSeenByHook, quint64(code));
-        QCOMPARE(hooked->calls, QStringList{hook});
-        QCOMPARE(hooked->senders, QList<QObject *>{&button});
+        QCOMPARE(hooked->calls, QStringList { hook });
+        QCOMPARE(hooked->senders, QList<QObject *> { &button });
         QCOMPARE(hookedGrid.rootPops, 0);
 
         // Without it: only the code; the home button pops to the first screen.
         auto *plain = new BaseDataController;
         FakeGridScreen plainGrid(new ScreenData, plain);
-        QVERIFY(QMetaObject::invokeMethod(plain, action.constData(), Qt::DirectConnection,
-                                          Q_ARG(QObject *, &button)));
+        QVERIFY(QMetaObject::invokeMethod(
+            plain, action.constData(), Qt::DirectConnection, Q_ARG(QObject *, &button)));
         QCOMPARE(plain->lastClickedButton(), quint64(code));
         QCOMPARE(plainGrid.rootPops, code == BUTTON_HOME ? 1 : 0);
         QVERIFY(AlertCenter::instance()->visibleAlerts().isEmpty());
@@ -149,7 +154,7 @@ private slots:
         // Refresh, query, next and check-in belong to the controllers that
         // show them; the base does not answer them.
         BaseDataController plain;
-        for (const quint32 code : {BUTTON_REFRESH, BUTTON_QUERY, BUTTON_NEXT, BUTTON_CHECKIN}) {
+        for (const quint32 code : { BUTTON_REFRESH, BUTTON_QUERY, BUTTON_NEXT, BUTTON_CHECKIN }) {
             const QByteArray action = ToolBarAction::actionForCode(code);
             QVERIFY(!action.isEmpty());
             QVERIFY(!DataControllerPtotocol::respondsToName<QObject *>(&plain, action.constData()));
@@ -171,13 +176,13 @@ private slots:
         auto *hooked = new HookedController;
         FakeGridScreen grid(new ScreenData, hooked);
         hooked->throwFromHooks = true;
-        QVERIFY(QMetaObject::invokeMethod(hooked, action.constData(), Qt::DirectConnection,
-                                          Q_ARG(QObject *, nullptr)));
+        QVERIFY(QMetaObject::invokeMethod(
+            hooked, action.constData(), Qt::DirectConnection, Q_ARG(QObject *, nullptr)));
         const auto alerts = AlertCenter::instance()->visibleAlerts();
         QCOMPARE(alerts.size(), 1);
         QCOMPARE(alerts.first()->title, QStringLiteral("Error"));
         QCOMPARE(alerts.first()->message,
-                 QStringLiteral("hook failed: %1Touched").arg(QString::fromLatin1(action)));
+            QStringLiteral("hook failed: %1Touched").arg(QString::fromLatin1(action)));
         QCOMPARE(grid.rootPops, 0);
     }
 
@@ -189,25 +194,52 @@ private slots:
         QVERIFY(DataControllerPtotocol::respondsTo(&hooked, "mailTouched(QObject *)"));
         QVERIFY(!DataControllerPtotocol::respondsTo(&plain, "mailTouched(QObject*)"));
         QVERIFY(!DataControllerPtotocol::respondsTo(&hooked, "loadData(Parent*)"));
-        QVERIFY(!DataControllerPtotocol::invoke(&plain, "mailTouched", static_cast<QObject *>(nullptr)));
-        QVERIFY(DataControllerPtotocol::invoke(&hooked, "mailTouched", static_cast<QObject *>(nullptr)));
+        QVERIFY(!DataControllerPtotocol::invoke(
+            &plain, "mailTouched", static_cast<QObject *>(nullptr)));
+        QVERIFY(DataControllerPtotocol::invoke(
+            &hooked, "mailTouched", static_cast<QObject *>(nullptr)));
         QCOMPARE(DataControllerPtotocol::invoke<bool>(&plain, "isAsyncLoad"), std::optional(false));
         QCOMPARE(DataControllerPtotocol::invoke<qint64>(&plain, "determineSelectedRow"),
-                 std::optional<qint64>(-1));
+            std::optional<qint64>(-1));
         QVERIFY(!DataControllerPtotocol::invoke<qint64>(&plain, "noSuchMember"));
+    }
+
+    void protocolMembersOfTheTableControllerAreFound()
+    {
+        // What the grid screens call by name, with the argument types of the
+        // declarations.
+        auto *table = new TableDataController;
+        auto *record = new ScreenData;
+        record->setContentismenu(true);
+        FakeGridScreen grid(record, table);
+        table->setRows({ QVariant::fromValue(GMGridData(QStringLiteral("tile"), QString())) });
+        QVERIFY(DataControllerPtotocol::invoke(table, "loadData", static_cast<Parent *>(nullptr)));
+        QVERIFY(DataControllerPtotocol::invoke(table, "tapOnItem", qint64(0)));
+        QCOMPARE(table->detailRowInAction().value<GMGridData>().Menu(), QStringLiteral("tile"));
+        const auto tile = DataControllerPtotocol::invoke<std::optional<GMGridData>>(
+            table, "getGMGridData", qint64(0));
+        QVERIFY(tile && *tile);
+        QCOMPARE((*tile)->Menu(), QStringLiteral("tile"));
+        QCOMPARE(DataControllerPtotocol::invoke<bool>(table, "navigatePage", PAGE_FIRST),
+            std::optional(true));
+        QVERIFY(DataControllerPtotocol::invoke(table, "loadPageData", QVariantMap()));
+        QVERIFY(DataControllerPtotocol::respondsTo(table, "tapOnDisclosure(qint64)"));
+        QVERIFY(DataControllerPtotocol::respondsTo(table, "getTitle()"));
+        QVERIFY(!DataControllerPtotocol::respondsTo(table, "searchData(QString)"));
+        QVERIFY(!DataControllerPtotocol::respondsTo(table, "itemsReorderd()"));
     }
 
     void activeRowsFollowTheSearch()
     {
         BaseDataController controller;
-        controller.setRows({1, 2, 3});
+        controller.setRows({ 1, 2, 3 });
         QCOMPARE(controller.count(), quint64(3));
         QVERIFY(controller.doesRowExist());
         controller.setIsSearchActive(true);
         QCOMPARE(controller.count(), quint64(0));
         QVERIFY(!controller.doesRowExist());
         QVERIFY(!controller.getRowData(0).isValid());
-        controller.setSearchRows({3});
+        controller.setSearchRows({ 3 });
         QCOMPARE(controller.getRowData(0), QVariant(3));
         controller.setIsSearchActive(false);
         QCOMPARE(controller.getRowData(2), QVariant(3));
@@ -221,60 +253,65 @@ private slots:
     {
         // SCREEN_A (databases) -> SCREEN_B (schemas) -> SCREEN_A again -> SCREEN_C (own grid).
         auto *ctlA = new BaseDataController;
-        showTable(ctlA, tableOf({{"DATABASE", "Database"}}, {{"far"}, {"farther"}}));
+        showTable(ctlA, tableOf({ { "DATABASE", "Database" } }, { { "far" }, { "farther" } }));
         auto *recA = new ScreenData;
         recA->setId(QStringLiteral("SCREEN_A"));
         FakeGridScreen gridA(recA, ctlA);
         gridA.selected = 0;
 
         auto *ctlB = new BaseDataController;
-        showTable(ctlB, tableOf({{"SCHEMA", "Schema"}}, {{"dbo"}}));
+        showTable(ctlB, tableOf({ { "SCHEMA", "Schema" } }, { { "dbo" } }));
         auto *recB = new ScreenData;
         recB->setId(QStringLiteral("SCREEN_B"));
         FakeGridScreen gridB(recB, ctlB, gridA.createParent());
         gridB.selected = 0;
 
         auto *ctlA2 = new BaseDataController;
-        showTable(ctlA2, tableOf({{"DATABASE", "Database"}}, {{"near"}}));
+        showTable(ctlA2, tableOf({ { "DATABASE", "Database" } }, { { "near" } }));
         auto *recA2 = new ScreenData;
         recA2->setId(QStringLiteral("SCREEN_A"));
         FakeGridScreen gridA2(recA2, ctlA2, gridB.createParent());
         gridA2.selected = 0;
 
         auto *ctlC = new BaseDataController;
-        showTable(ctlC, tableOf({{"TABLE_NAME", "Table"}}, {{"t1"}, {"t2"}}));
+        showTable(ctlC, tableOf({ { "TABLE_NAME", "Table" } }, { { "t1" }, { "t2" } }));
         auto *recC = new ScreenData;
         recC->setId(QStringLiteral("SCREEN_C"));
         FakeGridScreen gridC(recC, ctlC, gridA2.createParent());
         Parent *node = gridC.parentNode();
 
         // The nearer of two ancestors with one identifier answers.
-        QCOMPARE(ctlC->getColumnValueInScreen(QStringLiteral("SCREEN_A"),
-                                              QStringLiteral("DATABASE"), node),
-                 QVariant(QStringLiteral("near")));
-        QCOMPARE(ctlC->getColumnValueInScreen(QStringLiteral("SCREEN_B"),
-                                              QStringLiteral("SCHEMA"), node),
-                 QVariant(QStringLiteral("dbo")));
+        QCOMPARE(ctlC->getColumnValueInScreen(
+                     QStringLiteral("SCREEN_A"), QStringLiteral("DATABASE"), node),
+            QVariant(QStringLiteral("near")));
+        QCOMPARE(ctlC->getColumnValueInScreen(
+                     QStringLiteral("SCREEN_B"), QStringLiteral("SCHEMA"), node),
+            QVariant(QStringLiteral("dbo")));
         // A column the table lacks, or a screen not on the chain: nil.
-        QVERIFY(!ctlC->getColumnValueInScreen(QStringLiteral("SCREEN_B"),
-                                              QStringLiteral("OWNER"), node).isValid());
-        QVERIFY(!ctlC->getColumnValueInScreen(QStringLiteral("SCREEN_Z"),
-                                              QStringLiteral("SCHEMA"), node).isValid());
+        QVERIFY(
+            !ctlC->getColumnValueInScreen(QStringLiteral("SCREEN_B"), QStringLiteral("OWNER"), node)
+                 .isValid());
+        QVERIFY(!ctlC->getColumnValueInScreen(
+                         QStringLiteral("SCREEN_Z"), QStringLiteral("SCHEMA"), node)
+                     .isValid());
         // The grid's own screen: its own selection, never the node above.
-        QVERIFY(!ctlC->getColumnValueInScreen(QStringLiteral("SCREEN_C"),
-                                              QStringLiteral("TABLE_NAME"), node).isValid());
+        QVERIFY(!ctlC->getColumnValueInScreen(
+                         QStringLiteral("SCREEN_C"), QStringLiteral("TABLE_NAME"), node)
+                     .isValid());
         gridC.selected = 1;
-        QCOMPARE(ctlC->getColumnValueInScreen(QStringLiteral("SCREEN_C"),
-                                              QStringLiteral("TABLE_NAME"), node),
-                 QVariant(QStringLiteral("t2")));
+        QCOMPARE(ctlC->getColumnValueInScreen(
+                     QStringLiteral("SCREEN_C"), QStringLiteral("TABLE_NAME"), node),
+            QVariant(QStringLiteral("t2")));
         // A selection left over from rows that have since gone: no value.
         gridC.selected = 5;
-        QVERIFY(!ctlC->getColumnValueInScreen(QStringLiteral("SCREEN_C"),
-                                              QStringLiteral("TABLE_NAME"), node).isValid());
+        QVERIFY(!ctlC->getColumnValueInScreen(
+                         QStringLiteral("SCREEN_C"), QStringLiteral("TABLE_NAME"), node)
+                     .isValid());
         ctlC->setIsSearchActive(true);
         gridC.selected = 1;
-        QVERIFY(!ctlC->getColumnValueInScreen(QStringLiteral("SCREEN_C"),
-                                              QStringLiteral("TABLE_NAME"), node).isValid());
+        QVERIFY(!ctlC->getColumnValueInScreen(
+                         QStringLiteral("SCREEN_C"), QStringLiteral("TABLE_NAME"), node)
+                     .isValid());
     }
 };
 

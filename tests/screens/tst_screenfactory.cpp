@@ -27,7 +27,7 @@ std::unique_ptr<Parent> nodeOf(ScreenData *screen)
 
 QList<quint32> buttonsOf(const ScreenData &record)
 {
-    return record.buttonBits() ? record.buttonBits()->setBits() : QList<quint32>{};
+    return record.buttonBits() ? record.buttonBits()->setBits() : QList<quint32> {};
 }
 
 } // namespace
@@ -62,36 +62,39 @@ private slots:
         const QString model = QStringLiteral("ModelColumnsRowViewController");
         const QString list = QStringLiteral("ListSelectRowViewController");
         const QString none;
-        QTest::newRow("bridges")
-            << SCREEN_BRIDGE << "Bridges" << none << none << "BridgeDataController" << generic
-            << model << "BridgeDetailViewController" << QList<quint32>{1, 2, 3, 4, 25, 28, 35}
-            << SCREEN_HOME << "Menu" << false << true;
+        QTest::newRow("bridges") << SCREEN_BRIDGE << "Bridges" << none << none
+                                 << "BridgeDataController" << generic << model
+                                 << "BridgeDetailViewController"
+                                 << QList<quint32> { 1, 2, 3, 4, 25, 28, 35 } << SCREEN_HOME
+                                 << "Menu" << false << true;
         QTest::newRow("home") << SCREEN_HOME << "Home" << none << none << "HomeDataController"
-                              << generic << none << none << QList<quint32>{4, 12} << none
+                              << generic << none << none << QList<quint32> { 4, 12 } << none
                               << "Menus1" << true << true;
-        QTest::newRow("filter")
-            << SCREEN_INQUERY_GENERAL << "Filter" << none << none << "FilterDataController"
-            << "GenericOrderableRowViewController" << none << "FilterDetailViewController"
-            << QList<quint32>{1, 2, 3, 4, 7} << none << none << false << false;
-        QTest::newRow("sort")
-            << SCREEN_SORT_GENERA << "Sort" << none << none << "SortDataController"
-            << "GenericOrderableRowViewController" << none << "SortDetailViewController"
-            << QList<quint32>{1, 2, 3, 4, 7} << none << none << false << false;
+        QTest::newRow("filter") << SCREEN_INQUERY_GENERAL << "Filter" << none << none
+                                << "FilterDataController"
+                                << "GenericOrderableRowViewController" << none
+                                << "FilterDetailViewController" << QList<quint32> { 1, 2, 3, 4, 7 }
+                                << none << none << false << false;
+        QTest::newRow("sort") << SCREEN_SORT_GENERA << "Sort" << none << none
+                              << "SortDataController"
+                              << "GenericOrderableRowViewController" << none
+                              << "SortDetailViewController" << QList<quint32> { 1, 2, 3, 4, 7 }
+                              << none << none << false << false;
         QTest::newRow("query result")
             << SCREEN_QUERY_RESULT << "Result" << none << none << "QueryResultDataController"
-            << "ColumnsRowViewController" << none << none << QList<quint32>{12, 27, 40} << none
+            << "ColumnsRowViewController" << none << none << QList<quint32> { 12, 27, 40 } << none
             << none << false << false;
         QTest::newRow("file browser")
             << SCREEN_FILE_BROWSER << "Browser" << none << none << "FileBrowserDataController"
-            << list << model << "DirectoryDetailViewController" << QList<quint32>{1, 3, 4, 35}
+            << list << model << "DirectoryDetailViewController" << QList<quint32> { 1, 3, 4, 35 }
             << none << none << false << true;
         QTest::newRow("list select")
-            << SCREEN_LIST_SELECT << "Select" << none << none << "ListSelectDataController"
-            << list << none << none << QList<quint32>{} << none << none << false << true;
+            << SCREEN_LIST_SELECT << "Select" << none << none << "ListSelectDataController" << list
+            << none << none << QList<quint32> {} << none << none << false << true;
         QTest::newRow("image list select")
             << SCREEN_LIST_IMAGE_SELECTOR << "Select" << none << none
-            << "ListImageSelectDataController" << list << none << none << QList<quint32>{}
-            << none << none << false << true;
+            << "ListImageSelectDataController" << list << none << none << QList<quint32> {} << none
+            << none << false << true;
 
         struct Server
         {
@@ -99,31 +102,31 @@ private slots:
             QString id, title, tag, image, controller, form, child;
         };
         const Server servers[] = {
-            {"mysql servers", SCREEN_MYSQL_SERVER, "MySql", APP_MYSQL, "mysql",
-             "MySqlDataController", "MySqlDetailViewController", SCREEN_MYSQL_HOME},
-            {"sql servers", SCREEN_SQLSERVER, "Sql Server", APP_SQLSERVER, "sqlserver",
-             "SqlServerDataController", "SqlServerDetailViewController", SCREEN_SQLSERVER_HOME},
-            {"oracle servers", SCREEN_ORACLE_SERVER, "Oracle", APP_ORACLE, "oracle",
-             "OracleDataController", "OracleDetailViewController", SCREEN_ORACLE_USERS},
-            {"postgresql servers", SCREEN_POSTGRESQL_SERVER, "PostgreSQL", APP_POSTGRESQL,
-             "postgresql", "PostegreSqlDataController", "PostgreSqlDetailViewController",
-             SCREEN_POSTGRESQL_HOME},
-            {"db2 servers", SCREEN_DB2_SERVER, "DB2", APP_DB2, "db2", "DB2DataController",
-             "DB2DetailViewController", SCREEN_DB2_SCREEN_DB2_SCHEMA},
-            {"windows servers", SCREEN_WINOWS_SERVER, "Windows", APP_WINDOWS, "windows",
-             "WindowsDataController", "WindowsDetailViewController", SCREEN_WIN_HOME_ID},
-            {"tfs servers", SCREEN_TFS_SERVER, "TFS", APP_TFS, "tfs", "TFSDataController",
-             "TFSDetailViewController", SCREEN_TFS_COLLECTION_ID},
-            {"visual studio servers", SCREEN_VISUALSTUDIO_SERVER, "Visual Studio",
-             APP_VISUALSTUDIO, "tfs", "VisualStudioDataController",
-             "VisualStudioDetailViewController", SCREEN_VISUALSTUDIO_HOME},
-            {"access servers", SCREEN_ACCESS_SERVER, "Access", APP_ACCESS, "access",
-             "AccessDataController", "AccessDetailViewController", SCREEN_ACCESS_HOME},
+            { "mysql servers", SCREEN_MYSQL_SERVER, "MySql", APP_MYSQL, "mysql",
+                "MySqlDataController", "MySqlDetailViewController", SCREEN_MYSQL_HOME },
+            { "sql servers", SCREEN_SQLSERVER, "Sql Server", APP_SQLSERVER, "sqlserver",
+                "SqlServerDataController", "SqlServerDetailViewController", SCREEN_SQLSERVER_HOME },
+            { "oracle servers", SCREEN_ORACLE_SERVER, "Oracle", APP_ORACLE, "oracle",
+                "OracleDataController", "OracleDetailViewController", SCREEN_ORACLE_USERS },
+            { "postgresql servers", SCREEN_POSTGRESQL_SERVER, "PostgreSQL", APP_POSTGRESQL,
+                "postgresql", "PostegreSqlDataController", "PostgreSqlDetailViewController",
+                SCREEN_POSTGRESQL_HOME },
+            { "db2 servers", SCREEN_DB2_SERVER, "DB2", APP_DB2, "db2", "DB2DataController",
+                "DB2DetailViewController", SCREEN_DB2_SCREEN_DB2_SCHEMA },
+            { "windows servers", SCREEN_WINOWS_SERVER, "Windows", APP_WINDOWS, "windows",
+                "WindowsDataController", "WindowsDetailViewController", SCREEN_WIN_HOME_ID },
+            { "tfs servers", SCREEN_TFS_SERVER, "TFS", APP_TFS, "tfs", "TFSDataController",
+                "TFSDetailViewController", SCREEN_TFS_COLLECTION_ID },
+            { "visual studio servers", SCREEN_VISUALSTUDIO_SERVER, "Visual Studio",
+                APP_VISUALSTUDIO, "tfs", "VisualStudioDataController",
+                "VisualStudioDetailViewController", SCREEN_VISUALSTUDIO_HOME },
+            { "access servers", SCREEN_ACCESS_SERVER, "Access", APP_ACCESS, "access",
+                "AccessDataController", "AccessDetailViewController", SCREEN_ACCESS_HOME },
         };
         for (const Server &s : servers) {
-            QTest::newRow(s.row) << s.id << s.title << s.tag << s.image << s.controller
-                                 << generic << model << s.form
-                                 << QList<quint32>{1, 2, 3, 4, 12, 35} << s.child
+            QTest::newRow(s.row) << s.id << s.title << s.tag << s.image << s.controller << generic
+                                 << model << s.form << QList<quint32> { 1, 2, 3, 4, 12, 35 }
+                                 << s.child
                                  << (s.id == SCREEN_VISUALSTUDIO_SERVER ? "VISUAL_STUDIO"
                                                                         : "Menus1")
                                  << false << true;
@@ -181,8 +184,8 @@ private slots:
         ScreenData mysql;
         mysql.setApplication(APP_MYSQL);
         auto node = nodeOf(&mysql);
-        std::unique_ptr<ScreenData> result(ScreenFactory::GetScreen(SCREEN_QUERY_RESULT,
-                                                                    node.get()));
+        std::unique_ptr<ScreenData> result(
+            ScreenFactory::GetScreen(SCREEN_QUERY_RESULT, node.get()));
         QCOMPARE(result->application(), APP_MYSQL);
 
         // So its own children go to the MySQL factory.
@@ -195,9 +198,9 @@ private slots:
             return record;
         });
         auto below = nodeOf(result.get());
-        std::unique_ptr<ScreenData> child(ScreenFactory::GetScreen(
-            QStringLiteral("SCREEN_MYSQL_ROW_DETAIL"), below.get()));
-        QCOMPARE(asked, QStringList{QStringLiteral("SCREEN_MYSQL_ROW_DETAIL")});
+        std::unique_ptr<ScreenData> child(
+            ScreenFactory::GetScreen(QStringLiteral("SCREEN_MYSQL_ROW_DETAIL"), below.get()));
+        QCOMPARE(asked, QStringList { QStringLiteral("SCREEN_MYSQL_ROW_DETAIL") });
         QCOMPARE(child->application(), APP_MYSQL);
     }
 
@@ -217,7 +220,7 @@ private slots:
         auto node = nodeOf(&oracle);
         std::unique_ptr<ScreenData> record(
             ScreenFactory::GetScreen(QStringLiteral("SCREEN_MYSQL_TABLES"), node.get()));
-        QCOMPARE(oracleAsked, QStringList{QStringLiteral("SCREEN_MYSQL_TABLES")});
+        QCOMPARE(oracleAsked, QStringList { QStringLiteral("SCREEN_MYSQL_TABLES") });
         QCOMPARE(record->title(), QStringLiteral("Oracle table"));
     }
 
@@ -277,10 +280,10 @@ private slots:
         QVERIFY(bridge->title().isEmpty());
 
         // The generic file browsers come from the same place.
-        std::unique_ptr<ScreenData> remote(ScreenFactory::GetScreen(
-            SCREEN_REMOTE_FILE_BROWSER, withNode ? node.get() : nullptr));
+        std::unique_ptr<ScreenData> remote(
+            ScreenFactory::GetScreen(SCREEN_REMOTE_FILE_BROWSER, withNode ? node.get() : nullptr));
         QCOMPARE(remote->dataControllerClass().name(),
-                 QStringLiteral("RemoteFileBrowserDataController"));
+            QStringLiteral("RemoteFileBrowserDataController"));
     }
 
     void bridgeFactoryTable_data()
@@ -297,20 +300,20 @@ private slots:
         QTest::newRow("remote") << SCREEN_REMOTE_FILE_BROWSER << "File Browser"
                                 << "RemoteFileBrowserDataController"
                                 << "ListSelectColumnsRowViewController" << directory
-                                << QList<quint32>{1, 2, 3, 4, 12, 27, 35} << true;
+                                << QList<quint32> { 1, 2, 3, 4, 12, 27, 35 } << true;
         QTest::newRow("documents") << SCREEN_FILE_BROWSER << "File Browser"
                                    << "FileBrowserDataController" << model << directory
-                                   << QList<quint32>{1, 3, 4, 35} << true;
+                                   << QList<quint32> { 1, 3, 4, 35 } << true;
         QTest::newRow("local") << SCREEN_GENERAL_LOCAL_FILE_BROWSER_ID << "File Browser"
                                << "LocalFileBroswerDataController" << model << directory
-                               << QList<quint32>{1, 3, 4, 35} << true;
+                               << QList<quint32> { 1, 3, 4, 35 } << true;
         QTest::newRow("cloud") << SCREEN_CLOUD_FILE_BROWSER_ID << "File Browser [iCloud]"
                                << "CloudFileBrowserDataController" << model << QString()
-                               << QList<quint32>{3, 4, 35} << false;
+                               << QList<quint32> { 3, 4, 35 } << false;
         QTest::newRow("general cloud")
             << SCREEN_GENERAL_CLOUD_FILE_BROWSER_ID << "File Browser [iCloud]"
             << "GeneralCloudFileBrowserController" << model << QString()
-            << QList<quint32>{3, 4, 35} << true;
+            << QList<quint32> { 3, 4, 35 } << true;
     }
     void bridgeFactoryTable()
     {
@@ -339,7 +342,7 @@ private slots:
             QCOMPARE(record->brigeType(), QStringLiteral("Hollin.Service.FileManager"));
             QCOMPARE(record->bridgeMethod(), QStringLiteral("GetDirectoryCotents"));
             QCOMPARE(record->determinBridgeParameters(), QStringLiteral("fileBrowserParameters"));
-            QCOMPARE(record->keyFields(), QStringList{QStringLiteral("Name")});
+            QCOMPARE(record->keyFields(), QStringList { QStringLiteral("Name") });
             QCOMPARE(record->titleField(), QStringLiteral("Name"));
         } else {
             QVERIFY(record->bridgeMethod().isEmpty());
@@ -354,13 +357,13 @@ private slots:
         FakeGridScreen grid(ScreenFactory::GetScreen(SCREEN_HOME, nullptr), home);
         home->loadData(nullptr);
 
-        const QStringList ids{SCREEN_MYSQL_SERVER,      SCREEN_SQLSERVER,    SCREEN_ORACLE_SERVER,
-                              SCREEN_POSTGRESQL_SERVER, SCREEN_DB2_SERVER,   SCREEN_ACCESS_SERVER,
-                              SCREEN_WINOWS_SERVER,     SCREEN_TFS_SERVER,   SCREEN_VISUALSTUDIO_SERVER};
-        const QStringList titles{"MySql", "Sql Server", "Oracle",  "PostgreSQL",   "DB2",
-                                 "Access", "Windows",   "TFS",     "Visual Studio"};
-        const QStringList images{"mysql", "sqlserver", "oracle", "postgresql", "db2",
-                                 "access", "windows",   "tfs",    "tfs"};
+        const QStringList ids { SCREEN_MYSQL_SERVER, SCREEN_SQLSERVER, SCREEN_ORACLE_SERVER,
+            SCREEN_POSTGRESQL_SERVER, SCREEN_DB2_SERVER, SCREEN_ACCESS_SERVER, SCREEN_WINOWS_SERVER,
+            SCREEN_TFS_SERVER, SCREEN_VISUALSTUDIO_SERVER };
+        const QStringList titles { "MySql", "Sql Server", "Oracle", "PostgreSQL", "DB2", "Access",
+            "Windows", "TFS", "Visual Studio" };
+        const QStringList images { "mysql", "sqlserver", "oracle", "postgresql", "db2", "access",
+            "windows", "tfs", "tfs" };
         QCOMPARE(grid.screen()->childScreens(), ids);
         QCOMPARE(home->count(), quint64(9));
         for (int i = 0; i < 9; ++i) {

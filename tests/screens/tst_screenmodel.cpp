@@ -15,7 +15,10 @@ class LateRowPresenter : public QObject
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit LateRowPresenter(QObject *parent = nullptr) : QObject(parent) {}
+    Q_INVOKABLE explicit LateRowPresenter(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 };
 
 class TestScreenModel : public QObject
@@ -26,14 +29,16 @@ private slots:
     {
         QTest::addColumn<QList<quint32>>("codes");
         QTest::addColumn<QList<quint32>>("expected");
-        QTest::newRow("none") << QList<quint32>{} << QList<quint32>{};
+        QTest::newRow("none") << QList<quint32> {} << QList<quint32> {};
         QTest::newRow("order does not matter")
-            << QList<quint32>{35, 4, 1} << QList<quint32>{1, 4, 35};
-        QTest::newRow("repeated code set once") << QList<quint32>{2, 2, 2} << QList<quint32>{2};
-        QTest::newRow("code 0 is no button") << QList<quint32>{0, 12} << QList<quint32>{0, 12};
-        QTest::newRow("highest code") << QList<quint32>{44} << QList<quint32>{44};
+            << QList<quint32> { 35, 4, 1 } << QList<quint32> { 1, 4, 35 };
+        QTest::newRow("repeated code set once")
+            << QList<quint32> { 2, 2, 2 } << QList<quint32> { 2 };
+        QTest::newRow("code 0 is no button")
+            << QList<quint32> { 0, 12 } << QList<quint32> { 0, 12 };
+        QTest::newRow("highest code") << QList<quint32> { 44 } << QList<quint32> { 44 };
         QTest::newRow("codes past the set are ignored")
-            << QList<quint32>{45, 1000, 7} << QList<quint32>{7};
+            << QList<quint32> { 45, 1000, 7 } << QList<quint32> { 7 };
     }
     void buttonVector()
     {
@@ -53,25 +58,25 @@ private slots:
         QVERIFY(!bits.getBit(3));
         bits.resetBit(3);
         QVERIFY(!bits.getBit(3));
-        const quint32 some[] = {1, 3, 9};
+        const quint32 some[] = { 1, 3, 9 };
         bits.setBit(some, 3);
-        QCOMPARE(bits.setBits(), (QList<quint32>{1, 3, 9}));
-        const quint32 two[] = {3, 9};
+        QCOMPARE(bits.setBits(), (QList<quint32> { 1, 3, 9 }));
+        const quint32 two[] = { 3, 9 };
         bits.resetBit(two, 2);
-        QCOMPARE(bits.setBits(), QList<quint32>{1});
+        QCOMPARE(bits.setBits(), QList<quint32> { 1 });
         // Out of range: nothing is written, nothing reads as set.
         bits.setBit(10);
         bits.setBit(4000000000u);
         QVERIFY(!bits.getBit(10));
         QVERIFY(!bits.getBit(4000000000u));
         bits.setBit(nullptr, 5);
-        QCOMPARE(bits.setBits(), QList<quint32>{1});
+        QCOMPARE(bits.setBits(), QList<quint32> { 1 });
     }
 
     void numbers()
     {
-        const qint32 widths[] = {100, -40, 0};
-        QCOMPARE(Numbers::createNSNumberArray(widths, 3), (QVariantList{100, -40, 0}));
+        const qint32 widths[] = { 100, -40, 0 };
+        QCOMPARE(Numbers::createNSNumberArray(widths, 3), (QVariantList { 100, -40, 0 }));
         QCOMPARE(Numbers::createNSNumberArray(widths, 0), QVariantList());
     }
 
@@ -127,17 +132,18 @@ private slots:
 
     void orderedDictionaryKeepsInsertionOrder()
     {
-        OrderedDictionary<QString, QString> map{{QStringLiteral("Z"), QStringLiteral("1")},
-                                                {PLACEHOLDER_PARAM, PLACEHOLDER_PARAM},
-                                                {QStringLiteral("A"), QStringLiteral("2")}};
+        OrderedDictionary<QString, QString> map { { QStringLiteral("Z"), QStringLiteral("1") },
+            { PLACEHOLDER_PARAM, PLACEHOLDER_PARAM },
+            { QStringLiteral("A"), QStringLiteral("2") } };
         map.insert(QStringLiteral("M"), QStringLiteral("3"));
         map.insert(QStringLiteral("Z"), QStringLiteral("9")); // keeps its place
-        QCOMPARE(map.keys(), (QStringList{QStringLiteral("Z"), PLACEHOLDER_PARAM,
-                                          QStringLiteral("A"), QStringLiteral("M")}));
+        QCOMPARE(map.keys(),
+            (QStringList { QStringLiteral("Z"), PLACEHOLDER_PARAM, QStringLiteral("A"),
+                QStringLiteral("M") }));
         QCOMPARE(map.value(QStringLiteral("Z")), QStringLiteral("9"));
         QVERIFY(map.remove(PLACEHOLDER_PARAM));
-        QCOMPARE(map.keys(), (QStringList{QStringLiteral("Z"), QStringLiteral("A"),
-                                          QStringLiteral("M")}));
+        QCOMPARE(map.keys(),
+            (QStringList { QStringLiteral("Z"), QStringLiteral("A"), QStringLiteral("M") }));
         QCOMPARE(map.value(QStringLiteral("M")), QStringLiteral("3"));
         QVERIFY(!map.contains(PLACEHOLDER_PARAM));
     }

@@ -22,8 +22,7 @@ const QString kDatabases = QStringLiteral("SCREEN_T_DATABASES");
 const QString kTables = QStringLiteral("SCREEN_T_TABLES");
 const QString kColumns = QStringLiteral("SCREEN_T_COLUMNS");
 
-ResponseTable tableOf(const QList<QPair<QString, QString>> &columns,
-                      const QList<QJsonArray> &rows)
+ResponseTable tableOf(const QList<QPair<QString, QString>> &columns, const QList<QJsonArray> &rows)
 {
     const QJsonObject body = BridgeDouble::matrixSuccess(QStringLiteral("T"), columns, rows);
     return MatrixResponse::fromJson(QJsonDocument(body).toJson()).Tables().first();
@@ -42,9 +41,10 @@ QStringList firstColumn(const BaseDataController &controller)
 {
     QStringList values;
     for (const QVariant &row : controller.rows())
-        values.append(row.value<ResponseRow>().GetColumnValue(
-                             QStringLiteral("COLUMN_NAME"), controller.table().Columns())
-                          .toString());
+        values.append(
+            row.value<ResponseRow>()
+                .GetColumnValue(QStringLiteral("COLUMN_NAME"), controller.table().Columns())
+                .toString());
     return values;
 }
 
@@ -64,7 +64,7 @@ public:
     QList<QObject *> serviceButtons;
     QList<quint64> serviceCodes;
 
-    Q_INVOKABLE QVariantList customParameters() { return {QStringLiteral("x"), 7}; }
+    Q_INVOKABLE QVariantList customParameters() { return { QStringLiteral("x"), 7 }; }
     Q_INVOKABLE QString childFor() { return QStringLiteral("SCREEN_CHOSEN"); }
     Q_INVOKABLE void pickRow() { ++picked; }
     Q_INVOKABLE void runService(QObject *button)
@@ -107,10 +107,9 @@ private:
                 ? 1
                 : qint64(tables.first().toObject().value(QStringLiteral("Page")).toDouble());
             const int current = m_totalPages == 0 ? 0 : int(page);
-            QJsonObject body = BridgeDouble::matrixSuccess(
-                QStringLiteral("COLUMNS"), {{"COLUMN_NAME", "Column"}},
-                {QJsonArray{QStringLiteral("c%1").arg(page)}}, current, m_totalPages,
-                QStringLiteral("q-%1").arg(page));
+            QJsonObject body = BridgeDouble::matrixSuccess(QStringLiteral("COLUMNS"),
+                { { "COLUMN_NAME", "Column" } }, { QJsonArray { QStringLiteral("c%1").arg(page) } },
+                current, m_totalPages, QStringLiteral("q-%1").arg(page));
             QJsonArray all = body.value(QStringLiteral("Tables")).toArray();
             for (int i = 1; i < m_tableCount; ++i)
                 all.append(all.first());
@@ -157,17 +156,18 @@ private slots:
         dbRecord->setToSegue(SEGUE_MENUS1);
         auto *dbController = new TableDataController;
         m_databases = std::make_unique<FakeGridScreen>(dbRecord, dbController);
-        showTable(dbController, tableOf({{"DATABASE", "Database"}}, {{"db1"}, {"db2"}}));
+        showTable(dbController, tableOf({ { "DATABASE", "Database" } }, { { "db1" }, { "db2" } }));
         m_databases->selected = 1;
 
         auto *tablesRecord = new ScreenData;
         tablesRecord->setId(kTables);
         tablesRecord->setApplication(APP_MYSQL);
         auto *tablesController = new TableDataController;
-        m_tables = std::make_unique<FakeGridScreen>(tablesRecord, tablesController,
-                                                    m_databases->createParent());
-        showTable(tablesController, tableOf({{"TABLE_NAME", "Table"}, {"SCHEMA", "Schema"}},
-                                            {{"t1", "s1"}, {"t2", "s2"}}));
+        m_tables = std::make_unique<FakeGridScreen>(
+            tablesRecord, tablesController, m_databases->createParent());
+        showTable(tablesController,
+            tableOf({ { "TABLE_NAME", "Table" }, { "SCHEMA", "Schema" } },
+                { { "t1", "s1" }, { "t2", "s2" } }));
         m_tables->selected = 0;
 
         auto *columnsRecord = new BridgeScreenData;
@@ -176,9 +176,9 @@ private slots:
         columnsRecord->setBrigeType(kType);
         columnsRecord->setBridgeMethod(kMethod);
         columnsRecord->setToSegue(SEGUE_MENUS1);
-        columnsRecord->setBridgeParameters({{QStringLiteral("DATABASE"), kDatabases}});
-        m_columns = std::make_unique<FakeGridScreen>(columnsRecord, new ColumnsController,
-                                                     m_tables->createParent());
+        columnsRecord->setBridgeParameters({ { QStringLiteral("DATABASE"), kDatabases } });
+        m_columns = std::make_unique<FakeGridScreen>(
+            columnsRecord, new ColumnsController, m_tables->createParent());
     }
 
     void cleanup()
@@ -197,20 +197,19 @@ private slots:
         QTest::addColumn<Map>("map");
         QTest::addColumn<QJsonArray>("expected");
         QTest::newRow("in map order")
-            << Map{{"TABLE_NAME", kTables}, {"DATABASE", kDatabases}}
-            << QJsonArray{kAppToken, "t1", "db2"};
+            << Map { { "TABLE_NAME", kTables }, { "DATABASE", kDatabases } }
+            << QJsonArray { kAppToken, "t1", "db2" };
         QTest::newRow("placeholder in its place")
-            << Map{{"DATABASE", kDatabases}, {PLACEHOLDER_PARAM, PLACEHOLDER_PARAM},
-                   {"TABLE_NAME", kTables}}
-            << QJsonArray{kAppToken, "db2", "PLACEHOLDER_PARAM", "t1"};
-        QTest::newRow("screen not on the chain is left out")
-            << Map{{"OWNER", "SCREEN_NOT_ON_CHAIN"}, {"SCHEMA", kTables},
-                   {"DATABASE", kDatabases}}
-            << QJsonArray{kAppToken, "s1", "db2"};
+            << Map { { "DATABASE", kDatabases }, { PLACEHOLDER_PARAM, PLACEHOLDER_PARAM },
+                   { "TABLE_NAME", kTables } }
+            << QJsonArray { kAppToken, "db2", "PLACEHOLDER_PARAM", "t1" };
+        QTest::newRow("screen not on the chain is left out") << Map {
+            { "OWNER", "SCREEN_NOT_ON_CHAIN" }, { "SCHEMA", kTables }, { "DATABASE", kDatabases }
+        } << QJsonArray { kAppToken, "s1", "db2" };
         QTest::newRow("column the table lacks is left out")
-            << Map{{"DATABASE", kDatabases}, {"OWNER", kTables}, {"TABLE_NAME", kTables}}
-            << QJsonArray{kAppToken, "db2", "t1"};
-        QTest::newRow("no map") << Map{} << QJsonArray{kAppToken};
+            << Map { { "DATABASE", kDatabases }, { "OWNER", kTables }, { "TABLE_NAME", kTables } }
+            << QJsonArray { kAppToken, "db2", "t1" };
+        QTest::newRow("no map") << Map {} << QJsonArray { kAppToken };
     }
     void parametersFromTheNavigationChain()
     {
@@ -223,11 +222,12 @@ private slots:
         const BridgeDouble::Request request = calls().first();
         QVERIFY(request.isMatrix());
         QCOMPARE(request.parameters(), expected);
-        // The first request of a screen carries only the page size.
-        QVERIFY(!request.json.contains(QStringLiteral("Tables")));
+        // The first request of a screen carries only the page size (the wire
+        // format always writes the list of tables, empty here).
+        QCOMPARE(request.json.value(QStringLiteral("Tables")).toArray(), QJsonArray());
         QVERIFY(!request.json.contains(QStringLiteral("Id")));
         QCOMPARE(request.json.value(QStringLiteral("PageSize")).toInt(), 20);
-        QCOMPARE(firstColumn(*controller()), QStringList{QStringLiteral("c1")});
+        QCOMPARE(firstColumn(*controller()), QStringList { QStringLiteral("c1") });
         QCOMPARE(controller()->table().TotalPages(), quint64(5));
     }
 
@@ -235,7 +235,7 @@ private slots:
     {
         record()->setDeterminBridgeParameters(QStringLiteral("customParameters:"));
         firstLoad();
-        QCOMPARE(calls().first().parameters(), (QJsonArray{kAppToken, "x", 7}));
+        QCOMPARE(calls().first().parameters(), (QJsonArray { kAppToken, "x", 7 }));
     }
 
     void missingParameterOperationSendsNothing()
@@ -259,22 +259,22 @@ private slots:
         QTest::addColumn<bool>("sent");
         QTest::addColumn<int>("page");
         QTest::addColumn<QString>("id");
-        QTest::newRow("Next on the last page") << 3 << 3 << PAGE_NEXT << false << false << false
-                                               << 0 << QString();
-        QTest::newRow("Previous on page 1") << 1 << 5 << PAGE_PREVIOUS << false << false
-                                            << false << 0 << QString();
-        QTest::newRow("First on page 1") << 1 << 5 << PAGE_FIRST << false << false << false << 0
-                                         << QString();
-        QTest::newRow("First after a filter change") << 1 << 5 << PAGE_FIRST << false << true
-                                                     << true << 1 << QString();
-        QTest::newRow("First while reloading") << 1 << 5 << PAGE_FIRST << true << false << true
-                                               << 1 << QString();
-        QTest::newRow("Laset from page 2") << 2 << 5 << PAGE_LAST << false << false << true << 5
-                                           << QStringLiteral("q-2");
-        QTest::newRow("Next from page 2") << 2 << 5 << PAGE_NEXT << false << false << true << 3
-                                          << QStringLiteral("q-2");
-        QTest::newRow("Previous from page 3") << 3 << 5 << PAGE_PREVIOUS << false << false
-                                              << true << 2 << QStringLiteral("q-3");
+        QTest::newRow("Next on the last page")
+            << 3 << 3 << PAGE_NEXT << false << false << false << 0 << QString();
+        QTest::newRow("Previous on page 1")
+            << 1 << 5 << PAGE_PREVIOUS << false << false << false << 0 << QString();
+        QTest::newRow("First on page 1")
+            << 1 << 5 << PAGE_FIRST << false << false << false << 0 << QString();
+        QTest::newRow("First after a filter change")
+            << 1 << 5 << PAGE_FIRST << false << true << true << 1 << QString();
+        QTest::newRow("First while reloading")
+            << 1 << 5 << PAGE_FIRST << true << false << true << 1 << QString();
+        QTest::newRow("Laset from page 2")
+            << 2 << 5 << PAGE_LAST << false << false << true << 5 << QStringLiteral("q-2");
+        QTest::newRow("Next from page 2")
+            << 2 << 5 << PAGE_NEXT << false << false << true << 3 << QStringLiteral("q-2");
+        QTest::newRow("Previous from page 3")
+            << 3 << 5 << PAGE_PREVIOUS << false << false << true << 2 << QStringLiteral("q-3");
         QTest::newRow("Laset of an empty table asks for page 1")
             << 1 << 0 << PAGE_LAST << false << false << true << 1 << QStringLiteral("q-1");
     }
@@ -312,7 +312,7 @@ private slots:
         QCOMPARE(json.contains(QStringLiteral("Id")), !id.isNull());
         if (!id.isNull())
             QCOMPARE(json.value(QStringLiteral("Id")).toString(), id);
-        QCOMPARE(firstColumn(*controller()), QStringList{QStringLiteral("c%1").arg(page)});
+        QCOMPARE(firstColumn(*controller()), QStringList { QStringLiteral("c%1").arg(page) });
     }
 
     void filterAndSortTravelWithThePage()
@@ -323,8 +323,8 @@ private slots:
         filter.setColumn(QStringLiteral("COLUMN_NAME"));
         filter.setValue(QStringLiteral("id"));
         filter.setSQL(QStringLiteral("COLUMN_NAME = 'id'"));
-        controller()->setFilters({filter});
-        controller()->setSorts({Sort(QStringLiteral("COLUMN_NAME"), true)});
+        controller()->setFilters({ filter });
+        controller()->setSorts({ Sort(QStringLiteral("COLUMN_NAME"), true) });
         controller()->setQueryChanged(true);
         QVERIFY(controller()->navigatePage(PAGE_FIRST));
         QTRY_COMPARE(m_columns->completed, 2);
@@ -337,11 +337,11 @@ private slots:
         QCOMPARE(table.value(QStringLiteral("PageSize")).toInt(), -1);
         const QJsonArray filters = table.value(QStringLiteral("Filters")).toArray();
         QCOMPARE(filters.size(), 1);
-        QCOMPARE(filters.first()[QStringLiteral("Column")].toString(),
-                 QStringLiteral("COLUMN_NAME"));
+        QCOMPARE(
+            filters.first()[QStringLiteral("Column")].toString(), QStringLiteral("COLUMN_NAME"));
         QCOMPARE(filters.first()[QStringLiteral("Value")].toString(), QStringLiteral("id"));
         QCOMPARE(filters.first()[QStringLiteral("SQL")].toString(),
-                 QStringLiteral("COLUMN_NAME = 'id'"));
+            QStringLiteral("COLUMN_NAME = 'id'"));
         const QJsonArray sorts = table.value(QStringLiteral("Sorts")).toArray();
         QCOMPARE(sorts.size(), 1);
         QCOMPARE(sorts.first()[QStringLiteral("Column")].toString(), QStringLiteral("COLUMN_NAME"));
@@ -350,10 +350,9 @@ private slots:
         // Paging on within the same query hands the bridge its id back.
         QVERIFY(controller()->navigatePage(PAGE_NEXT));
         QTRY_COMPARE(m_columns->completed, 3);
-        QCOMPARE(calls().last().json.value(QStringLiteral("Id")).toString(),
-                 QStringLiteral("q-1"));
-        const QJsonObject next =
-            calls().last().json.value(QStringLiteral("Tables")).toArray().first().toObject();
+        QCOMPARE(calls().last().json.value(QStringLiteral("Id")).toString(), QStringLiteral("q-1"));
+        const QJsonObject next
+            = calls().last().json.value(QStringLiteral("Tables")).toArray().first().toObject();
         QCOMPARE(next.value(QStringLiteral("Filters")).toArray(), filters);
         QCOMPARE(next.value(QStringLiteral("Sorts")).toArray(), sorts);
     }
@@ -367,11 +366,11 @@ private slots:
         QTRY_COMPARE(m_columns->completed, 2);
         const QJsonObject json = calls().last().json;
         QCOMPARE(QStringList(json.keys()).contains(QStringLiteral("Search")), false);
-        QCOMPARE(json.value(QStringLiteral("Tables")).toArray().first()[QStringLiteral("Page")]
-                     .toInt(),
-                 2);
+        QCOMPARE(
+            json.value(QStringLiteral("Tables")).toArray().first()[QStringLiteral("Page")].toInt(),
+            2);
         // The new page is there; the search still shows what passed.
-        QCOMPARE(firstColumn(*controller()), QStringList{QStringLiteral("c2")});
+        QCOMPARE(firstColumn(*controller()), QStringList { QStringLiteral("c2") });
         QVERIFY(controller()->isSearchActive());
     }
 
@@ -384,7 +383,7 @@ private slots:
         QTRY_COMPARE(m_columns->completed, 3);
         QCOMPARE(calls().size(), 3);
         QCOMPARE(controller()->table().CurrentPage(), quint64(3));
-        QCOMPARE(firstColumn(*controller()), QStringList{QStringLiteral("c3")});
+        QCOMPARE(firstColumn(*controller()), QStringList { QStringLiteral("c3") });
         QCOMPARE(m_columns->afterLoads, 2);
         QCOMPARE(controller()->matrixResponse()->Id(), QStringLiteral("q-3"));
     }
@@ -395,7 +394,7 @@ private slots:
         m_bridge->reply(kType, kMethod, BridgeDouble::failure(QStringLiteral("No such table")));
         QVERIFY(controller()->navigatePage(PAGE_NEXT));
         QTRY_COMPARE(m_columns->completed, 2);
-        QCOMPARE(firstColumn(*controller()), QStringList{QStringLiteral("c1")});
+        QCOMPARE(firstColumn(*controller()), QStringList { QStringLiteral("c1") });
         QCOMPARE(controller()->table().CurrentPage(), quint64(1));
         QCOMPARE(m_columns->afterLoads, 1);
         const auto alerts = AlertCenter::instance()->visibleAlerts();
@@ -408,8 +407,8 @@ private slots:
     {
         QTest::addColumn<bool>("searchButton");
         QTest::addColumn<QStringList>("captions");
-        QTest::newRow("without search") << false << QStringList{"T1", "T2"};
-        QTest::newRow("with search") << true << QStringList{};
+        QTest::newRow("without search") << false << QStringList { "T1", "T2" };
+        QTest::newRow("with search") << true << QStringList {};
     }
     void tablePicker()
     {
@@ -417,7 +416,7 @@ private slots:
         QFETCH(QStringList, captions);
         m_tableCount = 2;
         if (searchButton)
-            record()->setButtonBits(BitManager::createButtonVector({BUTTON_SEARCH}));
+            record()->setButtonBits(BitManager::createButtonVector({ BUTTON_SEARCH }));
         firstLoad();
         QCOMPARE(controller()->matrixResponse()->Tables().size(), 2);
         QCOMPARE(controller()->pickerData(), captions);
@@ -431,14 +430,14 @@ private slots:
         QStringList titles;
         for (int i = 0; i < 7; ++i)
             titles.append(controller()->pickerViewTitleForItem(nullptr, i));
-        QCOMPARE(titles, (QStringList{"1/7", "2/7", "3/7", "4/7", "5/7", "6/7", "7/7"}));
+        QCOMPARE(titles, (QStringList { "1/7", "2/7", "3/7", "4/7", "5/7", "6/7", "7/7" }));
 
         m_columns->selected = 0;
         controller()->pickerViewDidSelectItem(nullptr, 2);
         QCOMPARE(m_columns->selected, -1);
         QTRY_COMPARE(m_columns->completed, 2);
-        const QJsonObject table =
-            calls().last().json.value(QStringLiteral("Tables")).toArray().first().toObject();
+        const QJsonObject table
+            = calls().last().json.value(QStringLiteral("Tables")).toArray().first().toObject();
         QCOMPARE(table.value(QStringLiteral("Page")).toInt(), 3);
 
         // A table of one page, nothing changed: the picker sends nothing.
@@ -447,6 +446,44 @@ private slots:
         const int started = m_columns->started;
         controller()->pickerViewDidSelectItem(nullptr, 0);
         QCOMPARE(m_columns->started, started);
+
+        // Whoever asks, the bridge is never asked for a page below 1.
+        goToPage(-3);
+        QCOMPARE(calls()
+                     .last()
+                     .json.value(QStringLiteral("Tables"))
+                     .toArray()
+                     .first()[QStringLiteral("Page")]
+                     .toInt(),
+            1);
+    }
+
+    void rowImageAndTile()
+    {
+        record()->setImage(QStringLiteral("columns"));
+        QCOMPARE(controller()->getImage(), QStringLiteral("columns"));
+
+        // A child that is a menu lends its image to the rows.
+        QStringList menuChildren;
+        ScreenFactoryRegistry::registerFactory(APP_MYSQL, [&](const QString &id, Parent *) {
+            auto *child = new BridgeScreenData;
+            child->setId(id);
+            child->setImage(QStringLiteral("menuimage"));
+            child->setChildScreens(menuChildren);
+            return child;
+        });
+        record()->setChildscreen(QStringLiteral("SCREEN_CHILD"));
+        QCOMPARE(controller()->getImage(), QStringLiteral("columns"));
+        menuChildren = QStringList { QStringLiteral("SCREEN_A"), QStringLiteral("SCREEN_B") };
+        QCOMPARE(controller()->getImage(), QStringLiteral("menuimage"));
+
+        // Outside a tile presenter a row is handed over as it is.
+        firstLoad();
+        const auto data = controller()->getGMGridData(0);
+        QVERIFY(data);
+        QVERIFY(data->Menu().isNull());
+        QCOMPARE(data->Data().value<ResponseRow>(), controller()->table().Rows().first());
+        QVERIFY(!controller()->getGMGridData(1));
     }
 
     void childScreenChosenForOneNavigation()
@@ -456,8 +493,8 @@ private slots:
         controller()->tapOnDisclosure(0);
         record()->setDetermineChildScreen(QString());
         controller()->tapOnDisclosure(0);
-        QCOMPARE(m_columns->segues,
-                 (QStringList{"Menus1>SCREEN_CHOSEN", "Menus1>SCREEN_DEFAULT"}));
+        QCOMPARE(
+            m_columns->segues, (QStringList { "Menus1>SCREEN_CHOSEN", "Menus1>SCREEN_DEFAULT" }));
         QCOMPARE(record()->childscreen(), QStringLiteral("SCREEN_DEFAULT"));
 
         record()->setChildscreen(QString());
@@ -492,9 +529,8 @@ private slots:
         record()->setToolbarMethod(QStringLiteral("runService:"));
         controller()->start(&start);
         controller()->stop(&stop);
-        QCOMPARE(controller()->serviceButtons, (QList<QObject *>{&start, &stop}));
-        QCOMPARE(controller()->serviceCodes,
-                 (QList<quint64>{BUTTON_START, BUTTON_STOP}));
+        QCOMPARE(controller()->serviceButtons, (QList<QObject *> { &start, &stop }));
+        QCOMPARE(controller()->serviceCodes, (QList<quint64> { BUTTON_START, BUTTON_STOP }));
     }
 
     void titleFromTheParentRow()
@@ -513,7 +549,7 @@ private slots:
         auto *serversRecord = new ScreenData;
         serversRecord->setId(SCREEN_MYSQL_SERVER);
         FakeGridScreen servers(serversRecord, new TableDataController);
-        servers.controller()->setRows({QVariant::fromValue(static_cast<QObject *>(&server))});
+        servers.controller()->setRows({ QVariant::fromValue(static_cast<QObject *>(&server)) });
         servers.selected = 0;
         auto *menuRecord = new ScreenData;
         menuRecord->setContentismenu(true);
@@ -524,7 +560,7 @@ private slots:
         homeRecord->setTitleField(QStringLiteral("name"));
         FakeGridScreen home(homeRecord, new TableDataController, menu.createParent());
         QCOMPARE(static_cast<TableDataController *>(home.controller())->getTitle(),
-                 QStringLiteral("prod-db"));
+            QStringLiteral("prod-db"));
     }
 };
 

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "BridgeCallerProtocol.h"
+#include "OrietnationViewController.h"
+
+#include <QPointer>
+#include <QVariant>
+
+#include <memory>
+
+class BaseDataController;
+class Parent;
+class ProgressOverlay;
+class QWidget;
+class ScreenData;
+class ToolBar;
+struct QMetaObject;
+
+// Turns a screen definition into a working screen: makes the data
+// controller the definition names and the toolbars of its button sets,
+// shows a counted progress overlay while bridge calls run on the screen's
+// behalf and turns a failed transport into an "Error" alert, opens detail
+// forms, prepares the generic segue to a child screen (a new navigation node
+// and the child's definition) and pops back to an ancestor screen. Every
+// entry point from the user interface is guarded: an exception shows its
+// alert and the screen stays as far as it got.
+//
+// Owns its definition, its navigation node, its data controller and its
+// toolbars; the calling controller is not owned. The bridge hooks may be
+// called from any thread; everything else is main thread only.
+class BaseViewController : public OrietnationViewController, public BridgeCallerProtocol
+{
+    Q_OBJECT
+public:
+    explicit BaseViewController(QObject *parent = nullptr);
+    ~BaseViewController() override;
+
+    // --- set before the view loads (segue preparation)
+    ScreenData *screen() const;
+    // Takes ownership.
+    void setScreen(ScreenData *screen);
+    Parent *parentNode() const { return m_parent.get(); }
+    void setParentNode(std::unique_ptr<Parent> node);
+    ViewController *callingViewController() const { return m_callingViewController; }
+    void setCallingViewController(ViewController *controller);
+
+    BaseDataController *dataController() const { return m_dataController.get(); }
+    ToolBar *toolBar() const { return m_toolBar.get(); }
+    ToolBar *toptoolBar() const { return m_toptoolBar.get(); }
+    ProgressOverlay *HUD() const { return m_hud; }
+    quint64 hudCount() const { return m_hudCount; }
+    bool refresh() const { return m_refresh; }
+    void setRefresh(bool refresh) { m_refresh = refresh; }
+    bool popFromTrelkPreview() const { return m_popFromTrelkPreview; }
+    void setPopFromTrelkPreview(bool value) { m_popFromTrelkPreview = value; }
+
+    // --- screen life
+    virtual void initProperties();
+    virtual void setBackGround();
+    virtual void customViewWillAppear();
+    // Load again at the next appearance.
+    virtual void refreshView();
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // --- bridge-call hooks: queued to the main thread, in order
+    void requestStarted(const std::shared_ptr<BridgeRequest> &request) override;
+    void requestCompleted(const std::shared_ptr<BridgeResponse> &response) override;
+    virtual void showHud();
+    virtual void hideHud();
+    // Hides the overlay whatever the nesting.
+    void forceHideHud();
+
+    // --- detail forms: a form class of the form library made for the row
+    // and pushed (a popover on a tablet once popovers exist). Later screens
+    // build on these entry points.
+    void ShowDetail(const QVariant &data, const QMetaObject *detailType, const QString &title);
+    void ShowDetail(const QVariant &data, const QMetaObject *detailType, const QString &title,
+                    bool push);
+
+    // --- navigation
+    void prepareForSegue(const QString &segue, ViewController *destination,
+                         QObject *sender) override;
+    // Pops back to the nearest screen of that identifier below this one on
+    // the navigation stack; to the first screen for this screen's own
+    // identifier or one that is not on the stack.
+    void poptoscreen(const QString &screenId);
+    bool isInNavigationStack(const ViewController *controller) const;
+    // False while a screen pushed over this one covers it; otherwise true
+    // exactly when this screen has left the stack.
+    bool disappearedOnPop() const;
+    // True when the widget lies in the navigation bar.
+    bool isButtonInTopBar(const QWidget *button) const;
+
+protected:
+    void loadView() override;
+    void viewDidLoad() override;
+
+private:
+    void startHud();
+    void completeHud(const std::shared_ptr<BridgeResponse> &response);
+    void lockBars(bool locked);
+
+    quint64 m_hudCount = 0;
+    bool m_refresh = false;
+    bool m_popFromTrelkPreview = false;
+    std::unique_ptr<ScreenData> m_screen;
+    std::unique_ptr<Parent> m_parent;
+    std::unique_ptr<BaseDataController> m_dataController;
+    QPointer<ProgressOverlay> m_hud;
+    QPointer<ViewController> m_callingViewController;
+    std::unique_ptr<ToolBar> m_toolBar;
+    std::unique_ptr<ToolBar> m_toptoolBar;
+    bool m_wasInStack = false;
+};

@@ -1,0 +1,77 @@
+#include "ColumnItemDelegate.h"
+
+#include "RowViewContoller.h"
+#include "RowsModel.h"
+#include "Theme.h"
+#include "TileItemDelegate.h"
+#include "ViewTag.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+
+ColumnItemDelegate::ColumnItemDelegate(RowViewContoller *presenter)
+    : QStyledItemDelegate(presenter), m_presenter(presenter)
+{
+    const Theme *theme = Theme::current();
+    m_font = theme->RowLabelFont();
+    m_foreground = theme->RowLabelForeColor();
+    m_background = theme->RowLabelBackColor();
+}
+
+void ColumnItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                               const QModelIndex &index) const
+{
+    const QRectF cell(option.rect);
+    painter->save();
+    painter->fillRect(cell, TileItemDelegate::rowColor(m_presenter, index,
+                                                       index.data(Qt::BackgroundRole)
+                                                           .value<QColor>()));
+    const QVariant decoration = index.data(Qt::DecorationRole);
+    if (decoration.isValid()) {
+        const QImage image = decoration.value<QImage>();
+        if (!image.isNull()) {
+            painter->setRenderHint(QPainter::SmoothPixmapTransform);
+            const QRectF frame(cell.left(), cell.top(), 30, 30);
+            QSizeF size = image.deviceIndependentSize();
+            size.scale(frame.size(), Qt::KeepAspectRatio);
+            painter->setClipRect(cell);
+            painter->drawImage(
+                QRectF(frame.center() - QPointF(size.width() / 2, size.height() / 2), size),
+                image);
+        }
+    } else {
+        if (m_background.isValid() && m_background.alpha() > 0)
+            painter->fillRect(cell, m_background);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (!text.isEmpty()) {
+            painter->setFont(m_font);
+            painter->setPen(m_foreground);
+            const QFontMetricsF metrics(m_font);
+            painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                              metrics.elidedText(text, Qt::ElideRight, cell.width()));
+        }
+    }
+    painter->restore();
+}
+
+QSize ColumnItemDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                   const QModelIndex &index) const
+{
+    const QSize size = index.data(Qt::SizeHintRole).toSize();
+    return size.isValid() ? size : QStyledItemDelegate::sizeHint(option, index);
+}
+
+bool ColumnItemDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+                                     const QStyleOptionViewItem &option,
+                                     const QModelIndex &index)
+{
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton
+        || index.data(RowsModel::TagRole).toInt() != ViewTag::Disclosure)
+        return false;
+    if (event->type() == QEvent::MouseButtonRelease && m_presenter)
+        m_presenter->tapOnPart(quint64(index.row()), ViewTag::Disclosure);
+    return true;
+}

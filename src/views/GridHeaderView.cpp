@@ -1,0 +1,53 @@
+#include "GridHeaderView.h"
+
+#include "RowViewContoller.h"
+#include "TextFit.h"
+#include "Theme.h"
+
+#include <QPainter>
+
+GridHeaderView::GridHeaderView(RowViewContoller *presenter, QWidget *parent)
+    : QHeaderView(Qt::Horizontal, parent), m_presenter(presenter)
+{
+    const Theme *theme = Theme::current();
+    m_barColor = theme->toolbarColor();
+    m_background = theme->RowLabelHeaderBackColor();
+    m_foreground = theme->RowLabelHeaderForeColor();
+    m_borderColor = theme->RowBorderColor();
+    m_borderWidth = theme->RowBorderWidth();
+    m_font = theme->RowLabelHeaderFont();
+    setFont(m_font);
+    setSectionsClickable(true);
+    setHighlightSections(false);
+    setSectionResizeMode(QHeaderView::Fixed);
+    setStretchLastSection(false);
+    setMinimumSectionSize(0);
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(this, &QHeaderView::sectionClicked, this, [this](int section) {
+        if (m_presenter)
+            m_presenter->tapOnHeader(section);
+    });
+}
+
+void GridHeaderView::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
+{
+    const QRectF frame(rect);
+    painter->save();
+    painter->fillRect(frame, m_barColor);
+    if (m_background.isValid() && m_background.alpha() > 0)
+        painter->fillRect(frame, m_background);
+    const QString text = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString()
+                                 : QString();
+    if (!text.isEmpty()) {
+        painter->setFont(m_font);
+        painter->setPen(m_foreground);
+        painter->drawText(frame, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                          TextFit::elidedText(m_font, text, frame.width()));
+    }
+    if (m_borderWidth > 0) {
+        painter->fillRect(QRectF(frame.left(), frame.bottom() + 1 - m_borderWidth,
+                                 frame.width(), m_borderWidth),
+                          m_borderColor);
+    }
+    painter->restore();
+}

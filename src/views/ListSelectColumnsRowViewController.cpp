@@ -1,0 +1,12 @@
+#include "ListSelectColumnsRowViewController.h"
+
+ListSelectColumnsRowViewController::ListSelectColumnsRowViewController(
+    QObject *gridViewController)
+    : ColumnsRowViewController(gridViewController)
+{
+}
+
+std::optional<qint64> ListSelectColumnsRowViewController::pageSize()
+{
+    return -1;
+}

@@ -1,0 +1,110 @@
+#include "Storyboard.h"
+
+#include "ExceptionGuard.h"
+#include "MessageHelper.h"
+#include "NavigationController.h"
+#include "ViewController.h"
+
+#include <QHash>
+
+#include <memory>
+
+namespace {
+
+struct Registry
+{
+    QHash<QString, Storyboard::SceneFactory> scenes;
+    QHash<QString, QString> segues;
+};
+
+Registry &registry()
+{
+    static Registry instance;
+    return instance;
+}
+
+} // namespace
+
+void Storyboard::registerScene(const QString &sceneId, const SceneFactory &factory)
+{
+    if (factory)
+        registry().scenes.insert(sceneId, factory);
+    else
+        registry().scenes.remove(sceneId);
+}
+
+void Storyboard::registerSegue(const QString &segueId, const QString &sceneId)
+{
+    registry().segues.insert(segueId, sceneId);
+}
+
+bool Storyboard::hasScene(const QString &sceneId)
+{
+    return registry().scenes.contains(sceneId);
+}
+
+bool Storyboard::hasSegue(const QString &segueId)
+{
+    return registry().segues.contains(segueId);
+}
+
+QString Storyboard::sceneForSegue(const QString &segueId)
+{
+    return registry().segues.value(segueId);
+}
+
+QStringList Storyboard::sceneIds()
+{
+    QStringList ids = registry().scenes.keys();
+    ids.sort();
+    return ids;
+}
+
+void Storyboard::clear()
+{
+    registry().scenes.clear();
+    registry().segues.clear();
+}
+
+ViewController *Storyboard::instantiateViewControllerWithIdentifier(const QString &sceneId)
+{
+    const SceneFactory factory = registry().scenes.value(sceneId);
+    return factory ? factory() : nullptr;
+}
+
+bool Storyboard::performSegue(const QString &segueId, ViewController *source, QObject *sender)
+{
+    return guardedValue(false, [&] {
+        const QString sceneId = sceneForSegue(segueId);
+        if (sceneId.isEmpty()) {
+            MessageHelper::ShowMessage(
+                QStringLiteral("The screen cannot be opened: the segue \"%1\" is not known.")
+                    .arg(segueId),
+                true);
+            return false;
+        }
+        NavigationController *navigation = source ? source->navigationController() : nullptr;
+        if (!navigation) {
+            MessageHelper::ShowMessage(
+                QStringLiteral("The screen cannot be opened: \"%1\" has no navigation stack.")
+                    .arg(segueId),
+                true);
+            return false;
+        }
+        std::unique_ptr<ViewController> destination(
+            instantiateViewControllerWithIdentifier(sceneId));
+        if (!destination) {
+            MessageHelper::ShowMessage(
+                QStringLiteral("The screen cannot be opened: the scene \"%1\" is not known.")
+                    .arg(sceneId),
+                true);
+            return false;
+        }
+        // A half-prepared screen would open without its definition or data:
+        // a failed preparation has shown its error and opens nothing.
+        if (!guarded([&] { source->prepareForSegue(segueId, destination.get(), sender); }))
+            return false;
+        navigation->push(destination.release(), true);
+        return true;
+    });
+}
