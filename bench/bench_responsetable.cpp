@@ -106,6 +106,23 @@ void BM_MatrixResponseFromJSON(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+// The client path: what BridgeCaller does with the body of a paged reply
+// (MatrixResponse::readBody on the raw bytes, no intermediate document).
+void BM_ClientPath(benchmark::State &state)
+{
+    const QByteArray &bytes = replyBytes();
+    for (auto _ : state) {
+        MatrixResponse response;
+        QJsonParseError error;
+        if (response.readBody(bytes, &error) != MatrixResponse::BodyKind::Object) {
+            state.SkipWithError("the reply was not read");
+            break;
+        }
+        benchmark::DoNotOptimize(response);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+
 // The route through a parsed document (what a caller that parses first pays):
 // QJsonDocument::fromJson, then MatrixResponse::FromJsonObject.
 void BM_DocumentThenFromJsonObject(benchmark::State &state)
@@ -178,6 +195,7 @@ void BM_ToDictionaryPerRow(benchmark::State &state)
 
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MatrixResponseFromJSON)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientPath)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FromJSONAndReadEveryCell)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DocumentThenFromJsonObject)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadEveryCellByName)->Unit(benchmark::kMillisecond);

@@ -77,12 +77,15 @@ struct PendingCall
     BridgeResponsePtr result;
 };
 
-// How one exchange ended on the wire: an error, or the parsed body (undefined
-// for an empty or blank body).
+// How one exchange ended on the wire: an error, or the body (undefined, or
+// empty, for an empty or blank body). A paged reply keeps its raw bytes: the
+// records are read straight from them, much faster than through a parsed
+// document. Other bodies are parsed here.
 struct Outcome
 {
     Error error;
     QJsonValue value = QJsonValue(QJsonValue::Undefined);
+    QByteArray rawBody;
 };
 
 bool isMainThread()
@@ -171,7 +174,21 @@ bool acceptedContentType(const QByteArray &header)
     return mime == "application/json" || mime == "text/json" || mime == "text/javascript";
 }
 
-Outcome readOutcome(QNetworkReply *reply, bool timedOut)
+Error unparsableFailure(const QJsonParseError &parseError)
+{
+    return Error(BridgeCaller::errorDomain(), ErrorUnparsable,
+        QStringLiteral("The reply is not valid JSON (%1 at offset %2).")
+            .arg(parseError.errorString())
+            .arg(parseError.offset));
+}
+
+Exception notAnObjectFailure()
+{
+    return Exception(QStringLiteral("NSInvalidArgumentException"),
+        QStringLiteral("The bridge's reply is not a JSON object."));
+}
+
+Outcome readOutcome(QNetworkReply *reply, bool timedOut, bool keepRawBody)
 {
     Outcome outcome;
     const QString domain = BridgeCaller::errorDomain();
@@ -204,13 +221,14 @@ Outcome readOutcome(QNetworkReply *reply, bool timedOut)
     }
     if (body.trimmed().isEmpty())
         return outcome;
+    if (keepRawBody) {
+        outcome.rawBody = body;
+        return outcome;
+    }
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        outcome.error = Error(domain, ErrorUnparsable,
-            QStringLiteral("The reply is not valid JSON (%1 at offset %2).")
-                .arg(parseError.errorString())
-                .arg(parseError.offset));
+        outcome.error = unparsableFailure(parseError);
         return outcome;
     }
     outcome.value
@@ -220,7 +238,7 @@ Outcome readOutcome(QNetworkReply *reply, bool timedOut)
 
 // Ends one reply: deletes it later, applies the time-out, answers certificate
 // errors by the given rule, and hands the outcome over on the main thread.
-void watch(QNetworkReply *reply, bool validateCertificates, int timeoutMs,
+void watch(QNetworkReply *reply, bool validateCertificates, int timeoutMs, bool keepRawBody,
     const std::function<void(const Outcome &)> &done)
 {
     auto timedOut = std::make_shared<bool>(false);
@@ -236,11 +254,12 @@ void watch(QNetworkReply *reply, bool validateCertificates, int timeoutMs,
         QObject::connect(reply, &QNetworkReply::sslErrors, reply,
             [reply](const QList<QSslError> &) { reply->ignoreSslErrors(); });
     }
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, timer, timedOut, done] {
-        timer->stop();
-        reply->deleteLater();
-        done(readOutcome(reply, *timedOut));
-    });
+    QObject::connect(
+        reply, &QNetworkReply::finished, reply, [reply, timer, timedOut, keepRawBody, done] {
+            timer->stop();
+            reply->deleteLater();
+            done(readOutcome(reply, *timedOut, keepRawBody));
+        });
 }
 
 void release(const std::shared_ptr<PendingCall> &call, const BridgeResponsePtr &result)
@@ -269,6 +288,38 @@ void completeWithError(const BridgeRequestPtr &request, const BridgeResponsePtr 
     }
 }
 
+void failExchange(const BridgeRequestPtr &request, const std::shared_ptr<PendingCall> &call,
+    const BridgeResponsePtr &result, const Error &error)
+{
+    qCWarning(lcBridge).noquote() << "Bridge call" << callName(request)
+                                  << "failed:" << error.localizedDescription();
+    result->setError(error);
+    completeWithError(request, result);
+    release(call, result);
+}
+
+// A paged reply from its raw body; an empty or blank body reads as an empty
+// reply. False, with the transport failure in `error`, when the body is not
+// JSON; raises when it is JSON that cannot be read as a reply.
+bool readMatrixBody(const QByteArray &body, MatrixResponse &response, Error &error)
+{
+    if (body.isEmpty()) {
+        response.FromVariant(QVariant());
+        return true;
+    }
+    QJsonParseError parseError;
+    switch (response.readBody(body, &parseError)) {
+    case MatrixResponse::BodyKind::NotJson:
+        error = unparsableFailure(parseError);
+        return false;
+    case MatrixResponse::BodyKind::OtherJson:
+        throw notAnObjectFailure();
+    case MatrixResponse::BodyKind::Object:
+        break;
+    }
+    return true;
+}
+
 // The reply continuation (main thread).
 void finishExchange(const BridgeRequestPtr &request, const std::shared_ptr<PendingCall> &call,
     const Outcome &outcome)
@@ -277,29 +328,25 @@ void finishExchange(const BridgeRequestPtr &request, const std::shared_ptr<Pendi
     result->setBridgeRequest(request);
 
     if (outcome.error) {
-        qCWarning(lcBridge).noquote() << "Bridge call" << callName(request)
-                                      << "failed:" << outcome.error.localizedDescription();
-        result->setError(outcome.error);
-        completeWithError(request, result);
-        release(call, result);
+        failExchange(request, call, result, outcome.error);
         return;
     }
 
     QString message;
+    Error unparsable;
     try {
-        if (outcome.value.isArray()) {
-            throw Exception(QStringLiteral("NSInvalidArgumentException"),
-                QStringLiteral("The bridge's reply is not a JSON object."));
-        }
-        const QJsonObject object = outcome.value.toObject();
         if (request->requestType() == BridgeRequest::Matrix) {
             MatrixResponse response;
-            response.FromJsonObject(object);
-            if (!response.Success())
-                message = response.Message();
-            result->setMatrixResponse(response);
+            if (readMatrixBody(outcome.rawBody, response, unparsable)) {
+                if (!response.Success())
+                    message = response.Message();
+                result->setMatrixResponse(response);
+            }
         } else {
-            const SingleResponse response = SingleResponse::fromJsonObject(object);
+            if (outcome.value.isArray())
+                throw notAnObjectFailure();
+            const SingleResponse response
+                = SingleResponse::fromJsonObject(outcome.value.toObject());
             if (!response.Success())
                 message = response.Message();
             result->setSingleResponse(response);
@@ -316,6 +363,10 @@ void finishExchange(const BridgeRequestPtr &request, const std::shared_ptr<Pendi
         MessageHelper::ShowException(exception);
         completeWithError(request, result);
         release(call, result);
+        return;
+    }
+    if (unparsable) {
+        failExchange(request, call, result, unparsable);
         return;
     }
 
@@ -349,7 +400,8 @@ void startExchange(const QString &url, const BridgeRequestPtr &request,
     networkRequest.setRawHeader("Accept", "application/json");
     const bool validate = sslValidation();
     QNetworkReply *reply = manager(validate)->post(networkRequest, body);
-    watch(reply, validate, timeoutMilliseconds(),
+    const bool paged = request->requestType() == BridgeRequest::Matrix;
+    watch(reply, validate, timeoutMilliseconds(), paged,
         [request, call](const Outcome &outcome) { finishExchange(request, call, outcome); });
 }
 
@@ -916,7 +968,7 @@ void BridgeCaller::SimpleJSONGet(
         request.setRawHeader("Accept", "application/json");
         QNetworkReply *reply = manager(true)->get(request);
         // Vendor requests always validate certificates, whatever the bridges do.
-        watch(reply, true, DefaultTimeoutSeconds * 1000, [handler](const Outcome &outcome) {
+        watch(reply, true, DefaultTimeoutSeconds * 1000, false, [handler](const Outcome &outcome) {
             if (outcome.error) {
                 qCWarning(lcBridge).noquote()
                     << "Web request failed:" << outcome.error.localizedDescription();

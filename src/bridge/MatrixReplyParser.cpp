@@ -1,619 +1,584 @@
 #include "MatrixReplyParser.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstring>
+#include "Exception.h"
+#include "MatrixResponse.h"
 
+#include <QJsonArray>
+#include <QJsonValue>
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+// The reading rules are written once, as ReplyReader, over two views of a JSON
+// value: QtJson (a parsed QJsonValue) and SimdJson (an element of simdjson's
+// document). Each view answers the same few questions, so both roads give the
+// same records and the same errors, in the same order.
 namespace {
 
-constexpr int MaxSkipDepth = 64;
-
-// Strict UTF-8: no overlong forms, surrogates, code points past U+10FFFF or
-// noncharacters. Anything doubtful goes to the careful reader instead.
-bool isValidUtf8(const unsigned char *s, qsizetype n)
+[[noreturn]] void fail(const QString &problem)
 {
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned char c = s[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
+    throw Exception(QString::fromLatin1(MatrixResponse::ReadExceptionName),
+        QStringLiteral("The bridge reply cannot be read: %1.").arg(problem));
+}
+
+QString where(const char *kind, qsizetype index)
+{
+    return QStringLiteral("%1 %2").arg(QLatin1StringView(kind)).arg(index + 1);
+}
+
+enum class Kind { Undefined, Null, Bool, Number, String, Array, Object };
+
+// A JSON number as QJsonDocument keeps it: a whole number that fits a qint64
+// is an integer however it is written ("1E2", "-2.5e3", "1.0"), anything
+// else a double.
+struct Number
+{
+    bool whole = false;
+    qint64 integer = 0;
+    double real = 0;
+};
+
+Number numberOf(double real)
+{
+    if (real >= -0x1p63 && real < 0x1p63 && double(qint64(real)) == real)
+        return { true, qint64(real), real };
+    return { false, 0, real };
+}
+
+// A negative number wraps as a cast would; one past either 64-bit limit
+// stops at the limit.
+quint64 unsignedOf(double real)
+{
+    if (real <= 0)
+        return real > -0x1p63 ? quint64(qint64(real)) : quint64(1) << 63;
+    return real < 0x1p64 ? quint64(real) : std::numeric_limits<quint64>::max();
+}
+
+// The fields of an object that the reader knows, by position in the key
+// list (undefined when absent), and whether the object holds other keys.
+template <typename Value, size_t N> struct Fields
+{
+    std::array<Value, N> values;
+    bool unknown = false;
+};
+
+template <size_t N> using Keys = std::array<std::string_view, N>;
+
+QLatin1StringView latin1(std::string_view key)
+{
+    return QLatin1StringView(key.data(), qsizetype(key.size()));
+}
+
+struct QtJson
+{
+    using Value = QJsonValue;
+
+    static Kind kind(const QJsonValue &value)
+    {
+        switch (value.type()) {
+        case QJsonValue::Null:
+            return Kind::Null;
+        case QJsonValue::Bool:
+            return Kind::Bool;
+        case QJsonValue::Double:
+            return Kind::Number;
+        case QJsonValue::String:
+            return Kind::String;
+        case QJsonValue::Array:
+            return Kind::Array;
+        case QJsonValue::Object:
+            return Kind::Object;
+        case QJsonValue::Undefined:
+            break;
         }
-        int extra;
-        unsigned char low = 0x80, high = 0xBF;
-        char32_t code;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            code = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            code = c & 0x0F;
-            if (c == 0xE0)
-                low = 0xA0;
-            else if (c == 0xED)
-                high = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            code = c & 0x07;
-            if (c == 0xF0)
-                low = 0x90;
-            else if (c == 0xF4)
-                high = 0x8F;
-        } else {
-            return false;
-        }
-        if (i + extra >= n)
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            const unsigned char next = s[i + k];
-            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF))
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        if ((code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE)
-            return false;
-        i += extra + 1;
+        return Kind::Undefined;
     }
-    return true;
-}
+    static bool boolean(const QJsonValue &value) { return value.toBool(); }
+    static QString string(const QJsonValue &value) { return value.toString(); }
+    static Number number(const QJsonValue &value)
+    {
+        constexpr qint64 none = std::numeric_limits<qint64>::min();
+        const qint64 integer = value.toInteger(none);
+        if (integer != none)
+            return { true, integer, double(integer) };
+        return { false, 0, value.toDouble() };
+    }
+    static QVariant variant(const QJsonValue &value) { return value.toVariant(); }
+    static qsizetype size(const QJsonValue &array) { return array.toArray().size(); }
+    template <typename OnElement>
+    static void forEach(const QJsonValue &array, OnElement &&onElement)
+    {
+        for (const QJsonValue element : array.toArray())
+            onElement(element);
+    }
+    template <size_t N>
+    static Fields<QJsonValue, N> pick(const QJsonValue &value, const Keys<N> &keys)
+    {
+        const QJsonObject object = value.toObject();
+        Fields<QJsonValue, N> fields;
+        qsizetype known = 0;
+        for (size_t i = 0; i < N; ++i) {
+            fields.values[i] = object.value(latin1(keys[i]));
+            known += !fields.values[i].isUndefined();
+        }
+        fields.unknown = known != object.size();
+        return fields;
+    }
+    // The keys of a QJsonObject come sorted: the first unknown one is the least.
+    template <size_t N> static QString unknownKey(const QJsonValue &value, const Keys<N> &keys)
+    {
+        const QJsonObject object = value.toObject();
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            if (std::none_of(keys.begin(), keys.end(),
+                    [&it](std::string_view key) { return it.key() == latin1(key); }))
+                return it.key();
+        }
+        return {};
+    }
+};
 
-int hexDigit(char c)
+struct SimdJson
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+    // simdjson has no "absent" element: `defined` says whether there is one.
+    struct Value
+    {
+        simdjson::dom::element element;
+        bool defined = false;
+    };
+
+    static Kind kind(const Value &value)
+    {
+        if (!value.defined)
+            return Kind::Undefined;
+        switch (value.element.type()) {
+        case simdjson::dom::element_type::NULL_VALUE:
+            return Kind::Null;
+        case simdjson::dom::element_type::BOOL:
+            return Kind::Bool;
+        case simdjson::dom::element_type::INT64:
+        case simdjson::dom::element_type::UINT64:
+        case simdjson::dom::element_type::DOUBLE:
+            return Kind::Number;
+        case simdjson::dom::element_type::STRING:
+            return Kind::String;
+        case simdjson::dom::element_type::ARRAY:
+            return Kind::Array;
+        case simdjson::dom::element_type::OBJECT:
+            return Kind::Object;
+        }
+        return Kind::Undefined;
+    }
+    static bool boolean(const Value &value) { return value.element.get_bool().value_unsafe(); }
+    static QString string(const Value &value) { return text(value.element); }
+    static Number number(const Value &value) { return number(value.element); }
+    // A boolean, number, list or object as QJsonValue::toVariant() gives it.
+    static QVariant variant(const Value &value)
+    {
+        switch (value.element.type()) {
+        case simdjson::dom::element_type::BOOL:
+            return QVariant(boolean(value));
+        case simdjson::dom::element_type::INT64:
+        case simdjson::dom::element_type::UINT64:
+        case simdjson::dom::element_type::DOUBLE: {
+            const Number n = number(value.element);
+            return n.whole ? QVariant(qlonglong(n.integer)) : QVariant(n.real);
+        }
+        default:
+            // Lists and objects as cell values are rare: they go through
+            // QJsonValue, so that they come out exactly as QJsonDocument
+            // gives them.
+            return jsonValue(value.element).toVariant();
+        }
+    }
+    static qsizetype size(const Value &array) { return qsizetype(arrayOf(array.element).size()); }
+    template <typename OnElement> static void forEach(const Value &array, OnElement &&onElement)
+    {
+        for (simdjson::dom::element element : arrayOf(array.element))
+            onElement(Value { element, true });
+    }
+    // One pass over the object; a repeated key takes its last value, as in
+    // QJsonDocument.
+    template <size_t N> static Fields<Value, N> pick(const Value &value, const Keys<N> &keys)
+    {
+        Fields<Value, N> fields;
+        for (const simdjson::dom::key_value_pair field : objectOf(value.element)) {
+            size_t i = 0;
+            while (i < N && field.key != keys[i])
+                ++i;
+            if (i < N)
+                fields.values[i] = Value { field.value, true };
+            else
+                fields.unknown = true;
+        }
+        return fields;
+    }
+    // Named as the QJsonObject reader names it: the least unknown key.
+    template <size_t N> static QString unknownKey(const Value &value, const Keys<N> &keys)
+    {
+        QString least;
+        for (const simdjson::dom::key_value_pair field : objectOf(value.element)) {
+            if (std::find(keys.begin(), keys.end(), field.key) != keys.end())
+                continue;
+            const QString key = utf16(field.key);
+            if (least.isNull() || key < least)
+                least = key;
+        }
+        return least;
+    }
+
+    // By value: a range-for over a member of the temporary result would
+    // outlive it.
+    static simdjson::dom::array arrayOf(simdjson::dom::element element)
+    {
+        return element.get_array().value_unsafe();
+    }
+    static simdjson::dom::object objectOf(simdjson::dom::element element)
+    {
+        return element.get_object().value_unsafe();
+    }
+    static QString utf16(std::string_view text)
+    {
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    }
+    static QString text(simdjson::dom::element element)
+    {
+        return utf16(element.get_string().value_unsafe());
+    }
+    static Number number(simdjson::dom::element element)
+    {
+        switch (element.type()) {
+        case simdjson::dom::element_type::INT64: {
+            const qint64 integer = element.get_int64().value_unsafe();
+            return { true, integer, double(integer) };
+        }
+        case simdjson::dom::element_type::UINT64: {
+            const quint64 integer = element.get_uint64().value_unsafe();
+            if (integer <= quint64(std::numeric_limits<qint64>::max()))
+                return { true, qint64(integer), double(integer) };
+            return numberOf(double(integer));
+        }
+        default:
+            return numberOf(element.get_double().value_unsafe());
+        }
+    }
+    static QJsonValue jsonValue(simdjson::dom::element element)
+    {
+        switch (element.type()) {
+        case simdjson::dom::element_type::ARRAY: {
+            QJsonArray array;
+            for (simdjson::dom::element child : arrayOf(element))
+                array.append(jsonValue(child));
+            return array;
+        }
+        case simdjson::dom::element_type::OBJECT: {
+            QJsonObject object;
+            for (const simdjson::dom::key_value_pair field : objectOf(element))
+                object.insert(utf16(field.key), jsonValue(field.value));
+            return object;
+        }
+        case simdjson::dom::element_type::INT64:
+        case simdjson::dom::element_type::UINT64:
+        case simdjson::dom::element_type::DOUBLE: {
+            const Number n = number(element);
+            return n.whole ? QJsonValue(n.integer) : QJsonValue(n.real);
+        }
+        case simdjson::dom::element_type::STRING:
+            return text(element);
+        case simdjson::dom::element_type::BOOL:
+            return element.get_bool().value_unsafe();
+        case simdjson::dom::element_type::NULL_VALUE:
+            break;
+        }
+        return QJsonValue(QJsonValue::Null);
+    }
+};
+
+// Owners (the "table 1, row 3" of a message) are passed as callables and
+// only spelled out when something fails: most fields are read without one.
+template <typename J> class ReplyReader
+{
+public:
+    using Value = typename J::Value;
+
+    static MatrixReplyParser::Reply readReply(const Value &root)
+    {
+        static constexpr Keys<4> keys { "Success", "Message", "Id", "Tables" };
+        const auto reply = [] { return QStringLiteral("the reply"); };
+        const Fields<Value, 4> fields = J::pick(root, keys);
+        MatrixReplyParser::Reply read;
+        read.success = readSuccess(fields.values[0]);
+        read.message = readText(fields.values[1], reply, latin1(keys[1]));
+        read.id = readText(fields.values[2], reply, latin1(keys[2]));
+        const Value &tables = fields.values[3];
+        if (isList(tables, reply, latin1(keys[3]))) {
+            read.tables.reserve(J::size(tables));
+            qsizetype index = 0;
+            J::forEach(
+                tables, [&](const Value &table) { read.tables.append(readTable(table, index++)); });
+        }
+        return read;
+    }
+
+private:
+    template <typename Owner>
+    static quint64 readUnsigned(const Value &value, const Owner &owner, QLatin1StringView key)
+    {
+        switch (J::kind(value)) {
+        case Kind::Number: {
+            const Number number = J::number(value);
+            if (number.whole)
+                return quint64(number.integer);
+            if (!std::isfinite(number.real))
+                fail(QStringLiteral("%1: \"%2\" is not a number").arg(owner(), key));
+            return unsignedOf(number.real);
+        }
+        case Kind::Bool:
+            return J::boolean(value) ? 1 : 0;
+        case Kind::Null:
+            fail(QStringLiteral("%1: \"%2\" is null").arg(owner(), key));
+        case Kind::Undefined:
+            fail(QStringLiteral("%1 has no \"%2\"").arg(owner(), key));
+        default:
+            fail(QStringLiteral("%1: \"%2\" is not a number").arg(owner(), key));
+        }
+    }
+
+    // A text field: null or absent is no text; a number or boolean keeps its
+    // text form; a list or object is an error.
+    template <typename Owner>
+    static QString readText(const Value &value, const Owner &owner, QLatin1StringView key)
+    {
+        switch (J::kind(value)) {
+        case Kind::String:
+            return J::string(value);
+        case Kind::Null:
+        case Kind::Undefined:
+            return {};
+        case Kind::Bool:
+        case Kind::Number:
+            return J::variant(value).toString();
+        default:
+            fail(QStringLiteral("%1: \"%2\" is not a text").arg(owner(), key));
+        }
+    }
+
+    // A cell value; JSON null is no value.
+    static QVariant readValue(const Value &value)
+    {
+        switch (J::kind(value)) {
+        case Kind::String:
+            return QVariant(J::string(value));
+        case Kind::Null:
+        case Kind::Undefined:
+            return {};
+        default:
+            return J::variant(value);
+        }
+    }
+
+    // Whether there is a list to read; a missing or null list is an empty one.
+    template <typename Owner>
+    static bool isList(const Value &value, const Owner &owner, QLatin1StringView key)
+    {
+        switch (J::kind(value)) {
+        case Kind::Array:
+            return true;
+        case Kind::Undefined:
+        case Kind::Null:
+            return false;
+        default:
+            fail(QStringLiteral("%1: \"%2\" is not a list").arg(owner(), key));
+        }
+    }
+
+    template <typename Owner> static void requireObject(const Value &value, const Owner &what)
+    {
+        if (J::kind(value) != Kind::Object)
+            fail(QStringLiteral("%1 is not an object").arg(what()));
+    }
+
+    template <size_t N, typename Owner>
+    [[noreturn]] static void failUnknownKey(
+        const Value &object, const Owner &owner, const Keys<N> &keys)
+    {
+        const QString key = J::unknownKey(object, keys);
+        if (key.isNull())
+            fail(QStringLiteral("%1 holds an unknown key").arg(owner()));
+        fail(QStringLiteral("%1 holds the unknown key \"%2\"").arg(owner(), key));
+    }
+
+    static bool readSuccess(const Value &value)
+    {
+        switch (J::kind(value)) {
+        case Kind::Undefined:
+            return false;
+        case Kind::Bool:
+            return J::boolean(value);
+        case Kind::Number: {
+            const Number number = J::number(value);
+            return number.whole ? number.integer != 0 : number.real != 0;
+        }
+        case Kind::String: {
+            // A text reads as a yes when it starts with Y, T or a non-zero digit.
+            const QString text = J::string(value).trimmed();
+            if (text.isEmpty())
+                return false;
+            const QChar first = text.at(0).toUpper();
+            if (first == u'Y' || first == u'T')
+                return true;
+            if (first == u'+' || first == u'-')
+                return text.size() > 1 && text.at(1) >= u'1' && text.at(1) <= u'9';
+            return first >= u'1' && first <= u'9';
+        }
+        case Kind::Null:
+            fail(QStringLiteral("\"Success\" is null"));
+        default:
+            fail(QStringLiteral("\"Success\" is not a boolean"));
+        }
+    }
+
+    template <typename Owner>
+    static ResponseColumn readColumn(const Value &value, const Owner &owner)
+    {
+        static constexpr Keys<6> keys { "Name", "Header", "Type", "Order", "Length", "Hide" };
+        requireObject(value, owner);
+        const Fields<Value, 6> fields = J::pick(value, keys);
+        const auto &[name, header, type, order, length, hide] = fields.values;
+        ResponseColumn column;
+        if (J::kind(name) != Kind::Undefined)
+            column.setName(readText(name, owner, latin1(keys[0])));
+        if (J::kind(header) != Kind::Undefined)
+            column.setHeader(readText(header, owner, latin1(keys[1])));
+        if (J::kind(type) != Kind::Undefined)
+            column.setType(readText(type, owner, latin1(keys[2])));
+        if (J::kind(order) != Kind::Undefined)
+            column.setOrder(readUnsigned(order, owner, latin1(keys[3])));
+        if (J::kind(length) != Kind::Undefined)
+            column.setLength(readUnsigned(length, owner, latin1(keys[4])));
+        if (J::kind(hide) != Kind::Undefined)
+            column.setHide(readText(hide, owner, latin1(keys[5])));
+        if (fields.unknown)
+            failUnknownKey(value, owner, keys);
+        return column;
+    }
+
+    static ResponseRow readRow(const Value &value, qsizetype rowIndex, const QString &tableName)
+    {
+        static constexpr Keys<2> rowKeys { "Order", "Columns" };
+        static constexpr Keys<2> cellKeys { "Column", "Value" };
+        const auto owner
+            = [&] { return tableName + QStringLiteral(", ") + where("row", rowIndex); };
+        requireObject(value, owner);
+        const Fields<Value, 2> fields = J::pick(value, rowKeys);
+        ResponseRow row;
+        row.setOrder(readUnsigned(fields.values[0], owner, latin1(rowKeys[0])));
+
+        const Value &cells = fields.values[1];
+        if (!isList(cells, owner, latin1(rowKeys[1])))
+            return row;
+        row.reserveColumns(J::size(cells));
+        qsizetype cellIndex = 0;
+        J::forEach(cells, [&](const Value &cellValue) {
+            const auto cellOwner = [&] {
+                return QStringLiteral("%1, %2, %3")
+                    .arg(tableName, where("row", rowIndex), where("cell", cellIndex));
+            };
+            requireObject(cellValue, cellOwner);
+            const Fields<Value, 2> cell = J::pick(cellValue, cellKeys);
+            quint64 column = 0;
+            if (J::kind(cell.values[0]) != Kind::Undefined)
+                column = readUnsigned(cell.values[0], cellOwner, latin1(cellKeys[0]));
+            QVariant data = readValue(cell.values[1]);
+            if (cell.unknown)
+                failUnknownKey(cellValue, cellOwner, cellKeys);
+            row.appendColumn(ResponseRowColumn(column, std::move(data)));
+            ++cellIndex;
+        });
+        return row;
+    }
+
+    static ResponseTable readTable(const Value &value, qsizetype tableIndex)
+    {
+        static constexpr Keys<5> keys { "Name", "CurrentPage", "TotalPages", "Columns", "Rows" };
+        const QString name = where("table", tableIndex);
+        const auto owner = [&name] { return name; };
+        requireObject(value, owner);
+        const Fields<Value, 5> fields = J::pick(value, keys);
+        ResponseTable table;
+        table.setName(readText(fields.values[0], owner, latin1(keys[0])));
+        table.setCurrentPage(readUnsigned(fields.values[1], owner, latin1(keys[1])));
+        table.setTotalPages(readUnsigned(fields.values[2], owner, latin1(keys[2])));
+
+        QList<ResponseColumn> columns;
+        if (isList(fields.values[3], owner, latin1(keys[3]))) {
+            columns.reserve(J::size(fields.values[3]));
+            J::forEach(fields.values[3], [&](const Value &column) {
+                const qsizetype index = columns.size();
+                columns.append(readColumn(
+                    column, [&] { return name + QStringLiteral(", ") + where("column", index); }));
+            });
+        }
+        table.setColumns(columns);
+
+        if (isList(fields.values[4], owner, latin1(keys[4]))) {
+            table.reserveRows(J::size(fields.values[4]));
+            qsizetype rowIndex = 0;
+            J::forEach(fields.values[4],
+                [&](const Value &row) { table.appendRow(readRow(row, rowIndex++, name)); });
+        }
+        table.prepareIndex();
+        return table;
+    }
+};
+
+// A parser keeps the buffers of the largest document it has read. One that
+// has read an unusually large page starts afresh, so that the page's memory
+// is not held for the life of the thread.
+constexpr size_t KeptParserCapacity = 32 * 1024 * 1024;
+
+class ParserRelease
+{
+public:
+    explicit ParserRelease(simdjson::dom::parser &parser)
+        : m_parser(parser)
+    {
+    }
+    ~ParserRelease()
+    {
+        if (m_parser.capacity() > KeptParserCapacity)
+            m_parser = simdjson::dom::parser();
+    }
+    ParserRelease(const ParserRelease &) = delete;
+    ParserRelease &operator=(const ParserRelease &) = delete;
+
+private:
+    simdjson::dom::parser &m_parser;
+};
 
 } // namespace
 
 std::optional<MatrixReplyParser::Reply> MatrixReplyParser::parse(const QByteArray &data)
 {
-    MatrixReplyParser parser(data);
-    Reply reply;
-    if (!parser.parseReply(reply))
+    thread_local simdjson::dom::parser parser;
+    // QJsonDocument skips a byte order mark; simdjson does not know one.
+    const QByteArrayView text
+        = data.startsWith("\xEF\xBB\xBF") ? QByteArrayView(data).sliced(3) : QByteArrayView(data);
+    if (text.isEmpty())
         return std::nullopt;
-    parser.skipWhitespace();
-    if (parser.m_p != parser.m_end)
+    ParserRelease release(parser);
+    simdjson::dom::element root;
+    if (parser.parse(text.data(), size_t(text.size())).get(root) != simdjson::SUCCESS
+        || root.type() != simdjson::dom::element_type::OBJECT)
         return std::nullopt;
-    return reply;
+    return ReplyReader<SimdJson>::readReply(SimdJson::Value { root, true });
 }
 
-bool MatrixReplyParser::parseReply(Reply &reply)
+MatrixReplyParser::Reply MatrixReplyParser::read(const QJsonObject &object)
 {
-    unsigned seen = 0;
-    auto once = [&seen](unsigned bit) {
-        const bool first = !(seen & bit);
-        seen |= bit;
-        return first;
-    };
-    return parseObject([&](QByteArrayView key) {
-        if (key == "Success") {
-            if (!once(1))
-                return false;
-            if (parseLiteral("true", 4))
-                reply.success = true;
-            else if (parseLiteral("false", 5))
-                reply.success = false;
-            else
-                return false;
-            return true;
-        }
-        if (key == "Message")
-            return once(2) && parseTextOrNull(reply.message);
-        if (key == "Id")
-            return once(4) && parseTextOrNull(reply.id);
-        if (key == "Tables") {
-            return once(8) && parseArray([&reply, this] {
-                ResponseTable table;
-                if (!parseTable(table))
-                    return false;
-                reply.tables.append(std::move(table));
-                return true;
-            });
-        }
-        return skipValue(0);
-    });
-}
-
-bool MatrixReplyParser::parseTable(ResponseTable &table)
-{
-    unsigned seen = 0;
-    auto once = [&seen](unsigned bit) {
-        const bool first = !(seen & bit);
-        seen |= bit;
-        return first;
-    };
-    QList<ResponseColumn> columns;
-    const bool parsed = parseObject([&](QByteArrayView key) {
-        if (key == "Name") {
-            QString name;
-            if (!once(1) || !parseTextOrNull(name))
-                return false;
-            table.setName(name);
-            return true;
-        }
-        if (key == "CurrentPage" || key == "TotalPages") {
-            quint64 number = 0;
-            if (!once(key == "CurrentPage" ? 2 : 4) || !parseUnsigned(number))
-                return false;
-            if (key == "CurrentPage")
-                table.setCurrentPage(number);
-            else
-                table.setTotalPages(number);
-            return true;
-        }
-        if (key == "Columns") {
-            return once(8) && parseArray([&columns, this] {
-                ResponseColumn column;
-                if (!parseColumn(column))
-                    return false;
-                columns.append(std::move(column));
-                return true;
-            });
-        }
-        if (key == "Rows") {
-            return once(16) && parseArray([&table, this] {
-                ResponseRow row;
-                if (!parseRow(row))
-                    return false;
-                table.appendRow(std::move(row));
-                return true;
-            });
-        }
-        return skipValue(0);
-    });
-    // Both page numbers are required; their absence is reported by the
-    // careful reader.
-    if (!parsed || (seen & 6) != 6)
-        return false;
-    table.setColumns(columns);
-    table.prepareIndex();
-    return true;
-}
-
-bool MatrixReplyParser::parseColumn(ResponseColumn &column)
-{
-    unsigned seen = 0;
-    return parseObject([&](QByteArrayView key) {
-        unsigned bit;
-        QString text;
-        quint64 number = 0;
-        if (key == "Name" || key == "Header" || key == "Type" || key == "Hide") {
-            bit = key == "Name" ? 1 : key == "Header" ? 2 : key == "Type" ? 4 : 8;
-            if ((seen & bit) || !parseTextOrNull(text))
-                return false;
-            if (bit == 1)
-                column.setName(text);
-            else if (bit == 2)
-                column.setHeader(text);
-            else if (bit == 4)
-                column.setType(text);
-            else
-                column.setHide(text);
-        } else if (key == "Order" || key == "Length") {
-            bit = key == "Order" ? 16 : 32;
-            if ((seen & bit) || !parseUnsigned(number))
-                return false;
-            if (bit == 16)
-                column.setOrder(number);
-            else
-                column.setLength(number);
-        } else {
-            return false; // an unknown key is an error the careful reader reports
-        }
-        seen |= bit;
-        return true;
-    });
-}
-
-bool MatrixReplyParser::parseRow(ResponseRow &row)
-{
-    unsigned seen = 0;
-    const bool parsed = parseObject([&](QByteArrayView key) {
-        if (key == "Order") {
-            quint64 order = 0;
-            if ((seen & 1) || !parseUnsigned(order))
-                return false;
-            seen |= 1;
-            row.setOrder(order);
-            return true;
-        }
-        if (key == "Columns") {
-            if (seen & 2)
-                return false;
-            seen |= 2;
-            return parseArray([&row, this] {
-                ResponseRowColumn cell;
-                if (!parseCell(cell))
-                    return false;
-                row.appendColumn(std::move(cell));
-                return true;
-            });
-        }
-        return skipValue(0);
-    });
-    return parsed && (seen & 1);
-}
-
-bool MatrixReplyParser::parseCell(ResponseRowColumn &cell)
-{
-    unsigned seen = 0;
-    return parseObject([&](QByteArrayView key) {
-        if (key == "Column") {
-            quint64 column = 0;
-            if ((seen & 1) || !parseUnsigned(column))
-                return false;
-            seen |= 1;
-            cell.setColumn(column);
-            return true;
-        }
-        if (key == "Value") {
-            QVariant value;
-            if ((seen & 2) || !parseScalar(value))
-                return false;
-            seen |= 2;
-            cell.setValue(value);
-            return true;
-        }
-        return false;
-    });
-}
-
-template <typename OnKey> bool MatrixReplyParser::parseObject(OnKey &&onKey)
-{
-    skipWhitespace();
-    if (!consume('{'))
-        return false;
-    skipWhitespace();
-    if (consume('}'))
-        return true;
-    for (;;) {
-        QByteArrayView key;
-        skipWhitespace();
-        if (!parseKey(key))
-            return false;
-        skipWhitespace();
-        if (!consume(':'))
-            return false;
-        skipWhitespace();
-        if (!onKey(key))
-            return false;
-        skipWhitespace();
-        if (consume(','))
-            continue;
-        return consume('}');
-    }
-}
-
-template <typename OnElement> bool MatrixReplyParser::parseArray(OnElement &&onElement)
-{
-    skipWhitespace();
-    if (!consume('['))
-        return false;
-    skipWhitespace();
-    if (consume(']'))
-        return true;
-    for (;;) {
-        skipWhitespace();
-        if (!onElement())
-            return false;
-        skipWhitespace();
-        if (consume(','))
-            continue;
-        return consume(']');
-    }
-}
-
-// Keys are compared as raw bytes. The known keys are plain ASCII; a key with
-// an escape or a non-ASCII byte (rare in replies) makes this reader give up.
-bool MatrixReplyParser::parseKey(QByteArrayView &key)
-{
-    if (!consume('"'))
-        return false;
-    const char *start = m_p;
-    while (m_p < m_end) {
-        const unsigned char c = static_cast<unsigned char>(*m_p);
-        if (c == '"') {
-            key = QByteArrayView(start, m_p - start);
-            ++m_p;
-            return true;
-        }
-        if (c == '\\' || c < 0x20 || c >= 0x80)
-            return false;
-        ++m_p;
-    }
-    return false;
-}
-
-bool MatrixReplyParser::parseString(QString &text)
-{
-    if (!consume('"'))
-        return false;
-    const char *start = m_p;
-    bool ascii = true;
-    while (m_p < m_end) {
-        const unsigned char c = static_cast<unsigned char>(*m_p);
-        if (c == '"') {
-            const qsizetype length = m_p - start;
-            ++m_p;
-            if (ascii) {
-                text = QString::fromLatin1(start, length);
-                return true;
-            }
-            if (!isValidUtf8(reinterpret_cast<const unsigned char *>(start), length))
-                return false;
-            text = QString::fromUtf8(start, length);
-            return true;
-        }
-        if (c == '\\')
-            return parseEscapedString(start, text);
-        if (c < 0x20)
-            return false;
-        if (c >= 0x80)
-            ascii = false;
-        ++m_p;
-    }
-    return false;
-}
-
-bool MatrixReplyParser::parseEscapedString(const char *start, QString &text)
-{
-    auto appendRun = [&text](const char *from, const char *to) {
-        if (from == to)
-            return true;
-        if (!isValidUtf8(reinterpret_cast<const unsigned char *>(from), to - from))
-            return false;
-        text += QString::fromUtf8(from, to - from);
-        return true;
-    };
-    auto readHex4 = [this](char16_t &unit) {
-        if (m_end - m_p < 4)
-            return false;
-        int value = 0;
-        for (int i = 0; i < 4; ++i) {
-            const int digit = hexDigit(m_p[i]);
-            if (digit < 0)
-                return false;
-            value = value * 16 + digit;
-        }
-        m_p += 4;
-        unit = char16_t(value);
-        return true;
-    };
-    text.clear();
-    const char *run = start;
-    while (m_p < m_end) {
-        const unsigned char c = static_cast<unsigned char>(*m_p);
-        if (c == '"') {
-            if (!appendRun(run, m_p))
-                return false;
-            ++m_p;
-            return true;
-        }
-        if (c < 0x20)
-            return false;
-        if (c != '\\') {
-            ++m_p;
-            continue;
-        }
-        if (!appendRun(run, m_p) || m_end - m_p < 2)
-            return false;
-        const char escape = m_p[1];
-        m_p += 2;
-        switch (escape) {
-        case '"':
-            text += u'"';
-            break;
-        case '\\':
-            text += u'\\';
-            break;
-        case '/':
-            text += u'/';
-            break;
-        case 'b':
-            text += u'\b';
-            break;
-        case 'f':
-            text += u'\f';
-            break;
-        case 'n':
-            text += u'\n';
-            break;
-        case 'r':
-            text += u'\r';
-            break;
-        case 't':
-            text += u'\t';
-            break;
-        case 'u': {
-            char16_t unit;
-            if (!readHex4(unit) || unit == 0 || QChar::isLowSurrogate(unit))
-                return false;
-            if (QChar::isHighSurrogate(unit)) {
-                char16_t low;
-                if (m_end - m_p < 2 || m_p[0] != '\\' || m_p[1] != 'u')
-                    return false;
-                m_p += 2;
-                if (!readHex4(low) || !QChar::isLowSurrogate(low))
-                    return false;
-                text += QChar(unit);
-                text += QChar(low);
-            } else {
-                text += QChar(unit);
-            }
-            break;
-        }
-        default:
-            return false;
-        }
-        run = m_p;
-    }
-    return false;
-}
-
-bool MatrixReplyParser::parseTextOrNull(QString &text)
-{
-    if (m_p < m_end && *m_p == '"')
-        return parseString(text);
-    if (parseLiteral("null", 4)) {
-        text = QString();
-        return true;
-    }
-    return false;
-}
-
-// A plain non-negative integer; anything else (negative, fraction, exponent,
-// more digits than fit) is left to the careful reader.
-bool MatrixReplyParser::parseUnsigned(quint64 &number)
-{
-    const char *start = m_p;
-    quint64 value = 0;
-    while (m_p < m_end && *m_p >= '0' && *m_p <= '9' && m_p - start < 18) {
-        value = value * 10 + quint64(*m_p - '0');
-        ++m_p;
-    }
-    const qsizetype digits = m_p - start;
-    if (digits == 0 || (digits > 1 && *start == '0'))
-        return false;
-    if (m_p < m_end && (*m_p == '.' || *m_p == 'e' || *m_p == 'E' || (*m_p >= '0' && *m_p <= '9')))
-        return false;
-    number = value;
-    return true;
-}
-
-bool MatrixReplyParser::parseScalar(QVariant &value)
-{
-    if (m_p >= m_end)
-        return false;
-    switch (*m_p) {
-    case '"': {
-        QString text;
-        if (!parseString(text))
-            return false;
-        value = QVariant(std::move(text));
-        return true;
-    }
-    case 't':
-        value = QVariant(true);
-        return parseLiteral("true", 4);
-    case 'f':
-        value = QVariant(false);
-        return parseLiteral("false", 5);
-    case 'n':
-        value = QVariant();
-        return parseLiteral("null", 4);
-    default:
-        return parseNumber(value);
-    }
-}
-
-// JSON numbers as QJsonDocument gives them: a whole number that fits becomes
-// a qlonglong, anything else a double.
-bool MatrixReplyParser::parseNumber(QVariant &value)
-{
-    const char *start = m_p;
-    const char *p = m_p;
-    if (p < m_end && *p == '-')
-        ++p;
-    const char *digits = p;
-    if (p >= m_end || *p < '0' || *p > '9')
-        return false;
-    if (*p == '0') {
-        ++p;
-    } else {
-        while (p < m_end && *p >= '0' && *p <= '9')
-            ++p;
-    }
-    const qsizetype integerDigits = p - digits;
-    bool isInteger = true;
-    if (p < m_end && *p == '.') {
-        isInteger = false;
-        ++p;
-        const char *fraction = p;
-        while (p < m_end && *p >= '0' && *p <= '9')
-            ++p;
-        if (p == fraction)
-            return false;
-    }
-    if (p < m_end && (*p == 'e' || *p == 'E')) {
-        isInteger = false;
-        ++p;
-        if (p < m_end && (*p == '+' || *p == '-'))
-            ++p;
-        const char *exponent = p;
-        while (p < m_end && *p >= '0' && *p <= '9')
-            ++p;
-        if (p == exponent)
-            return false;
-    }
-    if (p < m_end && *p >= '0' && *p <= '9')
-        return false; // a leading zero followed by digits
-    if (isInteger) {
-        // "-0" and integers near the 64-bit limits are left to the careful
-        // reader.
-        if (integerDigits > 18 || (start[0] == '-' && digits[0] == '0'))
-            return false;
-        qlonglong integer = 0;
-        const auto [end, error] = std::from_chars(start, p, integer);
-        if (error != std::errc() || end != p)
-            return false;
-        value = QVariant(integer);
-    } else {
-        double real = 0;
-        const auto [end, error] = std::from_chars(start, p, real);
-        if (error != std::errc() || end != p || !std::isfinite(real))
-            return false;
-        // QJsonDocument keeps a whole number as an integer however it is
-        // written ("1E2", "-2.5e3", "1.0").
-        if (real >= -0x1p63 && real < 0x1p63 && double(qint64(real)) == real)
-            value = QVariant(qlonglong(real));
-        else
-            value = QVariant(real);
-    }
-    m_p = p;
-    return true;
-}
-
-bool MatrixReplyParser::parseLiteral(const char *word, qsizetype length)
-{
-    if (m_end - m_p < length || std::memcmp(m_p, word, size_t(length)) != 0)
-        return false;
-    m_p += length;
-    return true;
-}
-
-// Validates and steps over a value the reply does not use.
-bool MatrixReplyParser::skipValue(int depth)
-{
-    if (depth > MaxSkipDepth || m_p >= m_end)
-        return false;
-    switch (*m_p) {
-    case '{':
-        return parseObject([this, depth](QByteArrayView) { return skipValue(depth + 1); });
-    case '[':
-        return parseArray([this, depth] { return skipValue(depth + 1); });
-    default: {
-        QVariant ignored;
-        return parseScalar(ignored);
-    }
-    }
-}
-
-void MatrixReplyParser::skipWhitespace()
-{
-    while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
-        ++m_p;
-}
-
-bool MatrixReplyParser::consume(char c)
-{
-    if (m_p < m_end && *m_p == c) {
-        ++m_p;
-        return true;
-    }
-    return false;
+    return ReplyReader<QtJson>::readReply(QJsonValue(object));
 }

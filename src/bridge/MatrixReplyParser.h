@@ -3,19 +3,26 @@
 #include "ResponseTable.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
 #include <optional>
 
-// The fast road from the bytes of a paged reply to its records: one strict
-// pass over the JSON text, no intermediate document. It takes only replies of
-// the usual shape and gives up (nullopt) on anything else: text that is not
-// valid JSON, a field of an unexpected JSON type, a missing or repeated
-// field, a number it would have to round, a nested cell value. MatrixResponse
-// then reads the data through QJsonDocument, which decides every such case
-// and raises the reading errors, so both roads give the same records.
-// Stateless; safe from any thread.
+// Reads paged replies into records. One set of reading rules serves both ways
+// in: the raw bytes, parsed by simdjson (the fast road: no intermediate
+// QJsonDocument), and an object that is already parsed. Reading errors raise
+// Exception as MatrixResponse documents them.
+//
+// The bytes are read the way QJsonDocument reads them: a whole number keeps
+// an integer however it is written, a repeated key takes its last value, a
+// key missing from a column or cell is unset. Where simdjson would judge the
+// text differently, parse() leaves the decision to QJsonDocument (nullopt).
+// The one known difference left: a number so small that it rounds to zero
+// (1e-400) reads as 0, where QJsonDocument refuses the whole text.
+//
+// Safe from any thread: each thread keeps its own simdjson parser, so the
+// parser's buffers are reused from one reply to the next.
 class MatrixReplyParser
 {
 public:
@@ -27,35 +34,12 @@ public:
         QList<ResponseTable> tables;
     };
 
+    // The reply in the bytes of a JSON object. nullopt when simdjson cannot
+    // settle them as QJsonDocument would: text that it refuses (QJsonDocument
+    // takes a few things that it does not: lone surrogate escapes, raw
+    // control characters in texts, ".5", integers past 64 bits), or JSON
+    // that is not an object.
     static std::optional<Reply> parse(const QByteArray &data);
-
-private:
-    explicit MatrixReplyParser(const QByteArray &data)
-        : m_p(data.constData())
-        , m_end(data.constData() + data.size())
-    {
-    }
-
-    bool parseReply(Reply &reply);
-    bool parseTable(ResponseTable &table);
-    bool parseColumn(ResponseColumn &column);
-    bool parseRow(ResponseRow &row);
-    bool parseCell(ResponseRowColumn &cell);
-
-    template <typename OnKey> bool parseObject(OnKey &&onKey);
-    template <typename OnElement> bool parseArray(OnElement &&onElement);
-    bool parseKey(QByteArrayView &key);
-    bool parseString(QString &text);
-    bool parseEscapedString(const char *start, QString &text);
-    bool parseTextOrNull(QString &text);
-    bool parseUnsigned(quint64 &number);
-    bool parseScalar(QVariant &value);
-    bool parseNumber(QVariant &value);
-    bool parseLiteral(const char *word, qsizetype length);
-    bool skipValue(int depth);
-    void skipWhitespace();
-    bool consume(char c);
-
-    const char *m_p;
-    const char *m_end;
+    // The reply in a parsed object.
+    static Reply read(const QJsonObject &object);
 };

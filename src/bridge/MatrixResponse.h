@@ -1,10 +1,12 @@
 #pragma once
 
+#include "MatrixReplyParser.h"
 #include "ResponseTable.h"
 #include "SingleResponse.h"
 
 #include <QByteArray>
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <QList>
 
 // The reply of a paged call: Success, Message, Id and the result
@@ -31,23 +33,29 @@ public:
     QList<ResponseTable> &tablesRef() { return m_tables; }
     void setTables(const QList<ResponseTable> &v) { m_tables = v; }
 
+    // What the bytes of a reply held.
+    enum class BodyKind { NotJson, OtherJson, Object };
+
     // FromDictionary: fills the receiver from a parsed paged reply.
     void FromDictionary(const QVariantMap &dictionary);
     // The same from a parsed QJsonObject (no intermediate QVariantMaps).
-    // Parsing first and then calling this costs about 5x tryFromJSON on a
-    // large page: prefer tryFromJSON when the bytes are at hand.
+    // Parsing first and then calling this costs several times readBody on a
+    // large page: prefer readBody or tryFromJSON when the bytes are at hand.
     void FromJsonObject(const QJsonObject &object);
     // FromJSON: parses the data and fills the receiver. Data that is not a
     // JSON object reads as an empty object (Success NO, no tables), as a
     // missing dictionary does.
     void FromJSON(const QByteArray &data);
-    // For the transport, which must tell a body that does not parse from a
-    // reply: false (receiver unchanged) when the data is not JSON at all;
-    // otherwise reads it as FromJSON does (JSON that is not an object reads
-    // as an empty object) and returns true. Raises like FromDictionary.
-    // Usual replies are read in one pass straight from the bytes, without a
-    // QJsonDocument: the fastest way in.
-    bool tryFromJSON(const QByteArray &data);
+    // For the transport, which must tell a body that does not parse, and one
+    // that is JSON but no object, from a reply. NotJson: the receiver is
+    // unchanged and *error (when given) says why, in QJsonDocument's words.
+    // OtherJson: the receiver reads as an empty object. Object: read as
+    // FromDictionary reads, and raises as it does. Usual replies are read
+    // straight from the bytes, without a QJsonDocument: the fastest way in.
+    BodyKind readBody(const QByteArray &data, QJsonParseError *error = nullptr);
+    // readBody for callers that need not tell other JSON from an object:
+    // false when the data is not JSON at all.
+    bool tryFromJSON(const QByteArray &data) { return readBody(data) != BodyKind::NotJson; }
     // A QVariantMap, a QJsonObject/QJsonValue/QJsonDocument; anything else
     // reads as an empty object.
     void FromVariant(const QVariant &value);
@@ -56,5 +64,7 @@ public:
     static MatrixResponse fromJson(const QByteArray &data);
 
 private:
+    void assign(MatrixReplyParser::Reply &&reply);
+
     QList<ResponseTable> m_tables;
 };

@@ -31,7 +31,7 @@ QString textOf(const QVariant &value)
 {
     // A missing value reads as an empty caption, never as "(null)".
     if (!value.isValid() || value.isNull())
-        return QString();
+        return QStringLiteral("");
     return value.toString();
 }
 

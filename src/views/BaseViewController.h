@@ -47,7 +47,7 @@ public:
     BaseDataController *dataController() const { return m_dataController.get(); }
     ToolBar *toolBar() const { return m_toolBar.get(); }
     ToolBar *toptoolBar() const { return m_toptoolBar.get(); }
-    ProgressOverlay *HUD() const { return m_hud; }
+    ProgressOverlay *HUD() const;
     quint64 hudCount() const { return m_hudCount; }
     bool refresh() const { return m_refresh; }
     void setRefresh(bool refresh) { m_refresh = refresh; }
@@ -75,12 +75,12 @@ public:
     // and pushed (a popover on a tablet once popovers exist). Later screens
     // build on these entry points.
     void ShowDetail(const QVariant &data, const QMetaObject *detailType, const QString &title);
-    void ShowDetail(const QVariant &data, const QMetaObject *detailType, const QString &title,
-                    bool push);
+    void ShowDetail(
+        const QVariant &data, const QMetaObject *detailType, const QString &title, bool push);
 
     // --- navigation
-    void prepareForSegue(const QString &segue, ViewController *destination,
-                         QObject *sender) override;
+    void prepareForSegue(
+        const QString &segue, ViewController *destination, QObject *sender) override;
     // Pops back to the nearest screen of that identifier below this one on
     // the navigation stack; to the first screen for this screen's own
     // identifier or one that is not on the stack.

@@ -7,11 +7,10 @@
 #include "ViewTag.h"
 
 #include <QFontMetricsF>
-#include <QMouseEvent>
 #include <QPainter>
 
 ColumnItemDelegate::ColumnItemDelegate(RowViewContoller *presenter)
-    : QStyledItemDelegate(presenter), m_presenter(presenter)
+    : RowItemDelegate(presenter)
 {
     const Theme *theme = Theme::current();
     m_font = theme->RowLabelFont();
@@ -24,7 +23,7 @@ void ColumnItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
 {
     const QRectF cell(option.rect);
     painter->save();
-    painter->fillRect(cell, TileItemDelegate::rowColor(m_presenter, index,
+    painter->fillRect(cell, TileItemDelegate::rowColor(presenter(), index,
                                                        index.data(Qt::BackgroundRole)
                                                            .value<QColor>()));
     const QVariant decoration = index.data(Qt::DecorationRole);
@@ -62,16 +61,11 @@ QSize ColumnItemDelegate::sizeHint(const QStyleOptionViewItem &option,
     return size.isValid() ? size : QStyledItemDelegate::sizeHint(option, index);
 }
 
-bool ColumnItemDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
-                                     const QStyleOptionViewItem &option,
-                                     const QModelIndex &index)
+int ColumnItemDelegate::tappablePartAt(const QModelIndex &index, const QRect &itemRect,
+                                       const QPoint &position) const
 {
-    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-    if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton
+    if (!itemRect.contains(position)
         || index.data(RowsModel::TagRole).toInt() != ViewTag::Disclosure)
-        return false;
-    if (event->type() == QEvent::MouseButtonRelease && m_presenter)
-        m_presenter->tapOnPart(quint64(index.row()), ViewTag::Disclosure);
-    return true;
+        return 0;
+    return ViewTag::Disclosure;
 }

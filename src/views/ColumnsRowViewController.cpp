@@ -48,7 +48,8 @@ QString ColumnsRowViewController::measuringString(quint64 length)
 }
 
 QHash<QString, double> ColumnsRowViewController::getColumnWidths(const ResponseTable &table,
-                                                                 qreal width)
+                                                                 qreal width,
+                                                                 std::optional<qreal> reserved)
 {
     const Theme *theme = Theme::current();
     const QFontMetricsF headerMetrics(theme->RowLabelHeaderFont());
@@ -86,9 +87,17 @@ QHash<QString, double> ColumnsRowViewController::getColumnWidths(const ResponseT
         if (!it.key().startsWith(ImagePrefix))
             sum += float(it.value());
     }
+    float room = float(width);
+    if (reserved) {
+        room -= float(*reserved);
+        for (const ResponseColumn &column : columns) {
+            if (column.Name().startsWith(ImagePrefix) && !column.isHidden())
+                room -= float(widths.value(column.Name()));
+        }
+    }
     // Nothing to share out when the text columns measure nothing at all.
-    if (sum > 0 && float(width) > sum) {
-        const float factor = float(width) / sum;
+    if (sum > 0 && room > sum) {
+        const float factor = room / sum;
         for (auto it = widths.begin(); it != widths.end(); ++it) {
             if (!it.key().startsWith(ImagePrefix))
                 it.value() = double(float(it.value()) * factor);
@@ -137,8 +146,12 @@ void ColumnsRowViewController::initColumns()
             m_dynamicImage = true;
         }
     }
-    if (!m_columnWidth && controller)
-        m_columnWidth = getColumnWidths(controller->table(), availableWidth());
+    if (!m_columnWidth && controller) {
+        const ResponseTable &table = controller->table();
+        const qreal reserved = (showsDisclosure() ? 30 : 0)
+                               + (!m_image.isNull() && table.columnCount() > 0 ? 30 : 0);
+        m_columnWidth = getColumnWidths(table, availableWidth(), reserved);
+    }
 }
 
 QList<ColumnsRowViewController::GridColumn> ColumnsRowViewController::buildColumns()

@@ -77,7 +77,13 @@ public:
     // A reply that gives a text column no Length (0) gets a width from the
     // header and a bounded sample of its values (the first SampleRows rows):
     // a large page is never scanned, and a column is never 0 points wide.
-    static QHash<QString, double> getColumnWidths(const ResponseTable &table, qreal width);
+    //
+    // The grid passes `reserved` (its disclosure and row-image cells) so that
+    // the text columns fill only what the row's other cells leave: a row is
+    // then exactly W wide instead of wider than the screen by its image
+    // cells. Reports pass nothing and get the text columns filling W.
+    static QHash<QString, double> getColumnWidths(const ResponseTable &table, qreal width,
+                                                  std::optional<qreal> reserved = {});
     // Length x "M" up to 20 characters; "MaWq" repeated and cut beyond.
     static QString measuringString(quint64 length);
     static constexpr int SampleRows = 200;

@@ -9,9 +9,11 @@
 #include "RowsModel.h"
 #include "Theme.h"
 #include "TileItemDelegate.h"
+#include "TileListView.h"
 #include "ViewTag.h"
 
-#include <QListView>
+
+#include <QScrollBar>
 
 #include <cmath>
 
@@ -121,9 +123,20 @@ void GenericRowViewController::addTilesButtons(const QSizeF &cellSize, RowConten
     }
 }
 
+qreal GenericRowViewController::tileAreaWidth()
+{
+    qreal width = gridWidth();
+    // A wrapping list keeps room for its vertical scroll bar whenever the bar
+    // may appear; tiles sized to the whole width would wrap one too early.
+    QAbstractItemView *view = layout();
+    if (view && view->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded)
+        width -= view->verticalScrollBar()->sizeHint().width();
+    return width;
+}
+
 int GenericRowViewController::dynamicColumns()
 {
-    const float width = float(gridWidth());
+    const float width = float(tileAreaWidth());
     int n = width < 300.0f ? 1 : int(std::floor(width / 300.0f));
     while (n > 1 && float(n) * 300.0f + 30.0f + 15.0f * float(n - 1) > width)
         --n;
@@ -140,7 +153,7 @@ int GenericRowViewController::ipadcolumns()
 
 std::optional<QSizeF> GenericRowViewController::getRowSize()
 {
-    const qreal width = gridWidth();
+    const qreal width = tileAreaWidth();
     if (DeviceHelper::isIPHONE())
         return QSizeF(qMax<qreal>(1, width - 20), 50);
     const auto tileWidth = [&](int n) {
@@ -167,7 +180,7 @@ std::optional<qint64> GenericRowViewController::pageSize()
 
 QAbstractItemView *GenericRowViewController::makeListView(QWidget *parent)
 {
-    return new QListView(parent);
+    return new TileListView(parent);
 }
 
 QAbstractItemView *GenericRowViewController::collectionViewLayout(QWidget *parent)
@@ -175,20 +188,17 @@ QAbstractItemView *GenericRowViewController::collectionViewLayout(QWidget *paren
     if (layout())
         return layout();
     QAbstractItemView *view = makeListView(parent);
-    if (auto *list = qobject_cast<QListView *>(view)) {
-        list->setViewMode(QListView::ListMode);
-        list->setFlow(QListView::LeftToRight);
-        list->setWrapping(true);
-        list->setResizeMode(QListView::Adjust);
-        list->setUniformItemSizes(true);
-        list->setSpacing(getSpacing());
-    }
+    // A flow layout's inset s on every side and s between tiles: the list's
+    // own spacing would put 2 s between tiles.
+    if (auto *list = qobject_cast<TileListView *>(view))
+        list->setInset(getSpacing());
     view->setFrameShape(QFrame::NoFrame);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setItemDelegate(new TileItemDelegate(this));
     view->setModel(model());
     QPalette colours = view->palette();
     colours.setBrush(QPalette::Base, Theme::current()->BackColor());
+    colours.setBrush(QPalette::Window, Theme::current()->BackColor());
     view->setPalette(colours);
     setLayout(view);
     return view;
@@ -215,8 +225,11 @@ QVariant GenericRowViewController::cellData(quint64 row, int column, int role)
         std::optional<QSizeF> size = getRowSizeForIndex(row);
         if (!size)
             size = getRowSize();
-        // Rounded down: tiles that add up to W exactly must still fit.
-        return size ? QSize(int(size->width()), int(size->height())) : QVariant();
+        // The item is the tile and the gap after it (see
+        // collectionViewLayout). Rounded down: tiles that add up to W
+        // exactly must still fit.
+        const int gap = getSpacing();
+        return size ? QSize(int(size->width()) + gap, int(size->height()) + gap) : QVariant();
     }
     case Qt::BackgroundRole:
         if (std::optional<QColor> colour = rowbackColor(row))

@@ -31,6 +31,9 @@ public:
     // as fit.
     int ipadcolumns();
     int dynamicColumns();
+    // The width W the tiles share: the grid's, less the list's scroll bar
+    // when it may show one.
+    qreal tileAreaWidth();
     // The edit and delete buttons of a row in edit mode, added to `content`.
     void addTilesButtons(const QSizeF &cellSize, RowContent &content, quint64 index);
 

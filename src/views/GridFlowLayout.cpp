@@ -1,5 +1,9 @@
 #include "GridFlowLayout.h"
 
+#include "RowItemDelegate.h"
+
+#include <QMouseEvent>
+
 #include "GridHeaderView.h"
 #include "RowViewContoller.h"
 #include "Theme.h"
@@ -118,4 +122,22 @@ QList<int> GridFlowLayout::layoutAttributesForElementsInRect(const QRectF &rect)
             rows.append(row);
     }
     return rows;
+}
+
+void GridFlowLayout::mousePressEvent(QMouseEvent *event)
+{
+    if (!RowItemDelegate::handlePartTap(this, event))
+        QTableView::mousePressEvent(event);
+}
+
+void GridFlowLayout::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!RowItemDelegate::handlePartTap(this, event))
+        QTableView::mouseReleaseEvent(event);
+}
+
+void GridFlowLayout::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (!RowItemDelegate::handlePartTap(this, event))
+        QTableView::mouseDoubleClickEvent(event);
 }

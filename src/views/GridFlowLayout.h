@@ -47,6 +47,13 @@ public:
 
     QSizeF rowSize() const { return m_rowSize; }
 
+protected:
+    // A press on a row's disclosure or tile button is the presenter's tap,
+    // not a selection.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
 private:
     QPointer<RowViewContoller> m_presenter;
     QSizeF m_rowSize{0, 30};

@@ -49,5 +49,5 @@ void HorizontalPickerView::selectItem(qint64 item)
     if (count() == 0)
         return;
     const QSignalBlocker blocker(this);
-    setCurrentIndex(int(qBound<qint64>(0, item, count() - 1)));
+    setCurrentIndex(int(qBound<qint64>(0, item, qint64(count()) - 1)));
 }

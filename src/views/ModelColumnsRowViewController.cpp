@@ -56,7 +56,14 @@ void ModelColumnsRowViewController::initColumns()
         if (!it.key().startsWith(ImagePrefix))
             sum += float(it.value());
     }
-    const float width = float(availableWidth());
+    // As for bridge rows: the text columns fill what the disclosure and
+    // image cells leave, so a row is exactly as wide as the grid.
+    float width = float(availableWidth()) - (showsDisclosure() ? 30 : 0)
+                  - (m_image.isNull() ? 0 : 30);
+    for (auto it = widths.cbegin(); it != widths.cend(); ++it) {
+        if (it.key().startsWith(ImagePrefix))
+            width -= float(it.value());
+    }
     if (sum > 0 && width > sum) {
         const float factor = width / sum;
         for (auto it = widths.begin(); it != widths.end(); ++it) {

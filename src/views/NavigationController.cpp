@@ -16,7 +16,8 @@ constexpr int BarHeight = 44;
 
 } // namespace
 
-NavigationController::NavigationController(QWidget *parent) : QWidget(parent)
+NavigationController::NavigationController(QWidget *parent)
+    : QWidget(parent)
 {
     build();
 }

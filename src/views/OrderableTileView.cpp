@@ -6,14 +6,13 @@
 #include <QDropEvent>
 
 OrderableTileView::OrderableTileView(RowViewContoller *presenter, QWidget *parent)
-    : QListView(parent), m_presenter(presenter)
+    : TileListView(parent), m_presenter(presenter)
 {
     setDragDropMode(QAbstractItemView::InternalMove);
     setDefaultDropAction(Qt::MoveAction);
     setDragEnabled(true);
     setAcceptDrops(true);
     setDropIndicatorShown(true);
-    setMovement(QListView::Snap);
 }
 
 void OrderableTileView::moveItem(int from, int to)
@@ -31,7 +30,7 @@ void OrderableTileView::moveItem(int from, int to)
 void OrderableTileView::startDrag(Qt::DropActions supportedActions)
 {
     m_dragRow = currentIndex().row();
-    QListView::startDrag(supportedActions);
+    TileListView::startDrag(supportedActions);
     m_dragRow = -1;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QListView>
+#include "TileListView.h"
+
 #include <QPointer>
 
 class RowViewContoller;
@@ -8,7 +9,7 @@ class RowViewContoller;
 // The tile list of a reorderable grid: an internal-move drag whose drop is
 // handed to the presenter (before and after the move) instead of Qt's own
 // row moving. Owned by the grid screen's widgets; main thread only.
-class OrderableTileView : public QListView
+class OrderableTileView : public TileListView
 {
     Q_OBJECT
 public:

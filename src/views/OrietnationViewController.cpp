@@ -28,7 +28,8 @@ double luminance(const QColor &colour)
 
 } // namespace
 
-OrietnationViewController::OrietnationViewController(QObject *parent) : ViewController(parent)
+OrietnationViewController::OrietnationViewController(QObject *parent)
+    : ViewController(parent)
 {
 }
 
@@ -41,8 +42,8 @@ void OrietnationViewController::viewDidLoad()
     m_currentStyle = applicationStyle();
     if (m_currentStyle && navigationController()) {
         NavigationController *navigation = navigationController();
-        m_currentStyle->applyStyle(navigation->navigationBar(), navigation->toolbar(), nullptr,
-                                   view());
+        m_currentStyle->applyStyle(
+            navigation->navigationBar(), navigation->toolbar(), nullptr, view());
     }
 }
 

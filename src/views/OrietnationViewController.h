@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-class Theme;
+#include "Theme.h"
 
 // The root of every screen: follows the orientation of the main window
 // (portrait or landscape by its aspect ratio) and takes its look from the

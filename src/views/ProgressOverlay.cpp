@@ -4,7 +4,8 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-ProgressOverlay::ProgressOverlay(QWidget *host, const QColor &colour) : QWidget(host)
+ProgressOverlay::ProgressOverlay(QWidget *host, const QColor &colour)
+    : QWidget(host)
 {
     setObjectName(QStringLiteral("progressOverlay"));
     // A clear box: the screen stays visible under the indicator.

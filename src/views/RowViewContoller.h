@@ -2,6 +2,7 @@
 
 #include "RowPart.h"
 
+#include <QAbstractItemView>
 #include <QColor>
 #include <QHash>
 #include <QImage>
@@ -15,7 +16,6 @@
 
 class BaseDataController;
 class GridViewControllerProtocol;
-class QAbstractItemView;
 class QWidget;
 class RowsModel;
 struct QMetaObject;

@@ -1,6 +1,7 @@
 #include "RowsModel.h"
 
 #include "BaseDataController.h"
+#include "ExceptionGuard.h"
 #include "RowViewContoller.h"
 
 RowsModel::RowsModel(RowViewContoller *presenter)
@@ -28,14 +29,18 @@ QVariant RowsModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == FlashColorRole)
         return m_flash.value(index.row());
-    return m_presenter->cellData(quint64(index.row()), index.column(), role);
+    // Filling a cell is a user-interface entry point: a failing data
+    // controller is shown to the user and the cell stays empty.
+    return guardedValue(QVariant(), [&] {
+        return m_presenter->cellData(quint64(index.row()), index.column(), role);
+    });
 }
 
 QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || !m_presenter || !m_presenter->respondsToCreateHeader())
         return {};
-    return m_presenter->CreateHeader(section, role);
+    return guardedValue(QVariant(), [&] { return m_presenter->CreateHeader(section, role); });
 }
 
 Qt::ItemFlags RowsModel::flags(const QModelIndex &index) const
@@ -64,7 +69,7 @@ void RowsModel::reload()
     beginResetModel();
     m_flash.clear();
     if (m_presenter)
-        m_presenter->prepareReload();
+        guarded([&] { m_presenter->prepareReload(); });
     endResetModel();
 }
 

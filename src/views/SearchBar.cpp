@@ -8,7 +8,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-SearchBar::SearchBar(QWidget *parent) : QWidget(parent)
+SearchBar::SearchBar(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("searchBar"));
     setAutoFillBackground(true);

@@ -1,5 +1,6 @@
 #include "TileItemDelegate.h"
 
+#include "ExceptionGuard.h"
 #include "GridViewControllerProtocol.h"
 #include "RowPart.h"
 #include "RowViewContoller.h"
@@ -8,7 +9,6 @@
 #include "Theme.h"
 #include "ViewTag.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -22,7 +22,7 @@ bool isTappable(int tag)
 } // namespace
 
 TileItemDelegate::TileItemDelegate(RowViewContoller *presenter)
-    : QStyledItemDelegate(presenter), m_presenter(presenter)
+    : RowItemDelegate(presenter)
 {
 }
 
@@ -67,16 +67,18 @@ void TileItemDelegate::paintPart(QPainter *painter, const RowPart &part, const Q
 void TileItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                              const QModelIndex &index) const
 {
-    if (!m_presenter)
+    if (!presenter())
         return;
-    const RowContent content = m_presenter->createRow(quint64(index.row()),
-                                                      option.rect.size());
+    const QRect tile = tileRect(option.rect);
+    const RowContent content = guardedValue(RowContent(), [&] {
+        return presenter()->createRow(quint64(index.row()), tile.size());
+    });
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->setClipRect(option.rect);
-    painter->fillRect(option.rect, rowColor(m_presenter, index, content.background));
+    painter->setClipRect(tile);
+    painter->fillRect(tile, rowColor(presenter(), index, content.background));
     for (const RowPart &part : content.parts)
-        paintPart(painter, part, option.rect.topLeft());
+        paintPart(painter, part, tile.topLeft());
     painter->restore();
 }
 
@@ -87,35 +89,26 @@ QSize TileItemDelegate::sizeHint(const QStyleOptionViewItem &option,
     return size.isValid() ? size : QStyledItemDelegate::sizeHint(option, index);
 }
 
-int TileItemDelegate::tappablePartAt(const QModelIndex &index, const QSizeF &cellSize,
-                                     const QPointF &position) const
+QRect TileItemDelegate::tileRect(const QRect &item) const
 {
-    if (!m_presenter || !index.isValid())
+    const int gap = presenter() ? presenter()->getSpacing() : 0;
+    return item.adjusted(0, 0, -gap, -gap);
+}
+
+int TileItemDelegate::tappablePartAt(const QModelIndex &index, const QRect &itemRect,
+                                     const QPoint &position) const
+{
+    if (!presenter() || !index.isValid())
         return 0;
-    const RowContent content = m_presenter->createRow(quint64(index.row()), cellSize);
+    const QRect tile = tileRect(itemRect);
+    const QPointF inTile = QPointF(position - tile.topLeft());
+    const RowContent content = guardedValue(RowContent(), [&] {
+        return presenter()->createRow(quint64(index.row()), tile.size());
+    });
     // Front-most first: the buttons are added after the disclosure.
     for (auto part = content.parts.crbegin(); part != content.parts.crend(); ++part) {
-        if (!part->hidden && isTappable(part->tag) && part->frame.contains(position))
+        if (!part->hidden && isTappable(part->tag) && part->frame.contains(inTile))
             return part->tag;
     }
     return 0;
-}
-
-bool TileItemDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
-                                   const QStyleOptionViewItem &option, const QModelIndex &index)
-{
-    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
-        return QStyledItemDelegate::editorEvent(event, model, option, index);
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    if (mouse->button() != Qt::LeftButton)
-        return false;
-    const QPointF position = mouse->position() - QPointF(option.rect.topLeft());
-    const int tag = tappablePartAt(index, option.rect.size(), position);
-    if (tag == 0)
-        return false;
-    // The press is taken too, so the view does not select the row on its
-    // own before the handler selects it.
-    if (event->type() == QEvent::MouseButtonRelease && m_presenter)
-        m_presenter->tapOnPart(quint64(index.row()), tag);
-    return true;
 }

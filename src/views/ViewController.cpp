@@ -6,7 +6,10 @@
 #include <QAction>
 #include <QWidget>
 
-ViewController::ViewController(QObject *parent) : QObject(parent) {}
+ViewController::ViewController(QObject *parent)
+    : QObject(parent)
+{
+}
 
 ViewController::~ViewController()
 {
@@ -40,7 +43,7 @@ void ViewController::loadView()
     setView(new QWidget);
 }
 
-void ViewController::viewDidLoad() {}
+void ViewController::viewDidLoad() { }
 
 void ViewController::setTitle(const QString &title)
 {
@@ -48,6 +51,11 @@ void ViewController::setTitle(const QString &title)
         return;
     m_title = title;
     emit titleChanged(title);
+}
+
+NavigationController *ViewController::navigationController() const
+{
+    return m_navigationController;
 }
 
 void ViewController::setNavigationController(NavigationController *controller)
@@ -82,15 +90,15 @@ void ViewController::setRightBarButtonItems(const QList<QAction *> &items)
 
 void ViewController::setRightBarButtonItem(QAction *item)
 {
-    setRightBarButtonItems(item ? QList<QAction *>{item} : QList<QAction *>());
+    setRightBarButtonItems(item ? QList<QAction *> { item } : QList<QAction *>());
 }
 
-void ViewController::viewWillAppear(bool) {}
-void ViewController::viewDidAppear(bool) {}
-void ViewController::viewWillDisappear(bool) {}
-void ViewController::viewDidDisappear(bool) {}
+void ViewController::viewWillAppear(bool) { }
+void ViewController::viewDidAppear(bool) { }
+void ViewController::viewWillDisappear(bool) { }
+void ViewController::viewDidDisappear(bool) { }
 
-void ViewController::prepareForSegue(const QString &, ViewController *, QObject *) {}
+void ViewController::prepareForSegue(const QString &, ViewController *, QObject *) { }
 
 bool ViewController::performSegue(const QString &segue, QObject *sender)
 {

@@ -34,7 +34,7 @@ public:
     void setTitle(const QString &title);
 
     // The navigation controller whose stack holds this controller, or null.
-    NavigationController *navigationController() const { return m_navigationController; }
+    NavigationController *navigationController() const;
     void setNavigationController(NavigationController *controller);
 
     // Items of the bottom toolbar while this controller is on top. Items
@@ -57,8 +57,8 @@ public:
 
     // Called by the storyboard before the destination of a segue performed
     // from this controller is pushed. An exception stops the segue.
-    virtual void prepareForSegue(const QString &segue, ViewController *destination,
-                                 QObject *sender);
+    virtual void prepareForSegue(
+        const QString &segue, ViewController *destination, QObject *sender);
     // Performs a storyboard segue from this controller; answers whether a
     // screen was pushed.
     bool performSegue(const QString &segue, QObject *sender);

@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTranslator>
+#include <QtConcurrent>
 
 // JSON written with single quotes for readability (no apostrophes in values).
 static QJsonObject json(const char *text)
@@ -162,6 +163,13 @@ private slots:
     void readsDataThatIsNotJsonAsEmptyReply();
     void fastReaderAgreesWithDocumentReader_data();
     void fastReaderAgreesWithDocumentReader();
+    void fastReaderKeepsCellValueTypes_data() { fastReaderAgreesWithDocumentReader_data(); }
+    void fastReaderKeepsCellValueTypes();
+    void bothReadersFailAlike_data();
+    void bothReadersFailAlike();
+    void readBodyTellsWhatTheBytesHold_data();
+    void readBodyTellsWhatTheBytesHold();
+    void readsFromSeveralThreadsAtOnce();
     void readsSingleReply_data();
     void readsSingleReply();
     void singleReplyWithNullSuccessFails();
@@ -562,6 +570,43 @@ void TestWireModel::readingFailures_data()
     QTest::newRow("second table fails")
         << table("{'CurrentPage': 1, 'TotalPages': 1}, {'CurrentPage': 1}") << "table 2";
     QTest::newRow("null Success") << jsonBytes("{'Success': null}") << "\"Success\" is null";
+    QTest::newRow("list as Success")
+        << jsonBytes("{'Success': [true]}") << "\"Success\" is not a boolean";
+    QTest::newRow("object as Message")
+        << jsonBytes("{'Message': {'text': 'x'}}") << "the reply: \"Message\" is not a text";
+    QTest::newRow("tables not a list")
+        << jsonBytes("{'Tables': 'T'}") << "\"Tables\" is not a list";
+    QTest::newRow("table not an object") << table("[]") << "table 1 is not an object";
+    QTest::newRow("column not an object")
+        << table("{'CurrentPage': 1, 'TotalPages': 1, 'Columns': [{}, null]}")
+        << "table 1, column 2 is not an object";
+    QTest::newRow("list as column Name")
+        << table("{'CurrentPage': 1, 'TotalPages': 1, 'Columns': [{'Name': []}]}")
+        << "column 1: \"Name\" is not a text";
+    QTest::newRow("row not an object")
+        << table("{'CurrentPage': 1, 'TotalPages': 1, 'Rows': [{'Order': 1}, 2]}")
+        << "table 1, row 2 is not an object";
+    QTest::newRow("text as cell Column")
+        << table("{'CurrentPage': 1, 'TotalPages': 1, 'Rows': [{'Order': 1, 'Columns':"
+                 " [{'Column': '1', 'Value': 2}]}]}")
+        << "table 1, row 1, cell 1: \"Column\" is not a number";
+    QTest::newRow("cells not a list")
+        << table("{'CurrentPage': 1, 'TotalPages': 1, 'Rows': [{'Order': 1, 'Columns': 3}]}")
+        << "row 1: \"Columns\" is not a list";
+    // Several faults: the first in reading order is named, wherever it stands
+    // in the text.
+    QTest::newRow("page checked before rows")
+        << table("{'Rows': [{'Columns': []}], 'TotalPages': 1}") << "has no \"CurrentPage\"";
+    QTest::newRow("column fields in their order") << table(
+        "{'CurrentPage': 1, 'TotalPages': 1, 'Columns': [{'Zed': 1, 'Length': null,"
+        " 'Order': []}]}") << "column 1: \"Order\" is not a number";
+    QTest::newRow("least unknown key named") << table(
+        "{'CurrentPage': 1, 'TotalPages': 1, 'Columns': [{'Zed': 1, 'Name': 'A',"
+        " 'Width': 2}]}") << "unknown key \"Width\"";
+    QTest::newRow("escaped unknown key")
+        << table("{'CurrentPage': 1, 'TotalPages': 1, 'Rows': [{'Order': 1, 'Columns':"
+                 " [{'Column': 0, 'Val\\u00fce': 1}]}]}")
+        << "unknown key \"Val\u00fce\"";
 }
 
 void TestWireModel::readingFailures()
@@ -708,20 +753,55 @@ void TestWireModel::fastReaderAgreesWithDocumentReader_data()
         << true;
     QTest::newRow("no tables") << raw("{'Success': true, 'Tables': []}") << true;
     QTest::newRow("empty object") << raw(" {} ") << true;
-    // Left to the document reader; the results must still be the same.
     QTest::newRow("number past 18 digits") << reply(
         "{'Order': 1, 'Columns': [{'Column': 0, 'Value': 9999999999999999999},"
-        " {'Column': 1, 'Value': -0}]}") << false;
-    QTest::newRow("success as number") << raw("{'Success': 1}") << false;
+        " {'Column': 1, 'Value': -0}]}") << true;
+    QTest::newRow("integers at the 64-bit limits") << reply(
+        "{'Order': 1, 'Columns': [{'Column': 0, 'Value': 9223372036854775807},"
+        " {'Column': 1, 'Value': -9223372036854775808},"
+        " {'Column': 4, 'Value': 9223372036854775808}]},"
+        "{'Order': 18446744073709551615, 'Columns': [{'Column': 0, 'Value': 18446744073709551615},"
+        " {'Column': 1, 'Value': -9.223372036854775808e18}]}")
+                                                   << true;
+    QTest::newRow("success as number") << raw("{'Success': 1}") << true;
+    QTest::newRow("success as zero") << raw("{'Success': 0.0, 'Message': 'm'}") << true;
+    QTest::newRow("success as text") << raw("{'Success': ' yes', 'Id': 7}") << true;
+    QTest::newRow("success as signed text") << raw("{'Success': '-1'}") << true;
     QTest::newRow("nested cell value")
-        << reply("{'Order': 1, 'Columns': [{'Column': 0, 'Value': [1, 'a']},"
-                 " {'Column': 1, 'Value': {'k': 2}}]}")
-        << false;
-    QTest::newRow("fractional order") << reply("{'Order': 1.7, 'Columns': []}") << false;
-    QTest::newRow("escaped key") << raw("{'Succ\\u0065ss': true}") << false;
+        << reply("{'Order': 1, 'Columns': [{'Column': 0, 'Value': [1, 'a', null, 2.0, 1e300]},"
+                 " {'Column': 1, 'Value': {'k': 2, 'k': {'n': null}, 'a': [true]}}]}")
+        << true;
+    QTest::newRow("fractional order") << reply("{'Order': 1.7, 'Columns': []}") << true;
+    QTest::newRow("numbers in other forms")
+        << raw("{'Tables': [{'CurrentPage': 1E1, 'TotalPages': true, 'Columns': [{'Name': 5,"
+               " 'Header': 2.5, 'Type': false, 'Order': 2.0, 'Length': -3, 'Hide': 1e2}],"
+               " 'Rows': [{'Order': -2.5, 'Columns': [{'Column': 2e0, 'Value': -1.5e-3},"
+               " {'Column': false, 'Value': 1e-310}]}]}]}")
+        << true;
+    QTest::newRow("escaped key") << raw("{'Succ\\u0065ss': true}") << true;
+    QTest::newRow("duplicate key") << raw("{'Id': 'a', 'Id': 'b'}") << true;
+    QTest::newRow("repeated keys in tables, columns and cells")
+        << raw("{'Tables': [{'CurrentPage': null, 'CurrentPage': 2, 'TotalPages': 3, 'Rows': 5,"
+               " 'Rows': [{'Order': 1, 'Columns': [{'Column': null, 'Column': 4, 'Value': 1,"
+               " 'Value': 'last'}]}], 'Columns': [{'Name': 'X', 'Order': 1, 'Order': 4}]}]}")
+        << true;
+    QTest::newRow("NUL, noncharacters and byte order mark") << QByteArray("\xEF\xBB\xBF")
+            + reply("{'Order': 1, 'Columns': [{'Column': 0, 'Value': 'a\\u0000b'},"
+                    " {'Column': 1, 'Value': '\xEF\xBF\xBE\xEF\xB7\x90\\uFFFF'}]}")
+                                                            << true;
+    // Left to QJsonDocument, which takes a few texts that simdjson refuses;
+    // the results must still be the same.
     QTest::newRow("lone surrogate")
         << reply("{'Order': 1, 'Columns': [{'Column': 0, 'Value': '\\ud800x'}]}") << false;
-    QTest::newRow("duplicate key") << raw("{'Id': 'a', 'Id': 'b'}") << false;
+    QTest::newRow("lone low surrogate")
+        << reply("{'Order': 1, 'Columns': [{'Column': 0, 'Value': '\\udc00'}]}") << false;
+    QTest::newRow("raw control character")
+        << reply("{'Order': 1, 'Columns': [{'Column': 0, 'Value': 'a\tb\x01'}]}") << false;
+    QTest::newRow("number cut after the point")
+        << reply("{'Order': 1., 'Columns': [{'Column': 0, 'Value': .5}]}") << false;
+    QTest::newRow("integer past 64 bits")
+        << reply("{'Order': 1, 'Columns': [{'Column': 0, 'Value': 18446744073709551616}]}")
+        << false;
     QTest::newRow("top level array") << raw("[1]") << false;
 }
 
@@ -740,6 +820,126 @@ void TestWireModel::fastReaderAgreesWithDocumentReader()
     MatrixResponse careful;
     careful.FromJsonObject(document.object());
     QCOMPARE(describe(fast), describe(careful));
+}
+
+void TestWireModel::fastReaderKeepsCellValueTypes()
+{
+    QFETCH(QByteArray, reply);
+
+    MatrixResponse fast;
+    QVERIFY(fast.tryFromJSON(reply));
+    MatrixResponse careful;
+    careful.FromJsonObject(QJsonDocument::fromJson(reply).object());
+    QCOMPARE(fast.Tables().size(), careful.Tables().size());
+    for (qsizetype t = 0; t < fast.Tables().size(); ++t) {
+        const QList<ResponseRow> &rows = fast.Tables().at(t).Rows();
+        const QList<ResponseRow> &expected = careful.Tables().at(t).Rows();
+        QCOMPARE(rows.size(), expected.size());
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            QCOMPARE(rows.at(r).Columns().size(), expected.at(r).Columns().size());
+            for (qsizetype c = 0; c < rows.at(r).Columns().size(); ++c) {
+                const QVariant value = rows.at(r).Columns().at(c).Value();
+                const QVariant wanted = expected.at(r).Columns().at(c).Value();
+                QCOMPARE(value.metaType(), wanted.metaType());
+                QCOMPARE(value, wanted); // lists and maps compare element by element
+            }
+        }
+    }
+}
+
+void TestWireModel::bothReadersFailAlike_data()
+{
+    readingFailures_data();
+}
+
+void TestWireModel::bothReadersFailAlike()
+{
+    QFETCH(QByteArray, reply);
+
+    auto reasonOf = [](const std::function<void()> &read) {
+        try {
+            read();
+        } catch (const Exception &e) {
+            return e.reason();
+        }
+        return QString();
+    };
+    MatrixResponse response;
+    const QString fast = reasonOf([&] { response.tryFromJSON(reply); });
+    const QString careful
+        = reasonOf([&] { response.FromJsonObject(QJsonDocument::fromJson(reply).object()); });
+    QVERIFY(!fast.isEmpty());
+    QCOMPARE(fast, careful);
+}
+
+void TestWireModel::readBodyTellsWhatTheBytesHold_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<MatrixResponse::BodyKind>("kind");
+    QTest::addColumn<QString>("parseError"); // QJsonDocument's words; empty: none
+
+    using Kind = MatrixResponse::BodyKind;
+    QTest::newRow("object") << raw("{'Success': true}") << Kind::Object << QString();
+    QTest::newRow("object after a byte order mark")
+        << QByteArray("\xEF\xBB\xBF{}") << Kind::Object << QString();
+    QTest::newRow("list") << raw("[{'Success': true}]") << Kind::OtherJson << QString();
+    QTest::newRow("empty") << QByteArray() << Kind::NotJson << "illegal value";
+    QTest::newRow("number alone") << QByteArray("1") << Kind::NotJson << "illegal value";
+    QTest::newRow("text alone") << raw("'x'") << Kind::NotJson << "illegal value";
+    QTest::newRow("cut short") << raw("{'Success': true,") << Kind::NotJson
+                               << "unterminated object";
+    QTest::newRow("invalid UTF-8")
+        << QByteArray("{\"a\": \"\xC0\x80\"}") << Kind::NotJson << "invalid UTF8 string";
+    QTest::newRow("text after the object")
+        << raw("{} {}") << Kind::NotJson << "garbage at the end of the document";
+    QTest::newRow("number past the double range")
+        << raw("{'a': 1e400}") << Kind::NotJson << "illegal number";
+    // QJsonDocument refuses a number that rounds to zero; it reads as 0 here.
+    QTest::newRow("number below the double range")
+        << raw("{'a': 1e-400}") << Kind::Object << QString();
+}
+
+void TestWireModel::readBodyTellsWhatTheBytesHold()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(MatrixResponse::BodyKind, kind);
+    QFETCH(QString, parseError);
+
+    MatrixResponse response;
+    response.FromJSON(jsonBytes(completeReply));
+    QJsonParseError error;
+    error.error = QJsonParseError::GarbageAtEnd;
+    QCOMPARE(response.readBody(body, &error), kind);
+    QCOMPARE(error.error == QJsonParseError::NoError, parseError.isEmpty());
+    if (!parseError.isEmpty())
+        QCOMPARE(error.errorString(), parseError);
+    // Bytes that are not JSON leave the receiver as it was.
+    QCOMPARE(response.Tables().size(), kind == MatrixResponse::BodyKind::NotJson ? 1 : 0);
+}
+
+// Each thread reads with its own parser: replies read at the same time do not
+// mix.
+void TestWireModel::readsFromSeveralThreadsAtOnce()
+{
+    QList<QByteArray> replies;
+    for (int i = 0; i < 32; ++i) {
+        QByteArray reply = jsonBytes(completeReply);
+        reply.replace("b7c1", QByteArray::number(i));
+        reply.replace("sales", QByteArray(i * 50, 'x'));
+        replies.append(reply);
+    }
+    const QList<QString> read = QtConcurrent::blockingMapped(replies, [](const QByteArray &r) {
+        QString result;
+        for (int pass = 0; pass < 20; ++pass) {
+            MatrixResponse response;
+            response.FromJSON(r);
+            result = response.Id() + u' '
+                + response.Tables().first().value(0, QStringLiteral("SCHEMA_NAME")).toString();
+        }
+        return result;
+    });
+    for (int i = 0; i < replies.size(); ++i)
+        QCOMPARE(read.at(i), QString::number(i) + u' ' + QString(i * 50, u'x'));
 }
 
 void TestWireModel::readsSingleReply_data()

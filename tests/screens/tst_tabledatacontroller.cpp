@@ -7,6 +7,7 @@
 #include "BridgeScreenData.h"
 #include "ButtonCode.h"
 #include "FakeGridScreen.h"
+#include "GenericRowViewController.h"
 #include "MatrixResponse.h"
 #include "ScreenFactoryRegistry.h"
 #include "ScreenIdentifiers.h"
@@ -484,6 +485,20 @@ private slots:
         QVERIFY(data->Menu().isNull());
         QCOMPARE(data->Data().value<ResponseRow>(), controller()->table().Rows().first());
         QVERIFY(!controller()->getGMGridData(1));
+
+        // As a tile: the first key column is the caption, the rows' image
+        // its image; a row without that value gets an empty caption.
+        GenericRowViewController tiles;
+        m_columns->presenter = &tiles;
+        record()->setKeyFields({ QStringLiteral("COLUMN_NAME"), QStringLiteral("OTHER") });
+        const auto tile = controller()->getGMGridData(0);
+        QVERIFY(tile);
+        QCOMPARE(tile->Menu(), QStringLiteral("c1"));
+        QCOMPARE(tile->Image(), QStringLiteral("menuimage"));
+        record()->setKeyFields({ QStringLiteral("NO_SUCH_COLUMN") });
+        QCOMPARE(controller()->getGMGridData(0)->Menu(), QString());
+        QVERIFY(!controller()->getGMGridData(0)->Menu().isNull());
+        m_columns->presenter = nullptr;
     }
 
     void childScreenChosenForOneNavigation()

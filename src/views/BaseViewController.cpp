@@ -1,0 +1,355 @@
+#include "BaseViewController.h"
+
+#include "BaseDataController.h"
+#include "BridgeResponse.h"
+#include "DataControllerPtotocol.h"
+#include "DeviceHelper.h"
+#include "ExceptionGuard.h"
+#include "MessageHelper.h"
+#include "NavigationController.h"
+#include "Parent.h"
+#include "ProgressOverlay.h"
+#include "ScreenData.h"
+#include "Theme.h"
+#include "Timing.h"
+#include "ToolBar.h"
+#include "TrelkAppDelegate.h"
+
+#include <QPalette>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QToolBar>
+#include <QWidget>
+
+namespace {
+
+bool hasAnyBit(const std::shared_ptr<BitManager> &bits)
+{
+    return bits && !bits->setBits().isEmpty();
+}
+
+} // namespace
+
+BaseViewController::BaseViewController(QObject *parent)
+    : OrietnationViewController(parent)
+{
+}
+
+BaseViewController::~BaseViewController()
+{
+    // The toolbars' buttons point at the data controller: they go first.
+    m_toptoolBar.reset();
+    m_toolBar.reset();
+}
+
+ScreenData *BaseViewController::screen() const
+{
+    return m_screen.get();
+}
+
+void BaseViewController::setScreen(ScreenData *screen)
+{
+    if (screen == m_screen.get())
+        return;
+    if (screen)
+        screen->setParent(nullptr);
+    m_screen.reset(screen);
+}
+
+void BaseViewController::setParentNode(std::unique_ptr<Parent> node)
+{
+    m_parent = std::move(node);
+}
+
+void BaseViewController::setCallingViewController(ViewController *controller)
+{
+    m_callingViewController = controller;
+}
+
+void BaseViewController::loadView()
+{
+    guarded([&] {
+        initProperties();
+        OrietnationViewController::loadView();
+        setBackGround();
+    });
+    if (!isViewLoaded())
+        OrietnationViewController::loadView();
+}
+
+void BaseViewController::initProperties()
+{
+    m_hudCount = 0;
+    m_dataController.reset();
+    ScreenData *record = screen();
+    if (const QMetaObject *type = record ? record->dataController() : nullptr) {
+        QObject *instance = type->newInstance(Q_ARG(QObject *, nullptr));
+        if (!instance)
+            instance = type->newInstance();
+        auto *controller = qobject_cast<BaseDataController *>(instance);
+        if (!controller) {
+            delete instance;
+            throw Exception(QStringLiteral("ScreenException"),
+                QStringLiteral("The screen \"%1\" names a data controller that "
+                               "cannot be made: %2.")
+                    .arg(record->id(), QString::fromLatin1(type->className())));
+        }
+        m_dataController.reset(controller);
+        m_dataController->setViewController(this);
+    }
+    m_toolBar = std::make_unique<ToolBar>(m_dataController.get());
+    m_toolBar->setButtonBits(record ? record->buttonBits() : nullptr);
+    setCurrentStyle(TrelkAppDelegate::ApplicationDelegate()
+            ? TrelkAppDelegate::ApplicationDelegate()->currentStyle()
+            : Theme::current());
+    if (record && hasAnyBit(record->topButtonBits())) {
+        m_toptoolBar = std::make_unique<ToolBar>(m_dataController.get());
+        m_toptoolBar->setButtonBits(record->topButtonBits());
+    }
+}
+
+void BaseViewController::setBackGround()
+{
+    QWidget *widget = isViewLoaded() ? view() : nullptr;
+    const Theme *theme = currentStyle() ? currentStyle() : Theme::current();
+    if (!widget || !theme)
+        return;
+    QPalette palette = widget->palette();
+    palette.setBrush(QPalette::Window, theme->BackColor());
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void BaseViewController::viewDidLoad()
+{
+    guarded([&] { OrietnationViewController::viewDidLoad(); });
+}
+
+void BaseViewController::viewWillAppear(bool animated)
+{
+    guarded([&] {
+        OrietnationViewController::viewWillAppear(animated);
+        m_wasInStack = true;
+        customViewWillAppear();
+    });
+}
+
+void BaseViewController::customViewWillAppear()
+{
+    NavigationController *navigation = navigationController();
+    if (!m_toolBar) {
+        if (navigation)
+            navigation->setToolbarHidden(true, false);
+    } else if (toolbarItems().isEmpty()) {
+        m_toolBar->ShowToolBar(this);
+    } else if (navigation && navigation->isToolbarHidden()) {
+        QPointer<NavigationController> bar(navigation);
+        auto show = [bar] {
+            if (!bar)
+                return;
+            bar->setToolbarHidden(false, false);
+            if (Theme *theme = Theme::current())
+                theme->applyiOS7StyleForToolbar(bar->toolbar());
+        };
+        if (m_popFromTrelkPreview)
+            QTimer::singleShot(Timing::msecs(0.75), this, show);
+        else
+            show();
+        m_popFromTrelkPreview = false;
+    }
+    if (m_toptoolBar)
+        m_toptoolBar->showTopBar(this);
+}
+
+void BaseViewController::viewWillDisappear(bool animated)
+{
+    guarded([&] { OrietnationViewController::viewWillDisappear(animated); });
+}
+
+void BaseViewController::refreshView()
+{
+    m_refresh = true;
+}
+
+void BaseViewController::requestStarted(const std::shared_ptr<BridgeRequest> &)
+{
+    QMetaObject::invokeMethod(
+        this, [this] { startHud(); }, Qt::QueuedConnection);
+}
+
+void BaseViewController::requestCompleted(const std::shared_ptr<BridgeResponse> &response)
+{
+    QMetaObject::invokeMethod(
+        this, [this, response] { guarded([&] { completeHud(response); }); }, Qt::QueuedConnection);
+}
+
+void BaseViewController::showHud()
+{
+    requestStarted(nullptr);
+}
+
+void BaseViewController::hideHud()
+{
+    requestCompleted(nullptr);
+}
+
+void BaseViewController::forceHideHud()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_hudCount == 0)
+                return;
+            m_hudCount = 1;
+            guarded([&] { completeHud(nullptr); });
+        },
+        Qt::QueuedConnection);
+}
+
+void BaseViewController::startHud()
+{
+    if (m_hudCount == 0 && isViewLoaded()) {
+        if (!m_hud) {
+            const Theme *theme = currentStyle() ? currentStyle() : Theme::current();
+            m_hud = new ProgressOverlay(view(), theme ? theme->imageColor() : QColor(Qt::gray));
+        }
+        m_hud->showOverHost();
+        lockBars(true);
+    }
+    ++m_hudCount;
+}
+
+void BaseViewController::completeHud(const std::shared_ptr<BridgeResponse> &response)
+{
+    if (m_hudCount > 0) {
+        --m_hudCount;
+        if (m_hudCount == 0) {
+            lockBars(false);
+            if (m_hud)
+                m_hud->hideFromHost();
+        }
+    }
+    // A reply the client could not read has been shown already.
+    if (response && response->error().isValid() && !response->errorShown())
+        MessageHelper::throwIfError(response->error());
+}
+
+void BaseViewController::lockBars(bool locked)
+{
+    if (NavigationController *navigation = navigationController()) {
+        navigation->navigationBar()->setEnabled(!locked);
+        navigation->toolbar()->setEnabled(!locked);
+    }
+}
+
+void BaseViewController::ShowDetail(
+    const QVariant &data, const QMetaObject *detailType, const QString &title)
+{
+    ShowDetail(data, detailType, title, false);
+}
+
+void BaseViewController::ShowDetail(
+    const QVariant &data, const QMetaObject *detailType, const QString &title, bool)
+{
+    guarded([&] {
+        if (!detailType)
+            return;
+        std::unique_ptr<QObject> instance(detailType->newInstance(Q_ARG(QObject *, nullptr)));
+        auto *form = qobject_cast<ViewController *>(instance.get());
+        if (!form) {
+            throw Exception(QStringLiteral("FormException"),
+                QStringLiteral("The form %1 cannot be shown.")
+                    .arg(QString::fromLatin1(detailType->className())));
+        }
+        if (auto *screenForm = qobject_cast<BaseViewController *>(form))
+            screenForm->setCallingViewController(this);
+        if (!title.isEmpty())
+            form->setTitle(title);
+        if (m_dataController)
+            m_dataController->setLastDetailViewController(form);
+        if (data.isValid())
+            QMetaObject::invokeMethod(
+                form, "loadData", Qt::DirectConnection, Q_ARG(QVariant, data));
+        NavigationController *navigation = navigationController();
+        if (!navigation)
+            throw Exception(QStringLiteral("FormException"),
+                QStringLiteral("The form cannot be shown outside a navigation stack."));
+        instance.release();
+        // Popovers come with the popover layer; until then forms are pushed
+        // on every device.
+        navigation->push(form, true);
+    });
+}
+
+void BaseViewController::prepareForSegue(const QString &, ViewController *destination, QObject *)
+{
+    auto *child = qobject_cast<BaseViewController *>(destination);
+    if (!child)
+        return;
+    auto node = std::make_unique<Parent>();
+    node->setParentNode(m_parent.get());
+    node->setScreen(screen());
+    node->setDataController(m_dataController.get());
+    Parent *nodePtr = node.get();
+    child->setParentNode(std::move(node));
+    child->setCallingViewController(this);
+    TrelkAppDelegate *delegate = TrelkAppDelegate::ApplicationDelegate();
+    const QString childId = screen() ? screen()->childscreen() : QString();
+    child->setScreen(delegate ? delegate->GetScreen(childId, nodePtr) : nullptr);
+}
+
+void BaseViewController::poptoscreen(const QString &screenId)
+{
+    NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    const QList<ViewController *> stack = navigation->viewControllers();
+    const int self = stack.indexOf(this);
+    if (screenId.isEmpty() || !screen() || screenId == screen()->id() || self < 0) {
+        navigation->popToRoot(true);
+        return;
+    }
+    // The chain of nodes and the stack part ways whenever a screen was
+    // pushed without a node (a form, a preview): look on the stack itself.
+    for (int i = self - 1; i >= 0; --i) {
+        auto *candidate = qobject_cast<BaseViewController *>(stack.at(i));
+        if (candidate && candidate->screen() && candidate->screen()->id() == screenId) {
+            navigation->popTo(candidate, true);
+            return;
+        }
+    }
+    navigation->popToRoot(true);
+}
+
+bool BaseViewController::isInNavigationStack(const ViewController *controller) const
+{
+    TrelkAppDelegate *delegate = TrelkAppDelegate::ApplicationDelegate();
+    auto *current
+        = qobject_cast<ViewController *>(delegate ? delegate->currentViewController() : nullptr);
+    NavigationController *navigation = current ? current->navigationController() : nullptr;
+    return navigation && navigation->contains(controller);
+}
+
+bool BaseViewController::disappearedOnPop() const
+{
+    NavigationController *navigation = navigationController();
+    if (navigation) {
+        const QList<ViewController *> stack = navigation->viewControllers();
+        if (stack.size() >= 2 && stack.at(stack.size() - 2) == this)
+            return false;
+        return !stack.contains(const_cast<BaseViewController *>(this));
+    }
+    return m_wasInStack;
+}
+
+bool BaseViewController::isButtonInTopBar(const QWidget *button) const
+{
+    NavigationController *navigation = navigationController();
+    return navigation && button && navigation->navigationBar()->isAncestorOf(button);
+}
+
+ProgressOverlay *BaseViewController::HUD() const
+{
+    return m_hud;
+}

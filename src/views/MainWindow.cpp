@@ -1,0 +1,63 @@
+#include "MainWindow.h"
+
+#include "DeviceProfile.h"
+#include "MainCollectionViewController.h"
+#include "NavigationController.h"
+#include "Storyboard.h"
+#include "TrelkAppDelegate.h"
+#include "ViewScenes.h"
+
+namespace {
+
+QPointer<MainWindow> &current()
+{
+    static QPointer<MainWindow> window;
+    return window;
+}
+
+} // namespace
+
+MainWindow::MainWindow(const QSize &size, QWidget *parent)
+    : QMainWindow(parent)
+{
+    current() = this;
+    setWindowTitle(QStringLiteral(OSTRADA_PRODUCT));
+    resize(size);
+    DeviceProfile::current().setMainWindow(this);
+    if (TrelkAppDelegate *delegate = TrelkAppDelegate::ApplicationDelegate())
+        delegate->setWindow(this);
+
+    m_navigation = new NavigationController(this);
+    setCentralWidget(m_navigation);
+    ViewController *root = Storyboard::instantiateViewControllerWithIdentifier(
+        QStringLiteral("MainCollectionViewController"));
+    if (!root)
+        root = new MainCollectionViewController;
+    m_navigation->push(root, false);
+}
+
+MainWindow::~MainWindow() = default;
+
+MainWindow *MainWindow::createMainWindow()
+{
+    registerViewScenes();
+    DeviceProfile &device = DeviceProfile::current();
+    const bool phone = device.idiomFixed() && device.idiom() == DeviceProfile::Phone;
+    return new MainWindow(phone ? QSize(375, 667) : QSize(1024, 768));
+}
+
+ViewController *MainWindow::topViewController() const
+{
+    return m_navigation ? m_navigation->topViewController() : nullptr;
+}
+
+MainWindow *MainWindow::instance()
+{
+    return current();
+}
+
+ViewController *MainWindow::currentViewController()
+{
+    MainWindow *window = current();
+    return window ? window->topViewController() : nullptr;
+}

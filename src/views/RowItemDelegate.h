@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPointer>
+#include <QStyledItemDelegate>
+
+class QAbstractItemView;
+class QMouseEvent;
+class RowViewContoller;
+
+// The common ground of the grid delegates: they paint a presenter's rows and
+// know which tagged part (disclosure 2000, edit 2001, delete 2002) lies under
+// a point. The grid views ask before they handle a mouse press, so a tap on a
+// part reaches the presenter alone: it neither selects the row on its own nor
+// emits the view's clicked(). Owned by its presenter; main thread only.
+class RowItemDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    explicit RowItemDelegate(RowViewContoller *presenter);
+
+    RowViewContoller *presenter() const { return m_presenter; }
+    // The tag of the tappable part of `index` under `position` (viewport
+    // coordinates) in an item drawn at `itemRect`; 0 for none.
+    virtual int tappablePartAt(const QModelIndex &index, const QRect &itemRect,
+                               const QPoint &position) const = 0;
+
+    // For the views' mouse handlers: true when the event lands on a tappable
+    // part and was handled (the release taps it); false to let the view
+    // handle it as usual.
+    static bool handlePartTap(QAbstractItemView *view, QMouseEvent *event);
+
+private:
+    QPointer<RowViewContoller> m_presenter;
+};

@@ -1,0 +1,782 @@
+#include <QtTest>
+
+#include "AlertCenter.h"
+#include "BaseDataController.h"
+#include "BitManager.h"
+#include "BridgeCaller.h"
+#include "BridgeDouble.h"
+#include "BridgeScreenData.h"
+#include "ButtonCode.h"
+#include "ColumnsRowViewController.h"
+#include "DeviceProfile.h"
+#include "GenericRowViewController.h"
+#include "HorizontalPickerView.h"
+#include "ImageButton.h"
+#include "MainCollectionViewController.h"
+#include "MainWindow.h"
+#include "NavigationController.h"
+#include "OrderedDictionary.h"
+#include "OstradaAppDelegate.h"
+#include "Parent.h"
+#include "Paths.h"
+#include "Preferences.h"
+#include "ProgressOverlay.h"
+#include "ResponseRow.h"
+#include "RowViewContoller.h"
+#include "RowsModel.h"
+#include "ScreenFactoryRegistry.h"
+#include "ScreenIdentifiers.h"
+#include "SearchBar.h"
+#include "Storyboard.h"
+#include "TableDataController.h"
+#include "Timing.h"
+#include "ToolBar.h"
+#include "ViewRegistration.h"
+#include "ViewScenes.h"
+#include "ViewTag.h"
+
+#include <QAbstractItemView>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+const QString TestTag = QStringLiteral("APP_GRIDTEST");
+const QString TilesScreen = QStringLiteral("SCREEN_GRIDTEST_TILES");
+const QString ColumnsScreen = QStringLiteral("SCREEN_GRIDTEST_COLUMNS");
+const QString ServiceType = QStringLiteral("Velmora.Bridge.Test.Catalog, Velmora.Bridge.Test");
+const QString DatabasesMethod = QStringLiteral("GetDatabases");
+const QString TablesMethod = QStringLiteral("GetTables");
+const QString MultiScreen = QStringLiteral("SCREEN_GRIDTEST_MULTI");
+const QString MultiMethod = QStringLiteral("GetStatistics");
+
+} // namespace
+
+// A table screen's data controller as the modules make them: rows from the
+// bridge, a local search over the row names, and hooks that count the
+// toolbar taps they receive.
+class GridTestDataController : public TableDataController
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit GridTestDataController(QObject *parent = nullptr)
+        : TableDataController(parent)
+    {
+    }
+
+    Q_INVOKABLE void searchData(const QString &text)
+    {
+        searches.append(text);
+        filterRows(text, [this, text](const QVariant &row) {
+            const QVariant name = row.value<ResponseRow>().GetColumnValue(
+                QStringLiteral("Name"), table().Columns());
+            return name.toString().contains(text, Qt::CaseInsensitive);
+        });
+    }
+    Q_INVOKABLE void editTouched(QObject *sender)
+    {
+        ++edits;
+        lastSender = sender;
+    }
+    Q_INVOKABLE qint64 tilesButtons() { return buttonsOnTiles; }
+    Q_INVOKABLE void tapOnItem(qint64 index) override
+    {
+        TableDataController::tapOnItem(index);
+        taps.append(index);
+    }
+
+    QStringList searches;
+    QList<qint64> taps;
+    int edits = 0;
+    qint64 buttonsOnTiles = 0;
+    QPointer<QObject> lastSender;
+};
+
+class TestGridScreens : public QObject
+{
+    Q_OBJECT
+
+    // The definitions of the two test screens: databases as tiles, and the
+    // tables of the chosen database as columns.
+    static ScreenData *testScreen(const QString &id, Parent *)
+    {
+        auto *record = new BridgeScreenData;
+        record->setId(id);
+        record->setApplication(TestTag);
+        record->setBrigeType(ServiceType);
+        record->setDataController(&GridTestDataController::staticMetaObject);
+        record->setKeyFields({ QStringLiteral("Name") });
+        if (id == TilesScreen) {
+            record->setTitle(QStringLiteral("Databases"));
+            record->setBridgeMethod(DatabasesMethod);
+            record->setRowView(&GenericRowViewController::staticMetaObject);
+            record->setButtonBits(BitManager::createButtonVector({ BUTTON_SHARE, BUTTON_HOME,
+                BUTTON_SAVE, BUTTON_EDIT, BUTTON_NEXT, BUTTON_SEARCH, BUTTON_ADD, BUTTON_DELETE}));
+            record->setChildscreen(ColumnsScreen);
+            record->setToSegue(SEGUE_MENUS1);
+            record->setDisclosure(true);
+        } else if (id == MultiScreen) {
+            record->setTitle(QStringLiteral("Statistics"));
+            record->setBridgeMethod(MultiMethod);
+            record->setRowView(&ColumnsRowViewController::staticMetaObject);
+            record->setButtonBits(BitManager::createButtonVector({ BUTTON_REFRESH }));
+        } else {
+            record->setTitle(QStringLiteral("Tables"));
+            record->setBridgeMethod(TablesMethod);
+            record->setRowView(&ColumnsRowViewController::staticMetaObject);
+            record->setButtonBits(
+                BitManager::createButtonVector({ BUTTON_REFRESH, BUTTON_SEARCH }));
+            BridgeScreenData::ParameterMap parameters;
+            parameters.insert(QStringLiteral("Name"), TilesScreen);
+            record->setBridgeParameters(parameters);
+        }
+        return record;
+    }
+
+    static QList<QPair<QString, QString>> columns()
+    {
+        return { { QStringLiteral("Name"), QStringLiteral("Name") },
+            { QStringLiteral("Owner"), QStringLiteral("Owner") },
+            { QStringLiteral("Size"), QStringLiteral("Size (MB)") } };
+    }
+
+    static QStringList namesOfPage(int page)
+    {
+        QStringList names { "orders", "customers", "order_lines", "invoices" };
+        if (page > 1) {
+            for (QString &name : names)
+                name += QStringLiteral("_p%1").arg(page);
+        }
+        return names;
+    }
+
+    static int requestedPage(const BridgeDouble::Request &request)
+    {
+        const QJsonArray tables = request.json.value(QStringLiteral("Tables")).toArray();
+        return tables.isEmpty() ? 1
+                                : tables.first().toObject().value(QStringLiteral("Page")).toInt();
+    }
+
+    // Replies with the asked page of `total` pages.
+    void scriptPages(const QString &method, int total)
+    {
+        m_bridge->reply(ServiceType, method, [total](const BridgeDouble::Request &request) {
+            const int page = qMax(1, requestedPage(request));
+            QList<QJsonArray> rows;
+            for (const QString &name : namesOfPage(page))
+                rows.append(QJsonArray { name, QStringLiteral("dbo"), 12 });
+            return BridgeDouble::Reply::json(BridgeDouble::matrixSuccess(
+                QStringLiteral("Catalog"), columns(), rows, page, total, QStringLiteral("q1")));
+        });
+    }
+
+    MainWindow *makeWindow(bool tablet)
+    {
+        DeviceProfile::current().setIdiom(tablet ? DeviceProfile::Pad : DeviceProfile::Phone);
+        auto *window = new MainWindow(tablet ? QSize(1024, 768) : QSize(375, 667));
+        m_window.reset(window);
+        window->show();
+        QApplication::setActiveWindow(window);
+        if (!QTest::qWaitForWindowExposed(window))
+            qWarning("window not exposed");
+        return window;
+    }
+
+    // Opens a test screen over the first one, prepared as a segue prepares
+    // a child (a node for the screen below, the definition, the caller).
+    MainCollectionViewController *openScreen(const QString &id)
+    {
+        NavigationController *navigation = m_window->navigationController();
+        auto *from = qobject_cast<MainCollectionViewController *>(navigation->topViewController());
+        auto *screen = qobject_cast<MainCollectionViewController *>(
+            Storyboard::instantiateViewControllerWithIdentifier(
+                QStringLiteral("MainCollectionViewController")));
+        std::unique_ptr<Parent> node = from->createParent();
+        screen->setScreen(testScreen(id, node.get()));
+        screen->setParentNode(std::move(node));
+        screen->setCallingViewController(below);
+        navigation->push(screen, true);
+        return screen;
+    }
+
+    static GridTestDataController *controllerOf(MainCollectionViewController *screen)
+    {
+        return qobject_cast<GridTestDataController *>(screen->dataController());
+    }
+
+    static QStringList itemTexts(QAbstractItemView *view, int column = 0)
+    {
+        QStringList texts;
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            texts.append(view->model()->index(row, column).data(Qt::DisplayRole).toString());
+        return texts;
+    }
+
+    static QList<int> buttonTags(const QList<QAction *> &items)
+    {
+        QList<int> tags;
+        for (QAction *item : items) {
+            if (qobject_cast<ImageButton *>(item))
+                tags.append(ViewTag::tag(item));
+        }
+        return tags;
+    }
+
+    static QList<Alert *> errorAlerts()
+    {
+        QList<Alert *> errors;
+        for (Alert *alert : AlertCenter::instance()->visibleAlerts()) {
+            if (alert->title == QLatin1String("Error"))
+                errors.append(alert);
+        }
+        return errors;
+    }
+
+    static bool overlayShown(BaseViewController *screen)
+    {
+        return screen->HUD() && screen->HUD()->isVisible();
+    }
+
+    // Where the pictures go: OSTRADA_GRAB_DIR, else the test's folder.
+    QString pictureFolder() const
+    {
+        const QString folder = qEnvironmentVariable("OSTRADA_GRAB_DIR");
+        return folder.isEmpty() ? m_pictures->path() : folder;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
+        QCoreApplication::setApplicationName(QStringLiteral("tst_gridscreens"));
+        Timing::setScale(0);
+        m_pictures = std::make_unique<QTemporaryDir>();
+        m_pictures->setAutoRemove(false);
+        registerViewClasses();
+        registerViewScenes();
+        ScreenFactoryRegistry::registerFactory(TestTag, &TestGridScreens::testScreen);
+    }
+
+    void init()
+    {
+        m_root = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_root->isValid());
+        Paths::setRoot(m_root->path());
+        Preferences::clearRegisteredDefaults();
+        DeviceProfile::reset();
+        QSettings().setValue(QLatin1String(TrelkAppDelegate::VendorBaseAddressKey),
+            QStringLiteral("http://127.0.0.1:1/"));
+        m_delegate = std::make_unique<OstradaAppDelegate>();
+        QVERIFY(m_delegate->didFinishLaunching());
+        m_delegate->currentPreferences()->setTiles(4);
+        m_delegate->currentPreferences()->setRows(4);
+
+        // Logged in to the bridge double.
+        m_bridge = std::make_unique<BridgeDouble>();
+        QVERIFY(m_bridge->isListening());
+        BridgeCaller::setToken(QStringLiteral("bridge-token"));
+        BridgeCaller::setAppToken(QStringLiteral("app-token"));
+        m_delegate->setUrlBridge(m_bridge->urlBridge());
+        m_delegate->setUrlBridgeMatrix(m_bridge->urlBridgeMatrix());
+        scriptPages(DatabasesMethod, 1);
+        scriptPages(TablesMethod, 1);
+    }
+
+    void cleanup()
+    {
+        AlertCenter::instance()->dismissAll();
+        m_window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_bridge.reset();
+        m_delegate.reset();
+        Paths::setRoot(QString());
+        m_root.reset();
+    }
+
+    void firstScreenIsTheBridgesList()
+    {
+        MainWindow *window = makeWindow(true);
+        NavigationController *navigation = window->navigationController();
+        QCOMPARE(navigation->viewControllers().size(), 1);
+        auto *root = qobject_cast<MainCollectionViewController *>(navigation->topViewController());
+        QVERIFY(first);
+        QVERIFY(first->screen());
+        QCOMPARE(first->screen()->id(), SCREEN_BRIDGE);
+        QCOMPARE(navigation->titleLabel()->text(), QStringLiteral("Bridges"));
+        QCOMPARE(MainWindow::currentViewController(), first);
+        QVERIFY(!navigation->backButton()->isVisible());
+
+        // Its buttons in the fixed order, whatever order the set was made in.
+        const QList<int> expected { BUTTON_REFRESH, BUTTON_ADD, BUTTON_EDIT, BUTTON_DELETE,
+            BUTTON_HELP, BUTTON_SETTINGS, BUTTON_EXPANDCOLLAPSE };
+        QCOMPARE(buttonTags(navigation->toolbar()->actions()), expected);
+        QVERIFY(navigation->toolbar()->isVisible());
+
+        // A grid screen pushed later without a definition stays without one.
+        auto *later = new MainCollectionViewController;
+        navigation->push(later, false);
+        QVERIFY(!later->screen());
+        QCOMPARE(navigation->viewControllers().size(), 2);
+        QCOMPARE(navigation->backButton()->text(), QStringLiteral("Bridges"));
+        QVERIFY(navigation->isToolbarHidden());
+    }
+
+    void tilesShowTheReplyWithToolbarAndOverlay_data()
+    {
+        QTest::addColumn<bool>("tablet");
+        QTest::newRow("tablet") << true;
+        QTest::newRow("phone") << false;
+    }
+    void tilesShowTheReplyWithToolbarAndOverlay()
+    {
+        QFETCH(bool, tablet);
+        makeWindow(tablet);
+        m_bridge->fault(ServiceType, DatabasesMethod, BridgeDouble::Fault::Delay, 300);
+        MainCollectionViewController *screen = openScreen(TilesScreen);
+
+        // The overlay is up while the call runs, and the bars take no taps.
+        QTRY_VERIFY(overlayShown(screen));
+        NavigationController *navigation = screen->navigationController();
+        QVERIFY(!navigation->toolbar()->isEnabled());
+        QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
+        QTRY_VERIFY(!overlayShown(screen));
+        QCOMPARE(screen->hudCount(), quint64(0));
+        QVERIFY(navigation->toolbar()->isEnabled());
+        QVERIFY(qobject_cast<GenericRowViewController *>(screen->presenter()));
+        QCOMPARE(itemTexts(screen->grid()), namesOfPage(1));
+        QCOMPARE(navigation->titleLabel()->text(), QStringLiteral("Databases"));
+        QVERIFY(!screen->refresh());
+
+        // The one request: the tile page size, the screen's type and method.
+        const auto requests = m_bridge->requestsFor(ServiceType, DatabasesMethod);
+        QCOMPARE(requests.size(), 1);
+        QVERIFY(requests.first().isMatrix());
+        QCOMPARE(requests.first().json.value(QStringLiteral("PageSize")).toInt(), 4);
+
+        // Table order with the tags of the codes, a 10-point space between
+        // two buttons and a flexible space at the end.
+        const QList<int> expected { BUTTON_HOME, BUTTON_ADD, BUTTON_EDIT, BUTTON_DELETE,
+            BUTTON_SAVE, BUTTON_NEXT, BUTTON_SEARCH, BUTTON_SHARE };
+        const QList<QAction *> items = screen->toolbarItems();
+        QCOMPARE(buttonTags(items), expected);
+        QCOMPARE(items.size(), 2 * expected.size());
+        for (int i = 1; i < items.size() - 1; i += 2)
+            QCOMPARE(items.at(i)->property("barSpacer").toString(), QStringLiteral("fixed"));
+        QCOMPARE(items.last()->property("barSpacer").toString(), QStringLiteral("flexible"));
+        QCOMPARE(buttonTags(navigation->toolbar()->actions()), expected);
+        for (int code : expected) {
+            QWidget *button = screen->viewForButton(quint32(code));
+            QVERIFY(button);
+            QCOMPARE(ViewTag::tag(button), code);
+            QVERIFY(button->isVisible());
+            QVERIFY(!screen->isButtonInTopBar(button));
+        }
+        QVERIFY(!screen->viewForButton(BUTTON_FILTER));
+    }
+
+    void toolbarTapsReachTheDataController()
+    {
+        makeWindow(true);
+        MainCollectionViewController *screen = openScreen(TilesScreen);
+        QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
+        GridTestDataController *controller = controllerOf(screen);
+
+        QWidget *edit = screen->viewForButton(BUTTON_EDIT);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QCOMPARE(controller->lastClickedButton(), quint64(BUTTON_EDIT));
+        QCOMPARE(controller->edits, 1);
+        QCOMPARE(controller->lastSender.data(), edit);
+
+        QTest::mouseClick(screen->viewForButton(BUTTON_SHARE), Qt::LeftButton);
+        QCOMPARE(controller->lastClickedButton(), quint64(BUTTON_SHARE));
+
+        // Nobody handles next: the tap does nothing and ends nothing.
+        QTest::mouseClick(screen->viewForButton(BUTTON_NEXT), Qt::LeftButton);
+        QCOMPARE(controller->lastClickedButton(), quint64(BUTTON_SHARE));
+        QVERIFY(errorAlerts().isEmpty());
+    }
+
+    void toolbarShowsAndClears()
+    {
+        NavigationController navigation;
+        auto *controller = new ViewController;
+        navigation.push(controller, false);
+        ToolBar toolBar(nullptr);
+
+        // No set, an empty set, a set of codes no button has: no buttons.
+        toolBar.ShowToolBar(controller);
+        QVERIFY(navigation.isToolbarHidden());
+        toolBar.setButtonBits(BitManager::createButtonVector({ 0 }));
+        toolBar.ShowToolBar(controller);
+        QVERIFY(navigation.isToolbarHidden());
+
+        auto bits = BitManager::createButtonVector({ BUTTON_SHARE, BUTTON_HOME, BUTTON_SAVE });
+        toolBar.setButtonBits(bits);
+        toolBar.ShowToolBar(controller);
+        QVERIFY(!navigation.isToolbarHidden());
+        QCOMPARE(buttonTags(controller->toolbarItems()),
+            (QList<int> { BUTTON_HOME, BUTTON_SAVE, BUTTON_SHARE }));
+        QCOMPARE(controller->toolbarItems().size(), 6);
+        QCOMPARE(navigation.toolbar()->actions().size(), 6);
+
+        // The set is shared: emptying it hides the bar and drops the old
+        // buttons, so they cannot come back with the bar.
+        bits->resetBit(BUTTON_SHARE);
+        bits->resetBit(BUTTON_HOME);
+        bits->resetBit(BUTTON_SAVE);
+        toolBar.ShowToolBar(controller);
+        QVERIFY(navigation.isToolbarHidden());
+        QVERIFY(controller->toolbarItems().isEmpty());
+        QVERIFY(navigation.toolbar()->actions().isEmpty());
+
+        // The top bar is set even without buttons: one flexible space.
+        toolBar.showTopBar(controller);
+        QCOMPARE(controller->rightBarButtonItems().size(), 1);
+        QCOMPARE(controller->rightBarButtonItems().first()->property("barSpacer").toString(),
+            QStringLiteral("flexible"));
+        bits->setBit(BUTTON_FILTER);
+        bits->setBit(BUTTON_CHART);
+        toolBar.showTopBar(controller);
+        const QList<QAction *> top = controller->rightBarButtonItems();
+        QCOMPARE(buttonTags(top), (QList<int> { BUTTON_FILTER, BUTTON_CHART }));
+        QVERIFY(qobject_cast<ImageButton *>(top.first())->topbar());
+    }
+
+    void overlayCountsRequests()
+    {
+        makeWindow(true);
+        MainCollectionViewController *screen = openScreen(TilesScreen);
+        QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
+        NavigationController *navigation = screen->navigationController();
+
+        screen->showHud();
+        screen->showHud();
+        screen->hideHud();
+        QTRY_COMPARE(screen->hudCount(), quint64(1));
+        QVERIFY(overlayShown(screen));
+        QVERIFY(!navigation->navigationBar()->isEnabled());
+        QVERIFY(!navigation->toolbar()->isEnabled());
+        screen->hideHud();
+        QTRY_COMPARE(screen->hudCount(), quint64(0));
+        QVERIFY(!overlayShown(screen));
+        QVERIFY(navigation->navigationBar()->isEnabled());
+
+        // A completion without a start, and after forceHideHud, stays at 0.
+        screen->showHud();
+        screen->showHud();
+        screen->forceHideHud();
+        screen->hideHud();
+        QTRY_COMPARE(screen->hudCount(), quint64(0));
+        QTest::qWait(1);
+        QCOMPARE(screen->hudCount(), quint64(0));
+        QVERIFY(!overlayShown(screen));
+    }
+
+    void failedTransportShowsOneError_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::newRow("status 500") << int(BridgeDouble::Fault::HttpStatus);
+        QTest::newRow("not json") << int(BridgeDouble::Fault::Unparsable);
+    }
+    void failedTransportShowsOneError()
+    {
+        QFETCH(int, fault);
+        m_bridge->fault(ServiceType, DatabasesMethod, BridgeDouble::Fault(fault), 500);
+        makeWindow(true);
+        MainCollectionViewController *screen = openScreen(TilesScreen);
+
+        QTRY_COMPARE(errorAlerts().size(), 1);
+        QTRY_VERIFY(!overlayShown(screen));
+        QCOMPARE(screen->hudCount(), quint64(0));
+        QVERIFY(!errorAlerts().first()->message.isEmpty());
+        QVERIFY(errorAlerts().first()->buttons.contains(QStringLiteral("OK")));
+        QTest::qWait(20);
+        QCOMPARE(errorAlerts().size(), 1);
+        QCOMPARE(screen->grid()->model()->rowCount(), 0);
+        QVERIFY(screen->navigationController()->toolbar()->isEnabled());
+    }
+
+    void searchNarrowsAndEndsOnTheSameRow()
+    {
+        makeWindow(true);
+        MainCollectionViewController *screen = openScreen(TilesScreen);
+        QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
+        GridTestDataController *controller = controllerOf(screen);
+        QAbstractItemView *grid = screen->grid();
+
+        // A row selected before the search is let go when the user searches.
+        screen->selectRow(1);
+        QCOMPARE(screen->selectedRow(), 1);
+        QLineEdit *field = screen->searchBar()->field();
+        QCOMPARE(field->placeholderText(), QStringLiteral("Search"));
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("ord"));
+        QCOMPARE(controller->searches, (QStringList { "o", "or", "ord" }));
+        QCOMPARE(screen->selectedRow(), -1);
+        QCOMPARE(itemTexts(grid), (QStringList { "orders", "order_lines" }));
+
+        // The user picks "order_lines" (index 1 of the search rows), then
+        // empties the field: the selection follows that row to index 2 of
+        // the full list, and edit would act on it.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+            grid->visualRect(grid->model()->index(1, 0)).center());
+        QCOMPARE(screen->selectedRow(), 1);
+        QCOMPARE(controller->taps.last(), 1);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QVERIFY(!controller->isSearchActive());
+        QCOMPARE(itemTexts(grid), namesOfPage(1));
+        QCOMPARE(screen->selectedRow(), 2);
+        QTRY_COMPARE(controller->taps.last(), 2);
+        const QVariant acted = controller->detailRowInAction();
+        QCOMPARE(acted.value<ResponseRow>()
+                     .GetColumnValue(QStringLiteral("Name"), controller->table().Columns())
+                     .toString(),
+            QStringLiteral("order_lines"));
+
+        // Cancel empties the field and shows every row again.
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("inv"));
+        QCOMPARE(grid->model()->rowCount(), 1);
+        QTRY_VERIFY(screen->searchBar()->showsCancelButton());
+        QTest::mouseClick(screen->searchBar()->cancelButton(), Qt::LeftButton);
+        QCOMPARE(field->text(), QString());
+        QCOMPARE(grid->model()->rowCount(), 4);
+        QVERIFY(!screen->searchBar()->showsCancelButton());
+    }
+
+    void pagingAsksForPagesAndShowsThem()
+    {
+        scriptPages(DatabasesMethod, 3);
+        makeWindow(true);
+        MainCollectionViewController *screen = openScreen(TilesScreen);
+        QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
+        NavigationController *navigation = screen->navigationController();
+
+        QTRY_VERIFY(screen->pagePicker());
+        HorizontalPickerView *picker = screen->pagePicker();
+        QCOMPARE(picker->count(), 3);
+        QCOMPARE(picker->currentText(), QStringLiteral("1/3"));
+        QVERIFY(navigation->rightBar()->isAncestorOf(picker));
+
+        screen->navigatePage(PAGE_NEXT);
+        QTRY_COMPARE(itemTexts(screen->grid()), namesOfPage(2));
+        QCOMPARE(requestedPage(m_bridge->requests().last()), 2);
+        QTRY_COMPARE(screen->pagePicker()->currentText(), QStringLiteral("2/3"));
+
+        screen->navigatePage(PAGE_PREVIOUS);
+        QTRY_COMPARE(itemTexts(screen->grid()), namesOfPage(1));
+        QCOMPARE(requestedPage(m_bridge->requests().last()), 1);
+        QTRY_COMPARE(screen->pagePicker()->currentText(), QStringLiteral("1/3"));
+
+        // The user jumps to the last page with the picker.
+        picker = screen->pagePicker();
+        picker->setFocus();
+        QTest::keyClick(picker, Qt::Key_End);
+        QTRY_COMPARE(itemTexts(screen->grid()), namesOfPage(3));
+        QCOMPARE(requestedPage(m_bridge->requests().last()), 3);
+        QCOMPARE(screen->pagePicker()->currentText(), QStringLiteral("3/3"));
+
+        // A one-page reply removes the picker.
+        scriptPages(DatabasesMethod, 0);
+        screen->refreshView();
+        QTRY_VERIFY(!screen->pagePicker());
+        QTRY_VERIFY(screen->rightBarButtonItems().isEmpty());
+    }
+
+    void onePageTableDoesNotPage()
+    {
+        makeWindow(true);
+        MainCollectionViewController *screen = openScreen(TilesScreen);
+        QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
+        const int before = m_bridge->requests().size();
+        screen->navigatePage(PAGE_NEXT);
+        screen->navigatePage(PAGE_FIRST);
+        QTest::qWait(20);
+        QCOMPARE(m_bridge->requests().size(), before);
+    }
+
+    void rowTapOpensTheChildScreenWithItsRow()
+    {
+        makeWindow(true);
+        MainCollectionViewController *screen = openScreen(TilesScreen);
+        QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
+        NavigationController *navigation = screen->navigationController();
+        QAbstractItemView *grid = screen->grid();
+
+        // Row 0 selected, then a tap on row 2: row 0 goes back to its own
+        // colour, row 2 shows the selection, the controller learns of row 2.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+            grid->visualRect(grid->model()->index(0, 0)).center());
+        QCOMPARE(screen->selectedRow(), 0);
+        const QRect third = grid->visualRect(grid->model()->index(2, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, third.center());
+        QCOMPARE(screen->selectedRow(), 2);
+        QCOMPARE(controllerOf(screen)->taps.last(), 2);
+        QCOMPARE(grid->model()->index(2, 0).data(RowsModel::FlashColorRole).value<QColor>(),
+            Theme::current()->RowHighLightColor());
+        QVERIFY(
+            !grid->model()->index(0, 0).data(RowsModel::FlashColorRole).value<QColor>().isValid());
+
+        // Its disclosure opens the tables of "order_lines" through the segue.
+        QTest::mouseClick(
+            grid->viewport(), Qt::LeftButton, {}, QPoint(third.right() - 20, third.center().y()));
+        QTRY_COMPARE(navigation->viewControllers().size(), 3);
+        auto *next = qobject_cast<MainCollectionViewController *>(navigation->topViewController());
+        QVERIFY(child);
+        QCOMPARE(child->screen()->id(), ColumnsScreen);
+        QCOMPARE(child->callingViewController(), screen);
+        QVERIFY(child->parentNode());
+        QCOMPARE(child->parentNode()->screen(), screen->screen());
+        QTRY_COMPARE(child->grid()->model()->rowCount(), 4);
+        const auto requests = m_bridge->requestsFor(ServiceType, TablesMethod);
+        QCOMPARE(requests.size(), 1);
+        QVERIFY(requests.first()
+                    .json.value(QStringLiteral("Parameters"))
+                    .toArray()
+                    .contains(QStringLiteral("order_lines")));
+        QVERIFY(qobject_cast<ColumnsRowViewController *>(child->presenter()));
+        QCOMPARE(navigation->backButton()->text(), QStringLiteral("Databases"));
+        QCOMPARE(child->grid()->model()->headerData(0, Qt::Horizontal).toString().isNull(), false);
+
+        // Back: the child goes (later) and the tiles are on top again.
+        QPointer<MainCollectionViewController> gone(child);
+        QTest::mouseClick(navigation->backButton(), Qt::LeftButton);
+        QCOMPARE(navigation->topViewController(), screen);
+        QVERIFY(gone->disappearedOnPop());
+        QTRY_VERIFY(!gone);
+        QCOMPARE(navigation->titleLabel()->text(), QStringLiteral("Databases"));
+    }
+
+    void unknownSegueOpensNothing()
+    {
+        makeWindow(true);
+        MainCollectionViewController *screen = openScreen(TilesScreen);
+        QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
+        NavigationController *navigation = screen->navigationController();
+        const int depth = navigation->viewControllers().size();
+        screen->performSegue(QStringLiteral("NoSuchSegue"), screen);
+        QCOMPARE(errorAlerts().size(), 1);
+        QCOMPARE(navigation->viewControllers().size(), depth);
+    }
+
+    void afterLoadSelection_data()
+    {
+        QTest::addColumn<quint64>("button");
+        QTest::addColumn<qint64>("selectedBefore");
+        QTest::addColumn<qint64>("selectedAfter");
+        QTest::newRow("add selects last") << quint64(BUTTON_ADD) << qint64(-1) << qint64(3);
+        QTest::newRow("delete selects none") << quint64(BUTTON_DELETE) << qint64(1) << qint64(-1);
+        QTest::newRow("a kept row stays") << quint64(0) << qint64(2) << qint64(2);
+        QTest::newRow("beyond the rows") << quint64(0) << qint64(5) << qint64(-1);
+    }
+    void afterLoadSelection()
+    {
+        QFETCH(quint64, button);
+        QFETCH(qint64, selectedBefore);
+        QFETCH(qint64, selectedAfter);
+        makeWindow(true);
+        MainCollectionViewController *screen = openScreen(TilesScreen);
+        QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
+        GridTestDataController *controller = controllerOf(screen);
+        controller->setLastClickedButton(button);
+        screen->setSelectedRow(selectedBefore);
+        screen->afterLoad();
+        QCOMPARE(screen->selectedRow(), selectedAfter);
+        QCOMPARE(controller->lastClickedButton(), quint64(0));
+    }
+
+    void replyOfTwoTablesOffersATablePicker()
+    {
+        QJsonObject body = BridgeDouble::matrixSuccess(
+            QStringLiteral("Waits"), columns(), { QJsonArray { "lock", "sys", 1 } }, 1, 1);
+        QJsonArray tables = body.value(QStringLiteral("Tables")).toArray();
+        QJsonObject second = tables.first().toObject();
+        second.insert(QStringLiteral("Name"), QStringLiteral("Sessions"));
+        tables.append(second);
+        body.insert(QStringLiteral("Tables"), tables);
+        m_bridge->reply(ServiceType, MultiMethod, body);
+
+        makeWindow(true);
+        MainCollectionViewController *screen = openScreen(MultiScreen);
+        QTRY_COMPARE(screen->grid()->model()->rowCount(), 1);
+        // The reply comes after the first after-load step: it still brings
+        // the picker of its tables.
+        QTRY_VERIFY(screen->pickerView());
+        QCOMPARE(screen->pickerView()->count(), 2);
+        QCOMPARE(screen->pickerView()->itemText(1), QStringLiteral("T2"));
+        QVERIFY(screen->navigationController()->rightBar()->isAncestorOf(screen->pickerView()));
+        QVERIFY(!screen->pagePicker());
+    }
+
+    void swipesPutTilesIntoEditMode()
+    {
+        makeWindow(true);
+        MainCollectionViewController *screen = openScreen(TilesScreen);
+        QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
+        QWidget *viewport = screen->grid()->viewport();
+        const QPoint middle
+            = screen->grid()->visualRect(screen->grid()->model()->index(0, 0)).center();
+        auto swipe = [&](int dx) {
+            QTest::mousePress(viewport, Qt::LeftButton, {}, middle);
+            QTest::mouseRelease(viewport, Qt::LeftButton, {}, middle + QPoint(dx, 0));
+        };
+
+        // Without tile buttons the rows have no edit mode.
+        swipe(-120);
+        QVERIFY(!screen->presenter()->editing());
+
+        controllerOf(screen)->buttonsOnTiles = 1;
+        screen->refreshGrid();
+        QCOMPARE(screen->presenter()->tilesButtons(), qint8(1));
+        swipe(-120);
+        QVERIFY(screen->presenter()->editing());
+        swipe(120);
+        QVERIFY(!screen->presenter()->editing());
+    }
+
+    void pictures_data()
+    {
+        QTest::addColumn<bool>("tablet");
+        QTest::addColumn<QString>("screenId");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("tablet tiles") << true << TilesScreen << "tablet-tiles.png";
+        QTest::newRow("tablet columns") << true << ColumnsScreen << "tablet-columns.png";
+        QTest::newRow("phone tiles") << false << TilesScreen << "phone-tiles.png";
+        QTest::newRow("phone columns") << false << ColumnsScreen << "phone-columns.png";
+    }
+    void pictures()
+    {
+        QFETCH(bool, tablet);
+        QFETCH(QString, screenId);
+        QFETCH(QString, file);
+        scriptPages(DatabasesMethod, 3);
+        scriptPages(TablesMethod, 2);
+        MainWindow *window = makeWindow(tablet);
+        MainCollectionViewController *screen = openScreen(screenId);
+        QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
+        screen->selectRow(1);
+        QCoreApplication::processEvents();
+        const QString path = QDir(pictureFolder()).filePath(file);
+        QVERIFY(QDir().mkpath(pictureFolder()));
+        QVERIFY(window->grab().save(path));
+        qInfo("picture: %s", qPrintable(path));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<QTemporaryDir> m_pictures;
+    std::unique_ptr<OstradaAppDelegate> m_delegate;
+    std::unique_ptr<BridgeDouble> m_bridge;
+    std::unique_ptr<MainWindow> m_window;
+};
+
+QTEST_MAIN(TestGridScreens)
+#include "tst_gridscreens.moc"
