@@ -32,8 +32,8 @@ QByteArray makeReply(int rowCount)
 {
     QList<TestColumn> columns;
     for (int c = 0; c < ColumnCount; ++c) {
-        columns.append({QStringLiteral("COLUMN_%1").arg(c), QStringLiteral("Column %1").arg(c),
-                        c < 12 ? 24 : 10});
+        columns.append({ QStringLiteral("COLUMN_%1").arg(c), QStringLiteral("Column %1").arg(c),
+            c < 12 ? 24 : 10 });
     }
     QList<QVariantList> rows;
     rows.reserve(rowCount);
@@ -149,9 +149,9 @@ int main(int argc, char **argv)
     LoadedGrid loaded;
     loaded.load(bytes);
     const long after = residentKilobytes();
-    std::printf("resident memory added by %d rows x %d columns: %ld KiB (%.1f KiB per 1,000 rows)\n",
-                RowCount, ColumnCount, after - before,
-                double(after - before) * 1000.0 / RowCount);
+    std::printf(
+        "resident memory added by %d rows x %d columns: %ld KiB (%.1f KiB per 1,000 rows)\n",
+        RowCount, ColumnCount, after - before, double(after - before) * 1000.0 / RowCount);
     loaded.grid.reset();
 
     benchmark::Initialize(&argc, argv);

@@ -3,6 +3,7 @@
 #include "BaseDataController.h"
 #include "BridgeResponse.h"
 #include "DataControllerPtotocol.h"
+#include "DebugHelper.h"
 #include "DeviceHelper.h"
 #include "ExceptionGuard.h"
 #include "MessageHelper.h"
@@ -83,6 +84,13 @@ void BaseViewController::initProperties()
     m_hudCount = 0;
     m_dataController.reset();
     ScreenData *record = screen();
+    if (record && !record->dataControllerClass().isNull() && !record->dataController()) {
+        // A class of a subsystem that has not registered yet: the screen
+        // works without rows rather than not at all.
+        DebugHelper::singleton()->logMessage(
+            QStringLiteral("The screen %1 names the unknown data controller %2")
+                .arg(record->id(), record->dataControllerClass().name()));
+    }
     if (const QMetaObject *type = record ? record->dataController() : nullptr) {
         QObject *instance = type->newInstance(Q_ARG(QObject *, nullptr));
         if (!instance)

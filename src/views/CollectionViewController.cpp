@@ -477,6 +477,10 @@ void CollectionViewController::searchTextChanged(const QString &text)
 {
     BaseDataController *controller = dataController();
     if (!text.isEmpty()) {
+        // The selection goes with the rows it pointed into; so does the row
+        // the data controller would edit or delete.
+        if (m_selectedRow != -1 && controller)
+            controller->setDetailRowInAction(QVariant());
         m_selectedRow = -1;
         if (controller)
             DataControllerPtotocol::invoke(controller, "searchData", text);

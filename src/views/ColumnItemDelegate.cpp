@@ -18,14 +18,14 @@ ColumnItemDelegate::ColumnItemDelegate(RowViewContoller *presenter)
     m_background = theme->RowLabelBackColor();
 }
 
-void ColumnItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                               const QModelIndex &index) const
+void ColumnItemDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const QRectF cell(option.rect);
     painter->save();
-    painter->fillRect(cell, TileItemDelegate::rowColor(presenter(), index,
-                                                       index.data(Qt::BackgroundRole)
-                                                           .value<QColor>()));
+    painter->fillRect(cell,
+        TileItemDelegate::rowColor(
+            presenter(), index, index.data(Qt::BackgroundRole).value<QColor>()));
     const QVariant decoration = index.data(Qt::DecorationRole);
     if (decoration.isValid()) {
         const QImage image = decoration.value<QImage>();
@@ -36,8 +36,7 @@ void ColumnItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
             size.scale(frame.size(), Qt::KeepAspectRatio);
             painter->setClipRect(cell);
             painter->drawImage(
-                QRectF(frame.center() - QPointF(size.width() / 2, size.height() / 2), size),
-                image);
+                QRectF(frame.center() - QPointF(size.width() / 2, size.height() / 2), size), image);
         }
     } else {
         if (m_background.isValid() && m_background.alpha() > 0)
@@ -48,21 +47,21 @@ void ColumnItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
             painter->setPen(m_foreground);
             const QFontMetricsF metrics(m_font);
             painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                              metrics.elidedText(text, Qt::ElideRight, cell.width()));
+                metrics.elidedText(text, Qt::ElideRight, cell.width()));
         }
     }
     painter->restore();
 }
 
-QSize ColumnItemDelegate::sizeHint(const QStyleOptionViewItem &option,
-                                   const QModelIndex &index) const
+QSize ColumnItemDelegate::sizeHint(
+    const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const QSize size = index.data(Qt::SizeHintRole).toSize();
     return size.isValid() ? size : QStyledItemDelegate::sizeHint(option, index);
 }
 
-int ColumnItemDelegate::tappablePartAt(const QModelIndex &index, const QRect &itemRect,
-                                       const QPoint &position) const
+int ColumnItemDelegate::tappablePartAt(
+    const QModelIndex &index, const QRect &itemRect, const QPoint &position) const
 {
     if (!itemRect.contains(position)
         || index.data(RowsModel::TagRole).toInt() != ViewTag::Disclosure)

@@ -19,11 +19,11 @@ public:
     explicit ColumnItemDelegate(RowViewContoller *presenter);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
+        const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // The disclosure cell is tappable as a whole.
-    int tappablePartAt(const QModelIndex &index, const QRect &itemRect,
-                       const QPoint &position) const override;
+    int tappablePartAt(
+        const QModelIndex &index, const QRect &itemRect, const QPoint &position) const override;
 
 private:
     QFont m_font;

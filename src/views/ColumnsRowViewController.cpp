@@ -29,8 +29,7 @@ ColumnsRowViewController::ColumnsRowViewController(QObject *gridViewController)
 {
 }
 
-void ColumnsRowViewController::setColumnWidth(
-    const std::optional<QHash<QString, double>> &widths)
+void ColumnsRowViewController::setColumnWidth(const std::optional<QHash<QString, double>> &widths)
 {
     m_columnWidth = widths;
 }
@@ -47,9 +46,8 @@ QString ColumnsRowViewController::measuringString(quint64 length)
     return text;
 }
 
-QHash<QString, double> ColumnsRowViewController::getColumnWidths(const ResponseTable &table,
-                                                                 qreal width,
-                                                                 std::optional<qreal> reserved)
+QHash<QString, double> ColumnsRowViewController::getColumnWidths(
+    const ResponseTable &table, qreal width, std::optional<qreal> reserved)
 {
     const Theme *theme = Theme::current();
     const QFontMetricsF headerMetrics(theme->RowLabelHeaderFont());
@@ -61,15 +59,15 @@ QHash<QString, double> ColumnsRowViewController::getColumnWidths(const ResponseT
     for (int c = 0; c < columns.size(); ++c) {
         const ResponseColumn &column = columns.at(c);
         if (column.Name().startsWith(ImagePrefix)) {
-            widths.insert(column.Name(),
-                          qMax<qreal>(headerMetrics.horizontalAdvance(column.Header()), 30));
+            widths.insert(
+                column.Name(), qMax<qreal>(headerMetrics.horizontalAdvance(column.Header()), 30));
             continue;
         }
         if (column.isHidden())
             continue;
         if (column.Length() > 0) {
-            widths.insert(column.Name(),
-                          rowMetrics.horizontalAdvance(measuringString(column.Length())));
+            widths.insert(
+                column.Name(), rowMetrics.horizontalAdvance(measuringString(column.Length())));
             continue;
         }
         qreal sampled = headerMetrics.horizontalAdvance(column.Header());
@@ -78,8 +76,8 @@ QHash<QString, double> ColumnsRowViewController::getColumnWidths(const ResponseT
             if (!text.isEmpty())
                 sampled = qMax(sampled, rowMetrics.horizontalAdvance(text));
         }
-        widths.insert(column.Name(), std::clamp(sampled + SampledPadding, SampledMinimumWidth,
-                                                SampledMaximumWidth));
+        widths.insert(column.Name(),
+            std::clamp(sampled + SampledPadding, SampledMinimumWidth, SampledMaximumWidth));
     }
 
     float sum = 0;
@@ -126,8 +124,8 @@ qreal ColumnsRowViewController::availableWidth()
     QAbstractItemView *view = layout();
     if (view && view->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff
         && qreal(rowCount() + 1) * 30 > frame.height()) {
-        width -= view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
-                                            view->verticalScrollBar());
+        width -= view->style()->pixelMetric(
+            QStyle::PM_ScrollBarExtent, nullptr, view->verticalScrollBar());
     }
     return width;
 }
@@ -149,7 +147,7 @@ void ColumnsRowViewController::initColumns()
     if (!m_columnWidth && controller) {
         const ResponseTable &table = controller->table();
         const qreal reserved = (showsDisclosure() ? 30 : 0)
-                               + (!m_image.isNull() && table.columnCount() > 0 ? 30 : 0);
+            + (!m_image.isNull() && table.columnCount() > 0 ? 30 : 0);
         m_columnWidth = getColumnWidths(table, availableWidth(), reserved);
     }
 }
@@ -181,8 +179,8 @@ QList<ColumnsRowViewController::GridColumn> ColumnsRowViewController::buildColum
         if (column.isHidden())
             continue;
         GridColumn shown;
-        shown.kind = column.Name().startsWith(ImagePrefix) ? GridColumn::ImageValue
-                                                           : GridColumn::Text;
+        shown.kind
+            = column.Name().startsWith(ImagePrefix) ? GridColumn::ImageValue : GridColumn::Text;
         shown.tag = int(column.Order()) + ViewTag::ColumnLabelOffset;
         shown.name = column.Name();
         shown.header = column.Header();
@@ -249,8 +247,8 @@ QString ColumnsRowViewController::rowImageName(quint64 row)
     // Per row: a nil answer shows the screen's image, never the image of
     // whichever row happened to be drawn before.
     if (BaseDataController *controller = dataController()) {
-        if (auto name = DataControllerPtotocol::invoke<QString>(controller, "getDynamicImage",
-                                                               qint64(row));
+        if (auto name
+            = DataControllerPtotocol::invoke<QString>(controller, "getDynamicImage", qint64(row));
             name && !name->isNull())
             return *name;
     }

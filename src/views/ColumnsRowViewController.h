@@ -32,7 +32,7 @@ public:
         QString name;
         QString header;
         quint64 order = 0; // bridge rows: the column's Order
-        int index = 0;     // model rows: the position among the headers
+        int index = 0; // model rows: the position among the headers
         qreal width = 0;
     };
 
@@ -82,8 +82,8 @@ public:
     // the text columns fill only what the row's other cells leave: a row is
     // then exactly W wide instead of wider than the screen by its image
     // cells. Reports pass nothing and get the text columns filling W.
-    static QHash<QString, double> getColumnWidths(const ResponseTable &table, qreal width,
-                                                  std::optional<qreal> reserved = {});
+    static QHash<QString, double> getColumnWidths(
+        const ResponseTable &table, qreal width, std::optional<qreal> reserved = {});
     // Length x "M" up to 20 characters; "MaWq" repeated and cut beyond.
     static QString measuringString(quint64 length);
     static constexpr int SampleRows = 200;

@@ -24,9 +24,9 @@ RowPart FilterRowViewController::rowLabel(const QRectF &frame, const QString &te
 RowContent FilterRowViewController::createRow(quint64 index, const QSizeF &)
 {
     const QVariant filter = gridData(index).Data();
-    const QString captions[] = {QStringLiteral("AndOr"), LocalizedStrings::Column(),
-                                LocalizedStrings::Operator(), LocalizedStrings::Value()};
-    const char *keys[] = {"AndOr", "Header", "Operator", "Value"};
+    const QString captions[] = { QStringLiteral("AndOr"), LocalizedStrings::Column(),
+        LocalizedStrings::Operator(), LocalizedStrings::Value() };
+    const char *keys[] = { "AndOr", "Header", "Operator", "Value" };
     RowContent content;
     content.background = Theme::current()->MetroRowBackColor();
     for (int line = 0; line < 4; ++line) {

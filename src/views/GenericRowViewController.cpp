@@ -12,7 +12,6 @@
 #include "TileListView.h"
 #include "ViewTag.h"
 
-
 #include <QScrollBar>
 
 #include <cmath>
@@ -45,11 +44,11 @@ QImage GenericRowViewController::tileImage(quint64 index, const GMGridData &data
 {
     BaseDataController *controller = dataController();
     if (controller) {
-        if (auto image = DataControllerPtotocol::invoke<QImage>(controller, "getDynamicUIImage",
-                                                               qint64(index)))
+        if (auto image = DataControllerPtotocol::invoke<QImage>(
+                controller, "getDynamicUIImage", qint64(index)))
             return *image;
-        if (auto name = DataControllerPtotocol::invoke<QString>(controller, "getDynamicImage",
-                                                               qint64(index));
+        if (auto name
+            = DataControllerPtotocol::invoke<QString>(controller, "getDynamicImage", qint64(index));
             name && !name->isNull())
             return themedImage(*name);
     }
@@ -100,8 +99,7 @@ RowContent GenericRowViewController::createRow(quint64 index, const QSizeF &cell
     return content;
 }
 
-void GenericRowViewController::addTilesButtons(const QSizeF &cellSize, RowContent &content,
-                                               quint64)
+void GenericRowViewController::addTilesButtons(const QSizeF &cellSize, RowContent &content, quint64)
 {
     // Hidden buttons are simply not there: the delegate paints from scratch.
     if (tilesButtons() == 0 || !editing())

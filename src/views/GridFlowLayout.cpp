@@ -1,20 +1,19 @@
 #include "GridFlowLayout.h"
 
-#include "RowItemDelegate.h"
-
-#include <QMouseEvent>
-
 #include "GridHeaderView.h"
+#include "RowItemDelegate.h"
 #include "RowViewContoller.h"
 #include "Theme.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <cmath>
 
 GridFlowLayout::GridFlowLayout(RowViewContoller *presenter, QWidget *parent)
-    : QTableView(parent), m_presenter(presenter)
+    : QTableView(parent)
+    , m_presenter(presenter)
 {
     setHorizontalHeader(new GridHeaderView(presenter, this));
     verticalHeader()->hide();

@@ -56,5 +56,5 @@ protected:
 
 private:
     QPointer<RowViewContoller> m_presenter;
-    QSizeF m_rowSize{0, 30};
+    QSizeF m_rowSize { 0, 30 };
 };

@@ -7,7 +7,8 @@
 #include <QPainter>
 
 GridHeaderView::GridHeaderView(RowViewContoller *presenter, QWidget *parent)
-    : QHeaderView(Qt::Horizontal, parent), m_presenter(presenter)
+    : QHeaderView(Qt::Horizontal, parent)
+    , m_presenter(presenter)
 {
     const Theme *theme = Theme::current();
     m_barColor = theme->toolbarColor();
@@ -36,18 +37,18 @@ void GridHeaderView::paintSection(QPainter *painter, const QRect &rect, int logi
     painter->fillRect(frame, m_barColor);
     if (m_background.isValid() && m_background.alpha() > 0)
         painter->fillRect(frame, m_background);
-    const QString text = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString()
-                                 : QString();
+    const QString text
+        = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
     if (!text.isEmpty()) {
         painter->setFont(m_font);
         painter->setPen(m_foreground);
         painter->drawText(frame, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                          TextFit::elidedText(m_font, text, frame.width()));
+            TextFit::elidedText(m_font, text, frame.width()));
     }
     if (m_borderWidth > 0) {
-        painter->fillRect(QRectF(frame.left(), frame.bottom() + 1 - m_borderWidth,
-                                 frame.width(), m_borderWidth),
-                          m_borderColor);
+        painter->fillRect(
+            QRectF(frame.left(), frame.bottom() + 1 - m_borderWidth, frame.width(), m_borderWidth),
+            m_borderColor);
     }
     painter->restore();
 }

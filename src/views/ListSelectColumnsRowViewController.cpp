@@ -1,7 +1,6 @@
 #include "ListSelectColumnsRowViewController.h"
 
-ListSelectColumnsRowViewController::ListSelectColumnsRowViewController(
-    QObject *gridViewController)
+ListSelectColumnsRowViewController::ListSelectColumnsRowViewController(QObject *gridViewController)
     : ColumnsRowViewController(gridViewController)
 {
 }

@@ -70,13 +70,12 @@ void MainCollectionViewController::buildTablePicker()
     QPointer<MainCollectionViewController> self(this);
     picker->setDataSource(
         [self] {
-            return self && self->dataController()
-                ? qint64(self->dataController()->pickerData().size())
-                : 0;
+            BaseDataController *controller = self ? self->dataController() : nullptr;
+            return controller ? qint64(controller->pickerData().size()) : 0;
         },
         [self](qint64 item) {
-            return self && self->dataController() ? self->dataController()->pickerData().value(item)
-                                                  : QString();
+            BaseDataController *controller = self ? self->dataController() : nullptr;
+            return controller ? controller->pickerData().value(item) : QString();
         });
     picker->setDelegate([self](qint64 item) {
         if (!self || !self->dataController())

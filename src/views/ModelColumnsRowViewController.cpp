@@ -39,16 +39,15 @@ void ModelColumnsRowViewController::initColumns()
 
     m_headers = DataControllerPtotocol::invoke<QStringList>(controller, "columnHeaders")
                     .value_or(QStringList());
-    const QVariantList given = DataControllerPtotocol::invoke<QVariantList>(controller,
-                                                                            "columnWidths")
-                                   .value_or(QVariantList());
+    const QVariantList given
+        = DataControllerPtotocol::invoke<QVariantList>(controller, "columnWidths")
+              .value_or(QVariantList());
     const QFontMetricsF metrics(Theme::current()->RowLabelHeaderFont());
     QHash<QString, double> widths;
     for (int i = 0; i < m_headers.size(); ++i) {
         // A width list shorter than the headers: the header's own width.
-        const double width = i < given.size()
-                                 ? given.at(i).toDouble()
-                                 : metrics.horizontalAdvance(m_headers.at(i));
+        const double width = i < given.size() ? given.at(i).toDouble()
+                                              : metrics.horizontalAdvance(m_headers.at(i));
         widths.insert(m_headers.at(i), width);
     }
     float sum = 0;
@@ -58,8 +57,8 @@ void ModelColumnsRowViewController::initColumns()
     }
     // As for bridge rows: the text columns fill what the disclosure and
     // image cells leave, so a row is exactly as wide as the grid.
-    float width = float(availableWidth()) - (showsDisclosure() ? 30 : 0)
-                  - (m_image.isNull() ? 0 : 30);
+    float width
+        = float(availableWidth()) - (showsDisclosure() ? 30 : 0) - (m_image.isNull() ? 0 : 30);
     for (auto it = widths.cbegin(); it != widths.cend(); ++it) {
         if (it.key().startsWith(ImagePrefix))
             width -= float(it.value());
@@ -113,8 +112,8 @@ QList<ColumnsRowViewController::GridColumn> ModelColumnsRowViewController::build
     const QHash<QString, double> widths = m_widths.value_or(QHash<QString, double>());
     for (int i = 0; i < m_headers.size(); ++i) {
         GridColumn column;
-        column.kind = m_headers.at(i).startsWith(ImagePrefix) ? GridColumn::ImageValue
-                                                              : GridColumn::Text;
+        column.kind
+            = m_headers.at(i).startsWith(ImagePrefix) ? GridColumn::ImageValue : GridColumn::Text;
         column.tag = i + ViewTag::ColumnLabelOffset;
         column.name = m_headers.at(i);
         column.header = m_headers.at(i);
@@ -128,8 +127,8 @@ QList<ColumnsRowViewController::GridColumn> ModelColumnsRowViewController::build
 QVariant ModelColumnsRowViewController::cellValue(quint64 row, const GridColumn &column)
 {
     if (m_valuesRow != qint64(row)) {
-        m_values = DataControllerPtotocol::invoke<QVariantList>(dataController(), "columnValues",
-                                                                qint64(row))
+        m_values = DataControllerPtotocol::invoke<QVariantList>(
+            dataController(), "columnValues", qint64(row))
                        .value_or(QVariantList());
         m_valuesRow = qint64(row);
     }
@@ -142,15 +141,14 @@ QString ModelColumnsRowViewController::rowImageName(quint64 row)
     if (!m_dynamicImage)
         return m_image;
     // Model rows: a nil answer means no image for that row.
-    return DataControllerPtotocol::invoke<QString>(dataController(), "getDynamicImage",
-                                                   qint64(row))
+    return DataControllerPtotocol::invoke<QString>(dataController(), "getDynamicImage", qint64(row))
         .value_or(QString());
 }
 
 QImage ModelColumnsRowViewController::rowImage(quint64 row)
 {
-    if (auto image = DataControllerPtotocol::invoke<QImage>(dataController(),
-                                                           "getDynamicUIImage", qint64(row)))
+    if (auto image = DataControllerPtotocol::invoke<QImage>(
+            dataController(), "getDynamicUIImage", qint64(row)))
         return *image;
     return themedImage(rowImageName(row));
 }

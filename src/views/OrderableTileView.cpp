@@ -6,7 +6,8 @@
 #include <QDropEvent>
 
 OrderableTileView::OrderableTileView(RowViewContoller *presenter, QWidget *parent)
-    : TileListView(parent), m_presenter(presenter)
+    : TileListView(parent)
+    , m_presenter(presenter)
 {
     setDragDropMode(QAbstractItemView::InternalMove);
     setDefaultDropAction(Qt::MoveAction);

@@ -6,8 +6,14 @@
 #include <QMouseEvent>
 
 RowItemDelegate::RowItemDelegate(RowViewContoller *presenter)
-    : QStyledItemDelegate(presenter), m_presenter(presenter)
+    : QStyledItemDelegate(presenter)
+    , m_presenter(presenter)
 {
+}
+
+RowViewContoller *RowItemDelegate::presenter() const
+{
+    return m_presenter;
 }
 
 bool RowItemDelegate::handlePartTap(QAbstractItemView *view, QMouseEvent *event)

@@ -18,11 +18,11 @@ class RowItemDelegate : public QStyledItemDelegate
 public:
     explicit RowItemDelegate(RowViewContoller *presenter);
 
-    RowViewContoller *presenter() const { return m_presenter; }
+    RowViewContoller *presenter() const;
     // The tag of the tappable part of `index` under `position` (viewport
     // coordinates) in an item drawn at `itemRect`; 0 for none.
-    virtual int tappablePartAt(const QModelIndex &index, const QRect &itemRect,
-                               const QPoint &position) const = 0;
+    virtual int tappablePartAt(
+        const QModelIndex &index, const QRect &itemRect, const QPoint &position) const = 0;
 
     // For the views' mouse handlers: true when the event lands on a tappable
     // part and was handled (the release taps it); false to let the view

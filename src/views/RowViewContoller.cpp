@@ -13,7 +13,8 @@
 #include <QMetaProperty>
 
 RowViewContoller::RowViewContoller(QObject *gridViewController)
-    : m_gridViewController(gridViewController), m_model(new RowsModel(this))
+    : m_gridViewController(gridViewController)
+    , m_model(new RowsModel(this))
 {
 }
 
@@ -27,8 +28,8 @@ RowViewContoller::~RowViewContoller()
     }
 }
 
-std::unique_ptr<RowViewContoller> RowViewContoller::create(const QMetaObject *presenterClass,
-                                                           QObject *gridViewController)
+std::unique_ptr<RowViewContoller> RowViewContoller::create(
+    const QMetaObject *presenterClass, QObject *gridViewController)
 {
     if (!presenterClass || !presenterClass->inherits(&RowViewContoller::staticMetaObject))
         return nullptr;
@@ -119,18 +120,18 @@ QAbstractItemView *RowViewContoller::collectionViewLayout(QWidget *)
     return m_layout;
 }
 
-void RowViewContoller::WillMoveItemFromIndex(int, int) {}
+void RowViewContoller::WillMoveItemFromIndex(int, int) { }
 
-void RowViewContoller::DidMoveItemFromIndex(int, int) {}
+void RowViewContoller::DidMoveItemFromIndex(int, int) { }
 
 QVariant RowViewContoller::cellData(quint64, int, int)
 {
     return {};
 }
 
-void RowViewContoller::tapOnPart(quint64, int) {}
+void RowViewContoller::tapOnPart(quint64, int) { }
 
-void RowViewContoller::tapOnHeader(int) {}
+void RowViewContoller::tapOnHeader(int) { }
 
 QImage RowViewContoller::themedImage(const QString &name)
 {

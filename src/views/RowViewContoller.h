@@ -29,17 +29,22 @@ struct QMetaObject;
 // How a grid screen uses a presenter:
 //   auto presenter = RowViewContoller::create(screen->rowView(), this);
 //   QAbstractItemView *view = presenter->collectionViewLayout(gridParent);
-//       // a QListView (tiles) or a GridFlowLayout table (columns) with the
-//       // presenter's model and delegate already set; the grid places it
-//       // and connects the view's clicks to its own selectRow()
+//       // a TileListView (wrapping tiles) or a GridFlowLayout table (columns,
+//       // with its pinned header row), model and delegate already set; the
+//       // grid places it and connects the view's clicked() to selectRow()
 //   presenter->setTilesButtons(...);     // on every refresh
 //   presenter->reloadData();             // refreshGrid: the rows again
 //   presenter->clear();                  // after a load: measure afresh
 //   presenter->pageSize().value_or(-1);  // GridScreen::pageSize()
+//   presenter->setEditing(true/false);   // the swipes
+//   presenter->rowbackColor(row);        // the colour a deselected row flashes to
 //   presenter->model()->setFlashColor(row, colour);  // the selection flash
 // Taps on a row's disclosure and tile buttons reach the grid through
-// GridViewControllerProtocol (selectRow, tapOnDisclosure) and the data
-// controller (edit, remove) without the grid's help.
+// GridViewControllerProtocol (setSelectedRow, selectRow, tapOnDisclosure)
+// and the data controller (edit, remove); the view does not emit clicked()
+// for them. Reordering presenters move rows themselves (OrderableTileView).
+// Parts are found by tag: RowsModel::TagRole on cells and header sections,
+// and the tagged RowPart frames that createRow() answers for tiles.
 //
 // The members of the row-presenter protocol are virtual; where the grid has
 // a fallback the base answers "not implemented" (an empty optional, or false
@@ -59,8 +64,8 @@ public:
 
     // A new presenter of that class for the grid; nullptr when the class is
     // null, not a presenter or cannot be made.
-    static std::unique_ptr<RowViewContoller> create(const QMetaObject *presenterClass,
-                                                    QObject *gridViewController);
+    static std::unique_ptr<RowViewContoller> create(
+        const QMetaObject *presenterClass, QObject *gridViewController);
 
     QObject *gridViewController() const { return m_gridViewController; }
     GridViewControllerProtocol *grid() const;
@@ -98,7 +103,7 @@ public:
     // 10 on a phone, 15 elsewhere.
     virtual int getSpacing();
     // Forgets cached measurements (column presenters).
-    virtual void clear() {}
+    virtual void clear() { }
     // The colour a row goes back to when it loses the selection.
     virtual std::optional<QColor> rowbackColor(quint64 index);
     // Rows of one bridge page; -1 means all rows on one page.
@@ -132,7 +137,7 @@ public:
 
 protected:
     // Called inside the model reset, before the view asks anything again.
-    virtual void prepareReload() {}
+    virtual void prepareReload() { }
     void setLayout(QAbstractItemView *view);
     // The width W of the grid's content rectangle (0 without a grid).
     qreal gridWidth() const;

@@ -5,7 +5,8 @@
 #include "RowViewContoller.h"
 
 RowsModel::RowsModel(RowViewContoller *presenter)
-    : QAbstractTableModel(presenter), m_presenter(presenter)
+    : QAbstractTableModel(presenter)
+    , m_presenter(presenter)
 {
 }
 
@@ -31,9 +32,8 @@ QVariant RowsModel::data(const QModelIndex &index, int role) const
         return m_flash.value(index.row());
     // Filling a cell is a user-interface entry point: a failing data
     // controller is shown to the user and the cell stays empty.
-    return guardedValue(QVariant(), [&] {
-        return m_presenter->cellData(quint64(index.row()), index.column(), role);
-    });
+    return guardedValue(QVariant(),
+        [&] { return m_presenter->cellData(quint64(index.row()), index.column(), role); });
 }
 
 QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -78,11 +78,11 @@ void RowsModel::setFlashColor(int row, const QColor &color)
     if (row < 0 || row >= rowCount())
         return;
     m_flash.insert(row, color);
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1), {FlashColorRole});
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1), { FlashColorRole });
 }
 
 void RowsModel::clearFlashColor(int row)
 {
     if (m_flash.remove(row) && row < rowCount())
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1), {FlashColorRole});
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1), { FlashColorRole });
 }

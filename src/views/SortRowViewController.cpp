@@ -14,12 +14,11 @@ RowContent SortRowViewController::createRow(quint64 index, const QSizeF &)
 {
     const QVariant sort = gridData(index).Data();
     const QString direction = valueForKey(sort, "Ascending").toBool()
-                                  ? LocalizedStrings::Ascending()
-                                  : LocalizedStrings::Descending();
+        ? LocalizedStrings::Ascending()
+        : LocalizedStrings::Descending();
     RowContent content;
     content.background = Theme::current()->MetroRowBackColor();
-    content.parts.append(FilterRowViewController::rowLabel(
-        QRectF(0, 0, 200, 30),
+    content.parts.append(FilterRowViewController::rowLabel(QRectF(0, 0, 200, 30),
         QStringLiteral("%1 %2").arg(textOf(valueForKey(sort, "Header")), direction)));
     return content;
 }

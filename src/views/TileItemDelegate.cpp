@@ -15,8 +15,7 @@ namespace {
 
 bool isTappable(int tag)
 {
-    return tag == ViewTag::Disclosure || tag == ViewTag::EditButton
-           || tag == ViewTag::DeleteButton;
+    return tag == ViewTag::Disclosure || tag == ViewTag::EditButton || tag == ViewTag::DeleteButton;
 }
 
 } // namespace
@@ -26,8 +25,8 @@ TileItemDelegate::TileItemDelegate(RowViewContoller *presenter)
 {
 }
 
-QColor TileItemDelegate::rowColor(const RowViewContoller *presenter, const QModelIndex &index,
-                                  const QColor &own)
+QColor TileItemDelegate::rowColor(
+    const RowViewContoller *presenter, const QModelIndex &index, const QColor &own)
 {
     const QColor flash = index.data(RowsModel::FlashColorRole).value<QColor>();
     if (flash.isValid())
@@ -49,30 +48,28 @@ void TileItemDelegate::paintPart(QPainter *painter, const RowPart &part, const Q
         // Aspect fit, centred, as the image views show their images.
         QSizeF size = part.image.deviceIndependentSize();
         size.scale(frame.size(), Qt::KeepAspectRatio);
-        const QRectF target(frame.center() - QPointF(size.width() / 2, size.height() / 2),
-                            size);
+        const QRectF target(frame.center() - QPointF(size.width() / 2, size.height() / 2), size);
         painter->drawImage(target, part.image);
     }
     if (!part.text.isEmpty()) {
-        const QFont font = part.autofit ? TextFit::fittedFont(part.font, part.text, frame.width(),
-                                                              part.minimumFontSize)
-                                        : part.font;
+        const QFont font = part.autofit
+            ? TextFit::fittedFont(part.font, part.text, frame.width(), part.minimumFontSize)
+            : part.font;
         painter->setFont(font);
         painter->setPen(part.foreground);
         painter->drawText(frame, int(part.alignment) | Qt::TextSingleLine,
-                          TextFit::elidedText(font, part.text, frame.width()));
+            TextFit::elidedText(font, part.text, frame.width()));
     }
 }
 
-void TileItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
-                             const QModelIndex &index) const
+void TileItemDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     if (!presenter())
         return;
     const QRect tile = tileRect(option.rect);
-    const RowContent content = guardedValue(RowContent(), [&] {
-        return presenter()->createRow(quint64(index.row()), tile.size());
-    });
+    const RowContent content = guardedValue(
+        RowContent(), [&] { return presenter()->createRow(quint64(index.row()), tile.size()); });
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->setClipRect(tile);
@@ -82,8 +79,7 @@ void TileItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->restore();
 }
 
-QSize TileItemDelegate::sizeHint(const QStyleOptionViewItem &option,
-                                 const QModelIndex &index) const
+QSize TileItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const QSize size = index.data(Qt::SizeHintRole).toSize();
     return size.isValid() ? size : QStyledItemDelegate::sizeHint(option, index);
@@ -95,16 +91,15 @@ QRect TileItemDelegate::tileRect(const QRect &item) const
     return item.adjusted(0, 0, -gap, -gap);
 }
 
-int TileItemDelegate::tappablePartAt(const QModelIndex &index, const QRect &itemRect,
-                                     const QPoint &position) const
+int TileItemDelegate::tappablePartAt(
+    const QModelIndex &index, const QRect &itemRect, const QPoint &position) const
 {
     if (!presenter() || !index.isValid())
         return 0;
     const QRect tile = tileRect(itemRect);
     const QPointF inTile = QPointF(position - tile.topLeft());
-    const RowContent content = guardedValue(RowContent(), [&] {
-        return presenter()->createRow(quint64(index.row()), tile.size());
-    });
+    const RowContent content = guardedValue(
+        RowContent(), [&] { return presenter()->createRow(quint64(index.row()), tile.size()); });
     // Front-most first: the buttons are added after the disclosure.
     for (auto part = content.parts.crbegin(); part != content.parts.crend(); ++part) {
         if (!part->hidden && isTappable(part->tag) && part->frame.contains(inTile))

@@ -15,11 +15,11 @@ public:
     explicit TileItemDelegate(RowViewContoller *presenter);
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
-               const QModelIndex &index) const override;
+        const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
-    int tappablePartAt(const QModelIndex &index, const QRect &itemRect,
-                       const QPoint &position) const override;
+    int tappablePartAt(
+        const QModelIndex &index, const QRect &itemRect, const QPoint &position) const override;
 
     // The tile within an item: the item less the gap on its right and
     // bottom.
@@ -27,6 +27,6 @@ public:
     // Draws one part (also used by the column grid for its cells).
     static void paintPart(QPainter *painter, const RowPart &part, const QPointF &origin);
     // The colour of a row: a flash, the selection, else its own.
-    static QColor rowColor(const RowViewContoller *presenter, const QModelIndex &index,
-                           const QColor &own);
+    static QColor rowColor(
+        const RowViewContoller *presenter, const QModelIndex &index, const QColor &own);
 };

@@ -27,8 +27,10 @@ class PresenterTestGrid : public QObject, public GridScreen, public GridViewCont
 {
 public:
     PresenterTestGrid(ScreenData *record, BaseDataController *controller,
-                      const QRectF &frame = QRectF(0, 0, 1024, 600))
-        : frame(frame), m_record(record), m_controller(controller)
+        const QRectF &frame = QRectF(0, 0, 1024, 600))
+        : frame(frame)
+        , m_record(record)
+        , m_controller(controller)
     {
         m_controller->setViewController(this);
     }
@@ -74,7 +76,7 @@ public:
     {
         return m_presenter ? m_presenter->pageSize().value_or(-1) : -1;
     }
-    void afterLoad() override {}
+    void afterLoad() override { }
     void refreshGrid() override
     {
         ++gridRefreshes;
@@ -82,12 +84,12 @@ public:
             m_presenter->reloadData();
     }
     void refreshView() override { ++viewRefreshes; }
-    void displayPageNumber() override {}
-    void showHud() override {}
-    void hideHud() override {}
-    void performSegue(const QString &, QObject *) override {}
-    void popToRootViewController() override {}
-    void poptoscreen(const QString &) override {}
+    void displayPageNumber() override { }
+    void showHud() override { }
+    void hideHud() override { }
+    void performSegue(const QString &, QObject *) override { }
+    void popToRootViewController() override { }
+    void poptoscreen(const QString &) override { }
 
     // GridViewControllerProtocol
     BaseDataController *dataController() const override { return m_controller.get(); }
@@ -132,17 +134,15 @@ struct TestColumn
 // A paged reply as the bridge sends it: one table, the columns numbered from
 // 1 in order, and rows[r][c] as the value of column c (an invalid QVariant
 // leaves the cell out).
-inline QByteArray testReply(const QList<TestColumn> &columns,
-                            const QList<QVariantList> &rows)
+inline QByteArray testReply(const QList<TestColumn> &columns, const QList<QVariantList> &rows)
 {
     QJsonArray jsonColumns;
     for (int c = 0; c < columns.size(); ++c) {
-        jsonColumns.append(QJsonObject{{QStringLiteral("Name"), columns[c].name},
-                                       {QStringLiteral("Header"), columns[c].header},
-                                       {QStringLiteral("Type"), QStringLiteral("varchar")},
-                                       {QStringLiteral("Order"), c + 1},
-                                       {QStringLiteral("Length"), columns[c].length},
-                                       {QStringLiteral("Hide"), columns[c].hide}});
+        jsonColumns.append(QJsonObject { { QStringLiteral("Name"), columns[c].name },
+            { QStringLiteral("Header"), columns[c].header },
+            { QStringLiteral("Type"), QStringLiteral("varchar") },
+            { QStringLiteral("Order"), c + 1 }, { QStringLiteral("Length"), columns[c].length },
+            { QStringLiteral("Hide"), columns[c].hide } });
     }
     QJsonArray jsonRows;
     for (int r = 0; r < rows.size(); ++r) {
@@ -150,22 +150,18 @@ inline QByteArray testReply(const QList<TestColumn> &columns,
         for (int c = 0; c < rows[r].size(); ++c) {
             if (!rows[r][c].isValid())
                 continue;
-            cells.append(QJsonObject{{QStringLiteral("Column"), c + 1},
-                                     {QStringLiteral("Value"),
-                                      QJsonValue::fromVariant(rows[r][c])}});
+            cells.append(QJsonObject { { QStringLiteral("Column"), c + 1 },
+                { QStringLiteral("Value"), QJsonValue::fromVariant(rows[r][c]) } });
         }
-        jsonRows.append(QJsonObject{{QStringLiteral("Order"), r + 1},
-                                    {QStringLiteral("Columns"), cells}});
+        jsonRows.append(QJsonObject {
+            { QStringLiteral("Order"), r + 1 }, { QStringLiteral("Columns"), cells } });
     }
-    const QJsonObject table{{QStringLiteral("Name"), QStringLiteral("Table0")},
-                            {QStringLiteral("CurrentPage"), 1},
-                            {QStringLiteral("TotalPages"), 1},
-                            {QStringLiteral("Columns"), jsonColumns},
-                            {QStringLiteral("Rows"), jsonRows}};
-    const QJsonObject reply{{QStringLiteral("Success"), true},
-                            {QStringLiteral("Message"), QString()},
-                            {QStringLiteral("Id"), QStringLiteral("t1")},
-                            {QStringLiteral("Tables"), QJsonArray{table}}};
+    const QJsonObject table { { QStringLiteral("Name"), QStringLiteral("Table0") },
+        { QStringLiteral("CurrentPage"), 1 }, { QStringLiteral("TotalPages"), 1 },
+        { QStringLiteral("Columns"), jsonColumns }, { QStringLiteral("Rows"), jsonRows } };
+    const QJsonObject reply { { QStringLiteral("Success"), true },
+        { QStringLiteral("Message"), QString() }, { QStringLiteral("Id"), QStringLiteral("t1") },
+        { QStringLiteral("Tables"), QJsonArray { table } } };
     return QJsonDocument(reply).toJson(QJsonDocument::Compact);
 }
 

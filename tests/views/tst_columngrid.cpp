@@ -46,17 +46,19 @@ class ModelController : public BaseDataController
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit ModelController(QObject *parent = nullptr) : BaseDataController(parent)
+    Q_INVOKABLE explicit ModelController(QObject *parent = nullptr)
+        : BaseDataController(parent)
     {
-        setRows({QVariant(1), QVariant(2)});
+        setRows({ QVariant(1), QVariant(2) });
     }
-    Q_INVOKABLE QStringList columnHeaders() { return {"Name", "Port", "Note"}; }
+    Q_INVOKABLE QStringList columnHeaders() { return { "Name", "Port", "Note" }; }
     // One width short of the headers.
-    Q_INVOKABLE QVariantList columnWidths() { return {100, 50}; }
+    Q_INVOKABLE QVariantList columnWidths() { return { 100, 50 }; }
     // The second row is one value short.
     Q_INVOKABLE QVariantList columnValues(qint64 index)
     {
-        return index == 0 ? QVariantList{"alpha", 3306, "primary"} : QVariantList{"beta", 5432};
+        return index == 0 ? QVariantList { "alpha", 3306, "primary" }
+                          : QVariantList { "beta", 5432 };
     }
     Q_INVOKABLE QString getImage() { return QString(); }
 };
@@ -116,15 +118,16 @@ private:
     {
         QList<QVariantList> values;
         for (int r = 0; r < rows; ++r) {
-            values.append({QStringLiteral("object_%1").arg(r), QStringLiteral("TABLE"), r * 10,
-                           QStringLiteral("table"), QStringLiteral("key%1").arg(r)});
+            values.append({ QStringLiteral("object_%1").arg(r), QStringLiteral("TABLE"), r * 10,
+                QStringLiteral("table"), QStringLiteral("key%1").arg(r) });
         }
-        return testReply({{QStringLiteral("NAME"), QStringLiteral("Name"), 30},
-                          {QStringLiteral("TYPE"), QStringLiteral("Type"), 10},
-                          {QStringLiteral("ROWS"), QStringLiteral("Rows"), 8},
-                          {QStringLiteral("QDGUDP_Image"), QStringLiteral("Kind"), 0},
-                          {QStringLiteral("KEY"), QStringLiteral("Key"), 10, QStringLiteral("Y")}},
-                         values);
+        return testReply(
+            { { QStringLiteral("NAME"), QStringLiteral("Name"), 30 },
+                { QStringLiteral("TYPE"), QStringLiteral("Type"), 10 },
+                { QStringLiteral("ROWS"), QStringLiteral("Rows"), 8 },
+                { QStringLiteral("QDGUDP_Image"), QStringLiteral("Kind"), 0 },
+                { QStringLiteral("KEY"), QStringLiteral("Key"), 10, QStringLiteral("Y") } },
+            values);
     }
 
 private slots:
@@ -161,16 +164,17 @@ private slots:
     void widthsFillAWiderScreen()
     {
         MatrixResponse response;
-        response.FromJSON(testReply({{QStringLiteral("A"), QStringLiteral("A"), 10},
-                                     {QStringLiteral("B"), QStringLiteral("B"), 30},
-                                     {QStringLiteral("QDGUDP_IMAGE"), QStringLiteral("Type"), 0}},
-                                    {}));
+        response.FromJSON(
+            testReply({ { QStringLiteral("A"), QStringLiteral("A"), 10 },
+                          { QStringLiteral("B"), QStringLiteral("B"), 30 },
+                          { QStringLiteral("QDGUDP_IMAGE"), QStringLiteral("Type"), 0 } },
+                {}));
         const ResponseTable table = response.Tables().first();
         const QFont font = Theme::current()->RowLabelFont();
         const qreal a = advance(font, QString(10, QLatin1Char('M')));
         const qreal b = advance(font, QStringLiteral("MaWq").repeated(7) + "Ma");
-        const qreal image = qMax<qreal>(30, advance(Theme::current()->RowLabelHeaderFont(),
-                                                    QStringLiteral("Type")));
+        const qreal image = qMax<qreal>(
+            30, advance(Theme::current()->RowLabelHeaderFont(), QStringLiteral("Type")));
 
         // Narrower than the text columns: measured widths, sideways scrolling.
         QHash<QString, double> widths = ColumnsRowViewController::getColumnWidths(table, 100);
@@ -199,29 +203,30 @@ private slots:
         const int rows = ColumnsRowViewController::SampleRows + 100;
         QList<QVariantList> values;
         for (int r = 0; r < rows; ++r)
-            values.append({QStringLiteral("short"), QStringLiteral("x")});
+            values.append({ QStringLiteral("short"), QStringLiteral("x") });
         values[rows - 1][0] = QString(500, QLatin1Char('W'));
         values[3][1] = QStringLiteral("a somewhat longer value");
         MatrixResponse response;
-        response.FromJSON(testReply({{QStringLiteral("A"), QStringLiteral("Name"), 0},
-                                     {QStringLiteral("B"), QStringLiteral("B"), 0}},
-                                    values));
-        const QHash<QString, double> widths =
-            ColumnsRowViewController::getColumnWidths(response.Tables().first(), 0);
+        response.FromJSON(testReply({ { QStringLiteral("A"), QStringLiteral("Name"), 0 },
+                                        { QStringLiteral("B"), QStringLiteral("B"), 0 } },
+            values));
+        const QHash<QString, double> widths
+            = ColumnsRowViewController::getColumnWidths(response.Tables().first(), 0);
         const Theme *theme = Theme::current();
         const qreal pad = ColumnsRowViewController::SampledPadding;
-        QCOMPARE(widths.value("A"), qMax(advance(theme->RowLabelFont(), "short"),
-                                         advance(theme->RowLabelHeaderFont(), "Name"))
-                                        + pad);
-        QCOMPARE(widths.value("B"), advance(theme->RowLabelFont(), "a somewhat longer value")
-                                        + pad);
+        QCOMPARE(widths.value("A"),
+            qMax(advance(theme->RowLabelFont(), "short"),
+                advance(theme->RowLabelHeaderFont(), "Name"))
+                + pad);
+        QCOMPARE(
+            widths.value("B"), advance(theme->RowLabelFont(), "a somewhat longer value") + pad);
 
         // Nothing to measure at all: finite widths, never zero.
-        response.FromJSON(testReply({{QStringLiteral("A"), QString(), 0},
-                                     {QStringLiteral("QDGUDP_X"), QString(), 0}},
-                                    {}));
-        const QHash<QString, double> empty =
-            ColumnsRowViewController::getColumnWidths(response.Tables().first(), 800);
+        response.FromJSON(testReply(
+            { { QStringLiteral("A"), QString(), 0 }, { QStringLiteral("QDGUDP_X"), QString(), 0 } },
+            {}));
+        const QHash<QString, double> empty
+            = ColumnsRowViewController::getColumnWidths(response.Tables().first(), 800);
         QVERIFY(std::isfinite(empty.value("A")) && empty.value("A") > 0);
         QCOMPARE(empty.value("QDGUDP_X"), 30.0);
     }
@@ -230,8 +235,8 @@ private slots:
     {
         auto *controller = new TableDataController;
         loadReply(controller, objectsReply(40));
-        PresenterTestGrid grid(tableScreen(true, QStringLiteral("table")), controller,
-                               QRectF(0, 0, 800, 500));
+        PresenterTestGrid grid(
+            tableScreen(true, QStringLiteral("table")), controller, QRectF(0, 0, 800, 500));
         auto *presenter = static_cast<ColumnsRowViewController *>(
             grid.usePresenter(&ColumnsRowViewController::staticMetaObject));
         auto *view = qobject_cast<GridFlowLayout *>(grid.view);
@@ -241,11 +246,11 @@ private slots:
 
         // Disclosure, row image, three text columns and the image column; the
         // hidden key is left out.
-        QCOMPARE(headerTexts(view), (QStringList{"", "", "Name", "Type", "Rows", ""}));
+        QCOMPARE(headerTexts(view), (QStringList { "", "", "Name", "Type", "Rows", "" }));
         QList<int> tags;
         for (int c = 0; c < model->columnCount(); ++c)
             tags << model->headerData(c, Qt::Horizontal, RowsModel::TagRole).toInt();
-        QCOMPARE(tags, (QList<int>{10000, 10001, 101, 102, 103, 104}));
+        QCOMPARE(tags, (QList<int> { 10000, 10001, 101, 102, 103, 104 }));
         QVERIFY(!presenter->columnWidth()->contains("KEY"));
         QCOMPARE(model->index(0, 0).data(RowsModel::TagRole).toInt(), 2000);
         QCOMPARE(model->index(0, 1).data(RowsModel::TagRole).toInt(), 10001);
@@ -271,15 +276,15 @@ private slots:
 
         // The text columns fill the width beside the scroll bar exactly.
         const int used = header->sectionPosition(model->columnCount() - 1)
-                         + header->sectionSize(model->columnCount() - 1);
+            + header->sectionSize(model->columnCount() - 1);
         QCOMPARE(used, view->viewport()->width());
         QVERIFY(!view->horizontalScrollBar()->isVisible());
 
         // Alternating rows.
         QCOMPARE(model->index(0, 2).data(Qt::BackgroundRole).value<QColor>(),
-                 Theme::current()->RowBackColor());
+            Theme::current()->RowBackColor());
         QCOMPARE(model->index(1, 2).data(Qt::BackgroundRole).value<QColor>(),
-                 Theme::current()->RowAlternateBackColor());
+            Theme::current()->RowAlternateBackColor());
         savePicture(&grid.window, QStringLiteral("columns.png"));
     }
 
@@ -307,10 +312,10 @@ private slots:
         grid.usePresenter(&ColumnsRowViewController::staticMetaObject);
         auto *view = qobject_cast<GridFlowLayout *>(grid.view);
         QCOMPARE(view->collectionViewContentSize().height(), 3030.0);
-        QCOMPARE(view->layoutAttributesForItemAtIndexPath(15), QRectF(0, 480, 
-                 view->rowSize().width(), 30));
+        QCOMPARE(view->layoutAttributesForItemAtIndexPath(15),
+            QRectF(0, 480, view->rowSize().width(), 30));
         QCOMPARE(view->layoutAttributesForElementsInRect(QRectF(0, 450, 10, 90)),
-                 (QList<int>{14, 15, 16}));
+            (QList<int> { 14, 15, 16 }));
 
         view->verticalScrollBar()->setValue(450);
         QCOMPARE(view->layoutAttributesForSupplementaryViewOfKind().y(), 450.0);
@@ -328,25 +333,29 @@ private slots:
         PresenterTestGrid grid(tableScreen(true), controller, QRectF(0, 0, 800, 500));
         grid.usePresenter(&ListSelectColumnsRowViewController::staticMetaObject);
         QAbstractItemView *view = grid.view;
+        QSignalSpy clicks(view, &QAbstractItemView::clicked);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->visualRect(view->model()->index(3, 2)).center());
+            view->visualRect(view->model()->index(3, 2)).center());
         QVERIFY(grid.disclosures.isEmpty());
+        QCOMPARE(clicks.count(), 1);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                          view->visualRect(view->model()->index(3, 0)).center());
-        QCOMPARE(grid.disclosures, QList<qint64>{3});
+            view->visualRect(view->model()->index(3, 0)).center());
+        QCOMPARE(grid.disclosures, QList<qint64> { 3 });
         QCOMPARE(grid.selectedRow(), 3);
+        QCOMPARE(clicks.count(), 1);
     }
 
     void repeatedColumnNamesShowTheirOwnValues()
     {
         auto *controller = new TableDataController;
-        loadReply(controller, testReply({{QStringLiteral("id"), QStringLiteral("Order id"), 5},
-                                         {QStringLiteral("id"), QStringLiteral("Line id"), 5}},
-                                        {{1, 2}, {3, QVariant()}}));
+        loadReply(controller,
+            testReply({ { QStringLiteral("id"), QStringLiteral("Order id"), 5 },
+                          { QStringLiteral("id"), QStringLiteral("Line id"), 5 } },
+                { { 1, 2 }, { 3, QVariant() } }));
         PresenterTestGrid grid(tableScreen(false), controller);
         grid.usePresenter(&ColumnsRowViewController::staticMetaObject);
         QAbstractItemModel *model = grid.view->model();
-        QCOMPARE(headerTexts(grid.view), (QStringList{"Order id", "Line id"}));
+        QCOMPARE(headerTexts(grid.view), (QStringList { "Order id", "Line id" }));
         QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("1"));
         QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral("2"));
         // A missing cell is an empty text.
@@ -363,22 +372,22 @@ private slots:
         QCOMPARE(model->headerData(0, Qt::Horizontal, RowsModel::TagRole).toInt(), 10001);
         // Whatever order the rows are painted in, a row without its own image
         // shows the screen's.
-        for (int row : {0, 1, 0, 2}) {
+        for (int row : { 0, 1, 0, 2 }) {
             QCOMPARE(model->index(row, 0).data(RowsModel::ImageNameRole).toString(),
-                     row == 0 ? QStringLiteral("database") : QStringLiteral("table"));
+                row == 0 ? QStringLiteral("database") : QStringLiteral("table"));
         }
     }
 
     void widthsAreMeasuredOncePerLoad()
     {
         auto *controller = new TableDataController;
-        loadReply(controller, testReply({{QStringLiteral("A"), QStringLiteral("A"), 10}}, {}));
+        loadReply(controller, testReply({ { QStringLiteral("A"), QStringLiteral("A"), 10 } }, {}));
         PresenterTestGrid grid(tableScreen(false), controller, QRectF(0, 0, 100, 300));
         auto *presenter = static_cast<ColumnsRowViewController *>(
             grid.usePresenter(&ColumnsRowViewController::staticMetaObject));
         const double first = presenter->columnWidth()->value("A");
         // A new reply with a longer column: kept until the grid clears.
-        loadReply(controller, testReply({{QStringLiteral("A"), QStringLiteral("A"), 20}}, {}));
+        loadReply(controller, testReply({ { QStringLiteral("A"), QStringLiteral("A"), 20 } }, {}));
         presenter->reloadData();
         QCOMPARE(presenter->columnWidth()->value("A"), first);
         presenter->clear();
@@ -386,7 +395,7 @@ private slots:
         presenter->reloadData();
         QVERIFY(presenter->columnWidth()->value("A") > first);
         QCOMPARE(qobject_cast<QTableView *>(grid.view)->horizontalHeader()->sectionSize(0),
-                 int(std::lround(presenter->columnWidth()->value("A"))));
+            int(std::lround(presenter->columnWidth()->value("A"))));
     }
 
     void malformedReplyShowsNothing()
@@ -396,33 +405,33 @@ private slots:
         PresenterTestGrid grid(tableScreen(true), controller);
         grid.usePresenter(&ColumnsRowViewController::staticMetaObject);
         QCOMPARE(grid.view->model()->rowCount(), 0);
-        QCOMPARE(headerTexts(grid.view), QStringList{""});
+        QCOMPARE(headerTexts(grid.view), QStringList { "" });
         QCOMPARE(ColumnsRowViewController::getColumnWidths(controller).size(), 0);
     }
 
     void modelColumns()
     {
         auto *controller = new SortingModelController;
-        controller->setSorts({Sort(QStringLiteral("NAME"), false, QStringLiteral("Name")),
-                              Sort(QStringLiteral("NAME"), true, QStringLiteral("Name")),
-                              Sort(QStringLiteral("PORT"), false, QStringLiteral("Port"))});
+        controller->setSorts({ Sort(QStringLiteral("NAME"), false, QStringLiteral("Name")),
+            Sort(QStringLiteral("NAME"), true, QStringLiteral("Name")),
+            Sort(QStringLiteral("PORT"), false, QStringLiteral("Port")) });
         PresenterTestGrid grid(tableScreen(false), controller, QRectF(0, 0, 100, 300));
         auto *presenter = static_cast<ModelColumnsRowViewController *>(
             grid.usePresenter(&ModelColumnsRowViewController::staticMetaObject));
         QAbstractItemView *view = grid.view;
         // The last sort on a header decides its mark.
-        QCOMPARE(headerTexts(view), (QStringList{"↓Name", "↑Port", "Note"}));
+        QCOMPARE(headerTexts(view), (QStringList { "↓Name", "↑Port", "Note" }));
         QCOMPARE(view->model()->headerData(2, Qt::Horizontal, RowsModel::TagRole).toInt(), 102);
         // A missing width is the header's own; a missing value is empty.
         QCOMPARE(presenter->modelColumnWidth()->value("Note"),
-                 advance(Theme::current()->RowLabelHeaderFont(), "Note"));
+            advance(Theme::current()->RowLabelHeaderFont(), "Note"));
         QCOMPARE(view->model()->index(0, 1).data().toString(), QStringLiteral("3306"));
         QCOMPARE(view->model()->index(1, 2).data().toString(), QString());
 
         QHeaderView *header = qobject_cast<QTableView *>(view)->horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(1) + 5, 10));
-        QCOMPARE(controller->touched, QList<qint64>{1});
+            QPoint(header->sectionViewportPosition(1) + 5, 10));
+        QCOMPARE(controller->touched, QList<qint64> { 1 });
         savePicture(&grid.window, QStringLiteral("model-columns.png"));
     }
 
@@ -432,7 +441,7 @@ private slots:
         grid.usePresenter(&ModelColumnsRowViewController::staticMetaObject);
         QHeaderView *header = qobject_cast<QTableView *>(grid.view)->horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(5, 10));
-        QCOMPARE(headerTexts(grid.view), (QStringList{"Name", "Port", "Note"}));
+        QCOMPARE(headerTexts(grid.view), (QStringList { "Name", "Port", "Note" }));
     }
 };
 

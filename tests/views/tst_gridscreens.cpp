@@ -116,8 +116,10 @@ class TestGridScreens : public QObject
             record->setTitle(QStringLiteral("Databases"));
             record->setBridgeMethod(DatabasesMethod);
             record->setRowView(&GenericRowViewController::staticMetaObject);
-            record->setButtonBits(BitManager::createButtonVector({ BUTTON_SHARE, BUTTON_HOME,
-                BUTTON_SAVE, BUTTON_EDIT, BUTTON_NEXT, BUTTON_SEARCH, BUTTON_ADD, BUTTON_DELETE}));
+            // Set in an order of their own: the bar shows the table's order.
+            const quint32 codes[] = { BUTTON_SHARE, BUTTON_HOME, BUTTON_SAVE, BUTTON_EDIT,
+                BUTTON_NEXT, BUTTON_SEARCH, BUTTON_ADD, BUTTON_DELETE };
+            record->setButtonBits(BitManager::createButtonVector(codes, 8));
             record->setChildscreen(ColumnsScreen);
             record->setToSegue(SEGUE_MENUS1);
             record->setDisclosure(true);
@@ -200,7 +202,7 @@ class TestGridScreens : public QObject
         std::unique_ptr<Parent> node = from->createParent();
         screen->setScreen(testScreen(id, node.get()));
         screen->setParentNode(std::move(node));
-        screen->setCallingViewController(below);
+        screen->setCallingViewController(from);
         navigation->push(screen, true);
         return screen;
     }
@@ -306,11 +308,11 @@ private slots:
         NavigationController *navigation = window->navigationController();
         QCOMPARE(navigation->viewControllers().size(), 1);
         auto *root = qobject_cast<MainCollectionViewController *>(navigation->topViewController());
-        QVERIFY(first);
-        QVERIFY(first->screen());
-        QCOMPARE(first->screen()->id(), SCREEN_BRIDGE);
+        QVERIFY(root);
+        QVERIFY(root->screen());
+        QCOMPARE(root->screen()->id(), SCREEN_BRIDGE);
         QCOMPARE(navigation->titleLabel()->text(), QStringLiteral("Bridges"));
-        QCOMPARE(MainWindow::currentViewController(), first);
+        QCOMPARE(MainWindow::currentViewController(), root);
         QVERIFY(!navigation->backButton()->isVisible());
 
         // Its buttons in the fixed order, whatever order the set was made in.
@@ -520,6 +522,7 @@ private slots:
         QTest::keyClicks(field, QStringLiteral("ord"));
         QCOMPARE(controller->searches, (QStringList { "o", "or", "ord" }));
         QCOMPARE(screen->selectedRow(), -1);
+        QVERIFY(!controller->detailRowInAction().isValid());
         QCOMPARE(itemTexts(grid), (QStringList { "orders", "order_lines" }));
 
         // The user picks "order_lines" (index 1 of the search rows), then
@@ -630,24 +633,24 @@ private slots:
             grid->viewport(), Qt::LeftButton, {}, QPoint(third.right() - 20, third.center().y()));
         QTRY_COMPARE(navigation->viewControllers().size(), 3);
         auto *next = qobject_cast<MainCollectionViewController *>(navigation->topViewController());
-        QVERIFY(child);
-        QCOMPARE(child->screen()->id(), ColumnsScreen);
-        QCOMPARE(child->callingViewController(), screen);
-        QVERIFY(child->parentNode());
-        QCOMPARE(child->parentNode()->screen(), screen->screen());
-        QTRY_COMPARE(child->grid()->model()->rowCount(), 4);
+        QVERIFY(next);
+        QCOMPARE(next->screen()->id(), ColumnsScreen);
+        QCOMPARE(next->callingViewController(), screen);
+        QVERIFY(next->parentNode());
+        QCOMPARE(next->parentNode()->screen(), screen->screen());
+        QTRY_COMPARE(next->grid()->model()->rowCount(), 4);
         const auto requests = m_bridge->requestsFor(ServiceType, TablesMethod);
         QCOMPARE(requests.size(), 1);
         QVERIFY(requests.first()
                     .json.value(QStringLiteral("Parameters"))
                     .toArray()
                     .contains(QStringLiteral("order_lines")));
-        QVERIFY(qobject_cast<ColumnsRowViewController *>(child->presenter()));
+        QVERIFY(qobject_cast<ColumnsRowViewController *>(next->presenter()));
         QCOMPARE(navigation->backButton()->text(), QStringLiteral("Databases"));
-        QCOMPARE(child->grid()->model()->headerData(0, Qt::Horizontal).toString().isNull(), false);
+        QVERIFY(!next->grid()->model()->headerData(0, Qt::Horizontal).toString().isEmpty());
 
-        // Back: the child goes (later) and the tiles are on top again.
-        QPointer<MainCollectionViewController> gone(child);
+        // Back: the next goes (later) and the tiles are on top again.
+        QPointer<MainCollectionViewController> gone(next);
         QTest::mouseClick(navigation->backButton(), Qt::LeftButton);
         QCOMPARE(navigation->topViewController(), screen);
         QVERIFY(gone->disappearedOnPop());

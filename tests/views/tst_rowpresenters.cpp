@@ -3,12 +3,12 @@
 // buttons, reordering, and the filter and sort rows.
 #include "PresenterTestGrid.h"
 
+#include "AlertCenter.h"
 #include "BridgeScreenData.h"
 #include "ClassRegistry.h"
-#include "AlertCenter.h"
 #include "ColumnsRowViewController.h"
-#include "Exception.h"
 #include "DeviceProfile.h"
+#include "Exception.h"
 #include "Filter.h"
 #include "FilterRowViewController.h"
 #include "GenericOrderableRowViewController.h"
@@ -100,18 +100,17 @@ private:
         auto *screen = new BridgeScreenData;
         screen->setId(QStringLiteral("SCREEN_TEST"));
         screen->setImage(QStringLiteral("table"));
-        screen->setKeyFields({QStringLiteral("NAME")});
+        screen->setKeyFields({ QStringLiteral("NAME") });
         screen->setDisclosure(disclosure);
         return screen;
     }
 
     static QByteArray threeTables()
     {
-        return testReply({{QStringLiteral("NAME"), QStringLiteral("Name"), 30},
-                          {QStringLiteral("ROWS"), QStringLiteral("Rows"), 10}},
-                         {{QStringLiteral("orders"), 120},
-                          {QStringLiteral("customers"), 7},
-                          {QStringLiteral("invoices"), 3300}});
+        return testReply({ { QStringLiteral("NAME"), QStringLiteral("Name"), 30 },
+                             { QStringLiteral("ROWS"), QStringLiteral("Rows"), 10 } },
+            { { QStringLiteral("orders"), 120 }, { QStringLiteral("customers"), 7 },
+                { QStringLiteral("invoices"), 3300 } });
     }
 
     static QVariantList tiles(const QStringList &captions, const QString &image = QString())
@@ -155,13 +154,14 @@ private slots:
         auto *controller = new TableDataController;
         loadReply(controller, threeTables());
         PresenterTestGrid grid(serverScreen(true), controller);
-        RowViewContoller *presenter = grid.usePresenter(&GenericRowViewController::staticMetaObject);
+        RowViewContoller *presenter
+            = grid.usePresenter(&GenericRowViewController::staticMetaObject);
         QVERIFY(presenter);
         auto *list = qobject_cast<QListView *>(grid.view);
         QVERIFY(list);
         QCOMPARE(list->model()->rowCount(), 3);
 
-        const QStringList captions{"orders", "customers", "invoices"};
+        const QStringList captions { "orders", "customers", "invoices" };
         for (int row = 0; row < 3; ++row) {
             const QModelIndex index = list->model()->index(row, 0);
             QCOMPARE(index.data(Qt::DisplayRole).toString(), captions[row]);
@@ -185,26 +185,27 @@ private slots:
         QTRY_VERIFY(list->visualRect(list->model()->index(2, 0)).isValid());
         // Three tiles to a line at 1024, the list's scroll bar allowed for.
         QCOMPARE(list->visualRect(list->model()->index(2, 0)).top(),
-                 list->visualRect(list->model()->index(0, 0)).top());
+            list->visualRect(list->model()->index(0, 0)).top());
         // What a user sees: the caption's text colour inside the first tile.
         const QImage picture = grid.window.grab().toImage();
         const QRect first = list->visualRect(list->model()->index(0, 0))
                                 .translated(list->viewport()->mapTo(&grid.window, QPoint()));
         QCOMPARE(picture.pixelColor(first.topLeft() + QPoint(100, 2)),
-                 Theme::current()->MetroRowLabelBackColor().alpha() > 0
-                     ? Theme::current()->MetroRowLabelBackColor()
-                     : Theme::current()->MetroRowBackColor());
+            Theme::current()->MetroRowLabelBackColor().alpha() > 0
+                ? Theme::current()->MetroRowLabelBackColor()
+                : Theme::current()->MetroRowBackColor());
         savePicture(&grid.window, QStringLiteral("tiles.png"));
     }
 
     void rowWithoutImageHasCaptionAtZero()
     {
         auto *controller = new TableDataController;
-        QVariantList rows = tiles({"with"}, QStringLiteral("table"));
-        rows += tiles({"without"});
+        QVariantList rows = tiles({ "with" }, QStringLiteral("table"));
+        rows += tiles({ "without" });
         controller->setRows(rows);
         PresenterTestGrid grid(serverScreen(false), controller);
-        RowViewContoller *presenter = grid.usePresenter(&GenericRowViewController::staticMetaObject);
+        RowViewContoller *presenter
+            = grid.usePresenter(&GenericRowViewController::staticMetaObject);
         const RowContent with = presenter->createRow(0, QSizeF(300, 50));
         const RowContent without = presenter->createRow(1, QSizeF(300, 50));
         QCOMPARE(with.part(ViewTag::TileCaption)->frame, QRectF(51, 0, 249, 50));
@@ -218,14 +219,14 @@ private slots:
     void dynamicImagesPerTile()
     {
         auto *controller = new DynamicImageController;
-        controller->setRows(tiles({"a", "b"}, QStringLiteral("table")));
+        controller->setRows(tiles({ "a", "b" }, QStringLiteral("table")));
         PresenterTestGrid grid(serverScreen(false), controller);
         auto *presenter = static_cast<GenericRowViewController *>(
             grid.usePresenter(&GenericRowViewController::staticMetaObject));
-        const QImage dynamic = presenter->createRow(0, QSizeF(300, 50))
-                                   .part(ViewTag::TileImage)->image;
-        const QImage fallback = presenter->createRow(1, QSizeF(300, 50))
-                                    .part(ViewTag::TileImage)->image;
+        const QImage dynamic
+            = presenter->createRow(0, QSizeF(300, 50)).part(ViewTag::TileImage)->image;
+        const QImage fallback
+            = presenter->createRow(1, QSizeF(300, 50)).part(ViewTag::TileImage)->image;
         QCOMPARE(dynamic, presenter->themedImage(QStringLiteral("database")));
         QCOMPARE(fallback, presenter->themedImage(QStringLiteral("table")));
     }
@@ -237,7 +238,8 @@ private slots:
         QTest::addColumn<quint64>("ipadColumns");
         QTest::addColumn<int>("perRow");
         QTest::addColumn<qreal>("tileWidth");
-        QTest::newRow("tablet 1024") << true << 1024.0 << quint64(0) << 3 << qreal(float(964.0 / 3));
+        QTest::newRow("tablet 1024")
+            << true << 1024.0 << quint64(0) << 3 << qreal(float(964.0 / 3));
         QTest::newRow("tablet 768") << true << 768.0 << quint64(0) << 2 << 361.5;
         QTest::newRow("tablet 900") << true << 900.0 << quint64(0) << 2 << 427.5;
         QTest::newRow("tablet 320") << true << 320.0 << quint64(0) << 1 << 290.0;
@@ -258,7 +260,7 @@ private slots:
         setTablet(tablet);
         auto *controller = new TableDataController;
         controller->setIpadColumns(ipadColumns);
-        controller->setRows(tiles({"a", "b", "c", "d", "e"}));
+        controller->setRows(tiles({ "a", "b", "c", "d", "e" }));
         PresenterTestGrid grid(serverScreen(false), controller, QRectF(0, 0, width, 400));
         grid.usePresenter(&GenericRowViewController::staticMetaObject);
         auto *list = qobject_cast<QListView *>(grid.view);
@@ -278,8 +280,7 @@ private slots:
         const int spacing = tablet ? 15 : 10;
         QCOMPARE(list->viewport()->mapTo(list, QPoint()), QPoint(spacing, spacing));
         if (perRow > 1) {
-            QCOMPARE(list->visualRect(list->model()->index(1, 0)).left(),
-                     int(tileWidth) + spacing);
+            QCOMPARE(list->visualRect(list->model()->index(1, 0)).left(), int(tileWidth) + spacing);
         }
     }
 
@@ -291,16 +292,13 @@ private slots:
         QTest::addColumn<qint64>("pageSize");
         QTest::newRow("tiles 24") << "GenericRowViewController" << 24 << 50 << qint64(24);
         QTest::newRow("tiles 0 means all") << "GenericRowViewController" << 0 << 50 << qint64(-1);
-        QTest::newRow("orderable") << "GenericOrderableRowViewController" << 12 << 50
-                                   << qint64(12);
+        QTest::newRow("orderable") << "GenericOrderableRowViewController" << 12 << 50 << qint64(12);
         QTest::newRow("list select") << "ListSelectRowViewController" << 24 << 50 << qint64(-1);
         QTest::newRow("columns 50") << "ColumnsRowViewController" << 24 << 50 << qint64(50);
-        QTest::newRow("columns 0 means all") << "ColumnsRowViewController" << 24 << 0
-                                             << qint64(-1);
-        QTest::newRow("list select columns") << "ListSelectColumnsRowViewController" << 24 << 50
-                                             << qint64(-1);
-        QTest::newRow("model columns") << "ModelColumnsRowViewController" << 24 << 50
-                                       << qint64(-1);
+        QTest::newRow("columns 0 means all") << "ColumnsRowViewController" << 24 << 0 << qint64(-1);
+        QTest::newRow("list select columns")
+            << "ListSelectColumnsRowViewController" << 24 << 50 << qint64(-1);
+        QTest::newRow("model columns") << "ModelColumnsRowViewController" << 24 << 50 << qint64(-1);
     }
 
     void pageSizes()
@@ -309,16 +307,19 @@ private slots:
         QFETCH(int, tiles);
         QFETCH(int, rows);
         QFETCH(qint64, pageSize);
-        Preferences preferences;
-        preferences.setTiles(tiles);
-        preferences.setRows(rows);
+        // The preferences as the settings form stores them.
+        QSettings settings;
+        settings.setValue(QStringLiteral("tiles"), tiles);
+        settings.setValue(QStringLiteral("rows"), rows);
+        QCOMPARE(Preferences().tiles(), tiles);
         PresenterTestGrid grid(serverScreen(false), new TableDataController);
         // Made by name, as the grid makes the presenter of a definition.
         QVERIFY(grid.usePresenter(ClassRegistry::lookup(presenterClass)));
         QCOMPARE(grid.presenter()->metaObject()->className(), presenterClass.toLatin1());
         QCOMPARE(grid.presenter()->pageSize(), std::optional<qint64>(pageSize));
         QCOMPARE(grid.pageSize(), pageSize);
-        preferences.resetPreferences();
+        settings.remove(QStringLiteral("tiles"));
+        settings.remove(QStringLiteral("rows"));
     }
 
     void presentersFromDefinitions()
@@ -368,10 +369,12 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, tile.topLeft() + QPoint(80, 25));
         QVERIFY(grid.disclosures.isEmpty());
 
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          QPoint(tile.right() - 25, tile.top() + 25));
-        QCOMPARE(grid.disclosures, QList<qint64>{2});
-        qDebug() << "clicks" << clicks.count() << "presses" << presses.count();
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, QPoint(tile.right() - 25, tile.top() + 25));
+        QCOMPARE(grid.disclosures, QList<qint64> { 2 });
+        // The tap was the disclosure's alone: the list saw only the caption's.
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(presses.count(), 1);
         QCOMPARE(grid.selectedRow(), 2);
         QCOMPARE(grid.selectedRows.last(), 2);
     }
@@ -389,9 +392,10 @@ private slots:
         QFETCH(int, buttons);
         QFETCH(bool, hasEdit);
         auto *controller = new EditingController;
-        controller->setRows(tiles({"a.sql", "b.sql", "c.sql"}));
+        controller->setRows(tiles({ "a.sql", "b.sql", "c.sql" }));
         PresenterTestGrid grid(serverScreen(true), controller);
-        RowViewContoller *presenter = grid.usePresenter(&GenericRowViewController::staticMetaObject);
+        RowViewContoller *presenter
+            = grid.usePresenter(&GenericRowViewController::staticMetaObject);
         presenter->setTilesButtons(qint8(buttons));
         const QSizeF size = presenter->getRowSize().value();
         const qreal w = size.width();
@@ -411,15 +415,15 @@ private slots:
         // A tap on a button selects the row, then edits or deletes it.
         QListView *list = qobject_cast<QListView *>(grid.view);
         const QRect tile = list->visualRect(list->model()->index(1, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          tile.topLeft() + QPoint(int(w) - 18, 25));
-        QCOMPARE(controller->hooks, QStringList{"remove"});
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, {}, tile.topLeft() + QPoint(int(w) - 18, 25));
+        QCOMPARE(controller->hooks, QStringList { "remove" });
         QCOMPARE(controller->lastClickedButton(), quint64(3));
         QCOMPARE(grid.selectedRow(), 1);
         if (hasEdit) {
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                              tile.topLeft() + QPoint(int(w) - 53, 25));
-            QCOMPARE(controller->hooks, (QStringList{"remove", "edit"}));
+            QTest::mouseClick(
+                list->viewport(), Qt::LeftButton, {}, tile.topLeft() + QPoint(int(w) - 53, 25));
+            QCOMPARE(controller->hooks, (QStringList { "remove", "edit" }));
         }
         // In edit mode the hidden disclosure does not open the row.
         QVERIFY(grid.disclosures.isEmpty());
@@ -441,13 +445,13 @@ private slots:
     void reorderingMovesRowObjects()
     {
         QFETCH(bool, wantsToHear);
-        TableDataController *controller = wantsToHear ? new ReorderingController
-                                                      : new TableDataController;
+        TableDataController *controller
+            = wantsToHear ? new ReorderingController : new TableDataController;
         QVariantList rows;
-        for (const char *column : {"A", "B", "C"}) {
+        for (const char *column : { "A", "B", "C" }) {
             Filter filter;
             filter.setHeader(QString::fromLatin1(column));
-            GMGridData data{QVariant::fromValue(filter)};
+            GMGridData data { QVariant::fromValue(filter) };
             rows.append(QVariant::fromValue(data));
         }
         controller->setRows(rows);
@@ -477,8 +481,8 @@ private slots:
     void noReorderingWhileSearching()
     {
         auto *controller = new TableDataController;
-        controller->setRows(tiles({"A", "B", "C"}));
-        controller->setSearchRows(tiles({"C"}));
+        controller->setRows(tiles({ "A", "B", "C" }));
+        controller->setSearchRows(tiles({ "C" }));
         controller->setIsSearchActive(true);
         PresenterTestGrid grid(serverScreen(false), controller);
         grid.usePresenter(&GenericOrderableRowViewController::staticMetaObject);
@@ -491,7 +495,7 @@ private slots:
     void failingRowIsShownNotFatal()
     {
         auto *controller = new BrokenController;
-        controller->setRows(tiles({"a", "b"}));
+        controller->setRows(tiles({ "a", "b" }));
         PresenterTestGrid grid(serverScreen(true), controller);
         grid.usePresenter(&GenericRowViewController::staticMetaObject);
         QVERIFY(!grid.view->model()->index(0, 0).data().isValid());
@@ -512,9 +516,9 @@ private slots:
         Sort ascending(QStringLiteral("NAME"), true, QStringLiteral("Name"));
         Sort descending(QStringLiteral("ROWS"), false, QStringLiteral("Rows"));
         auto *controller = new TableDataController;
-        controller->setRows({QVariant::fromValue(GMGridData(QVariant::fromValue(filter))),
-                             QVariant::fromValue(GMGridData(QVariant::fromValue(ascending))),
-                             QVariant::fromValue(GMGridData(QVariant::fromValue(descending)))});
+        controller->setRows({ QVariant::fromValue(GMGridData(QVariant::fromValue(filter))),
+            QVariant::fromValue(GMGridData(QVariant::fromValue(ascending))),
+            QVariant::fromValue(GMGridData(QVariant::fromValue(descending))) });
         PresenterTestGrid grid(serverScreen(false), controller, QRectF(0, 0, 1024, 600));
         FilterRowViewController filters(&grid);
         SortRowViewController sorts(&grid);
@@ -523,19 +527,18 @@ private slots:
         QCOMPARE(sorts.getRowSize(), std::optional<QSizeF>(QSizeF(489.5, 30)));
         const RowContent content = filters.createRow(0, QSizeF(489.5, 120));
         QCOMPARE(content.parts.size(), 8);
-        const QStringList expected{"AndOr", "And", LocalizedStrings::Column(), "Name",
-                                   LocalizedStrings::Operator(), "Contains",
-                                   LocalizedStrings::Value(), "abc"};
+        const QStringList expected { "AndOr", "And", LocalizedStrings::Column(), "Name",
+            LocalizedStrings::Operator(), "Contains", LocalizedStrings::Value(), "abc" };
         for (int i = 0; i < 8; ++i) {
             QCOMPARE(content.parts[i].text, expected[i]);
             QCOMPARE(content.parts[i].frame,
-                     i % 2 ? QRectF(76, 30 * (i / 2), 125, 30) : QRectF(0, 30 * (i / 2), 75, 30));
+                i % 2 ? QRectF(76, 30 * (i / 2), 125, 30) : QRectF(0, 30 * (i / 2), 75, 30));
             QCOMPARE(content.parts[i].font, Theme::current()->RowLabelFont());
         }
         QCOMPARE(sorts.createRow(1, QSizeF(489.5, 30)).parts.first().text,
-                 QStringLiteral("Name ") + LocalizedStrings::Ascending());
+            QStringLiteral("Name ") + LocalizedStrings::Ascending());
         QCOMPARE(sorts.createRow(2, QSizeF(489.5, 30)).parts.first().text,
-                 QStringLiteral("Rows ") + LocalizedStrings::Descending());
+            QStringLiteral("Rows ") + LocalizedStrings::Descending());
 
         setTablet(false);
         QCOMPARE(filters.getRowSize(), std::optional<QSizeF>(QSizeF(1004, 120)));
