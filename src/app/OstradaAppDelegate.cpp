@@ -3,7 +3,10 @@
 #include "BridgeCaller.h"
 #include "DebugHelper.h"
 #include "Exception.h"
+#include "MainWindow.h"
 #include "MessageHelper.h"
+#include "NavigationController.h"
+#include "ViewController.h"
 #include "Paths.h"
 #include "Preferences.h"
 #include "RatingPrompt.h"
@@ -141,4 +144,9 @@ void OstradaAppDelegate::openHelp()
     QDesktopServices::openUrl(
         QUrl(getUrl(QStringLiteral("Products/Ostrada/Downloads/latest/"
                                    "Ostrada%20User%20Guide.pdf"))));
+}
+
+QObject *OstradaAppDelegate::currentViewController() const
+{
+    return MainWindow::currentViewController();
 }

@@ -27,6 +27,8 @@ public:
     void applicationWillEnterForeground() override;
 
     ScreenData *GetScreen(const QString &screenId, Parent *parent) override;
+    // The view controller on top of the main window's navigation stack.
+    QObject *currentViewController() const override;
     void showShareMenu(QObject *tableDataController) override;
 
     // Starts the download of the tutorial video list; the reply is handled by

@@ -1,10 +1,14 @@
 #include "DeviceProfile.h"
+#include "MainWindow.h"
+#include "NavigationController.h"
 #include "MessageHelper.h"
 #include "OstradaAppDelegate.h"
 #include "UncaughtExceptionHandler.h"
+#include "ViewRegistration.h"
 
 #include <QApplication>
-#include <QMainWindow>
+
+#include <memory>
 
 #include <cstdio>
 
@@ -25,24 +29,20 @@ int main(int argc, char *argv[])
     // "--phone"/"--tablet" or OSTRADA_DEVICE fix the idiom; otherwise the
     // window's width at start decides.
     DeviceProfile &device = DeviceProfile::current();
-    const bool fixed = device.configure(QCoreApplication::arguments());
+    device.configure(QCoreApplication::arguments());
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral(OSTRADA_PRODUCT));
-    if (fixed && device.idiom() == DeviceProfile::Phone)
-        window.resize(375, 667);
-    else
-        window.resize(1024, 768);
-    device.setMainWindow(&window);
-
+    // The delegate starts first: the first screen needs its theme and its
+    // screen factory.
     OstradaAppDelegate delegate;
-    delegate.setWindow(&window);
     try {
         delegate.didFinishLaunching();
     } catch (const std::exception &exception) {
         MessageHelper::ShowException(exception);
     }
-    window.show();
+    registerViewClasses();
+    std::unique_ptr<MainWindow> window(MainWindow::createMainWindow());
+    delegate.setWindow(window.get());
+    window->show();
     UncaughtExceptionHandler::showPendingReport();
     return app.exec();
 }
