@@ -1,7 +1,7 @@
 #include "DeviceProfile.h"
+#include "ExceptionGuard.h"
 #include "MainWindow.h"
 #include "NavigationController.h"
-#include "MessageHelper.h"
 #include "OstradaAppDelegate.h"
 #include "UncaughtExceptionHandler.h"
 #include "ViewRegistration.h"
@@ -34,15 +34,14 @@ int main(int argc, char *argv[])
     // The delegate starts first: the first screen needs its theme and its
     // screen factory.
     OstradaAppDelegate delegate;
-    try {
-        delegate.didFinishLaunching();
-    } catch (const std::exception &exception) {
-        MessageHelper::ShowException(exception);
-    }
-    registerViewClasses();
-    std::unique_ptr<MainWindow> window(MainWindow::createMainWindow());
-    delegate.setWindow(window.get());
-    window->show();
-    UncaughtExceptionHandler::showPendingReport();
+    guarded([&] { delegate.didFinishLaunching(); });
+    std::unique_ptr<MainWindow> window;
+    guarded([&] {
+        registerViewClasses();
+        window.reset(MainWindow::createMainWindow());
+        delegate.setWindow(window.get());
+        window->show();
+    });
+    guarded([] { UncaughtExceptionHandler::showPendingReport(); });
     return app.exec();
 }

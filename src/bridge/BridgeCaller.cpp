@@ -3,6 +3,7 @@
 #include "Bridge.h"
 #include "CryptoHelper.h"
 #include "Exception.h"
+#include "ExceptionGuard.h"
 #include "LocalizedStrings.h"
 #include "MessageHelper.h"
 #include "Preferences.h"
@@ -24,6 +25,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QWaitCondition>
+
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcBridge, "ostrada.bridge")
 
@@ -127,20 +130,6 @@ QNetworkAccessManager *manager(bool validateCertificates)
         instance = new QNetworkAccessManager(QCoreApplication::instance());
     }
     return instance;
-}
-
-// Runs caller code (delegate, handler) so that nothing it raises leaves the
-// client: the user sees the exception alert instead.
-void guarded(const std::function<void()> &work)
-{
-    try {
-        work();
-    } catch (const std::exception &exception) {
-        MessageHelper::ShowException(exception);
-    } catch (...) {
-        MessageHelper::ShowException(Exception(QStringLiteral("NSGenericException"),
-            QStringLiteral("An unexpected error occurred while handling a bridge reply.")));
-    }
 }
 
 bool sslValidation()
@@ -476,20 +465,27 @@ void reportUnreadableSecret()
     MessageHelper::ShowMessage(LocalizedStrings::PasswordInvalid(), true);
 }
 
-// A module login: the parameters come from `build`, which answers false when
-// a stored secret cannot be read (then nothing is sent).
+// A module login: the stored password goes on the wire re-encrypted with
+// Token; `build` places it (and Token last) in the module's own parameter
+// list, and may answer nothing when another stored secret cannot be read.
+// When a secret cannot be read, the user is told and nothing is sent.
+using LoginParameters = std::function<std::optional<QVariantList>(const QVariant &password)>;
+
 void moduleLogin(const QString &type, const Server *server, BridgeCallerProtocol *delegate,
-    const BridgeResponseHandler &handler, const std::function<bool(QVariantList *)> &build)
+    const BridgeResponseHandler &handler, const LoginParameters &build,
+    const QString &method = QString::fromLatin1(ModuleLoginMethod))
 {
     if (!server)
         return;
-    QVariantList parameters;
-    if (!build(&parameters)) {
+    QVariant password;
+    std::optional<QVariantList> parameters;
+    if (wireSecret(server->password(), &password))
+        parameters = build(password);
+    if (!parameters) {
         reportUnreadableSecret();
         return;
     }
-    BridgeCaller::InvokeSingle(type, QString::fromLatin1(ModuleLoginMethod), parameters, delegate,
-        handler, QVariant(), false);
+    BridgeCaller::InvokeSingle(type, method, *parameters, delegate, handler, QVariant(), false);
 }
 
 // Bridge versions 1.5.0 to 1.5.4 lack what the client needs. A "1.5" version
@@ -514,14 +510,14 @@ struct DelegateRef
     explicit DelegateRef(BridgeCallerProtocol *delegate)
         : raw(delegate)
         , object(dynamic_cast<QObject *>(delegate))
-        , guarded(!object.isNull())
+        , tracked(!object.isNull())
     {
     }
-    BridgeCallerProtocol *get() const { return guarded && !object ? nullptr : raw; }
+    BridgeCallerProtocol *get() const { return tracked && !object ? nullptr : raw; }
 
     BridgeCallerProtocol *raw;
     QPointer<QObject> object;
-    bool guarded;
+    bool tracked;
 };
 
 } // namespace
@@ -643,36 +639,29 @@ void BridgeCaller::GetToken(
           };
 
     InvokeSingle(QString::fromLatin1(VersionType), QString::fromLatin1(VersionMethod),
-        QVariantList { QCoreApplication::applicationVersion() }, delegate, afterVersion, QVariant(),
-        false);
+        QVariantList { QCoreApplication::applicationVersion() }, delegate, afterVersion,
+        QVariant(), false);
 }
 
 void BridgeCaller::GetAppToken(const QString &type, const QString &method, const Server *server,
     BridgeCallerProtocol *delegate, const BridgeResponseHandler &handler)
 {
-    if (!server)
-        return;
-    QVariant password;
-    if (!wireSecret(server->password(), &password)) {
-        reportUnreadableSecret();
-        return;
-    }
-    const QVariantList parameters { text(server->server()), number(server->port()),
-        text(server->user()), password, text(Token()) };
-    InvokeSingle(type, method, parameters, delegate, handler, QVariant(), false);
+    moduleLogin(
+        type, server, delegate, handler,
+        [server](const QVariant &password) {
+            return QVariantList { text(server->server()), number(server->port()),
+                text(server->user()), password, text(Token()) };
+        },
+        method);
 }
 
 void BridgeCaller::GetMySqlToken(
     const Server *server, BridgeCallerProtocol *delegate, const BridgeResponseHandler &handler)
 {
     moduleLogin(QStringLiteral("Velmora.Bridge.MySql.Connection, Velmora.Bridge.MySql"), server,
-        delegate, handler, [server](QVariantList *parameters) {
-            QVariant password;
-            if (!wireSecret(server->password(), &password))
-                return false;
-            *parameters = { text(server->server()), number(server->port()), text(server->user()),
-                text(server->database()), password, text(Token()) };
-            return true;
+        delegate, handler, [server](const QVariant &password) {
+            return QVariantList { text(server->server()), number(server->port()),
+                text(server->user()), text(server->database()), password, text(Token()) };
         });
 }
 
@@ -687,13 +676,9 @@ void BridgeCaller::GetOracleToken(
     const Server *server, BridgeCallerProtocol *delegate, const BridgeResponseHandler &handler)
 {
     moduleLogin(QStringLiteral("Velmora.Bridge.Oracle.Connection, Velmora.Bridge.Oracle"), server,
-        delegate, handler, [server](QVariantList *parameters) {
-            QVariant password;
-            if (!wireSecret(server->password(), &password))
-                return false;
-            *parameters = { text(server->server()), text(server->user()), password,
+        delegate, handler, [server](const QVariant &password) {
+            return QVariantList { text(server->server()), text(server->user()), password,
                 yesNo(server->winauth()), text(Token()) };
-            return true;
         });
 }
 
@@ -701,13 +686,9 @@ void BridgeCaller::GetDB2Token(
     const Server *server, BridgeCallerProtocol *delegate, const BridgeResponseHandler &handler)
 {
     moduleLogin(QStringLiteral("Velmora.Bridge.DB2.Connection, Velmora.Bridge.DB2"), server,
-        delegate, handler, [server](QVariantList *parameters) {
-            QVariant password;
-            if (!wireSecret(server->password(), &password))
-                return false;
-            *parameters = { text(server->server()), number(server->port()),
+        delegate, handler, [server](const QVariant &password) {
+            return QVariantList { text(server->server()), number(server->port()),
                 text(server->database()), text(server->user()), password, text(Token()) };
-            return true;
         });
 }
 
@@ -715,13 +696,9 @@ void BridgeCaller::GetSqlServerToken(
     const Server *server, BridgeCallerProtocol *delegate, const BridgeResponseHandler &handler)
 {
     moduleLogin(QStringLiteral("Velmora.Bridge.Sql.Connection, Velmora.Bridge.Sql"), server,
-        delegate, handler, [server](QVariantList *parameters) {
-            QVariant password;
-            if (!wireSecret(server->password(), &password))
-                return false;
-            *parameters = { text(server->server()), text(server->user()), password,
+        delegate, handler, [server](const QVariant &password) {
+            return QVariantList { text(server->server()), text(server->user()), password,
                 yesNo(server->winauth()), text(Token()) };
-            return true;
         });
 }
 
@@ -729,15 +706,13 @@ void BridgeCaller::GetAccessToken(
     const Server *server, BridgeCallerProtocol *delegate, const BridgeResponseHandler &handler)
 {
     moduleLogin(QStringLiteral("Velmora.Bridge.Access.Connection, Velmora.Bridge.Access"), server,
-        delegate, handler, [server](QVariantList *parameters) {
-            QVariant password;
+        delegate, handler, [server](const QVariant &password) -> std::optional<QVariantList> {
+            // The Access form stores the database path encrypted like the password.
             QVariant database;
-            if (!wireSecret(server->password(), &password)
-                || !wireSecret(server->database(), &database))
-                return false;
-            *parameters = { text(server->server()), text(server->user()), password, database,
+            if (!wireSecret(server->database(), &database))
+                return std::nullopt;
+            return QVariantList { text(server->server()), text(server->user()), password, database,
                 text(Token()) };
-            return true;
         });
 }
 
@@ -745,12 +720,9 @@ void BridgeCaller::GetTFSToken(
     const Server *server, BridgeCallerProtocol *delegate, const BridgeResponseHandler &handler)
 {
     moduleLogin(QStringLiteral("Velmora.Bridge.TFS.Connection, Velmora.Bridge.TFS"), server,
-        delegate, handler, [server](QVariantList *parameters) {
-            QVariant password;
-            if (!wireSecret(server->password(), &password))
-                return false;
-            *parameters = { text(server->server()), text(server->user()), password, text(Token()) };
-            return true;
+        delegate, handler, [server](const QVariant &password) {
+            return QVariantList { text(server->server()), text(server->user()), password,
+                text(Token()) };
         });
 }
 
@@ -758,13 +730,9 @@ void BridgeCaller::GetWindowsToken(
     const Server *server, BridgeCallerProtocol *delegate, const BridgeResponseHandler &handler)
 {
     moduleLogin(QString::fromLatin1(WindowsTokenType), server, delegate, handler,
-        [server](QVariantList *parameters) {
-            QVariant password;
-            if (!wireSecret(server->password(), &password))
-                return false;
-            *parameters = { text(server->server()), text(server->user()), password,
+        [server](const QVariant &password) {
+            return QVariantList { text(server->server()), text(server->user()), password,
                 text(server->domain()), text(Token()) };
-            return true;
         });
 }
 
@@ -772,12 +740,9 @@ void BridgeCaller::GetVisualStudioToken(
     const Server *server, BridgeCallerProtocol *delegate, const BridgeResponseHandler &handler)
 {
     moduleLogin(QString::fromLatin1(VisualStudioTokenType), server, delegate, handler,
-        [server](QVariantList *parameters) {
-            QVariant password;
-            if (!wireSecret(server->password(), &password))
-                return false;
-            *parameters = { text(server->server()), text(server->user()), password, text(Token()) };
-            return true;
+        [server](const QVariant &password) {
+            return QVariantList { text(server->server()), text(server->user()), password,
+                text(Token()) };
         });
 }
 
@@ -908,8 +873,8 @@ BridgeResponsePtr BridgeCaller::invokeMatrix(const BridgeRequestPtr &request)
                 continue;
             if (!meta.property(index).writeOnGadget(&matrix, it.value())) {
                 qCWarning(lcBridge).noquote()
-                    << "Bridge call" << callName(request) << "ignored the request value" << it.key()
-                    << "of an unsuitable type";
+                    << "Bridge call" << callName(request) << "ignored the request value"
+                    << it.key() << "of an unsuitable type";
             }
         }
         request->setMatrixRequest(matrix);

@@ -64,36 +64,36 @@ public:
     // Bridge login: the version check, then "GetToken" with the user and the
     // stored MD5 password. The handler runs only after a successful login,
     // with Token already set.
-    static void GetToken(
-        const Bridge *bridge, BridgeCallerProtocol *delegate, const BridgeResponseHandler &handler);
+    static void GetToken(const Bridge *bridge, BridgeCallerProtocol *delegate,
+        const BridgeResponseHandler &handler);
     // General module login: [server, port, user, password for the wire, Token].
     static void GetAppToken(const QString &type, const QString &method, const Server *server,
         BridgeCallerProtocol *delegate, const BridgeResponseHandler &handler);
     // Module logins; the handler stores Rows[0] with setAppToken on Success.
     // A stored password (or Access database) that cannot be decrypted any
     // more is reported to the user and no call is made.
-    static void GetMySqlToken(
-        const Server *server, BridgeCallerProtocol *delegate, const BridgeResponseHandler &handler);
-    static void GetPostgreSqlToken(
-        const Server *server, BridgeCallerProtocol *delegate, const BridgeResponseHandler &handler);
-    static void GetOracleToken(
-        const Server *server, BridgeCallerProtocol *delegate, const BridgeResponseHandler &handler);
-    static void GetDB2Token(
-        const Server *server, BridgeCallerProtocol *delegate, const BridgeResponseHandler &handler);
-    static void GetSqlServerToken(
-        const Server *server, BridgeCallerProtocol *delegate, const BridgeResponseHandler &handler);
-    static void GetAccessToken(
-        const Server *server, BridgeCallerProtocol *delegate, const BridgeResponseHandler &handler);
-    static void GetTFSToken(
-        const Server *server, BridgeCallerProtocol *delegate, const BridgeResponseHandler &handler);
-    static void GetWindowsToken(
-        const Server *server, BridgeCallerProtocol *delegate, const BridgeResponseHandler &handler);
-    static void GetVisualStudioToken(
-        const Server *server, BridgeCallerProtocol *delegate, const BridgeResponseHandler &handler);
+    static void GetMySqlToken(const Server *server, BridgeCallerProtocol *delegate,
+        const BridgeResponseHandler &handler);
+    static void GetPostgreSqlToken(const Server *server, BridgeCallerProtocol *delegate,
+        const BridgeResponseHandler &handler);
+    static void GetOracleToken(const Server *server, BridgeCallerProtocol *delegate,
+        const BridgeResponseHandler &handler);
+    static void GetDB2Token(const Server *server, BridgeCallerProtocol *delegate,
+        const BridgeResponseHandler &handler);
+    static void GetSqlServerToken(const Server *server, BridgeCallerProtocol *delegate,
+        const BridgeResponseHandler &handler);
+    static void GetAccessToken(const Server *server, BridgeCallerProtocol *delegate,
+        const BridgeResponseHandler &handler);
+    static void GetTFSToken(const Server *server, BridgeCallerProtocol *delegate,
+        const BridgeResponseHandler &handler);
+    static void GetWindowsToken(const Server *server, BridgeCallerProtocol *delegate,
+        const BridgeResponseHandler &handler);
+    static void GetVisualStudioToken(const Server *server, BridgeCallerProtocol *delegate,
+        const BridgeResponseHandler &handler);
     // Hands the logged-in bridge (address, ssl, Token, the sslvalidation
     // preference) to the bridge the application delegate's URLs point at.
-    static void initBridgeServer(
-        const Bridge *bridge, BridgeCallerProtocol *delegate, const BridgeResponseHandler &handler);
+    static void initBridgeServer(const Bridge *bridge, BridgeCallerProtocol *delegate,
+        const BridgeResponseHandler &handler);
 
     // --- single calls (reply in singleResponse). `parameters` is the
     // caller's own list: the token is inserted at its index 0.

@@ -28,7 +28,8 @@ public:
     // data is not JSON (or not a JSON object).
     static std::optional<QVariantMap> FromJSON(const QByteArray &data);
     // FromJSON:class: with a QObject class; nullptr when the data is not JSON.
-    static std::unique_ptr<QObject> FromJSON(const QByteArray &data, const QMetaObject *metaObject);
+    static std::unique_ptr<QObject> FromJSON(
+        const QByteArray &data, const QMetaObject *metaObject);
     // FromJSON:class: with a record type: std::optional<T> for gadgets,
     // std::unique_ptr<T> for QObjects.
     template <typename T> static auto FromJSON(const QByteArray &data)

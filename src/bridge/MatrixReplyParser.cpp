@@ -318,8 +318,8 @@ public:
         if (isList(tables, reply, latin1(keys[3]))) {
             read.tables.reserve(J::size(tables));
             qsizetype index = 0;
-            J::forEach(
-                tables, [&](const Value &table) { read.tables.append(readTable(table, index++)); });
+            J::forEach(tables,
+                [&](const Value &table) { read.tables.append(readTable(table, index++)); });
         }
         return read;
     }

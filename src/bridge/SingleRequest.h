@@ -10,8 +10,8 @@
 #include <QVariantMap>
 
 // The body of a single bridge call, built by BridgeCaller. Texts are null QStrings when unset and
-// are then left out. Parameters are positional: texts, numbers, or records that answer toDictionary
-// (a QVariant holding a gadget or QObject* whose class has a Q_INVOKABLE `QVariantMap
+// are then left out. Parameters are positional: texts, numbers, or records that answer
+// toDictionary (a QVariant holding a gadget or QObject* whose class has a Q_INVOKABLE `QVariantMap
 // toDictionary() const`, such as ResponseTable): such an element is written as its dictionary (a
 // nested JSON object). `table` travels with the request but is never written. Value record;
 // toDictionary/ToJSON are not virtual: write a MatrixRequest through its own type.

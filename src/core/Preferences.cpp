@@ -3,8 +3,15 @@
 #include "DeviceHelper.h"
 #include "RunTime.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QSettings>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 
@@ -65,6 +72,20 @@ std::optional<QString> parseString(const QVariant &value)
     return value.toString();
 }
 
+// The settings file holds the application password. It is made (or
+// narrowed) user-only before anything is written to it; the settings write
+// replaces the file with a copy that keeps these rights.
+void keepPrivate(const QString &fileName)
+{
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    const QByteArray native = QFile::encodeName(fileName);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    ::fchmod(fd, S_IRUSR | S_IWUSR);
+    ::close(fd);
+}
+
 QVariant stored(const QString &key)
 {
     QSettings settings;
@@ -105,6 +126,7 @@ QVariant Preferences::value(const QString &key)
 void Preferences::setValue(const QString &key, const QVariant &value)
 {
     QSettings settings;
+    keepPrivate(settings.fileName());
     settings.setValue(key, value);
 }
 

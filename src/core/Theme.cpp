@@ -216,7 +216,8 @@ void Theme::reloadStyle()
     emit theme->styleReloaded();
 }
 
-void Theme::applyStyle(QWidget *navigationBar, QToolBar *toolbar, QWidget *searchBar, QWidget *view)
+void Theme::applyStyle(
+    QWidget *navigationBar, QToolBar *toolbar, QWidget *searchBar, QWidget *view)
 {
     applyiOS7Style(navigationBar, toolbar, searchBar, view);
 }

@@ -27,18 +27,18 @@ struct TextAttributes
     QColor shadowColor; // invalid when the attributes have no shadow
 };
 
-#define OSTRADA_THEME_VALUE(Type, name, setter)                                                    \
-public:                                                                                            \
-    Type name() const                                                                              \
-    {                                                                                              \
-        return m_##name;                                                                           \
-    }                                                                                              \
-    void setter(const Type &value)                                                                 \
-    {                                                                                              \
-        m_##name = value;                                                                          \
-    }                                                                                              \
-                                                                                                   \
-private:                                                                                           \
+#define OSTRADA_THEME_VALUE(Type, name, setter)                                                   \
+public:                                                                                           \
+    Type name() const                                                                             \
+    {                                                                                             \
+        return m_##name;                                                                          \
+    }                                                                                             \
+    void setter(const Type &value)                                                                \
+    {                                                                                             \
+        m_##name = value;                                                                         \
+    }                                                                                             \
+                                                                                                  \
+private:                                                                                          \
     Type m_##name;
 
 // The current look of the app: the colours, fonts, border width and button

@@ -28,11 +28,11 @@ const QHash<QString, ColourFunction> &themeTable()
 }
 } // namespace
 
-#define OSTRADA_DEFINE_COLOUR(name, r, g, b)                                                       \
-    const QColor &UIColor::name()                                                                  \
-    {                                                                                              \
-        static const QColor colour = fromLevels(r, g, b);                                          \
-        return colour;                                                                             \
+#define OSTRADA_DEFINE_COLOUR(name, r, g, b)                                                      \
+    const QColor &UIColor::name()                                                                 \
+    {                                                                                             \
+        static const QColor colour = fromLevels(r, g, b);                                         \
+        return colour;                                                                            \
     }
 #define OSTRADA_DEFINE_THEME_COLOUR(name, r, g, b) OSTRADA_DEFINE_COLOUR(Theme##name, r, g, b)
 OSTRADA_GENERAL_COLOURS(OSTRADA_DEFINE_COLOUR)

@@ -81,7 +81,8 @@ QVariant columnOfRow(const QVariant &row, const ResponseTable &table, const QStr
 QVariant BaseDataController::getColumnValueInScreen(
     const QString &screenId, const QString &column, Parent *parent) const
 {
-    if (GridScreen *owner = grid(); owner && owner->screen() && owner->screen()->id() == screenId) {
+    if (GridScreen *owner = grid();
+        owner && owner->screen() && owner->screen()->id() == screenId) {
         // A selection left over from rows that have since been replaced
         // reads as no selection.
         const qint64 selected = owner->selectedRow();

@@ -21,7 +21,8 @@ class BridgeScreenData : public ScreenData
     Q_PROPERTY(QString titleField READ titleField WRITE setTitleField)
     Q_PROPERTY(QString bridgeEntity READ bridgeEntity WRITE setBridgeEntity)
     Q_PROPERTY(QStringList keyFields READ keyFields WRITE setKeyFields)
-    Q_PROPERTY(QString determineChildScreen READ determineChildScreen WRITE setDetermineChildScreen)
+    Q_PROPERTY(
+        QString determineChildScreen READ determineChildScreen WRITE setDetermineChildScreen)
     Q_PROPERTY(QString toolbarMethod READ toolbarMethod WRITE setToolbarMethod)
     Q_PROPERTY(QString selectMethod READ selectMethod WRITE setSelectMethod)
 public:

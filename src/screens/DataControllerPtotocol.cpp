@@ -41,8 +41,9 @@ std::optional<QVariant> perform(
             ? method.invoke(object, Qt::DirectConnection, ret, Q_ARG(QObject *, argument))
             : method.invoke(object, Qt::DirectConnection, ret);
     } else {
-        ran = withArgument ? method.invoke(object, Qt::DirectConnection, Q_ARG(QObject *, argument))
-                           : method.invoke(object, Qt::DirectConnection);
+        ran = withArgument
+            ? method.invoke(object, Qt::DirectConnection, Q_ARG(QObject *, argument))
+            : method.invoke(object, Qt::DirectConnection);
     }
     if (!ran)
         return std::nullopt;

@@ -371,8 +371,8 @@ void TableDataController::toolbarAction(QObject *sender)
         return;
     if (!DataControllerPtotocol::performOperation(this, screen->toolbarMethod(), sender)) {
         logMessage(QStringLiteral("%1 does not answer %2 of screen %3")
-                       .arg(QString::fromLatin1(metaObject()->className()), screen->toolbarMethod(),
-                           screen->id()));
+                       .arg(QString::fromLatin1(metaObject()->className()),
+                           screen->toolbarMethod(), screen->id()));
     }
 }
 

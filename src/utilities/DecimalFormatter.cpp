@@ -1,6 +1,6 @@
 #include "DecimalFormatter.h"
 
-#include <QLocale>
+#include "IcuConvert.h"
 
 #include <unicode/dcfmtsym.h>
 #include <unicode/decimfmt.h>
@@ -9,20 +9,9 @@
 
 namespace {
 
-icu::UnicodeString toIcu(const QString &text)
-{
-    return icu::UnicodeString(reinterpret_cast<const char16_t *>(text.utf16()),
-                              int32_t(text.size()));
-}
-
-QString fromIcu(const icu::UnicodeString &text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
-}
-
 icu::DecimalFormat *create(DecimalFormatter::Style style)
 {
-    const icu::Locale locale(QLocale().name().toLatin1().constData());
+    const icu::Locale locale = IcuConvert::currentLocale();
     UErrorCode status = U_ZERO_ERROR;
     icu::NumberFormat *format = nullptr;
     switch (style) {
@@ -46,7 +35,10 @@ icu::DecimalFormat *create(DecimalFormatter::Style style)
 
 } // namespace
 
-DecimalFormatter::DecimalFormatter(Style style) : m_format(create(style)) {}
+DecimalFormatter::DecimalFormatter(Style style)
+    : m_format(create(style))
+{
+}
 
 DecimalFormatter::DecimalFormatter(const DecimalFormatter &other)
     : m_format(other.m_format ? other.m_format->clone() : nullptr)
@@ -70,7 +62,7 @@ QString DecimalFormatter::stringFromNumber(double value) const
         return {};
     icu::UnicodeString out;
     m_format->format(value, out);
-    return fromIcu(out);
+    return IcuConvert::fromIcu(out);
 }
 
 QString DecimalFormatter::stringFromNumber(qint64 value) const
@@ -79,14 +71,14 @@ QString DecimalFormatter::stringFromNumber(qint64 value) const
         return {};
     icu::UnicodeString out;
     m_format->format(int64_t(value), out);
-    return fromIcu(out);
+    return IcuConvert::fromIcu(out);
 }
 
 QVariant DecimalFormatter::numberFromString(const QString &text) const
 {
     if (!m_format || text.isEmpty())
         return {};
-    const icu::UnicodeString input = toIcu(text);
+    const icu::UnicodeString input = IcuConvert::toIcu(text);
     icu::Formattable result;
     icu::ParsePosition position(0);
     m_format->parse(input, result, position);
@@ -122,9 +114,10 @@ void DecimalFormatter::setGroupingSeparator(const QString &separator)
     if (!m_format)
         return;
     icu::DecimalFormatSymbols symbols(*m_format->getDecimalFormatSymbols());
-    symbols.setSymbol(icu::DecimalFormatSymbols::kGroupingSeparatorSymbol, toIcu(separator));
-    symbols.setSymbol(icu::DecimalFormatSymbols::kMonetaryGroupingSeparatorSymbol,
-                      toIcu(separator));
+    symbols.setSymbol(
+        icu::DecimalFormatSymbols::kGroupingSeparatorSymbol, IcuConvert::toIcu(separator));
+    symbols.setSymbol(
+        icu::DecimalFormatSymbols::kMonetaryGroupingSeparatorSymbol, IcuConvert::toIcu(separator));
     m_format->setDecimalFormatSymbols(symbols);
 }
 
@@ -143,8 +136,8 @@ void DecimalFormatter::setUsesGroupingSeparator(bool uses)
 void DecimalFormatter::setRoundsTowardZero(bool towardZero)
 {
     if (m_format)
-        m_format->setRoundingMode(towardZero ? icu::DecimalFormat::kRoundDown
-                                             : icu::DecimalFormat::kRoundHalfEven);
+        m_format->setRoundingMode(
+            towardZero ? icu::DecimalFormat::kRoundDown : icu::DecimalFormat::kRoundHalfEven);
 }
 
 QString DecimalFormatter::pattern() const
@@ -153,7 +146,7 @@ QString DecimalFormatter::pattern() const
         return {};
     icu::UnicodeString out;
     m_format->toPattern(out);
-    return fromIcu(out);
+    return IcuConvert::fromIcu(out);
 }
 
 bool DecimalFormatter::setPattern(const QString &pattern)
@@ -161,7 +154,7 @@ bool DecimalFormatter::setPattern(const QString &pattern)
     if (!m_format)
         return false;
     UErrorCode status = U_ZERO_ERROR;
-    m_format->applyPattern(toIcu(pattern), status);
+    m_format->applyPattern(IcuConvert::toIcu(pattern), status);
     return U_SUCCESS(status);
 }
 
@@ -181,6 +174,6 @@ QString DecimalFormatter::currencySymbol() const
 {
     if (!m_format)
         return {};
-    return fromIcu(m_format->getDecimalFormatSymbols()->getSymbol(
+    return IcuConvert::fromIcu(m_format->getDecimalFormatSymbols()->getSymbol(
         icu::DecimalFormatSymbols::kCurrencySymbol));
 }

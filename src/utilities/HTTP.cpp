@@ -1,5 +1,7 @@
 #include "HTTP.h"
 
+#include "IcuConvert.h"
+
 #include <QUrl>
 
 #include <unicode/regex.h>
@@ -9,21 +11,10 @@
 
 namespace {
 
-icu::UnicodeString toIcu(const QString &text)
-{
-    return icu::UnicodeString(reinterpret_cast<const char16_t *>(text.utf16()),
-                              int32_t(text.size()));
-}
-
-QString fromIcu(const icu::UnicodeString &text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
-}
-
 // Groups 1 to 6: protocol, user, password, host, port, path.
-const char16_t kUrlPattern[] =
-    uR"(\b(https?)://(?:(\S+?)(?::(\S+?))?@)?([a-zA-Z0-9\-.]+)(?::(\d+))?)"
-    uR"(((?:/[a-zA-Z0-9\-._?,'+\&%$=~*!():@\\]*)+)?)";
+const char16_t kUrlPattern[]
+    = uR"(\b(https?)://(?:(\S+?)(?::(\S+?))?@)?([a-zA-Z0-9\-.]+)(?::(\d+))?)"
+      uR"(((?:/[a-zA-Z0-9\-._?,'+\&%$=~*!():@\\]*)+)?)";
 
 } // namespace
 
@@ -40,10 +31,10 @@ QString HTTP::urlDecodedString(const QString &text)
 
 QVariantMap HTTP::SplitURL(const QString &text)
 {
-    static const char *const names[] = {"protocol", "user", "password", "host", "port", "path"};
+    static const char *const names[] = { "protocol", "user", "password", "host", "port", "path" };
     QVariantMap parts;
     UErrorCode status = U_ZERO_ERROR;
-    const icu::UnicodeString input = toIcu(text);
+    const icu::UnicodeString input = IcuConvert::toIcu(text);
     icu::RegexMatcher matcher(icu::UnicodeString(kUrlPattern), input, 0, status);
     if (U_FAILURE(status) || !matcher.find(status) || U_FAILURE(status))
         return parts;
@@ -56,7 +47,7 @@ QVariantMap HTTP::SplitURL(const QString &text)
         const icu::UnicodeString value = matcher.group(group, status);
         if (U_FAILURE(status))
             return {};
-        parts.insert(QString::fromLatin1(names[group - 1]), fromIcu(value));
+        parts.insert(QString::fromLatin1(names[group - 1]), IcuConvert::fromIcu(value));
     }
     return parts;
 }

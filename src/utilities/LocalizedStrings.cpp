@@ -9,7 +9,8 @@ QString LocalizedStrings::getLocalizedString(const QString &key)
     return QCoreApplication::translate("LocalizedStrings", utf8.constData());
 }
 
-QString LocalizedStrings::getMessageWithFormat(const QString &formatKey, const QStringList &arguments)
+QString LocalizedStrings::getMessageWithFormat(
+    const QString &formatKey, const QStringList &arguments)
 {
     QString format = getLocalizedString(formatKey);
     QString result;
@@ -54,7 +55,8 @@ QString LocalizedStrings::NoQuerySave()
 
 QString LocalizedStrings::QueryWindowNotAvaialble()
 {
-    return getLocalizedString(QStringLiteral("Query window is not available to show the result.Creating new query Window."));
+    return getLocalizedString(QStringLiteral(
+        "Query window is not available to show the result.Creating new query Window."));
 }
 
 QString LocalizedStrings::CheckedOut()
@@ -104,7 +106,8 @@ QString LocalizedStrings::WorkspaceMappingDeleted()
 
 QString LocalizedStrings::CreateBlankSolution()
 {
-    return getLocalizedString(QStringLiteral("First create a blank solution and then add projects to it."));
+    return getLocalizedString(
+        QStringLiteral("First create a blank solution and then add projects to it."));
 }
 
 QString LocalizedStrings::SolutionCreated()
@@ -529,7 +532,8 @@ QString LocalizedStrings::EditWorkItem()
 
 QString LocalizedStrings::QueryExecutionCompleted()
 {
-    return getLocalizedString(QStringLiteral("Query execution completed. Do you want to see the result?"));
+    return getLocalizedString(
+        QStringLiteral("Query execution completed. Do you want to see the result?"));
 }
 
 QString LocalizedStrings::Record()
@@ -914,7 +918,8 @@ QString LocalizedStrings::SortColumns()
 
 QString LocalizedStrings::LatestBridgeServer()
 {
-    return getLocalizedString(QStringLiteral("Make sure you have the latest Ostrada Bridge Server running."));
+    return getLocalizedString(
+        QStringLiteral("Make sure you have the latest Ostrada Bridge Server running."));
 }
 
 QString LocalizedStrings::FolderCreated()

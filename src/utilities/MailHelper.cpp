@@ -10,6 +10,19 @@
 #include <QDir>
 #include <QFile>
 
+namespace {
+
+// Without a mail program the user is told so, and nothing else happens.
+bool canSendMail()
+{
+    if (MailComposer::canSendMail())
+        return true;
+    MessageHelper::ShowMessage(LocalizedStrings::MailNotConfigured(), false);
+    return false;
+}
+
+} // namespace
+
 struct MailHelper::Attachment
 {
     QByteArray data;
@@ -39,10 +52,8 @@ bool MailHelper::compose(const QString &recipient, const QString &subject, const
 bool MailHelper::sendEmailTo(const QString &recipient, const QString &subject,
                              const QString &body, MailComposeDelegate *viewController)
 {
-    if (!MailComposer::canSendMail()) {
-        MessageHelper::ShowMessage(LocalizedStrings::MailNotConfigured(), false);
+    if (!canSendMail())
         return false;
-    }
     return compose(recipient, subject, body, nullptr, viewController);
 }
 
@@ -50,10 +61,8 @@ bool MailHelper::sendEmailToWithAttachment(const QString &recipient, const QStri
                                            const QString &csv,
                                            MailComposeDelegate *viewController)
 {
-    if (!MailComposer::canSendMail()) {
-        MessageHelper::ShowMessage(LocalizedStrings::MailNotConfigured(), false);
+    if (!canSendMail())
         return false;
-    }
     const Attachment attachment{csv.toUtf8(), QStringLiteral("text/csv"),
                                 QStringLiteral("data.csv")};
     return compose(recipient, subject, LocalizedStrings::AttachedCSV(), &attachment,
@@ -64,10 +73,8 @@ bool MailHelper::sendEmailToWithFile(const QString &recipient, const QString &su
                                      const QString &filePath,
                                      MailComposeDelegate *viewController, const QString &mime)
 {
-    if (!MailComposer::canSendMail()) {
-        MessageHelper::ShowMessage(LocalizedStrings::MailNotConfigured(), false);
+    if (!canSendMail())
         return false;
-    }
     QFile file(filePath);
     if (filePath.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         // A mail without the file the user meant to send would look like success.
@@ -87,10 +94,8 @@ bool MailHelper::sendEmailToWithFile(const QString &recipient, const QString &su
                                      const QString &fileName,
                                      MailComposeDelegate *viewController)
 {
-    if (!MailComposer::canSendMail()) {
-        MessageHelper::ShowMessage(LocalizedStrings::MailNotConfigured(), false);
+    if (!canSendMail())
         return false;
-    }
     const Attachment attachment{data, mime, fileName};
     return compose(recipient, subject, QString(), &attachment, viewController);
 }

@@ -19,27 +19,9 @@ QString rewriteSubPattern(const QString &pattern)
     return integer + QLatin1Char('.') + fraction;
 }
 
-bool isIntegral(const QVariant &number)
-{
-    switch (number.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString write(const DecimalFormatter &formatter, const QVariant &number)
 {
-    if (isIntegral(number))
+    if (NumberUtils::isNumberType(number.metaType(), true))
         return formatter.stringFromNumber(number.toLongLong());
     return formatter.stringFromNumber(number.toDouble());
 }
@@ -52,8 +34,8 @@ const DecimalFormatter &NumberUtils::getFormatter(FormatterCache &cache, uint fr
     const auto found = cache.find(key);
     if (found != cache.end())
         return found->second;
-    DecimalFormatter formatter(style == 2 ? DecimalFormatter::Currency
-                                          : DecimalFormatter::Decimal);
+    DecimalFormatter formatter(
+        style == 2 ? DecimalFormatter::Currency : DecimalFormatter::Decimal);
     formatter.setMaximumFractionDigits(int(fraction));
     formatter.setPattern(getFormat(formatter.pattern()));
     return cache.emplace(key, std::move(formatter)).first->second;
@@ -92,4 +74,25 @@ QString NumberUtils::getCurrencyWithDecimal(const QVariant &number, uint fractio
 QString NumberUtils::getCurrencySymbol()
 {
     return DecimalFormatter(DecimalFormatter::Currency).currencySymbol();
+}
+
+bool NumberUtils::isNumberType(QMetaType type, bool integralOnly)
+{
+    switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return true;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return !integralOnly;
+    default:
+        return false;
+    }
 }

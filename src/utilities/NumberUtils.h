@@ -32,4 +32,8 @@ public:
     static QString getCurrencyWithDecimal(const QVariant &number, uint fraction);
     // The currency symbol of the current locale.
     static QString getCurrencySymbol();
+    // Whether a value of this type is a number object: the integer types and
+    // bool (a number object holds both) and, unless only integral ones are
+    // wanted, float and double.
+    static bool isNumberType(QMetaType type, bool integralOnly = false);
 };

@@ -1,6 +1,7 @@
 #include "RunTime.h"
 
 #include "Exception.h"
+#include "NumberUtils.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -18,23 +19,12 @@ namespace {
 bool isScalarType(QMetaType type)
 {
     switch (type.id()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar:
-    case QMetaType::Double:
-    case QMetaType::Float:
         return true;
     default:
-        return type.flags().testFlag(QMetaType::IsEnumeration);
+        return NumberUtils::isNumberType(type) || type.flags().testFlag(QMetaType::IsEnumeration);
     }
 }
 
@@ -151,8 +141,8 @@ QVariantMap RunTime::propertiesOfClass(const QMetaObject *metaObject)
     if (!metaObject)
         return types;
     for (int i = metaObject->propertyOffset(); i < metaObject->propertyCount(); ++i)
-        types.insert(
-            QString::fromLatin1(metaObject->property(i).name()), typeNameOfProperty(metaObject, i));
+        types.insert(QString::fromLatin1(metaObject->property(i).name()),
+            typeNameOfProperty(metaObject, i));
     return types;
 }
 

@@ -1,6 +1,7 @@
 #include "TCUtils.h"
 
-#include <QLocale>
+#include "IcuConvert.h"
+
 #include <QtGlobal>
 
 #include <unicode/datefmt.h>
@@ -12,26 +13,11 @@
 
 namespace {
 
-icu::UnicodeString toIcu(const QString &text)
-{
-    return icu::UnicodeString(reinterpret_cast<const char16_t *>(text.utf16()),
-                              int32_t(text.size()));
-}
-
-QString fromIcu(const icu::UnicodeString &text)
-{
-    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
-}
-
-icu::Locale currentLocale()
-{
-    return icu::Locale(QLocale().name().toLatin1().constData());
-}
-
 std::unique_ptr<icu::DateFormat> makePattern(const QString &pattern)
 {
     UErrorCode status = U_ZERO_ERROR;
-    auto format = std::make_unique<icu::SimpleDateFormat>(toIcu(pattern), currentLocale(), status);
+    auto format = std::make_unique<icu::SimpleDateFormat>(
+        IcuConvert::toIcu(pattern), IcuConvert::currentLocale(), status);
     if (U_FAILURE(status))
         return nullptr;
     return format;
@@ -50,8 +36,8 @@ const icu::DateFormat *cachedFormat(const std::string &key)
     } else {
         const int date = std::stoi(key.substr(6));
         const int time = std::stoi(key.substr(key.rfind(':') + 1));
-        format.reset(icu::DateFormat::createDateTimeInstance(
-            icu::DateFormat::EStyle(date), icu::DateFormat::EStyle(time), currentLocale()));
+        format.reset(icu::DateFormat::createDateTimeInstance(icu::DateFormat::EStyle(date),
+            icu::DateFormat::EStyle(time), IcuConvert::currentLocale()));
     }
     return cache.emplace(key, std::move(format)).first->second.get();
 }
@@ -67,7 +53,7 @@ QString write(const icu::DateFormat *format, const QDateTime &date)
         return {};
     icu::UnicodeString out;
     format->format(UDate(date.toMSecsSinceEpoch()), out);
-    return fromIcu(out);
+    return IcuConvert::fromIcu(out);
 }
 
 } // namespace
@@ -152,7 +138,7 @@ QDateTime TCUtils::convertFromString(const QString &text)
     const icu::DateFormat *format = cachedFormat("pattern:yyyy-MM-dd HH:mm:ss ZZZ");
     if (!format || text.isEmpty())
         return {};
-    const icu::UnicodeString input = toIcu(text);
+    const icu::UnicodeString input = IcuConvert::toIcu(text);
     icu::ParsePosition position(0);
     // A copy, because parsing changes the calendar the formatter carries.
     std::unique_ptr<icu::DateFormat> parser(format->clone());

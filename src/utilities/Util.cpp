@@ -1,6 +1,7 @@
 #include "Util.h"
 
 #include "DecimalFormatter.h"
+#include "NumberUtils.h"
 
 #include <QMetaProperty>
 #include <QObject>
@@ -10,26 +11,6 @@ namespace {
 bool holdsText(const QVariant &value)
 {
     return value.metaType().id() == QMetaType::QString && !value.toString().isNull();
-}
-
-bool holdsNumber(const QVariant &value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // The properties declared by the class itself, not by its ancestors.
@@ -96,7 +77,7 @@ void Util::DictionaryToObject(const QVariantMap &dictionary, QObject *object)
         const QVariant current = object->property(name.constData());
         if (holdsText(current)) {
             object->setProperty(name.constData(), it.value().toString());
-        } else if (holdsNumber(current)) {
+        } else if (NumberUtils::isNumberType(current.metaType())) {
             const QVariant number = reader.numberFromString(it.value().toString());
             object->setProperty(name.constData(), number);
         }

@@ -603,7 +603,7 @@ void CollectionViewController::displayPageNumber()
                 });
             picker->setDelegate([source, self](qint64 item) {
                 if (source)
-                    source->pickerViewDidSelectItem(self, item);
+                    guarded([&] { source->pickerViewDidSelectItem(self, item); });
             });
             auto *item = new QWidgetAction(this);
             item->setDefaultWidget(picker);

@@ -6,7 +6,6 @@
 #include "TileItemDelegate.h"
 #include "ViewTag.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 ColumnItemDelegate::ColumnItemDelegate(RowViewContoller *presenter)
@@ -36,28 +35,16 @@ void ColumnItemDelegate::paint(
             size.scale(frame.size(), Qt::KeepAspectRatio);
             painter->setClipRect(cell);
             painter->drawImage(
-                QRectF(frame.center() - QPointF(size.width() / 2, size.height() / 2), size), image);
+                QRectF(frame.center() - QPointF(size.width() / 2, size.height() / 2), size),
+                image);
         }
     } else {
         if (m_background.isValid() && m_background.alpha() > 0)
             painter->fillRect(cell, m_background);
-        const QString text = index.data(Qt::DisplayRole).toString();
-        if (!text.isEmpty()) {
-            painter->setFont(m_font);
-            painter->setPen(m_foreground);
-            const QFontMetricsF metrics(m_font);
-            painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                metrics.elidedText(text, Qt::ElideRight, cell.width()));
-        }
+        drawText(painter, cell, index.data(Qt::DisplayRole).toString(), m_font, m_foreground,
+            Qt::AlignLeft | Qt::AlignVCenter);
     }
     painter->restore();
-}
-
-QSize ColumnItemDelegate::sizeHint(
-    const QStyleOptionViewItem &option, const QModelIndex &index) const
-{
-    const QSize size = index.data(Qt::SizeHintRole).toSize();
-    return size.isValid() ? size : QStyledItemDelegate::sizeHint(option, index);
 }
 
 int ColumnItemDelegate::tappablePartAt(

@@ -20,7 +20,6 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
         const QModelIndex &index) const override;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // The disclosure cell is tappable as a whole.
     int tappablePartAt(
         const QModelIndex &index, const QRect &itemRect, const QPoint &position) const override;

@@ -154,25 +154,11 @@ void ColumnsRowViewController::initColumns()
 
 QList<ColumnsRowViewController::GridColumn> ColumnsRowViewController::buildColumns()
 {
-    QList<GridColumn> columns;
     const BaseDataController *controller = dataController();
     if (!controller)
-        return columns;
+        return {};
     const ResponseTable &table = controller->table();
-    if (showsDisclosure()) {
-        GridColumn disclosure;
-        disclosure.kind = GridColumn::Disclosure;
-        disclosure.tag = ViewTag::DisclosureHeader;
-        disclosure.width = 30;
-        columns.append(disclosure);
-    }
-    if (!m_image.isNull() && table.columnCount() > 0) {
-        GridColumn image;
-        image.kind = GridColumn::RowImage;
-        image.tag = ViewTag::ImageColumn;
-        image.width = 30;
-        columns.append(image);
-    }
+    QList<GridColumn> columns = leadingColumns(!m_image.isNull() && table.columnCount() > 0);
     const QHash<QString, double> widths = m_columnWidth.value_or(QHash<QString, double>());
     for (const ResponseColumn &column : table.Columns()) {
         // Hidden columns, image columns included, take no room at all.
@@ -187,6 +173,27 @@ QList<ColumnsRowViewController::GridColumn> ColumnsRowViewController::buildColum
         shown.order = column.Order();
         shown.width = widths.value(column.Name(), 0);
         columns.append(shown);
+    }
+    return columns;
+}
+
+QList<ColumnsRowViewController::GridColumn> ColumnsRowViewController::leadingColumns(
+    bool withImage) const
+{
+    QList<GridColumn> columns;
+    if (showsDisclosure()) {
+        GridColumn disclosure;
+        disclosure.kind = GridColumn::Disclosure;
+        disclosure.tag = ViewTag::DisclosureHeader;
+        disclosure.width = 30;
+        columns.append(disclosure);
+    }
+    if (withImage) {
+        GridColumn image;
+        image.kind = GridColumn::RowImage;
+        image.tag = ViewTag::ImageColumn;
+        image.width = 30;
+        columns.append(image);
     }
     return columns;
 }
@@ -339,22 +346,4 @@ QAbstractItemView *ColumnsRowViewController::collectionViewLayout(QWidget *paren
     view->setModel(model());
     reloadData();
     return view;
-}
-
-void ColumnsRowViewController::tapOnPart(quint64 row, int tag)
-{
-    if (tag == ViewTag::Disclosure)
-        localtapOnDisclousure(row);
-}
-
-void ColumnsRowViewController::localtapOnDisclousure(quint64 index)
-{
-    guarded([&] {
-        GridViewControllerProtocol *owner = grid();
-        if (!owner)
-            return;
-        owner->setSelectedRow(qint64(index));
-        owner->selectRow(qint64(index));
-        owner->tapOnDisclosure(owner->selectedRow());
-    });
 }

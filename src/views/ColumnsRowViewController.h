@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RowItemDelegate.h"
 #include "RowViewContoller.h"
 
 #include <QHash>
@@ -61,10 +62,6 @@ public:
     std::optional<qint64> pageSize() override;
     QAbstractItemView *collectionViewLayout(QWidget *parent) override;
     int columnCount() override { return int(m_gridColumns.size()); }
-    void tapOnPart(quint64 row, int tag) override;
-
-    // Selects the row, then opens its child screen (guarded).
-    void localtapOnDisclousure(quint64 index);
 
     // The column widths of the data controller's table on its screen's width.
     static QHash<QString, double> getColumnWidths(BaseDataController *controller);
@@ -89,12 +86,16 @@ public:
     static constexpr int SampleRows = 200;
     static constexpr qreal SampledMinimumWidth = 30;
     static constexpr qreal SampledMaximumWidth = 400;
-    static constexpr qreal SampledPadding = 8;
+    // Room for the text insets of the cell, so a sampled value is not cut.
+    static constexpr qreal SampledPadding = 2 * RowItemDelegate::TextInset;
 
 protected:
     void prepareReload() override;
     // The grid's columns for the current table (after initColumns()).
     virtual QList<GridColumn> buildColumns();
+    // The 30-point cells in front of the data columns: the disclosure when
+    // the screen shows one, then the row image when `withImage`.
+    QList<GridColumn> leadingColumns(bool withImage) const;
     // The value of a cell; nil when the row has none.
     virtual QVariant cellValue(quint64 row, const GridColumn &column);
     // The image name of the row's image cell; null for none.

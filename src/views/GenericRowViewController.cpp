@@ -47,8 +47,8 @@ QImage GenericRowViewController::tileImage(quint64 index, const GMGridData &data
         if (auto image = DataControllerPtotocol::invoke<QImage>(
                 controller, "getDynamicUIImage", qint64(index)))
             return *image;
-        if (auto name
-            = DataControllerPtotocol::invoke<QString>(controller, "getDynamicImage", qint64(index));
+        if (auto name = DataControllerPtotocol::invoke<QString>(
+                controller, "getDynamicImage", qint64(index));
             name && !name->isNull())
             return themedImage(*name);
     }
@@ -99,7 +99,8 @@ RowContent GenericRowViewController::createRow(quint64 index, const QSizeF &cell
     return content;
 }
 
-void GenericRowViewController::addTilesButtons(const QSizeF &cellSize, RowContent &content, quint64)
+void GenericRowViewController::addTilesButtons(
+    const QSizeF &cellSize, RowContent &content, quint64)
 {
     // Hidden buttons are simply not there: the delegate paints from scratch.
     if (tilesButtons() == 0 || !editing())
@@ -240,32 +241,17 @@ QVariant GenericRowViewController::cellData(quint64 row, int column, int role)
 
 void GenericRowViewController::tapOnPart(quint64 row, int tag)
 {
-    if (tag == ViewTag::Disclosure)
-        localtapOnDisclousure(row);
-    else if (tag == ViewTag::EditButton || tag == ViewTag::DeleteButton)
+    if (tag == ViewTag::EditButton || tag == ViewTag::DeleteButton)
         tapOnTilesButton(row, tag);
-}
-
-void GenericRowViewController::localtapOnDisclousure(quint64 index)
-{
-    guarded([&] {
-        GridViewControllerProtocol *owner = grid();
-        if (!owner)
-            return;
-        owner->setSelectedRow(qint64(index));
-        owner->selectRow(qint64(index));
-        owner->tapOnDisclosure(owner->selectedRow());
-    });
+    else
+        RowViewContoller::tapOnPart(row, tag);
 }
 
 void GenericRowViewController::tapOnTilesButton(quint64 index, int tag)
 {
     guarded([&] {
-        GridViewControllerProtocol *owner = grid();
-        if (!owner)
+        if (!selectForTap(index))
             return;
-        owner->setSelectedRow(qint64(index));
-        owner->selectRow(qint64(index));
         BaseDataController *controller = dataController();
         if (!controller)
             return;

@@ -37,9 +37,8 @@ public:
     // The edit and delete buttons of a row in edit mode, added to `content`.
     void addTilesButtons(const QSizeF &cellSize, RowContent &content, quint64 index);
 
-    // Tap handlers (guarded): select the row, then open its child screen, or
-    // edit or delete it through the data controller.
-    void localtapOnDisclousure(quint64 index);
+    // The edit and delete buttons (guarded): select the row, then edit or
+    // delete it through the data controller.
     void tapOnTilesButton(quint64 index, int tag);
 
     // The row's payload, fetched once per reload.

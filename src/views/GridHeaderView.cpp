@@ -1,7 +1,7 @@
 #include "GridHeaderView.h"
 
+#include "RowItemDelegate.h"
 #include "RowViewContoller.h"
-#include "TextFit.h"
 #include "Theme.h"
 
 #include <QPainter>
@@ -39,12 +39,8 @@ void GridHeaderView::paintSection(QPainter *painter, const QRect &rect, int logi
         painter->fillRect(frame, m_background);
     const QString text
         = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
-    if (!text.isEmpty()) {
-        painter->setFont(m_font);
-        painter->setPen(m_foreground);
-        painter->drawText(frame, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            TextFit::elidedText(m_font, text, frame.width()));
-    }
+    RowItemDelegate::drawText(
+        painter, frame, text, m_font, m_foreground, Qt::AlignLeft | Qt::AlignVCenter);
     if (m_borderWidth > 0) {
         painter->fillRect(
             QRectF(frame.left(), frame.bottom() + 1 - m_borderWidth, frame.width(), m_borderWidth),

@@ -80,36 +80,18 @@ void MainCollectionViewController::buildTablePicker()
     picker->setDelegate([self](qint64 item) {
         if (!self || !self->dataController())
             return;
-        DataControllerPtotocol::invoke(self->dataController(), "selectTable", item);
-        self->setSelectedRow(-1);
-        if (self->screen())
-            self->changeRowViewController(self->screen()->rowView());
+        guarded([&] {
+            DataControllerPtotocol::invoke(self->dataController(), "selectTable", item);
+            self->setSelectedRow(-1);
+            if (self->screen())
+                self->changeRowViewController(self->screen()->rowView());
+        });
     });
     auto *item = new QWidgetAction(this);
     item->setDefaultWidget(picker);
     m_pickerView = picker;
     setRightBarButtonItem(item);
     picker->reloadData();
-}
-
-std::optional<GMGridData> MainCollectionViewController::getGMGridData(qint64 index)
-{
-    return CollectionViewController::getGMGridData(index);
-}
-
-void MainCollectionViewController::tapOnItem(qint64 index)
-{
-    CollectionViewController::tapOnItem(index);
-}
-
-void MainCollectionViewController::tapOnDisclosure(qint64 index)
-{
-    CollectionViewController::tapOnDisclosure(index);
-}
-
-std::unique_ptr<Parent> MainCollectionViewController::createParent()
-{
-    return CollectionViewController::createParent();
 }
 
 void MainCollectionViewController::prepareForSegue(

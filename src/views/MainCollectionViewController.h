@@ -26,10 +26,6 @@ public:
     void initProperties() override;
     void loadData() override;
     void afterLoad() override;
-    std::optional<GMGridData> getGMGridData(qint64 index) override;
-    void tapOnItem(qint64 index) override;
-    void tapOnDisclosure(qint64 index) override;
-    std::unique_ptr<Parent> createParent() override;
 
     // The child screen of a segue: the query screens for their segues, the
     // tapped tile's screen on a menu, else the definition's child screen.

@@ -92,23 +92,9 @@ void ModelColumnsRowViewController::prepareReload()
 
 QList<ColumnsRowViewController::GridColumn> ModelColumnsRowViewController::buildColumns()
 {
-    QList<GridColumn> columns;
     if (!dataController())
-        return columns;
-    if (showsDisclosure()) {
-        GridColumn disclosure;
-        disclosure.kind = GridColumn::Disclosure;
-        disclosure.tag = ViewTag::DisclosureHeader;
-        disclosure.width = 30;
-        columns.append(disclosure);
-    }
-    if (!m_image.isNull()) {
-        GridColumn image;
-        image.kind = GridColumn::RowImage;
-        image.tag = ViewTag::ImageColumn;
-        image.width = 30;
-        columns.append(image);
-    }
+        return {};
+    QList<GridColumn> columns = leadingColumns(!m_image.isNull());
     const QHash<QString, double> widths = m_widths.value_or(QHash<QString, double>());
     for (int i = 0; i < m_headers.size(); ++i) {
         GridColumn column;
@@ -141,7 +127,8 @@ QString ModelColumnsRowViewController::rowImageName(quint64 row)
     if (!m_dynamicImage)
         return m_image;
     // Model rows: a nil answer means no image for that row.
-    return DataControllerPtotocol::invoke<QString>(dataController(), "getDynamicImage", qint64(row))
+    return DataControllerPtotocol::invoke<QString>(
+        dataController(), "getDynamicImage", qint64(row))
         .value_or(QString());
 }
 

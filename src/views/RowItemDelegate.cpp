@@ -1,9 +1,11 @@
 #include "RowItemDelegate.h"
 
 #include "RowViewContoller.h"
+#include "TextFit.h"
 
 #include <QAbstractItemView>
 #include <QMouseEvent>
+#include <QPainter>
 
 RowItemDelegate::RowItemDelegate(RowViewContoller *presenter)
     : QStyledItemDelegate(presenter)
@@ -14,6 +16,30 @@ RowItemDelegate::RowItemDelegate(RowViewContoller *presenter)
 RowViewContoller *RowItemDelegate::presenter() const
 {
     return m_presenter;
+}
+
+QSize RowItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const QSize size = index.data(Qt::SizeHintRole).toSize();
+    return size.isValid() ? size : QStyledItemDelegate::sizeHint(option, index);
+}
+
+QRectF RowItemDelegate::textRect(const QRectF &frame)
+{
+    const qreal inset = qMin(TextInset, frame.width() / 4);
+    return frame.adjusted(inset, 0, -inset, 0);
+}
+
+void RowItemDelegate::drawText(QPainter *painter, const QRectF &frame, const QString &text,
+    const QFont &font, const QColor &colour, Qt::Alignment alignment)
+{
+    if (text.isEmpty())
+        return;
+    const QRectF area = textRect(frame);
+    painter->setFont(font);
+    painter->setPen(colour);
+    painter->drawText(
+        area, int(alignment) | Qt::TextSingleLine, TextFit::elidedText(font, text, area.width()));
 }
 
 bool RowItemDelegate::handlePartTap(QAbstractItemView *view, QMouseEvent *event)

@@ -4,6 +4,8 @@
 #include <QStyledItemDelegate>
 
 class QAbstractItemView;
+class QColor;
+class QFont;
 class QMouseEvent;
 class RowViewContoller;
 
@@ -19,6 +21,8 @@ public:
     explicit RowItemDelegate(RowViewContoller *presenter);
 
     RowViewContoller *presenter() const;
+    // The size the presenter gives the cell, else the style's.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     // The tag of the tappable part of `index` under `position` (viewport
     // coordinates) in an item drawn at `itemRect`; 0 for none.
     virtual int tappablePartAt(
@@ -28,6 +32,16 @@ public:
     // part and was handled (the release taps it); false to let the view
     // handle it as usual.
     static bool handlePartTap(QAbstractItemView *view, QMouseEvent *event);
+
+    // Text keeps this distance from the left and right edges of its label,
+    // so that it never touches the edge of a tile, a cell or a header.
+    static constexpr qreal TextInset = 6;
+    // The part of a label's frame that its text may use.
+    static QRectF textRect(const QRectF &frame);
+    // One line of text in a label's frame, inset, cut with an ellipsis when
+    // it does not fit.
+    static void drawText(QPainter *painter, const QRectF &frame, const QString &text,
+        const QFont &font, const QColor &colour, Qt::Alignment alignment);
 
 private:
     QPointer<RowViewContoller> m_presenter;

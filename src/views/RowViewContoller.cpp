@@ -2,10 +2,12 @@
 
 #include "BaseDataController.h"
 #include "DeviceHelper.h"
+#include "ExceptionGuard.h"
 #include "GridViewControllerProtocol.h"
 #include "RowsModel.h"
 #include "ScreenData.h"
 #include "UIImage.h"
+#include "ViewTag.h"
 
 #include <QAbstractItemView>
 #include <QLocale>
@@ -129,7 +131,29 @@ QVariant RowViewContoller::cellData(quint64, int, int)
     return {};
 }
 
-void RowViewContoller::tapOnPart(quint64, int) { }
+void RowViewContoller::tapOnPart(quint64 row, int tag)
+{
+    if (tag == ViewTag::Disclosure)
+        localtapOnDisclousure(row);
+}
+
+GridViewControllerProtocol *RowViewContoller::selectForTap(quint64 index)
+{
+    GridViewControllerProtocol *owner = grid();
+    if (owner) {
+        owner->setSelectedRow(qint64(index));
+        owner->selectRow(qint64(index));
+    }
+    return owner;
+}
+
+void RowViewContoller::localtapOnDisclousure(quint64 index)
+{
+    guarded([&] {
+        if (GridViewControllerProtocol *owner = selectForTap(index))
+            owner->tapOnDisclosure(owner->selectedRow());
+    });
+}
 
 void RowViewContoller::tapOnHeader(int) { }
 

@@ -120,8 +120,11 @@ public:
     virtual int columnCount() { return 1; }
     // The data of one cell for a role (see RowsModel::Role).
     virtual QVariant cellData(quint64 row, int column, int role);
-    // A tap on a tagged part of a row (disclosure, edit or delete button).
+    // A tap on a tagged part of a row (disclosure, edit or delete button);
+    // the base opens the child screen for the disclosure.
     virtual void tapOnPart(quint64 row, int tag);
+    // Selects the row, then opens its child screen (guarded).
+    void localtapOnDisclousure(quint64 index);
     // A tap on a header section (column presenters).
     virtual void tapOnHeader(int section);
 
@@ -141,6 +144,9 @@ protected:
     void setLayout(QAbstractItemView *view);
     // The width W of the grid's content rectangle (0 without a grid).
     qreal gridWidth() const;
+    // Makes the tapped row the grid's selection, as a tap on a row part
+    // does first; the grid, or null when there is none.
+    GridViewControllerProtocol *selectForTap(quint64 index);
 
 private:
     QPointer<QObject> m_gridViewController;

@@ -15,7 +15,8 @@ namespace {
 
 bool isTappable(int tag)
 {
-    return tag == ViewTag::Disclosure || tag == ViewTag::EditButton || tag == ViewTag::DeleteButton;
+    return tag == ViewTag::Disclosure || tag == ViewTag::EditButton
+        || tag == ViewTag::DeleteButton;
 }
 
 } // namespace
@@ -52,13 +53,10 @@ void TileItemDelegate::paintPart(QPainter *painter, const RowPart &part, const Q
         painter->drawImage(target, part.image);
     }
     if (!part.text.isEmpty()) {
-        const QFont font = part.autofit
-            ? TextFit::fittedFont(part.font, part.text, frame.width(), part.minimumFontSize)
-            : part.font;
-        painter->setFont(font);
-        painter->setPen(part.foreground);
-        painter->drawText(frame, int(part.alignment) | Qt::TextSingleLine,
-            TextFit::elidedText(font, part.text, frame.width()));
+        const QFont font = part.autofit ? TextFit::fittedFont(
+                               part.font, part.text, textRect(frame).width(), part.minimumFontSize)
+                                        : part.font;
+        drawText(painter, frame, part.text, font, part.foreground, part.alignment);
     }
 }
 
@@ -77,12 +75,6 @@ void TileItemDelegate::paint(
     for (const RowPart &part : content.parts)
         paintPart(painter, part, tile.topLeft());
     painter->restore();
-}
-
-QSize TileItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
-{
-    const QSize size = index.data(Qt::SizeHintRole).toSize();
-    return size.isValid() ? size : QStyledItemDelegate::sizeHint(option, index);
 }
 
 QRect TileItemDelegate::tileRect(const QRect &item) const

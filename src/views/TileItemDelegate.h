@@ -16,7 +16,6 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
         const QModelIndex &index) const override;
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
     int tappablePartAt(
         const QModelIndex &index, const QRect &itemRect, const QPoint &position) const override;

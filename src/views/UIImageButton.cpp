@@ -6,8 +6,8 @@
 
 #include <QPixmap>
 
-UIImageButton::UIImageButton(const QString &imageName, const char *action, QObject *target, int tag,
-    const QRect &frame, QWidget *parent)
+UIImageButton::UIImageButton(const QString &imageName, const char *action, QObject *target,
+    int tag, const QRect &frame, QWidget *parent)
     : QPushButton(parent)
 {
     setGeometry(frame);

@@ -158,7 +158,8 @@ QStringList TestBridgeCaller::alertTexts() const
 
 void TestBridgeCaller::login(const QString &token)
 {
-    m_double->reply(VersionType, VersionMethod, BridgeDouble::success({ QStringLiteral("1.6.0") }));
+    m_double->reply(
+        VersionType, VersionMethod, BridgeDouble::success({ QStringLiteral("1.6.0") }));
     m_double->reply(LoginType, QStringLiteral("GetToken"), BridgeDouble::success({ token }));
     bool loggedIn = false;
     BridgeCaller::GetToken(m_bridge.get(), m_delegate.get(),
@@ -206,7 +207,8 @@ void TestBridgeCaller::bridgeLoginSendsVersionCheckThenMd5Login()
     const QtMessageHandler previous = qInstallMessageHandler(captureLog);
     captured.clear();
 
-    m_double->reply(VersionType, VersionMethod, BridgeDouble::success({ QStringLiteral("1.6.0") }));
+    m_double->reply(
+        VersionType, VersionMethod, BridgeDouble::success({ QStringLiteral("1.6.0") }));
     m_double->reply(LoginType, QStringLiteral("GetToken"), BridgeDouble::success({ token }));
     BridgeResponsePtr handled;
     BridgeCaller::GetToken(m_bridge.get(), m_delegate.get(), [&](const BridgeResponsePtr &r) {
@@ -306,50 +308,66 @@ void TestBridgeCaller::moduleLogins_data()
 {
     QTest::addColumn<Login>("login");
     QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("database"); // the stored database; Access stores it encrypted
     QTest::addColumn<QJsonArray>("parameters"); // "<pw>"/"<db>": the re-encrypted secrets
 
     const QString token = BridgeToken;
     QTest::newRow("MySQL, no database")
         << Login(&BridgeCaller::GetMySqlToken)
-        << "Velmora.Bridge.MySql.Connection, Velmora.Bridge.MySql"
+        << "Velmora.Bridge.MySql.Connection, Velmora.Bridge.MySql" << QString()
         << QJsonArray { "db.local", 3306, "root", "", "<pw>", token };
-    QTest::newRow("PostgreSQL") << Login(&BridgeCaller::GetPostgreSqlToken)
-                                << "Velmora.Bridge.PostgreSql.Connection, Velmora.Bridge.PostgreSql"
-                                << QJsonArray { "db.local", 3306, "root", "<pw>", token };
-    QTest::newRow("Oracle, winauth") << Login(&BridgeCaller::GetOracleToken)
-                                     << "Velmora.Bridge.Oracle.Connection, Velmora.Bridge.Oracle"
-                                     << QJsonArray { "db.local", "root", "<pw>", "S", token };
+    QTest::newRow("MySQL with a database")
+        << Login(&BridgeCaller::GetMySqlToken)
+        << "Velmora.Bridge.MySql.Connection, Velmora.Bridge.MySql" << QStringLiteral("shop")
+        << QJsonArray { "db.local", 3306, "root", "shop", "<pw>", token };
+    QTest::newRow("PostgreSQL")
+        << Login(&BridgeCaller::GetPostgreSqlToken)
+        << "Velmora.Bridge.PostgreSql.Connection, Velmora.Bridge.PostgreSql" << QString()
+        << QJsonArray { "db.local", 3306, "root", "<pw>", token };
+    QTest::newRow("Oracle, winauth")
+        << Login(&BridgeCaller::GetOracleToken)
+        << "Velmora.Bridge.Oracle.Connection, Velmora.Bridge.Oracle" << QString()
+        << QJsonArray { "db.local", "root", "<pw>", "S", token };
     QTest::newRow("DB2") << Login(&BridgeCaller::GetDB2Token)
-                         << "Velmora.Bridge.DB2.Connection, Velmora.Bridge.DB2"
+                         << "Velmora.Bridge.DB2.Connection, Velmora.Bridge.DB2" << QString()
                          << QJsonArray { "db.local", 3306, "", "root", "<pw>", token };
-    QTest::newRow("SQL Server, winauth") << Login(&BridgeCaller::GetSqlServerToken)
-                                         << "Velmora.Bridge.Sql.Connection, Velmora.Bridge.Sql"
-                                         << QJsonArray { "db.local", "root", "<pw>", "S", token };
+    QTest::newRow("SQL Server, winauth")
+        << Login(&BridgeCaller::GetSqlServerToken)
+        << "Velmora.Bridge.Sql.Connection, Velmora.Bridge.Sql" << QString()
+        << QJsonArray { "db.local", "root", "<pw>", "S", token };
     QTest::newRow("Access") << Login(&BridgeCaller::GetAccessToken)
                             << "Velmora.Bridge.Access.Connection, Velmora.Bridge.Access"
-                            << QJsonArray { "db.local", "root", "<pw>", "", token };
+                            << QString() << QJsonArray { "db.local", "root", "<pw>", "", token };
+    QTest::newRow("Access with a database")
+        << Login(&BridgeCaller::GetAccessToken)
+        << "Velmora.Bridge.Access.Connection, Velmora.Bridge.Access"
+        << QStringLiteral("C:/data/shop.accdb")
+        << QJsonArray { "db.local", "root", "<pw>", "<db>", token };
     QTest::newRow("TFS") << Login(&BridgeCaller::GetTFSToken)
-                         << "Velmora.Bridge.TFS.Connection, Velmora.Bridge.TFS"
+                         << "Velmora.Bridge.TFS.Connection, Velmora.Bridge.TFS" << QString()
                          << QJsonArray { "db.local", "root", "<pw>", token };
     QTest::newRow("Windows") << Login(&BridgeCaller::GetWindowsToken)
-                             << "Velmora.Bridge.Windows.Token, Velmora.Bridge.Windows"
+                             << "Velmora.Bridge.Windows.Token, Velmora.Bridge.Windows" << QString()
                              << QJsonArray { "db.local", "root", "<pw>", "CORP", token };
     QTest::newRow("Visual Studio")
         << Login(&BridgeCaller::GetVisualStudioToken) << "Velmora.Bridge.Windows.Token"
-        << QJsonArray { "db.local", "root", "<pw>", token };
+        << QString() << QJsonArray { "db.local", "root", "<pw>", token };
 }
 
 void TestBridgeCaller::moduleLogins()
 {
     QFETCH(Login, login);
     QFETCH(QString, type);
+    QFETCH(QString, database);
     QFETCH(QJsonArray, parameters);
+    const bool encryptedDatabase = parameters.contains(QJsonValue("<db>"));
     Server server;
     server.setServer(QStringLiteral("db.local"));
     server.setPort(QStringLiteral("3306")); // as a form may leave it: sent as a number
     server.setUser(QStringLiteral("root"));
     server.setDomain(QStringLiteral("CORP"));
     server.setWinauth(true);
+    server.setDatabase(encryptedDatabase ? CryptoHelper::encrypt(database) : database);
     server.setPassword(CryptoHelper::encrypt(QStringLiteral("s3cr\u00e9t")));
     m_double->reply(
         type, QStringLiteral("GetToken"), BridgeDouble::success({ QStringLiteral("app-token") }));
@@ -362,15 +380,19 @@ void TestBridgeCaller::moduleLogins()
     const BridgeDouble::Request request = m_double->requests().value(0);
     QCOMPARE(request.type(), type);
     QCOMPARE(request.method(), QStringLiteral("GetToken"));
-    QCOMPARE(request.json.value("Id"), QJsonValue(QJsonValue::Undefined));
+    // Nothing but type, method and parameters: no "Id" on a login.
+    QCOMPARE(request.json.keys(), QStringList({ "Method", "Parameters", "Type" }));
     QJsonArray sent = request.parameters();
     QCOMPARE(sent.size(), parameters.size());
     for (int i = 0; i < sent.size(); ++i) {
         if (parameters.at(i) == QJsonValue("<pw>")) {
             // The bridge reads the password with the token's first 16 characters.
-            QCOMPARE(CryptoHelper::decrypt(sent.at(i).toString(), BridgeToken.left(16)),
+            QCOMPARE(BridgeDouble::readSecret(sent.at(i).toString(), BridgeToken),
                 QStringLiteral("s3cr\u00e9t"));
             sent[i] = QStringLiteral("<pw>");
+        } else if (parameters.at(i) == QJsonValue("<db>")) {
+            QCOMPARE(BridgeDouble::readSecret(sent.at(i).toString(), BridgeToken), database);
+            sent[i] = QStringLiteral("<db>");
         }
     }
     QCOMPARE(sent, parameters);
@@ -427,7 +449,8 @@ void TestBridgeCaller::applicationTokenBeforeAndAfterModuleLogin()
     QVariantList before { QStringLiteral("db1") };
     BridgeCaller::InvokeAppSingle(
         Svc, QStringLiteral("GetTables"), before, m_delegate.get(), nullptr);
-    QCOMPARE(before, QVariantList({ BridgeToken, QStringLiteral("db1") })); // the caller's own list
+    QCOMPARE(
+        before, QVariantList({ BridgeToken, QStringLiteral("db1") })); // the caller's own list
 
     Server server;
     server.setServer(QStringLiteral("db.local"));
@@ -610,8 +633,8 @@ void TestBridgeCaller::failurePaths()
         QVERIFY(!response->error());
         QVERIFY(handled);
         QVERIFY(!response->success());
-        QVERIFY(
-            matrix ? response->matrixResponse() != nullptr : response->singleResponse() != nullptr);
+        QVERIFY(matrix ? response->matrixResponse() != nullptr
+                       : response->singleResponse() != nullptr);
     } else {
         QVERIFY(response->error());
         QVERIFY2(response->error().localizedDescription().contains(error),
@@ -780,8 +803,8 @@ void TestBridgeCaller::certificateValidation()
     m_double->serveGet(QStringLiteral("/process/api/link/videos"),
         QJsonArray { QJsonObject { { "name", "Intro" } } });
     got = false;
-    BridgeCaller::SimpleJSONGet(
-        m_double->baseUrl() + QStringLiteral("/process/api/link/videos"), [&](const QJsonValue &v) {
+    BridgeCaller::SimpleJSONGet(m_double->baseUrl() + QStringLiteral("/process/api/link/videos"),
+        [&](const QJsonValue &v) {
             value = v;
             got = true;
         });

@@ -218,8 +218,8 @@ void TestWireModel::writesSingleRequest_data()
         << json("{'Type': 'Velmora.Bridge.MySql.Connection, Velmora.Bridge.MySql',"
                 " 'Method': 'GetToken', 'Id': 'RS-1', 'Parameters': []}");
 
-    ResponseTable table = tableOf(
-        { ResponseColumn(QStringLiteral("ID"), QStringLiteral("Id"), 1, QStringLiteral("int"), 4) },
+    ResponseTable table = tableOf({ ResponseColumn(QStringLiteral("ID"), QStringLiteral("Id"), 1,
+                                      QStringLiteral("int"), 4) },
         { { ResponseRowColumn(1, 5) } });
     table.setName(QStringLiteral("T"));
     SingleRequest nested;
@@ -1006,8 +1006,8 @@ void TestWireModel::toDictionaryEdgeCases()
     ResponseRow row;
     row.setColumns({ ResponseRowColumn(1, QStringLiteral("first")),
         ResponseRowColumn(9, QStringLiteral("no column")),
-        ResponseRowColumn(1, QStringLiteral("later")), ResponseRowColumn(2, QStringLiteral("gone")),
-        ResponseRowColumn(2, {}) });
+        ResponseRowColumn(1, QStringLiteral("later")),
+        ResponseRowColumn(2, QStringLiteral("gone")), ResponseRowColumn(2, {}) });
     const QVariantMap dictionary = row.ToDictionary(columns);
     QCOMPARE(dictionary, QVariantMap({ { QStringLiteral("A"), QStringLiteral("later") } }));
     QCOMPARE(row.GetColumnValue(QStringLiteral("A"), columns), QVariant(QStringLiteral("later")));
@@ -1127,7 +1127,8 @@ void TestWireModel::numberRule_data()
     QTest::addColumn<QVariant>("expected");
 
     const QVariant nil;
-    QTest::newRow("grouped text") << "en_US" << QVariant(QStringLiteral("1,234")) << QVariant(1234);
+    QTest::newRow("grouped text") << "en_US" << QVariant(QStringLiteral("1,234"))
+                                  << QVariant(1234);
     QTest::newRow("decimal text") << "en_US" << QVariant(QStringLiteral("12.5")) << QVariant(12.5);
     QTest::newRow("German grouping")
         << "de_DE" << QVariant(QStringLiteral("1.234,5")) << QVariant(1234.5);
@@ -1250,8 +1251,8 @@ void TestWireModel::jsonConverter()
     QVERIFY(!JSONConverter::FromJSON(QByteArray("not json")).has_value());
     QVERIFY(!JSONConverter::FromJSON<SingleResponse>(QByteArray("")).has_value());
     QVERIFY(!JSONConverter::FromJSON(QByteArray("x"), &AccountObject::staticMetaObject));
-    QCOMPARE(
-        JSONConverter::FromJSON(QByteArray("{\"a\": 1}"))->value(QStringLiteral("a")), QVariant(1));
+    QCOMPARE(JSONConverter::FromJSON(QByteArray("{\"a\": 1}"))->value(QStringLiteral("a")),
+        QVariant(1));
     auto object = JSONConverter::FromJSON<AccountObject>(QByteArray("{\"name\": \"n\"}"));
     QCOMPARE(object->name, QStringLiteral("n"));
 

@@ -102,6 +102,20 @@ private slots:
         QCOMPARE(preferences.disablebuttonborder(), true);
     }
 
+    void settingsFileIsTheUsersAlone()
+    {
+        // It holds the application password that protects stored passwords.
+        const QString path = QSettings().fileName();
+        QFile::remove(path);
+        Preferences::setValue(QStringLiteral("applicationPassword"), QStringLiteral("x"));
+        QCOMPARE(QFile::permissions(path) & 0x0077, QFileDevice::Permissions());
+        QVERIFY(QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOther));
+        Preferences().setDebug(true);
+        QCOMPARE(QFile::permissions(path) & 0x0077, QFileDevice::Permissions());
+        QCOMPARE(Preferences::value(QStringLiteral("applicationPassword")).toString(),
+                 QStringLiteral("x"));
+    }
+
     void booleansAreFalseWithNothingAnywhere()
     {
         Preferences preferences;

@@ -12,27 +12,7 @@
 #include "TableDataController.h"
 #include "ToolBarAction.h"
 
-#include "BridgeDouble.h"
-
-namespace {
-
-// A table as the bridge sends it, read by the wire model.
-ResponseTable tableOf(const QList<QPair<QString, QString>> &columns, const QList<QJsonArray> &rows)
-{
-    const QJsonObject body = BridgeDouble::matrixSuccess(QStringLiteral("T"), columns, rows);
-    return MatrixResponse::fromJson(QJsonDocument(body).toJson()).Tables().first();
-}
-
-void showTable(BaseDataController *controller, const ResponseTable &table)
-{
-    controller->setTable(table);
-    QVariantList rows;
-    for (const ResponseRow &row : table.Rows())
-        rows.append(QVariant::fromValue(row));
-    controller->setRows(rows);
-}
-
-} // namespace
+#include "TableFixtures.h"
 
 // Declares every toolbar hook and records the calls.
 class HookedController : public BaseDataController
@@ -157,7 +137,8 @@ private slots:
         for (const quint32 code : { BUTTON_REFRESH, BUTTON_QUERY, BUTTON_NEXT, BUTTON_CHECKIN }) {
             const QByteArray action = ToolBarAction::actionForCode(code);
             QVERIFY(!action.isEmpty());
-            QVERIFY(!DataControllerPtotocol::respondsToName<QObject *>(&plain, action.constData()));
+            QVERIFY(
+                !DataControllerPtotocol::respondsToName<QObject *>(&plain, action.constData()));
         }
         QCOMPARE(ToolBarAction::actionForCode(BUTTON_MAIL), QByteArray("mail"));
         QCOMPARE(ToolBarAction::actionForCode(BUTTON_SHARE), QByteArray("share"));
@@ -198,7 +179,8 @@ private slots:
             &plain, "mailTouched", static_cast<QObject *>(nullptr)));
         QVERIFY(DataControllerPtotocol::invoke(
             &hooked, "mailTouched", static_cast<QObject *>(nullptr)));
-        QCOMPARE(DataControllerPtotocol::invoke<bool>(&plain, "isAsyncLoad"), std::optional(false));
+        QCOMPARE(
+            DataControllerPtotocol::invoke<bool>(&plain, "isAsyncLoad"), std::optional(false));
         QCOMPARE(DataControllerPtotocol::invoke<qint64>(&plain, "determineSelectedRow"),
             std::optional<qint64>(-1));
         QVERIFY(!DataControllerPtotocol::invoke<qint64>(&plain, "noSuchMember"));
@@ -288,9 +270,9 @@ private slots:
                      QStringLiteral("SCREEN_B"), QStringLiteral("SCHEMA"), node),
             QVariant(QStringLiteral("dbo")));
         // A column the table lacks, or a screen not on the chain: nil.
-        QVERIFY(
-            !ctlC->getColumnValueInScreen(QStringLiteral("SCREEN_B"), QStringLiteral("OWNER"), node)
-                 .isValid());
+        QVERIFY(!ctlC->getColumnValueInScreen(
+                         QStringLiteral("SCREEN_B"), QStringLiteral("OWNER"), node)
+                     .isValid());
         QVERIFY(!ctlC->getColumnValueInScreen(
                          QStringLiteral("SCREEN_Z"), QStringLiteral("SCHEMA"), node)
                      .isValid());

@@ -105,7 +105,8 @@ private slots:
             { "mysql servers", SCREEN_MYSQL_SERVER, "MySql", APP_MYSQL, "mysql",
                 "MySqlDataController", "MySqlDetailViewController", SCREEN_MYSQL_HOME },
             { "sql servers", SCREEN_SQLSERVER, "Sql Server", APP_SQLSERVER, "sqlserver",
-                "SqlServerDataController", "SqlServerDetailViewController", SCREEN_SQLSERVER_HOME },
+                "SqlServerDataController", "SqlServerDetailViewController",
+                SCREEN_SQLSERVER_HOME },
             { "oracle servers", SCREEN_ORACLE_SERVER, "Oracle", APP_ORACLE, "oracle",
                 "OracleDataController", "OracleDetailViewController", SCREEN_ORACLE_USERS },
             { "postgresql servers", SCREEN_POSTGRESQL_SERVER, "PostgreSQL", APP_POSTGRESQL,
@@ -358,8 +359,8 @@ private slots:
         home->loadData(nullptr);
 
         const QStringList ids { SCREEN_MYSQL_SERVER, SCREEN_SQLSERVER, SCREEN_ORACLE_SERVER,
-            SCREEN_POSTGRESQL_SERVER, SCREEN_DB2_SERVER, SCREEN_ACCESS_SERVER, SCREEN_WINOWS_SERVER,
-            SCREEN_TFS_SERVER, SCREEN_VISUALSTUDIO_SERVER };
+            SCREEN_POSTGRESQL_SERVER, SCREEN_DB2_SERVER, SCREEN_ACCESS_SERVER,
+            SCREEN_WINOWS_SERVER, SCREEN_TFS_SERVER, SCREEN_VISUALSTUDIO_SERVER };
         const QStringList titles { "MySql", "Sql Server", "Oracle", "PostgreSQL", "DB2", "Access",
             "Windows", "TFS", "Visual Studio" };
         const QStringList images { "mysql", "sqlserver", "oracle", "postgresql", "db2", "access",

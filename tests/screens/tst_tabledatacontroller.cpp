@@ -9,10 +9,20 @@
 #include "FakeGridScreen.h"
 #include "GenericRowViewController.h"
 #include "MatrixResponse.h"
+#include "Preferences.h"
 #include "ScreenFactoryRegistry.h"
 #include "ScreenIdentifiers.h"
 #include "Server.h"
 #include "TableDataController.h"
+#include "TableFixtures.h"
+#include "TrelkAppDelegate.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -22,21 +32,6 @@ const QString kAppToken = QStringLiteral("APPTOKEN");
 const QString kDatabases = QStringLiteral("SCREEN_T_DATABASES");
 const QString kTables = QStringLiteral("SCREEN_T_TABLES");
 const QString kColumns = QStringLiteral("SCREEN_T_COLUMNS");
-
-ResponseTable tableOf(const QList<QPair<QString, QString>> &columns, const QList<QJsonArray> &rows)
-{
-    const QJsonObject body = BridgeDouble::matrixSuccess(QStringLiteral("T"), columns, rows);
-    return MatrixResponse::fromJson(QJsonDocument(body).toJson()).Tables().first();
-}
-
-void showTable(BaseDataController *controller, const ResponseTable &table)
-{
-    controller->setTable(table);
-    QVariantList rows;
-    for (const ResponseRow &row : table.Rows())
-        rows.append(QVariant::fromValue(row));
-    controller->setRows(rows);
-}
 
 QStringList firstColumn(const BaseDataController &controller)
 {
@@ -48,6 +43,41 @@ QStringList firstColumn(const BaseDataController &controller)
                 .toString());
     return values;
 }
+
+// What the process writes to standard error (where the debug log goes)
+// while it lives.
+class StderrCapture
+{
+public:
+    StderrCapture()
+    {
+        if (!m_file.open())
+            return;
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StderrCapture() { restore(); }
+    QString text()
+    {
+        restore();
+        m_file.seek(0);
+        return QString::fromLocal8Bit(m_file.readAll());
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
 
 } // namespace
 
@@ -109,8 +139,9 @@ private:
                 : qint64(tables.first().toObject().value(QStringLiteral("Page")).toDouble());
             const int current = m_totalPages == 0 ? 0 : int(page);
             QJsonObject body = BridgeDouble::matrixSuccess(QStringLiteral("COLUMNS"),
-                { { "COLUMN_NAME", "Column" } }, { QJsonArray { QStringLiteral("c%1").arg(page) } },
-                current, m_totalPages, QStringLiteral("q-%1").arg(page));
+                { { "COLUMN_NAME", "Column" } },
+                { QJsonArray { QStringLiteral("c%1").arg(page) } }, current, m_totalPages,
+                QStringLiteral("q-%1").arg(page));
             QJsonArray all = body.value(QStringLiteral("Tables")).toArray();
             for (int i = 1; i < m_tableCount; ++i)
                 all.append(all.first());
@@ -232,6 +263,28 @@ private slots:
         QCOMPARE(controller()->table().TotalPages(), quint64(5));
     }
 
+    void missingAncestorValueIsLogged()
+    {
+        QTemporaryDir settings;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+        TrelkAppDelegate delegate;
+        auto *preferences = new Preferences;
+        preferences->setDebug(true);
+        delegate.setCurrentPreferences(preferences);
+        record()->setBridgeParameters(
+            { { QStringLiteral("OWNER"), QStringLiteral("SCREEN_NOT_ON_CHAIN") },
+                { QStringLiteral("DATABASE"), kDatabases } });
+
+        StderrCapture capture;
+        const QVariantList parameters = controller()->getBridgeParameters();
+        const QString log = capture.text();
+        QCOMPARE(parameters.size(), 1);
+        QCOMPARE(parameters.first().toString(), QStringLiteral("db2"));
+        QVERIFY2(log.contains(QStringLiteral("OWNER"))
+                && log.contains(QStringLiteral("SCREEN_NOT_ON_CHAIN")),
+            qPrintable(log));
+    }
+
     void operationNamedInTheDefinitionBuildsTheParameters()
     {
         record()->setDeterminBridgeParameters(QStringLiteral("customParameters:"));
@@ -306,7 +359,8 @@ private slots:
         QTRY_COMPARE(m_columns->completed, started + 1);
 
         const QJsonObject json = calls().last().json;
-        const QJsonObject table = json.value(QStringLiteral("Tables")).toArray().first().toObject();
+        const QJsonObject table
+            = json.value(QStringLiteral("Tables")).toArray().first().toObject();
         QCOMPARE(table.value(QStringLiteral("Name")).toString(), QStringLiteral("COLUMNS"));
         QCOMPARE(table.value(QStringLiteral("Page")).toInt(), page);
         QCOMPARE(table.value(QStringLiteral("PageSize")).toInt(), 20);
@@ -333,7 +387,8 @@ private slots:
         const QJsonObject json = calls().last().json;
         QVERIFY(!json.contains(QStringLiteral("Id")));
         QCOMPARE(json.value(QStringLiteral("PageSize")).toInt(), -1);
-        const QJsonObject table = json.value(QStringLiteral("Tables")).toArray().first().toObject();
+        const QJsonObject table
+            = json.value(QStringLiteral("Tables")).toArray().first().toObject();
         QCOMPARE(table.value(QStringLiteral("Page")).toInt(), 1);
         QCOMPARE(table.value(QStringLiteral("PageSize")).toInt(), -1);
         const QJsonArray filters = table.value(QStringLiteral("Filters")).toArray();
@@ -345,13 +400,15 @@ private slots:
             QStringLiteral("COLUMN_NAME = 'id'"));
         const QJsonArray sorts = table.value(QStringLiteral("Sorts")).toArray();
         QCOMPARE(sorts.size(), 1);
-        QCOMPARE(sorts.first()[QStringLiteral("Column")].toString(), QStringLiteral("COLUMN_NAME"));
+        QCOMPARE(
+            sorts.first()[QStringLiteral("Column")].toString(), QStringLiteral("COLUMN_NAME"));
         QCOMPARE(sorts.first()[QStringLiteral("Ascending")].toBool(), true);
 
         // Paging on within the same query hands the bridge its id back.
         QVERIFY(controller()->navigatePage(PAGE_NEXT));
         QTRY_COMPARE(m_columns->completed, 3);
-        QCOMPARE(calls().last().json.value(QStringLiteral("Id")).toString(), QStringLiteral("q-1"));
+        QCOMPARE(
+            calls().last().json.value(QStringLiteral("Id")).toString(), QStringLiteral("q-1"));
         const QJsonObject next
             = calls().last().json.value(QStringLiteral("Tables")).toArray().first().toObject();
         QCOMPARE(next.value(QStringLiteral("Filters")).toArray(), filters);

@@ -52,11 +52,7 @@ private slots:
     void remindLaterWaitsTwoDays()
     {
         RatingPrompt prompt;
-        configure(prompt);
-        prompt.appLaunched(false);
-        backdate(QStringLiteral("firstUseDate"), 20);
-        QSettings().setValue(QStringLiteral("RatingPrompt/useCount"), 10);
-        prompt.appLaunched(true);
+        askAfterTwentyDays(prompt);
         QVERIFY(prompt.visibleAlert());
         AlertCenter::instance()->answer(prompt.visibleAlert(), 2);
         QVERIFY(!prompt.visibleAlert());
@@ -71,11 +67,7 @@ private slots:
     void declineIsFinal()
     {
         RatingPrompt prompt;
-        configure(prompt);
-        prompt.appLaunched(false);
-        backdate(QStringLiteral("firstUseDate"), 20);
-        QSettings().setValue(QStringLiteral("RatingPrompt/useCount"), 10);
-        prompt.appLaunched(true);
+        askAfterTwentyDays(prompt);
         QVERIFY(prompt.visibleAlert());
         AlertCenter::instance()->answer(prompt.visibleAlert(), 0);
         prompt.appLaunched(true);
@@ -104,6 +96,16 @@ private:
         prompt.setUsesUntilPrompt(10);
         prompt.setSignificantEventsUntilPrompt(-1);
         prompt.setTimeBeforeReminding(2);
+    }
+
+    // Twenty days and ten uses in: the next permitted launch asks.
+    static void askAfterTwentyDays(RatingPrompt &prompt)
+    {
+        configure(prompt);
+        prompt.appLaunched(false);
+        backdate(QStringLiteral("firstUseDate"), 20);
+        QSettings().setValue(QStringLiteral("RatingPrompt/useCount"), 10);
+        prompt.appLaunched(true);
     }
 
     static void backdate(const QString &key, int days)

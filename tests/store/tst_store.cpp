@@ -722,9 +722,11 @@ private slots:
             child.start(QCoreApplication::applicationFilePath(),
                 { QStringLiteral("--child-writer"), path });
             QVERIFY(child.waitForStarted());
+            // Killed only after its first save of the round, so that every round
+            // kills it among saves whatever the machine's load.
             QByteArray output;
-            while (!output.contains("ready\n")) {
-                QVERIFY2(child.waitForReadyRead(10000), "the writer did not start");
+            while (!output.contains("saved ")) {
+                QVERIFY2(child.waitForReadyRead(10000), "the writer did not save");
                 output += child.readAllStandardOutput();
             }
             QThread::msleep(random.bounded(5, 60));

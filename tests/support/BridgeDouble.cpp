@@ -1,5 +1,7 @@
 #include "BridgeDouble.h"
 
+#include "ReferenceCipher.h"
+
 #include "Bridge.h"
 
 #include <QCryptographicHash>
@@ -355,8 +357,8 @@ void BridgeDouble::answer(QTcpSocket *socket, const Request &request)
             reply.contentType = "text/plain";
             reply.body = "Not Found";
         } else {
-            reply
-                = found->isArray() ? Reply::json(found->toArray()) : Reply::json(found->toObject());
+            reply = found->isArray() ? Reply::json(found->toArray())
+                                     : Reply::json(found->toObject());
         }
         send(socket, reply);
         return;
@@ -373,8 +375,8 @@ void BridgeDouble::answer(QTcpSocket *socket, const Request &request)
 
     const auto found = m_scripts.constFind(key(request.type(), request.method()));
     if (found == m_scripts.cend()) {
-        reply = Reply::json(failure(
-            QStringLiteral("No reply scripted for %1 / %2").arg(request.type(), request.method())));
+        reply = Reply::json(failure(QStringLiteral("No reply scripted for %1 / %2")
+                                        .arg(request.type(), request.method())));
         send(socket, reply);
         return;
     }
@@ -425,4 +427,10 @@ void BridgeDouble::send(QTcpSocket *socket, const Reply &reply)
         QTimer::singleShot(reply.delayMs, socket, write);
     else
         write();
+}
+
+QString BridgeDouble::readSecret(const QString &wire, const QString &token)
+{
+    const QByteArray plain = ReferenceCipher::decrypt(wire, token.left(16).toUtf8());
+    return plain.isNull() ? QString() : QString::fromUtf8(plain);
 }

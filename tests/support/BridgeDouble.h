@@ -79,7 +79,10 @@ public:
         QByteArray header(const QByteArray &name) const; // case-insensitive; first match
         QString type() const { return json.value(QStringLiteral("Type")).toString(); }
         QString method() const { return json.value(QStringLiteral("Method")).toString(); }
-        QJsonArray parameters() const { return json.value(QStringLiteral("Parameters")).toArray(); }
+        QJsonArray parameters() const
+        {
+            return json.value(QStringLiteral("Parameters")).toArray();
+        }
         bool isMatrix() const { return path.endsWith(QLatin1String("/api/BridgeMatrix")); }
     };
 
@@ -114,6 +117,12 @@ public:
 
     QList<Request> requests() const { return m_requests; }
     QList<Request> requestsFor(const QString &type, const QString &method) const;
+
+    // A secret re-encrypted by the client for a module login, read the way
+    // the bridge reads it: the password format keyed by the token's first 16
+    // characters, decrypted independently of the product's code. Null when
+    // it cannot be read.
+    static QString readSecret(const QString &wire, const QString &token);
 
     // Ready-made bodies.
     static QJsonObject success(const QJsonArray &rows = {});

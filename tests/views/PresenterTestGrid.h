@@ -5,16 +5,22 @@
 #include "GridViewControllerProtocol.h"
 #include "MatrixResponse.h"
 #include "Parent.h"
+#include "Preferences.h"
 #include "RowViewContoller.h"
 #include "ScreenData.h"
 #include "TableDataController.h"
+#include "TableFixtures.h"
+#include "ViewRegistration.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include <memory>
@@ -177,9 +183,18 @@ inline void loadReply(BaseDataController *controller, const QByteArray &bytes)
         // A malformed reply loads nothing, as the table controller does.
         return;
     }
-    controller->setTable(response.Tables().first());
-    QVariantList rows;
-    for (const ResponseRow &row : controller->table().Rows())
-        rows.append(QVariant::fromValue(row));
-    controller->setRows(rows);
+    showTable(controller, response.Tables().first());
+}
+
+// Start-up of a presenter test program: settings of its own in `settings`
+// (a folder the test keeps), the preference defaults, the view classes.
+inline void startPresenterTests(const QString &program, const QString &settings)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
+    QCoreApplication::setApplicationName(program);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings);
+    QSettings().clear();
+    Preferences::registerDefaults();
+    registerViewClasses();
 }

@@ -6,6 +6,7 @@
 #include "BridgeScreenData.h"
 #include "ColumnsRowViewController.h"
 #include "DeviceProfile.h"
+#include "DynamicImageController.h"
 #include "GridFlowLayout.h"
 #include "ListSelectColumnsRowViewController.h"
 #include "ModelColumnsRowViewController.h"
@@ -25,21 +26,6 @@
 #include <QtTest>
 
 #include <cmath>
-
-// Names an image for the first row only.
-class DynamicImageController : public TableDataController
-{
-    Q_OBJECT
-public:
-    Q_INVOKABLE explicit DynamicImageController(QObject *parent = nullptr)
-        : TableDataController(parent)
-    {
-    }
-    Q_INVOKABLE QString getDynamicImage(qint64 index)
-    {
-        return index == 0 ? QStringLiteral("database") : QString();
-    }
-};
 
 // Rows that are model objects: headers, widths and values by position.
 class ModelController : public BaseDataController
@@ -133,13 +119,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_columngrid"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-        QSettings().clear();
-        Preferences::registerDefaults();
-        registerViewClasses();
+        startPresenterTests(QStringLiteral("tst_columngrid"), m_settings.path());
         DeviceProfile::current().setIdiom(DeviceProfile::Pad);
     }
 
@@ -222,8 +202,8 @@ private slots:
             widths.value("B"), advance(theme->RowLabelFont(), "a somewhat longer value") + pad);
 
         // Nothing to measure at all: finite widths, never zero.
-        response.FromJSON(testReply(
-            { { QStringLiteral("A"), QString(), 0 }, { QStringLiteral("QDGUDP_X"), QString(), 0 } },
+        response.FromJSON(testReply({ { QStringLiteral("A"), QString(), 0 },
+                                        { QStringLiteral("QDGUDP_X"), QString(), 0 } },
             {}));
         const QHash<QString, double> empty
             = ColumnsRowViewController::getColumnWidths(response.Tables().first(), 800);

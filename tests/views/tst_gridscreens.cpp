@@ -190,9 +190,10 @@ class TestGridScreens : public QObject
         return window;
     }
 
-    // Opens a test screen over the first one, prepared as a segue prepares
-    // a child (a node for the screen below, the definition, the caller).
-    MainCollectionViewController *openScreen(const QString &id)
+    // Opens a screen over the first one, prepared as a segue prepares a
+    // child (a node for the screen below, the definition, the caller): a
+    // test screen, or with `product` the application's own definition.
+    MainCollectionViewController *openScreen(const QString &id, bool product = false)
     {
         NavigationController *navigation = m_window->navigationController();
         auto *from = qobject_cast<MainCollectionViewController *>(navigation->topViewController());
@@ -200,7 +201,8 @@ class TestGridScreens : public QObject
             Storyboard::instantiateViewControllerWithIdentifier(
                 QStringLiteral("MainCollectionViewController")));
         std::unique_ptr<Parent> node = from->createParent();
-        screen->setScreen(testScreen(id, node.get()));
+        screen->setScreen(
+            product ? m_delegate->GetScreen(id, node.get()) : testScreen(id, node.get()));
         screen->setParentNode(std::move(node));
         screen->setCallingViewController(from);
         navigation->push(screen, true);
@@ -553,6 +555,27 @@ private slots:
         QCOMPARE(field->text(), QString());
         QCOMPARE(grid->model()->rowCount(), 4);
         QVERIFY(!screen->searchBar()->showsCancelButton());
+    }
+
+    void homeMenuSearchNarrowsItsTiles()
+    {
+        // The application's own menu search: captions that contain the
+        // text, whatever its case and accents.
+        makeWindow(true);
+        MainCollectionViewController *screen = openScreen(SCREEN_HOME, true);
+        QAbstractItemView *grid = screen->grid();
+        QTRY_COMPARE(grid->model()->rowCount(), 9);
+        QCOMPARE(screen->navigationController()->titleLabel()->text(), QStringLiteral("Home"));
+        QLineEdit *field = screen->searchBar()->field();
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("SÉRV"));
+        QCOMPARE(itemTexts(grid), QStringList { QStringLiteral("Sql Server") });
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QStringLiteral("sql"));
+        QCOMPARE(itemTexts(grid), (QStringList { "MySql", "Sql Server", "PostgreSQL" }));
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QCOMPARE(grid->model()->rowCount(), 9);
     }
 
     void pagingAsksForPagesAndShowsThem()

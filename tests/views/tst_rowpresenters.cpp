@@ -8,6 +8,7 @@
 #include "ClassRegistry.h"
 #include "ColumnsRowViewController.h"
 #include "DeviceProfile.h"
+#include "DynamicImageController.h"
 #include "Exception.h"
 #include "Filter.h"
 #include "FilterRowViewController.h"
@@ -57,21 +58,6 @@ public:
     }
     Q_INVOKABLE void itemsReorderd() { ++reorders; }
     int reorders = 0;
-};
-
-// Names an image per row.
-class DynamicImageController : public TableDataController
-{
-    Q_OBJECT
-public:
-    Q_INVOKABLE explicit DynamicImageController(QObject *parent = nullptr)
-        : TableDataController(parent)
-    {
-    }
-    Q_INVOKABLE QString getDynamicImage(qint64 index)
-    {
-        return index == 0 ? QStringLiteral("database") : QString();
-    }
 };
 
 // A data controller whose rows cannot be read.
@@ -138,13 +124,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_rowpresenters"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-        QSettings().clear();
-        Preferences::registerDefaults();
-        registerViewClasses();
+        startPresenterTests(QStringLiteral("tst_rowpresenters"), m_settings.path());
     }
 
     void init() { setTablet(true); }
@@ -280,7 +260,8 @@ private slots:
         const int spacing = tablet ? 15 : 10;
         QCOMPARE(list->viewport()->mapTo(list, QPoint()), QPoint(spacing, spacing));
         if (perRow > 1) {
-            QCOMPARE(list->visualRect(list->model()->index(1, 0)).left(), int(tileWidth) + spacing);
+            QCOMPARE(
+                list->visualRect(list->model()->index(1, 0)).left(), int(tileWidth) + spacing);
         }
     }
 
@@ -292,13 +273,16 @@ private slots:
         QTest::addColumn<qint64>("pageSize");
         QTest::newRow("tiles 24") << "GenericRowViewController" << 24 << 50 << qint64(24);
         QTest::newRow("tiles 0 means all") << "GenericRowViewController" << 0 << 50 << qint64(-1);
-        QTest::newRow("orderable") << "GenericOrderableRowViewController" << 12 << 50 << qint64(12);
+        QTest::newRow("orderable")
+            << "GenericOrderableRowViewController" << 12 << 50 << qint64(12);
         QTest::newRow("list select") << "ListSelectRowViewController" << 24 << 50 << qint64(-1);
         QTest::newRow("columns 50") << "ColumnsRowViewController" << 24 << 50 << qint64(50);
-        QTest::newRow("columns 0 means all") << "ColumnsRowViewController" << 24 << 0 << qint64(-1);
+        QTest::newRow("columns 0 means all")
+            << "ColumnsRowViewController" << 24 << 0 << qint64(-1);
         QTest::newRow("list select columns")
             << "ListSelectColumnsRowViewController" << 24 << 50 << qint64(-1);
-        QTest::newRow("model columns") << "ModelColumnsRowViewController" << 24 << 50 << qint64(-1);
+        QTest::newRow("model columns")
+            << "ModelColumnsRowViewController" << 24 << 50 << qint64(-1);
     }
 
     void pageSizes()

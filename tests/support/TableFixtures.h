@@ -1,0 +1,34 @@
+#pragma once
+
+#include "BaseDataController.h"
+#include "BridgeDouble.h"
+#include "MatrixResponse.h"
+#include "ResponseRow.h"
+#include "ResponseTable.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariantList>
+
+// A table as the bridge sends it (columns as name and header, rows of cell
+// values), read by the wire model.
+inline ResponseTable tableOf(
+    const QList<QPair<QString, QString>> &columns, const QList<QJsonArray> &rows)
+{
+    const QJsonObject body = BridgeDouble::matrixSuccess(QStringLiteral("T"), columns, rows);
+    return MatrixResponse::fromJson(QJsonDocument(body).toJson()).Tables().first();
+}
+
+// Puts a table into a data controller as a page load does: the table, and
+// its rows as the controller's rows.
+inline void showTable(BaseDataController *controller, const ResponseTable &table)
+{
+    controller->setTable(table);
+    QVariantList rows;
+    for (const ResponseRow &row : controller->table().Rows())
+        rows.append(QVariant::fromValue(row));
+    controller->setRows(rows);
+}
