@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "TestSupport.h"
+
 #include "BridgeDouble.h"
 #include "DeviceProfile.h"
 #include "Exception.h"
@@ -31,13 +33,7 @@ private slots:
     {
         m_root = std::make_unique<QTemporaryDir>();
         QVERIFY(m_root->isValid());
-        Paths::setRoot(m_root->path());
-        Preferences::clearRegisteredDefaults();
-        DeviceProfile::reset();
-        // Nothing may leave the machine: the video list comes from a port
-        // where nobody listens unless a test starts a double there.
-        QSettings().setValue(QLatin1String(TrelkAppDelegate::VendorBaseAddressKey),
-                             QStringLiteral("http://127.0.0.1:1/"));
+        useFreshAppRoot(m_root->path());
     }
 
     void cleanup()

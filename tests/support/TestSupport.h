@@ -1,4 +1,9 @@
 #pragma once
 
-// Shared helpers for the test programs live in this folder (the bridge double
-// and fixtures).
+#include <QString>
+
+// Points every folder and the settings file at `root` and forgets what an
+// earlier test left in the process (registered defaults, the device profile).
+// The vendor address goes to a closed local port, so nothing a test starts
+// ever leaves the machine.
+void useFreshAppRoot(const QString &root);

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "TestSupport.h"
+
 #include "AlertCenter.h"
 #include "BaseDataController.h"
 #include "BitManager.h"
@@ -272,11 +274,7 @@ private slots:
     {
         m_root = std::make_unique<QTemporaryDir>();
         QVERIFY(m_root->isValid());
-        Paths::setRoot(m_root->path());
-        Preferences::clearRegisteredDefaults();
-        DeviceProfile::reset();
-        QSettings().setValue(QLatin1String(TrelkAppDelegate::VendorBaseAddressKey),
-            QStringLiteral("http://127.0.0.1:1/"));
+        useFreshAppRoot(m_root->path());
         m_delegate = std::make_unique<OstradaAppDelegate>();
         QVERIFY(m_delegate->didFinishLaunching());
         m_delegate->currentPreferences()->setTiles(4);
