@@ -7,10 +7,10 @@
 
 #include "../tests/views/PresenterTestGrid.h"
 
-#include "ColumnsRowViewController.h"
-#include "DeviceProfile.h"
-#include "MatrixResponse.h"
-#include "Preferences.h"
+#include "bridge/MatrixResponse.h"
+#include "core/Preferences.h"
+#include "platform/DeviceProfile.h"
+#include "views/ColumnsRowViewController.h"
 
 #include <QApplication>
 #include <QImage>

@@ -2,7 +2,7 @@
 // that a grid can read, measured against parsing the same bytes alone.
 #include <benchmark/benchmark.h>
 
-#include "MatrixResponse.h"
+#include "bridge/MatrixResponse.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

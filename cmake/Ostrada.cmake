@@ -1,16 +1,23 @@
-# ostrada_library(NAME DIRS dir... LINK lib...)
-# A static library made of every source under the given folders. A library
-# with no sources yet is an interface library, so that later ones can link to it.
-function(ostrada_library name)
-    cmake_parse_arguments(ARG "" "" "DIRS;LINK" ${ARGN})
-    set(sources "")
-    foreach(dir IN LISTS ARG_DIRS)
-        file(GLOB_RECURSE found CONFIGURE_DEPENDS
-            ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h
-            ${CMAKE_SOURCE_DIR}/${dir}/*.qrc)
-        list(APPEND sources ${found})
+# ostrada_folder(NAME DIR dir [EXCLUDE file...] LINK lib... [PRIVATE_LINK lib...])
+# One build target per source folder. Its headers are reachable only through
+# its own include root, a folder in the build tree that holds one link named
+# after the folder's path under src/ ("core" for src/core, "modules/database/
+# mysql" for src/modules/database/mysql). Code includes "core/Preferences.h";
+# a target that does not link the folder's target cannot find its headers, so
+# an include against the layering does not build.
+function(ostrada_folder name)
+    cmake_parse_arguments(ARG "" "DIR" "EXCLUDE;LINK;PRIVATE_LINK" ${ARGN})
+    set(dir ${CMAKE_SOURCE_DIR}/src/${ARG_DIR})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
+    foreach(excluded IN LISTS ARG_EXCLUDE)
+        list(REMOVE_ITEM sources ${dir}/${excluded})
     endforeach()
-    list(FILTER sources INCLUDE REGEX "\\.cpp$|\\.h$|\\.qrc$")
+    set(root ${CMAKE_BINARY_DIR}/include/${name})
+    get_filename_component(parent ${root}/${ARG_DIR} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(NOT EXISTS ${root}/${ARG_DIR})
+        file(CREATE_LINK ${dir} ${root}/${ARG_DIR} SYMBOLIC)
+    endif()
     set(has_cpp FALSE)
     foreach(s IN LISTS sources)
         if(s MATCHES "\\.cpp$")
@@ -20,19 +27,21 @@ function(ostrada_library name)
     if(has_cpp)
         add_library(${name} STATIC ${sources})
         target_link_libraries(${name} PUBLIC ${ARG_LINK})
-        set(scope PUBLIC)
+        if(ARG_PRIVATE_LINK)
+            target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LINK})
+        endif()
+        target_include_directories(${name} PUBLIC ${root})
     else()
         add_library(${name} INTERFACE)
         target_link_libraries(${name} INTERFACE ${ARG_LINK})
-        set(scope INTERFACE)
+        target_include_directories(${name} INTERFACE ${root})
     endif()
-    foreach(dir IN LISTS ARG_DIRS)
-        if(EXISTS ${CMAKE_SOURCE_DIR}/${dir})
-            # Every folder of a subsystem is on the include path, so headers
-            # are included by their class name: #include "BridgeCaller.h".
-            file(GLOB_RECURSE subdirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${dir}/*)
-            list(FILTER subdirs EXCLUDE REGEX "\\.[A-Za-z0-9]+$")
-            target_include_directories(${name} ${scope} ${CMAKE_SOURCE_DIR}/${dir} ${subdirs})
-        endif()
-    endforeach()
+endfunction()
+
+# ostrada_subsystem(NAME FOLDERS target...)
+# A subsystem is the folder targets it is made of, linked in their order.
+function(ostrada_subsystem name)
+    cmake_parse_arguments(ARG "" "" "FOLDERS" ${ARGN})
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARG_FOLDERS})
 endfunction()

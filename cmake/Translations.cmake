@@ -3,7 +3,7 @@
 # TranslationLoader finds it. scripts/generate-translations.py refreshes the
 # English file from LocalizedStrings.
 file(GLOB OSTRADA_TS_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/translations/*.ts)
-qt_add_translations(ostrada_core
+qt_add_translations(ostrada_corelib
     TS_FILES ${OSTRADA_TS_FILES}
     RESOURCE_PREFIX /i18n
     LRELEASE_OPTIONS -silent)
@@ -18,4 +18,4 @@ add_custom_command(OUTPUT ${OSTRADA_TEST_QM}
     DEPENDS Qt6::lrelease ${CMAKE_SOURCE_DIR}/tests/core/data/ostrada_test.ts
     VERBATIM)
 add_custom_target(ostrada_test_translations DEPENDS ${OSTRADA_TEST_QM})
-add_dependencies(ostrada_core ostrada_test_translations)
+add_dependencies(ostrada_corelib ostrada_test_translations)

@@ -1,20 +1,21 @@
-#include "OstradaAppDelegate.h"
+#include "app/OstradaAppDelegate.h"
 
-#include "BridgeCaller.h"
-#include "DebugHelper.h"
-#include "Exception.h"
-#include "MainWindow.h"
-#include "MessageHelper.h"
-#include "NavigationController.h"
-#include "ViewController.h"
-#include "Paths.h"
-#include "Preferences.h"
-#include "RatingPrompt.h"
-#include "ScreenFactory.h"
-#include "Theme.h"
-#include "Timing.h"
-#include "TranslationLoader.h"
-#include "UncaughtExceptionHandler.h"
+#include "bridge/BridgeCaller.h"
+#include "bridge/ManagedObjectContext.h"
+#include "core/Preferences.h"
+#include "core/Theme.h"
+#include "core/TranslationLoader.h"
+#include "core/UncaughtExceptionHandler.h"
+#include "platform/DebugHelper.h"
+#include "platform/Exception.h"
+#include "platform/Paths.h"
+#include "platform/RatingPrompt.h"
+#include "platform/Timing.h"
+#include "screens/ScreenFactory.h"
+#include "utilities/MessageHelper.h"
+#include "views/MainWindow.h"
+#include "views/NavigationController.h"
+#include "views/ViewController.h"
 
 #include <QDesktopServices>
 #include <QJsonValue>
@@ -22,9 +23,33 @@
 #include <QThread>
 #include <QUrl>
 
-OstradaAppDelegate::OstradaAppDelegate(QObject *parent) : TrelkAppDelegate(parent) {}
+OstradaAppDelegate::OstradaAppDelegate(QObject *parent) : TrelkAppDelegate(parent)
+{
+    // Records find the store through the current context, opened on first use.
+    ManagedObjectContext::setCurrentProvider([this] { return managedObjectContext(); });
+}
 
-OstradaAppDelegate::~OstradaAppDelegate() = default;
+OstradaAppDelegate::~OstradaAppDelegate()
+{
+    ManagedObjectContext::setCurrentProvider({});
+    if (m_context && ManagedObjectContext::current() == m_context)
+        ManagedObjectContext::setCurrent(nullptr);
+}
+
+ManagedObjectContext *OstradaAppDelegate::managedObjectContext()
+{
+    if (!m_context) {
+        // Throws when "Private Documents" is taken by a file or cannot be made.
+        const QString folder = Paths::privateDocumentsDirectory();
+        // The context shows an error alert itself when the store cannot be
+        // opened, and stays closed until a later call opens it.
+        m_context = new ManagedObjectContext(folder + QStringLiteral("/Ostrada.sqlite"), this);
+        ManagedObjectContext::setCurrent(m_context);
+    }
+    if (!m_context->isOpen() && !m_context->ensureOpen())
+        return nullptr;
+    return m_context;
+}
 
 OstradaAppDelegate *OstradaAppDelegate::ApplicationDelegate()
 {

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "TrelkAppDelegate.h"
+#include "core/TrelkAppDelegate.h"
 
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
 
+class ManagedObjectContext;
 class RatingPrompt;
 
 // The product's application delegate: runs the start-up sequence and knows
@@ -25,6 +26,13 @@ public:
     // The start-up sequence; answers true.
     bool didFinishLaunching() override;
     void applicationWillEnterForeground() override;
+
+    // The store context, opened on first use at
+    // privateDocumentsDirectory()/"Ostrada.sqlite" and made current. Throws
+    // when "Private Documents" cannot be had; shows an error alert and
+    // answers nullptr when the store cannot be opened (tried again on the
+    // next call).
+    ManagedObjectContext *managedObjectContext();
 
     ScreenData *GetScreen(const QString &screenId, Parent *parent) override;
     // The view controller on top of the main window's navigation stack.
@@ -61,6 +69,7 @@ private:
     void step(const QString &name) { m_steps.append(name); }
 
     RatingPrompt *m_ratingPrompt = nullptr;
+    ManagedObjectContext *m_context = nullptr;
     QPointer<QObject> m_asyncQuery;
     QPointer<QObject> m_reportDataSource;
     QPointer<QObject> m_reportController;

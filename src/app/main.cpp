@@ -1,10 +1,11 @@
-#include "DeviceProfile.h"
-#include "ExceptionGuard.h"
-#include "MainWindow.h"
-#include "NavigationController.h"
-#include "OstradaAppDelegate.h"
-#include "UncaughtExceptionHandler.h"
-#include "ViewRegistration.h"
+#include "app/OstradaAppDelegate.h"
+#include "app/ViewRegistration.h"
+#include "app/ViewScenes.h"
+#include "core/UncaughtExceptionHandler.h"
+#include "platform/DeviceProfile.h"
+#include "utilities/ExceptionGuard.h"
+#include "views/MainWindow.h"
+#include "views/NavigationController.h"
 
 #include <QApplication>
 
@@ -38,6 +39,7 @@ int main(int argc, char *argv[])
     std::unique_ptr<MainWindow> window;
     guarded([&] {
         registerViewClasses();
+        registerViewScenes();
         window.reset(MainWindow::createMainWindow());
         delegate.setWindow(window.get());
         window->show();

@@ -1,6 +1,6 @@
-#include "AES256Crypto.h"
+#include "bridge/AES256Crypto.h"
 
-#include "CryptoPrimitives.h"
+#include "bridge/CryptoPrimitives.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "Bridge.h"
+#include "bridge/Bridge.h"
 
-#include "ManagedObjectContext.h"
-#include "MessageHelper.h"
+#include "bridge/ManagedObjectContext.h"
+#include "utilities/MessageHelper.h"
 
 QList<Bridge *> Bridge::GetBridges()
 {

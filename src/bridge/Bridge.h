@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FetchRequest.h"
-#include "ManagedObject.h"
+#include "bridge/FetchRequest.h"
+#include "bridge/ManagedObject.h"
 
 #include <QList>
 #include <QString>

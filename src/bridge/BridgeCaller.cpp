@@ -1,15 +1,15 @@
-#include "BridgeCaller.h"
+#include "bridge/BridgeCaller.h"
 
-#include "Bridge.h"
-#include "CryptoHelper.h"
-#include "Exception.h"
-#include "ExceptionGuard.h"
-#include "LocalizedStrings.h"
-#include "MessageHelper.h"
-#include "Preferences.h"
-#include "Server.h"
-#include "StringEncryption.h"
-#include "TrelkAppDelegate.h"
+#include "bridge/Bridge.h"
+#include "bridge/CryptoHelper.h"
+#include "bridge/Server.h"
+#include "bridge/StringEncryption.h"
+#include "core/Preferences.h"
+#include "core/TrelkAppDelegate.h"
+#include "platform/Exception.h"
+#include "utilities/ExceptionGuard.h"
+#include "utilities/LocalizedStrings.h"
+#include "utilities/MessageHelper.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BridgeCallerProtocol.h"
-#include "BridgeRequest.h"
-#include "BridgeResponse.h"
+#include "bridge/BridgeCallerProtocol.h"
+#include "bridge/BridgeRequest.h"
+#include "bridge/BridgeResponse.h"
 
 #include <QJsonValue>
 #include <QString>

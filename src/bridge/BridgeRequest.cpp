@@ -1,6 +1,6 @@
-#include "BridgeRequest.h"
+#include "bridge/BridgeRequest.h"
 
-#include "BridgeCallerProtocol.h"
+#include "bridge/BridgeCallerProtocol.h"
 
 const SingleRequest *BridgeRequest::singleRequest() const
 {

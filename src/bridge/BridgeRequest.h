@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MatrixRequest.h"
-#include "SingleRequest.h"
+#include "bridge/MatrixRequest.h"
+#include "bridge/SingleRequest.h"
 
 #include <QObject>
 #include <QPointer>

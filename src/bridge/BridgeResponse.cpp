@@ -1,4 +1,4 @@
-#include "BridgeResponse.h"
+#include "bridge/BridgeResponse.h"
 
 const SingleResponse *BridgeResponse::singleResponse() const
 {

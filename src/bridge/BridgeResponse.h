@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Error.h"
-#include "MatrixResponse.h"
-#include "SingleResponse.h"
+#include "bridge/MatrixResponse.h"
+#include "bridge/SingleResponse.h"
+#include "platform/Error.h"
 
 #include <memory>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "ClassInheritsFrom.h"
+#include "bridge/ClassInheritsFrom.h"
 
 #include <QMetaObject>
 

@@ -1,8 +1,8 @@
-#include "CryptoHelper.h"
+#include "bridge/CryptoHelper.h"
 
-#include "CryptoPrimitives.h"
-#include "Error.h"
-#include "Preferences.h"
+#include "bridge/CryptoPrimitives.h"
+#include "core/Preferences.h"
+#include "platform/Error.h"
 
 #include <QMutex>
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
-#include "CryptoPrimitives.h"
+#include "bridge/CryptoPrimitives.h"
 
-#include "Exception.h"
+#include "platform/Exception.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>

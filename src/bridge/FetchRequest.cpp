@@ -1,4 +1,4 @@
-#include "FetchRequest.h"
+#include "bridge/FetchRequest.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
-#include "Filter.h"
+#include "bridge/Filter.h"
 
-#include "LocalizedStrings.h"
+#include "utilities/LocalizedStrings.h"
 
 #include <QVariant>
 

@@ -1,4 +1,4 @@
-#include "FilterExtended.h"
+#include "bridge/FilterExtended.h"
 
 #include <QUuid>
 

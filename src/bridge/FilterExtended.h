@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Filter.h"
+#include "bridge/Filter.h"
 
 #include <QDateTime>
 #include <QVariant>

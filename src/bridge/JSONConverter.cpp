@@ -1,4 +1,4 @@
-#include "JSONConverter.h"
+#include "bridge/JSONConverter.h"
 
 QByteArray JSONConverter::ToJSON(const QVariantMap &d)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RunTime.h"
+#include "utilities/RunTime.h"
 
 #include <QByteArray>
 #include <QMetaObject>

@@ -1,6 +1,6 @@
-#include "MD5.h"
+#include "bridge/MD5.h"
 
-#include "CryptoPrimitives.h"
+#include "bridge/CryptoPrimitives.h"
 
 QString MD5(const QString &text)
 {

@@ -1,10 +1,10 @@
-#include "ManagedObject.h"
+#include "bridge/ManagedObject.h"
 
-#include "FetchRequest.h"
-#include "LocalizedStrings.h"
-#include "ManagedObjectContext.h"
-#include "ManagedObjectModel.h"
-#include "MessageHelper.h"
+#include "bridge/FetchRequest.h"
+#include "bridge/ManagedObjectContext.h"
+#include "bridge/ManagedObjectModel.h"
+#include "utilities/LocalizedStrings.h"
+#include "utilities/MessageHelper.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

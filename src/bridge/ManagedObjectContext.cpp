@@ -1,8 +1,8 @@
-#include "ManagedObjectContext.h"
+#include "bridge/ManagedObjectContext.h"
 
-#include "ManagedObject.h"
-#include "ManagedObjectModel.h"
-#include "MessageHelper.h"
+#include "bridge/ManagedObject.h"
+#include "bridge/ManagedObjectModel.h"
+#include "utilities/MessageHelper.h"
 
 #include <QDir>
 #include <QFile>
@@ -141,14 +141,24 @@ ManagedObjectContext *ManagedObjectContext::current()
     return currentPointer();
 }
 
+namespace {
+// The application delegate saves and rolls back whatever context is current.
+void publishCurrent()
+{
+    StoreContext::setCurrentLookup([]() -> StoreContext * { return ManagedObjectContext::current(); });
+}
+} // namespace
+
 void ManagedObjectContext::setCurrentProvider(std::function<ManagedObjectContext *()> provider)
 {
     currentProvider() = std::move(provider);
+    publishCurrent();
 }
 
 void ManagedObjectContext::setCurrent(ManagedObjectContext *context)
 {
     currentPointer() = context;
+    publishCurrent();
 }
 
 ManagedObjectContext *ManagedObjectContext::currentOpenContext(Error *error)

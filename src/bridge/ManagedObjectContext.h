@@ -1,7 +1,8 @@
 #pragma once
 
-#include "Error.h"
-#include "FetchRequest.h"
+#include "bridge/FetchRequest.h"
+#include "core/StoreContext.h"
+#include "platform/Error.h"
 
 #include <QHash>
 #include <QList>
@@ -25,7 +26,7 @@ class QSqlError;
 // writes them all or rollbackChanges() drops them. The file and its folder are
 // kept readable by the user only. Owned by the application delegate (or a
 // test), which also makes it current(); main thread only.
-class ManagedObjectContext : public QObject
+class ManagedObjectContext : public QObject, public StoreContext
 {
     Q_OBJECT
 public:
@@ -54,7 +55,7 @@ public:
     bool ensureOpen(Error *error = nullptr);
     ManagedObjectModel *model() const;
 
-    bool hasChanges() const;
+    bool hasChanges() const override;
     QList<ManagedObject *> insertedObjects() const { return m_inserted; }
     QList<ManagedObject *> updatedObjects() const;
     QList<ManagedObject *> deletedObjects() const { return m_deleted; }
@@ -75,9 +76,9 @@ public:
     // context, an error alert shows the reason and the answer is false.
     bool save();
     // The same without the alert.
-    bool saveChanges(Error *error);
+    bool saveChanges(Error *error) override;
     // Drops inserts, restores changed records, un-deletes deleted ones.
-    void rollbackChanges();
+    void rollbackChanges() override;
 
     // Whether the record's row still exists in the store.
     bool rowExists(const ManagedObject *object);

@@ -1,8 +1,8 @@
-#include "ManagedObjectModel.h"
+#include "bridge/ManagedObjectModel.h"
 
-#include "Bridge.h"
-#include "ManagedObject.h"
-#include "Server.h"
+#include "bridge/Bridge.h"
+#include "bridge/ManagedObject.h"
+#include "bridge/Server.h"
 
 #include <QMetaClassInfo>
 #include <QMetaObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FetchRequest.h"
+#include "bridge/FetchRequest.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "MatrixReplyParser.h"
+#include "bridge/MatrixReplyParser.h"
 
-#include "Exception.h"
-#include "MatrixResponse.h"
+#include "bridge/MatrixResponse.h"
+#include "platform/Exception.h"
 
 #include <QJsonArray>
 #include <QJsonValue>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ResponseTable.h"
+#include "bridge/ResponseTable.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
-#include "MatrixRequest.h"
+#include "bridge/MatrixRequest.h"
 
-#include "JSONConverter.h"
-#include "RunTime.h"
+#include "bridge/JSONConverter.h"
+#include "utilities/RunTime.h"
 
 QVariantMap MatrixRequest::toDictionary() const
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RequestTable.h"
-#include "SingleRequest.h"
+#include "bridge/RequestTable.h"
+#include "bridge/SingleRequest.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "MatrixResponse.h"
+#include "bridge/MatrixResponse.h"
 
 #include <QJsonDocument>
 #include <QJsonValue>

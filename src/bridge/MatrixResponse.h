@@ -1,8 +1,8 @@
 #pragma once
 
-#include "MatrixReplyParser.h"
-#include "ResponseTable.h"
-#include "SingleResponse.h"
+#include "bridge/MatrixReplyParser.h"
+#include "bridge/ResponseTable.h"
+#include "bridge/SingleResponse.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -1,1 +1,1 @@
-#include "Query.h"
+#include "bridge/Query.h"

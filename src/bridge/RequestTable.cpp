@@ -1,4 +1,4 @@
-#include "RequestTable.h"
+#include "bridge/RequestTable.h"
 
 #include <QVariantList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Filter.h"
-#include "Sort.h"
+#include "bridge/Filter.h"
+#include "bridge/Sort.h"
 
 #include <QList>
 #include <QMetaType>

@@ -1,1 +1,1 @@
-#include "ResponseColumn.h"
+#include "bridge/ResponseColumn.h"

@@ -1,6 +1,6 @@
-#include "ResponseRow.h"
+#include "bridge/ResponseRow.h"
 
-#include "RunTime.h"
+#include "utilities/RunTime.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ResponseColumn.h"
-#include "ResponseRowColumn.h"
+#include "bridge/ResponseColumn.h"
+#include "bridge/ResponseRowColumn.h"
 
 #include <QHash>
 #include <QList>

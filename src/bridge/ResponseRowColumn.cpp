@@ -1,6 +1,6 @@
-#include "ResponseRowColumn.h"
+#include "bridge/ResponseRowColumn.h"
 
-#include "RunTime.h"
+#include "utilities/RunTime.h"
 
 bool ResponseRowColumn::hasValue() const
 {

@@ -1,6 +1,6 @@
-#include "ResponseTable.h"
+#include "bridge/ResponseTable.h"
 
-#include "RunTime.h"
+#include "utilities/RunTime.h"
 
 #include <cstring>
 #include <unordered_map>

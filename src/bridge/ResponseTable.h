@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ResponseColumn.h"
-#include "ResponseRow.h"
+#include "bridge/ResponseColumn.h"
+#include "bridge/ResponseRow.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
-#include "Server.h"
+#include "bridge/Server.h"
 
-#include "ManagedObjectContext.h"
-#include "MessageHelper.h"
+#include "bridge/ManagedObjectContext.h"
+#include "utilities/MessageHelper.h"
 
 QList<Server *> Server::GetServer(const QVariant &type)
 {

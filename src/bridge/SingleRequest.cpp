@@ -1,7 +1,7 @@
-#include "SingleRequest.h"
+#include "bridge/SingleRequest.h"
 
-#include "JSONConverter.h"
-#include "RunTime.h"
+#include "bridge/JSONConverter.h"
+#include "utilities/RunTime.h"
 
 QVariantMap SingleRequest::toDictionary() const
 {

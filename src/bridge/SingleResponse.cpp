@@ -1,6 +1,6 @@
-#include "SingleResponse.h"
+#include "bridge/SingleResponse.h"
 
-#include "RunTime.h"
+#include "utilities/RunTime.h"
 
 #include <QJsonDocument>
 #include <QJsonValue>

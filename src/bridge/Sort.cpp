@@ -1,4 +1,4 @@
-#include "Sort.h"
+#include "bridge/Sort.h"
 
 #include <QVariant>
 

@@ -1,8 +1,8 @@
-#include "StringEncryption.h"
+#include "bridge/StringEncryption.h"
 
-#include "CryptoHelper.h"
-#include "CryptoPrimitives.h"
-#include "StringUtils.h"
+#include "bridge/CryptoHelper.h"
+#include "bridge/CryptoPrimitives.h"
+#include "utilities/StringUtils.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "BButton.h"
+#include "core/BButton.h"
 
-#include "TextFit.h"
-#include "Theme.h"
+#include "core/TextFit.h"
+#include "core/Theme.h"
 
 #include <QFontMetricsF>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "MPSegmentedButton.h"
+#include "core/MPSegmentedButton.h"
 
-#include "Theme.h"
+#include "core/Theme.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>

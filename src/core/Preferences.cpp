@@ -1,7 +1,7 @@
-#include "Preferences.h"
+#include "core/Preferences.h"
 
-#include "DeviceHelper.h"
-#include "RunTime.h"
+#include "utilities/DeviceHelper.h"
+#include "utilities/RunTime.h"
 
 #include <QDir>
 #include <QFile>

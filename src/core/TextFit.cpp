@@ -1,4 +1,4 @@
-#include "TextFit.h"
+#include "core/TextFit.h"
 
 #include <QFontMetricsF>
 

@@ -1,10 +1,10 @@
-#include "Theme.h"
+#include "core/Theme.h"
 
-#include "BButton.h"
-#include "MPSegmentedButton.h"
-#include "TrelkAppDelegate.h"
-#include "UIColor.h"
-#include "UIImage.h"
+#include "core/BButton.h"
+#include "core/MPSegmentedButton.h"
+#include "core/TrelkAppDelegate.h"
+#include "core/UIColor.h"
+#include "core/UIImage.h"
 
 #include <QAbstractButton>
 #include <QApplication>

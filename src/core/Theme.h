@@ -10,7 +10,7 @@
 #include <QSizeF>
 #include <QStringList>
 
-#include "Preferences.h"
+#include "core/Preferences.h"
 
 class QAbstractButton;
 class QPainter;

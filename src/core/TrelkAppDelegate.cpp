@@ -1,10 +1,13 @@
-#include "TrelkAppDelegate.h"
+#include "core/TrelkAppDelegate.h"
 
-#include "ManagedObjectContext.h"
-#include "Paths.h"
-#include "Preferences.h"
-#include "Theme.h"
-#include "UIColor.h"
+#include "core/Preferences.h"
+#include "core/StoreContext.h"
+#include "core/Theme.h"
+#include "core/UIColor.h"
+#include "platform/DebugHelper.h"
+#include "platform/Error.h"
+#include "platform/Paths.h"
+#include "utilities/MessageHelper.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -17,12 +20,15 @@ TrelkAppDelegate *runningDelegate = nullptr;
 TrelkAppDelegate::TrelkAppDelegate(QObject *parent) : QObject(parent)
 {
     runningDelegate = this;
+    DebugHelper::setDebugSwitch([] {
+        const TrelkAppDelegate *delegate = TrelkAppDelegate::ApplicationDelegate();
+        const Preferences *preferences = delegate ? delegate->currentPreferences() : nullptr;
+        return preferences && preferences->debug();
+    });
 }
 
 TrelkAppDelegate::~TrelkAppDelegate()
 {
-    if (m_context && ManagedObjectContext::current() == m_context)
-        ManagedObjectContext::setCurrent(nullptr);
     if (runningDelegate == this)
         runningDelegate = nullptr;
 }
@@ -56,35 +62,24 @@ void TrelkAppDelegate::setCurrentStyle(Theme *style)
     m_style = style;
 }
 
-ManagedObjectContext *TrelkAppDelegate::managedObjectContext()
-{
-    if (!m_context) {
-        // Throws when "Private Documents" is taken by a file or cannot be made.
-        const QString folder = Paths::privateDocumentsDirectory();
-        // The context shows an error alert itself when the store cannot be
-        // opened, and stays closed until a later call opens it.
-        m_context = new ManagedObjectContext(folder + QStringLiteral("/Ostrada.sqlite"), this);
-        ManagedObjectContext::setCurrent(m_context);
-    }
-    if (!m_context->isOpen() && !m_context->ensureOpen())
-        return nullptr;
-    return m_context;
-}
-
 bool TrelkAppDelegate::saveContext()
 {
     // Records live in the current context, which may have been opened
-    // without this delegate (tests, tools); its save alerts and answers NO
-    // when the store is closed, so a failed save is never reported as done.
-    ManagedObjectContext *context = m_context ? m_context : ManagedObjectContext::current();
+    // without this delegate (tests, tools). A failed save is shown and
+    // answered NO, so it is never reported as done.
+    StoreContext *context = StoreContext::current();
     if (!context)
         return true; // no store was ever opened, so nothing can be pending
-    return context->save();
+    Error error;
+    if (context->saveChanges(&error))
+        return true;
+    MessageHelper::ShowError(error);
+    return false;
 }
 
 void TrelkAppDelegate::rollbackContext()
 {
-    ManagedObjectContext *context = m_context ? m_context : ManagedObjectContext::current();
+    StoreContext *context = StoreContext::current();
     if (context && context->hasChanges())
         context->rollbackChanges();
 }

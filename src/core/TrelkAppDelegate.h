@@ -7,7 +7,6 @@
 #include <QVariantList>
 #include <QWidget>
 
-class ManagedObjectContext;
 class Parent;
 class Preferences;
 class ScreenData;
@@ -53,13 +52,9 @@ public:
     QVariantList videoLinks() const { return m_videoLinks; }
     void setVideoLinks(const QVariantList &links) { m_videoLinks = links; }
 
-    // The store context, opened on first use at
-    // privateDocumentsDirectory()/"Ostrada.sqlite". Throws when
-    // "Private Documents" cannot be had; shows an error alert and answers
-    // nullptr when the store cannot be opened (tried again on the next call).
-    ManagedObjectContext *managedObjectContext();
-    // True when nothing needed saving or the save succeeded; a failed save
-    // shows an error alert and keeps the changes.
+    // Saves the store context in use (StoreContext::current()). True when
+    // nothing needed saving or the save succeeded; a failed save shows an
+    // error alert and keeps the changes.
     bool saveContext();
     void rollbackContext();
 
@@ -104,5 +99,4 @@ private:
     QString m_urlBridge;
     QString m_urlBridgeMatrix;
     QVariantList m_videoLinks;
-    ManagedObjectContext *m_context = nullptr;
 };

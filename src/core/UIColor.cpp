@@ -1,4 +1,4 @@
-#include "UIColor.h"
+#include "core/UIColor.h"
 
 #include <QHash>
 #include <QLoggingCategory>

@@ -1,8 +1,8 @@
-#include "UIImage.h"
+#include "core/UIImage.h"
 
-#include "Preferences.h"
-#include "Theme.h"
-#include "TrelkAppDelegate.h"
+#include "core/Preferences.h"
+#include "core/Theme.h"
+#include "core/TrelkAppDelegate.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -1,10 +1,10 @@
-#include "UncaughtExceptionHandler.h"
+#include "core/UncaughtExceptionHandler.h"
 
-#include "DebugHelper.h"
-#include "Exception.h"
-#include "LocalizedStrings.h"
-#include "MailHelper.h"
-#include "Paths.h"
+#include "platform/DebugHelper.h"
+#include "platform/Exception.h"
+#include "platform/Paths.h"
+#include "utilities/LocalizedStrings.h"
+#include "utilities/MailHelper.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "ViewTag.h"
+#include "core/ViewTag.h"
 
 #include <QVariant>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "AlertCenter.h"
+#include "platform/AlertCenter.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,10 +1,8 @@
-#include "MailComposer.h"
+#include "platform/MailComposer.h"
 
-#include "DebugHelper.h"
-#include "Error.h"
-#include "LocalizedStrings.h"
-#include "MessageHelper.h"
-#include "Paths.h"
+#include "platform/DebugHelper.h"
+#include "platform/Error.h"
+#include "platform/Paths.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -17,6 +15,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QFuture>
 
 namespace {
 const QByteArray crlf("\r\n");
@@ -25,6 +26,7 @@ struct Outbox
 {
     QMutex lock;
     std::optional<bool> canSend;
+    QFuture<bool> probe;
     MailComposer::Opener opener;
     QString folder;
     QString chosenFolder;
@@ -194,17 +196,12 @@ QString outboxFolder()
 
 MailComposer::MailComposer(QObject *parent) : QObject(parent) {}
 
-bool MailComposer::canSendMail()
+namespace {
+
+// Asks xdg-mime for the handler of message files. It starts a process, so it
+// runs on a worker thread, once per process.
+bool probeMailProgram()
 {
-    {
-        QMutexLocker lock(&outbox().lock);
-        if (outbox().canSend)
-            return *outbox().canSend;
-    }
-    const QString platform = QGuiApplication::platformName();
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-        || platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
-        return false;
     const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (xdgMime.isEmpty())
         return false;
@@ -217,6 +214,44 @@ bool MailComposer::canSendMail()
         return false;
     }
     return query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+bool hasDesktop()
+{
+    const QString platform = QGuiApplication::platformName();
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+           && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+} // namespace
+
+void MailComposer::startMailProgramCheck()
+{
+    if (!hasDesktop())
+        return;
+    QMutexLocker lock(&outbox().lock);
+    if (!outbox().probe.isValid())
+        outbox().probe = QtConcurrent::run(probeMailProgram);
+}
+
+bool MailComposer::canSendMail()
+{
+    {
+        QMutexLocker lock(&outbox().lock);
+        if (outbox().canSend)
+            return *outbox().canSend;
+    }
+    if (!hasDesktop())
+        return false;
+    startMailProgramCheck();
+    QFuture<bool> probe;
+    {
+        QMutexLocker lock(&outbox().lock);
+        probe = outbox().probe;
+    }
+    // Started at launch, the check has normally ended long before the user
+    // asks to mail; its answer is kept for the rest of the run.
+    return probe.result();
 }
 
 void MailComposer::setCanSendMailOverride(std::optional<bool> answer)
@@ -313,7 +348,7 @@ void MailComposer::present()
             QStringLiteral("Mail message not written: %1").arg(file.errorString()));
         file.remove();
         finish(MailComposeResult::Failed,
-               Error(QStringLiteral("MailComposer"), 1, LocalizedStrings::OperationFailed()));
+               Error(QStringLiteral("MailComposer"), 1, file.errorString()));
         return;
     }
     file.close();
@@ -332,14 +367,16 @@ void MailComposer::present()
         finish(MailComposeResult::Sent, Error());
     else
         finish(MailComposeResult::Failed,
-               Error(QStringLiteral("MailComposer"), 2, LocalizedStrings::OperationFailed()));
+               Error(QStringLiteral("MailComposer"), 2,
+                     QStringLiteral("The mail program did not take the message.")));
 }
 
 void MailComposer::finish(MailComposeResult result, const Error &error)
 {
-    // A mail that did not leave must not look as if it had.
-    if (result == MailComposeResult::Failed)
-        MessageHelper::ShowError(error);
+    // The owner hears the result first (MailHelper tells the user of a
+    // failure), so a mail that did not leave never looks as if it had.
+    if (m_resultHandler)
+        m_resultHandler(result, error);
     // Told later, as a modal composer would be, so that the caller has
     // returned before its delegate hears the end.
     QMetaObject::invokeMethod(

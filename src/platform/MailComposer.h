@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MailComposeDelegate.h"
+#include "platform/MailComposeDelegate.h"
 
 #include <QByteArray>
 #include <QList>
@@ -36,10 +36,17 @@ public:
 
     // Whether a mail program is there to take a message: none without a
     // desktop, else the handler of message/rfc822 files that xdg-mime names.
+    // The answer is worked out once, on a worker thread, and kept.
     static bool canSendMail();
+    // Starts that check early (at launch) so that asking never waits.
+    static void startMailProgramCheck();
     // Replaces that answer (nullopt returns to the real test).
     static void setCanSendMailOverride(std::optional<bool> answer);
 
+    // Called with the result before the delegate hears it, synchronously
+    // inside present().
+    using ResultHandler = std::function<void(MailComposeResult, const Error &)>;
+    void setResultHandler(ResultHandler handler) { m_resultHandler = std::move(handler); }
     void setMailComposeDelegate(MailComposeDelegate *delegate);
     MailComposeDelegate *mailComposeDelegate() const;
     void setSubject(const QString &subject);
@@ -72,6 +79,7 @@ public:
 private:
     void finish(MailComposeResult result, const Error &error);
 
+    ResultHandler m_resultHandler;
     MailComposeDelegate *m_delegate = nullptr;
     QPointer<QObject> m_delegateObject;
     bool m_guardedDelegate = false;

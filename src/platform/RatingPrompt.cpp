@@ -1,4 +1,4 @@
-#include "RatingPrompt.h"
+#include "platform/RatingPrompt.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AlertCenter.h"
+#include "platform/AlertCenter.h"
 
 #include <QDateTime>
 #include <QObject>

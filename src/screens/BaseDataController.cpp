@@ -1,12 +1,12 @@
-#include "BaseDataController.h"
+#include "screens/BaseDataController.h"
 
-#include "ButtonCode.h"
-#include "DataControllerPtotocol.h"
-#include "ExceptionGuard.h"
-#include "GridScreen.h"
-#include "Parent.h"
-#include "ResponseRow.h"
-#include "ScreenData.h"
+#include "bridge/ResponseRow.h"
+#include "screens/ButtonCode.h"
+#include "screens/DataControllerPtotocol.h"
+#include "screens/GridScreen.h"
+#include "screens/Parent.h"
+#include "screens/ScreenData.h"
+#include "utilities/ExceptionGuard.h"
 
 BaseDataController::BaseDataController(QObject *parent)
     : QObject(parent)

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Filter.h"
-#include "MatrixResponse.h"
-#include "ResponseTable.h"
-#include "SingleResponse.h"
-#include "Sort.h"
+#include "bridge/Filter.h"
+#include "bridge/MatrixResponse.h"
+#include "bridge/ResponseTable.h"
+#include "bridge/SingleResponse.h"
+#include "bridge/Sort.h"
 
 #include <QObject>
 #include <QPointer>

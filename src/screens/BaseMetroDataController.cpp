@@ -1,7 +1,7 @@
-#include "BaseMetroDataController.h"
+#include "screens/BaseMetroDataController.h"
 
-#include "GMGridData.h"
-#include "ScreenData.h"
+#include "screens/GMGridData.h"
+#include "screens/ScreenData.h"
 
 BaseMetroDataController::BaseMetroDataController(QObject *parent)
     : TableDataController(parent)

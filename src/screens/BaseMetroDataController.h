@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TableDataController.h"
+#include "screens/TableDataController.h"
 
 // The data controller of menu screens: one tile per child screen of the
 // definition, searched by caption. Owned by its grid; main thread only.

@@ -1,6 +1,6 @@
-#include "BitManager.h"
+#include "screens/BitManager.h"
 
-#include "ButtonCode.h"
+#include "screens/ButtonCode.h"
 
 BitManager::BitManager(quint32 capacity)
     : m_capacity(capacity)

@@ -1,4 +1,4 @@
-#include "BridgeScreenData.h"
+#include "screens/BridgeScreenData.h"
 
 BridgeScreenData::BridgeScreenData(QObject *parent)
     : ScreenData(parent)

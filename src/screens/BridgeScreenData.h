@@ -1,7 +1,7 @@
 #pragma once
 
-#include "OrderedDictionary.h"
-#include "ScreenData.h"
+#include "screens/ScreenData.h"
+#include "utilities/OrderedDictionary.h"
 
 #include <QStringList>
 

@@ -1,12 +1,12 @@
-#include "BridgeScreenFactory.h"
+#include "screens/BridgeScreenFactory.h"
 
-#include "BitManager.h"
-#include "BridgeScreenData.h"
-#include "ButtonCode.h"
-#include "DebugHelper.h"
-#include "LocalizedStrings.h"
-#include "Parent.h"
-#include "ScreenIdentifiers.h"
+#include "platform/DebugHelper.h"
+#include "screens/BitManager.h"
+#include "screens/BridgeScreenData.h"
+#include "screens/ButtonCode.h"
+#include "screens/Parent.h"
+#include "screens/ScreenIdentifiers.h"
+#include "utilities/LocalizedStrings.h"
 
 namespace {
 

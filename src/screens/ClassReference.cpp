@@ -1,6 +1,6 @@
-#include "ClassReference.h"
+#include "screens/ClassReference.h"
 
-#include "ClassRegistry.h"
+#include "screens/ClassRegistry.h"
 
 #include <QMetaObject>
 

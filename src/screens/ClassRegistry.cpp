@@ -1,4 +1,4 @@
-#include "ClassRegistry.h"
+#include "screens/ClassRegistry.h"
 
 #include <QHash>
 #include <QMetaObject>

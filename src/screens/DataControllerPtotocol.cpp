@@ -1,4 +1,4 @@
-#include "DataControllerPtotocol.h"
+#include "screens/DataControllerPtotocol.h"
 
 #include <QMetaObject>
 

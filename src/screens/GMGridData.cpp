@@ -1,6 +1,6 @@
-#include "GMGridData.h"
+#include "screens/GMGridData.h"
 
-#include "ScreenData.h"
+#include "screens/ScreenData.h"
 
 void GMGridData::setScreenData(const QSharedPointer<ScreenData> &screen)
 {

@@ -1,7 +1,7 @@
-#include "HomeDataController.h"
+#include "screens/HomeDataController.h"
 
-#include "ScreenData.h"
-#include "ScreenIdentifiers.h"
+#include "screens/ScreenData.h"
+#include "screens/ScreenIdentifiers.h"
 
 HomeDataController::HomeDataController(QObject *parent)
     : MetroDataController(parent)

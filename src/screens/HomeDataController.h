@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MetroDataController.h"
+#include "screens/MetroDataController.h"
 
 // The home menu: one tile per server kind, in a fixed order. Owned by its
 // grid; main thread only.

@@ -1,9 +1,9 @@
-#include "MetroDataController.h"
+#include "screens/MetroDataController.h"
 
-#include "BridgeCaller.h"
-#include "GridScreen.h"
-#include "ScreenData.h"
-#include "ScreenIdentifiers.h"
+#include "bridge/BridgeCaller.h"
+#include "screens/GridScreen.h"
+#include "screens/ScreenData.h"
+#include "screens/ScreenIdentifiers.h"
 
 MetroDataController::MetroDataController(QObject *parent)
     : BaseMetroDataController(parent)

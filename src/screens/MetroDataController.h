@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BaseMetroDataController.h"
+#include "screens/BaseMetroDataController.h"
 
 // A menu whose tiles open their screen through the menu's segue; the home
 // menu first points the application back at the logged-in bridge. Owned by

@@ -1,4 +1,4 @@
-#include "Numbers.h"
+#include "screens/Numbers.h"
 
 QVariantList Numbers::createNSNumberArray(const qint32 *values, quint32 length)
 {

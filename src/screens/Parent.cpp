@@ -1,7 +1,7 @@
-#include "Parent.h"
+#include "screens/Parent.h"
 
-#include "BaseDataController.h"
-#include "ScreenData.h"
+#include "screens/BaseDataController.h"
+#include "screens/ScreenData.h"
 
 Parent::Parent(QObject *owner)
     : QObject(owner)

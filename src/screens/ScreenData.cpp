@@ -1,4 +1,4 @@
-#include "ScreenData.h"
+#include "screens/ScreenData.h"
 
 ScreenData::ScreenData(QObject *parent)
     : QObject(parent)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BitManager.h"
-#include "ClassReference.h"
+#include "screens/BitManager.h"
+#include "screens/ClassReference.h"
 
 #include <QObject>
 #include <QString>

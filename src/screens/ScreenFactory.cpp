@@ -1,15 +1,15 @@
-#include "ScreenFactory.h"
+#include "screens/ScreenFactory.h"
 
-#include "BitManager.h"
-#include "BridgeScreenData.h"
-#include "BridgeScreenFactory.h"
-#include "ButtonCode.h"
-#include "HomeDataController.h"
-#include "LocalizedStrings.h"
-#include "Parent.h"
-#include "ScreenData.h"
-#include "ScreenFactoryRegistry.h"
-#include "ScreenIdentifiers.h"
+#include "screens/BitManager.h"
+#include "screens/BridgeScreenData.h"
+#include "screens/BridgeScreenFactory.h"
+#include "screens/ButtonCode.h"
+#include "screens/HomeDataController.h"
+#include "screens/Parent.h"
+#include "screens/ScreenData.h"
+#include "screens/ScreenFactoryRegistry.h"
+#include "screens/ScreenIdentifiers.h"
+#include "utilities/LocalizedStrings.h"
 
 namespace {
 

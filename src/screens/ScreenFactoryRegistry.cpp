@@ -1,8 +1,8 @@
-#include "ScreenFactoryRegistry.h"
+#include "screens/ScreenFactoryRegistry.h"
 
-#include "BridgeScreenData.h"
-#include "Parent.h"
-#include "ScreenIdentifiers.h"
+#include "screens/BridgeScreenData.h"
+#include "screens/Parent.h"
+#include "screens/ScreenIdentifiers.h"
 
 #include <QHash>
 #include <QMutex>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BaseDataController.h"
-#include "BridgeScreenData.h"
-#include "GMGridData.h"
+#include "screens/BaseDataController.h"
+#include "screens/BridgeScreenData.h"
+#include "screens/GMGridData.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "ToolBarAction.h"
+#include "screens/ToolBarAction.h"
 
-#include "ButtonCode.h"
+#include "screens/ButtonCode.h"
 
 const QList<ToolBarAction::Entry> &ToolBarAction::actions()
 {

@@ -1,7 +1,7 @@
-#include "AlertViewHelper.h"
+#include "utilities/AlertViewHelper.h"
 
-#include "AlertCenter.h"
-#include "LocalizedStrings.h"
+#include "platform/AlertCenter.h"
+#include "utilities/LocalizedStrings.h"
 
 Alert *AlertViewHelper::showAlertWithTitle(const QString &title, const QString &message,
                                            AlertViewDelegate *delegate, int tag)

@@ -1,4 +1,4 @@
-#include "AttributedTextUtils.h"
+#include "utilities/AttributedTextUtils.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

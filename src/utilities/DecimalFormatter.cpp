@@ -1,6 +1,6 @@
-#include "DecimalFormatter.h"
+#include "utilities/DecimalFormatter.h"
 
-#include "IcuConvert.h"
+#include "utilities/IcuConvert.h"
 
 #include <unicode/dcfmtsym.h>
 #include <unicode/decimfmt.h>

@@ -1,6 +1,6 @@
-#include "DeviceHelper.h"
+#include "utilities/DeviceHelper.h"
 
-#include "DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 
 #include <QCoreApplication>
 #include <QEvent>

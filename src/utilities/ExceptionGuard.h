@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Exception.h"
-#include "MessageHelper.h"
+#include "platform/Exception.h"
+#include "utilities/MessageHelper.h"
 
 #include <exception>
 #include <functional>

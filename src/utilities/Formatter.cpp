@@ -1,4 +1,4 @@
-#include "Formatter.h"
+#include "utilities/Formatter.h"
 
 DecimalFormatter Formatter::NumberFormatter()
 {

@@ -1,6 +1,6 @@
-#include "Guid.h"
+#include "utilities/Guid.h"
 
-#include "Exception.h"
+#include "platform/Exception.h"
 
 #include <QDataStream>
 

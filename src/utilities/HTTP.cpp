@@ -1,6 +1,6 @@
-#include "HTTP.h"
+#include "utilities/HTTP.h"
 
-#include "IcuConvert.h"
+#include "utilities/IcuConvert.h"
 
 #include <QUrl>
 

@@ -1,4 +1,4 @@
-#include "IcuConvert.h"
+#include "utilities/IcuConvert.h"
 
 #include <QLocale>
 

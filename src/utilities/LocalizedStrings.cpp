@@ -1,4 +1,4 @@
-#include "LocalizedStrings.h"
+#include "utilities/LocalizedStrings.h"
 
 #include <QCoreApplication>
 #include <QStringList>

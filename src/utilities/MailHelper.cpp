@@ -1,10 +1,9 @@
-#include "MailHelper.h"
+#include "utilities/MailHelper.h"
 
-#include "Error.h"
-#include "LocalizedStrings.h"
-#include "MailComposer.h"
-#include "MessageHelper.h"
-#include "TrelkAppDelegate.h"
+#include "platform/Error.h"
+#include "platform/MailComposer.h"
+#include "utilities/LocalizedStrings.h"
+#include "utilities/MessageHelper.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,10 +34,14 @@ bool MailHelper::compose(const QString &recipient, const QString &subject, const
 {
     QObject *owner = dynamic_cast<QObject *>(viewController);
     if (!owner)
-        owner = TrelkAppDelegate::ApplicationDelegate();
-    if (!owner)
         owner = QCoreApplication::instance();
     auto *composer = new MailComposer(owner);
+    // A mail that did not leave must not look as if it had.
+    composer->setResultHandler([](MailComposeResult result, const Error &error) {
+        if (result == MailComposeResult::Failed)
+            MessageHelper::ShowError(Error(error.domain(), error.code(),
+                                           LocalizedStrings::OperationFailed()));
+    });
     composer->setMailComposeDelegate(viewController);
     composer->setSubject(subject);
     composer->setToRecipients(recipient.isEmpty() ? QStringList() : QStringList{recipient});

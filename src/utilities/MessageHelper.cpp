@@ -1,11 +1,11 @@
-#include "MessageHelper.h"
+#include "utilities/MessageHelper.h"
 
-#include "AlertCenter.h"
-#include "DebugHelper.h"
-#include "DeviceHelper.h"
-#include "Error.h"
-#include "Exception.h"
-#include "LocalizedStrings.h"
+#include "platform/AlertCenter.h"
+#include "platform/DebugHelper.h"
+#include "platform/Error.h"
+#include "platform/Exception.h"
+#include "utilities/DeviceHelper.h"
+#include "utilities/LocalizedStrings.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>

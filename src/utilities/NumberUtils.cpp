@@ -1,4 +1,4 @@
-#include "NumberUtils.h"
+#include "utilities/NumberUtils.h"
 
 namespace {
 

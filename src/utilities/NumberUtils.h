@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DecimalFormatter.h"
+#include "utilities/DecimalFormatter.h"
 
 #include <QString>
 #include <QVariant>

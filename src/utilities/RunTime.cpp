@@ -1,7 +1,7 @@
-#include "RunTime.h"
+#include "utilities/RunTime.h"
 
-#include "Exception.h"
-#include "NumberUtils.h"
+#include "platform/Exception.h"
+#include "utilities/NumberUtils.h"
 
 #include <QDateTime>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
-#include "StringUtils.h"
+#include "utilities/StringUtils.h"
 
-#include "HTTP.h"
+#include "utilities/HTTP.h"
 
 QString StringUtils::Left(const QString &text, qsizetype n)
 {

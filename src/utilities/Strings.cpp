@@ -1,4 +1,4 @@
-#include "Strings.h"
+#include "utilities/Strings.h"
 
 #include <QDebug>
 

@@ -1,6 +1,6 @@
-#include "TCUtils.h"
+#include "utilities/TCUtils.h"
 
-#include "IcuConvert.h"
+#include "utilities/IcuConvert.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
-#include "Util.h"
+#include "utilities/Util.h"
 
-#include "DecimalFormatter.h"
-#include "NumberUtils.h"
+#include "utilities/DecimalFormatter.h"
+#include "utilities/NumberUtils.h"
 
 #include <QMetaProperty>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "AutoCompleteTextField.h"
+#include "views/AutoCompleteTextField.h"
 
 #include <QKeyEvent>
 

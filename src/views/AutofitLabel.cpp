@@ -1,6 +1,6 @@
-#include "AutofitLabel.h"
+#include "views/AutofitLabel.h"
 
-#include "TextFit.h"
+#include "core/TextFit.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "BLabel.h"
+#include "views/BLabel.h"
 
-#include "Theme.h"
+#include "core/Theme.h"
 
 BLabel::BLabel(QWidget *parent)
     : QLabel(parent)

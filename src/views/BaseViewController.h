@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BridgeCallerProtocol.h"
-#include "OrietnationViewController.h"
+#include "bridge/BridgeCallerProtocol.h"
+#include "views/OrietnationViewController.h"
 
 #include <QPointer>
 #include <QVariant>

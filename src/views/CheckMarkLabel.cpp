@@ -1,8 +1,8 @@
-#include "CheckMarkLabel.h"
+#include "views/CheckMarkLabel.h"
 
-#include "Preferences.h"
-#include "Theme.h"
-#include "ViewTag.h"
+#include "core/Preferences.h"
+#include "core/Theme.h"
+#include "core/ViewTag.h"
 
 CheckMarkLabel::CheckMarkLabel(QWidget *parent)
     : AutofitLabel(parent)

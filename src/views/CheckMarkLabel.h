@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AutofitLabel.h"
+#include "views/AutofitLabel.h"
 
 // A tile label showing a ticked ("✅") or empty ("⬜") box (tag 5000). Made
 // with a frame it takes the theme's tile look; made without, it keeps the

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BaseViewController.h"
-#include "GridScreen.h"
-#include "GridViewControllerProtocol.h"
+#include "screens/GridScreen.h"
+#include "views/BaseViewController.h"
+#include "views/GridViewControllerProtocol.h"
 
 #include <QPointer>
 #include <QRectF>

@@ -1,10 +1,10 @@
-#include "ColumnItemDelegate.h"
+#include "views/ColumnItemDelegate.h"
 
-#include "RowViewContoller.h"
-#include "RowsModel.h"
-#include "Theme.h"
-#include "TileItemDelegate.h"
-#include "ViewTag.h"
+#include "core/Theme.h"
+#include "core/ViewTag.h"
+#include "views/RowViewContoller.h"
+#include "views/RowsModel.h"
+#include "views/TileItemDelegate.h"
 
 #include <QPainter>
 

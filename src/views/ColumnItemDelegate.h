@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RowItemDelegate.h"
+#include "views/RowItemDelegate.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,16 +1,16 @@
-#include "ColumnsRowViewController.h"
+#include "views/ColumnsRowViewController.h"
 
-#include "BaseDataController.h"
-#include "ColumnItemDelegate.h"
-#include "DataControllerPtotocol.h"
-#include "ExceptionGuard.h"
-#include "GridFlowLayout.h"
-#include "GridViewControllerProtocol.h"
-#include "Preferences.h"
-#include "ResponseTable.h"
-#include "RowsModel.h"
-#include "Theme.h"
-#include "ViewTag.h"
+#include "bridge/ResponseTable.h"
+#include "core/Preferences.h"
+#include "core/Theme.h"
+#include "core/ViewTag.h"
+#include "screens/BaseDataController.h"
+#include "screens/DataControllerPtotocol.h"
+#include "utilities/ExceptionGuard.h"
+#include "views/ColumnItemDelegate.h"
+#include "views/GridFlowLayout.h"
+#include "views/GridViewControllerProtocol.h"
+#include "views/RowsModel.h"
 
 #include <QFontMetricsF>
 #include <QScrollBar>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "RowItemDelegate.h"
-#include "RowViewContoller.h"
+#include "views/RowItemDelegate.h"
+#include "views/RowViewContoller.h"
 
 #include <QHash>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "CustomViewCell.h"
+#include "views/CustomViewCell.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
-#include "DisclosureView.h"
+#include "views/DisclosureView.h"
 
-#include "ViewTag.h"
+#include "core/ViewTag.h"
 
 DisclosureView::DisclosureView(QWidget *parent)
     : DisclosureView(QRect(), parent)

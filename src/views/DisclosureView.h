@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ImageView.h"
+#include "views/ImageView.h"
 
 // A row's or tile's disclosure image (tag 2000), with the index of the row
 // or tile it belongs to. Owned by the tile; main thread only.

@@ -1,8 +1,8 @@
-#include "FilterRowViewController.h"
+#include "views/FilterRowViewController.h"
 
-#include "DeviceHelper.h"
-#include "LocalizedStrings.h"
-#include "Theme.h"
+#include "core/Theme.h"
+#include "utilities/DeviceHelper.h"
+#include "utilities/LocalizedStrings.h"
 
 FilterRowViewController::FilterRowViewController(QObject *gridViewController)
     : GenericRowViewController(gridViewController)

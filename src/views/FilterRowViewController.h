@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GenericRowViewController.h"
+#include "views/GenericRowViewController.h"
 
 // A row showing one filter condition: four caption and value lines (AndOr,
 // column, operator, value). Owned by its grid screen; main thread only.

@@ -1,10 +1,10 @@
-#include "GenericOrderableRowViewController.h"
+#include "views/GenericOrderableRowViewController.h"
 
-#include "BaseDataController.h"
-#include "DataControllerPtotocol.h"
-#include "ExceptionGuard.h"
-#include "GridViewControllerProtocol.h"
-#include "OrderableTileView.h"
+#include "screens/BaseDataController.h"
+#include "screens/DataControllerPtotocol.h"
+#include "utilities/ExceptionGuard.h"
+#include "views/GridViewControllerProtocol.h"
+#include "views/OrderableTileView.h"
 
 GenericOrderableRowViewController::GenericOrderableRowViewController(QObject *gridViewController)
     : GenericRowViewController(gridViewController)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GenericRowViewController.h"
+#include "views/GenericRowViewController.h"
 
 // Tiles the user puts in order by dragging (the filter and sort lists): a
 // drop moves the row object within the data controller's rows, then the grid

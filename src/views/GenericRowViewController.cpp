@@ -1,16 +1,16 @@
-#include "GenericRowViewController.h"
+#include "views/GenericRowViewController.h"
 
-#include "BaseDataController.h"
-#include "DataControllerPtotocol.h"
-#include "DeviceHelper.h"
-#include "ExceptionGuard.h"
-#include "GridViewControllerProtocol.h"
-#include "Preferences.h"
-#include "RowsModel.h"
-#include "Theme.h"
-#include "TileItemDelegate.h"
-#include "TileListView.h"
-#include "ViewTag.h"
+#include "core/Preferences.h"
+#include "core/Theme.h"
+#include "core/ViewTag.h"
+#include "screens/BaseDataController.h"
+#include "screens/DataControllerPtotocol.h"
+#include "utilities/DeviceHelper.h"
+#include "utilities/ExceptionGuard.h"
+#include "views/GridViewControllerProtocol.h"
+#include "views/RowsModel.h"
+#include "views/TileItemDelegate.h"
+#include "views/TileListView.h"
 
 #include <QScrollBar>
 

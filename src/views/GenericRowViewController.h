@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GMGridData.h"
-#include "RowViewContoller.h"
+#include "screens/GMGridData.h"
+#include "views/RowViewContoller.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "GradientButton.h"
+#include "views/GradientButton.h"
 
 #include <QPainter>
 #include <QPainterPath>

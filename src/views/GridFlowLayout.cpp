@@ -1,9 +1,9 @@
-#include "GridFlowLayout.h"
+#include "views/GridFlowLayout.h"
 
-#include "GridHeaderView.h"
-#include "RowItemDelegate.h"
-#include "RowViewContoller.h"
-#include "Theme.h"
+#include "core/Theme.h"
+#include "views/GridHeaderView.h"
+#include "views/RowItemDelegate.h"
+#include "views/RowViewContoller.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

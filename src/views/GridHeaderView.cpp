@@ -1,8 +1,8 @@
-#include "GridHeaderView.h"
+#include "views/GridHeaderView.h"
 
-#include "RowItemDelegate.h"
-#include "RowViewContoller.h"
-#include "Theme.h"
+#include "core/Theme.h"
+#include "views/RowItemDelegate.h"
+#include "views/RowViewContoller.h"
 
 #include <QPainter>
 

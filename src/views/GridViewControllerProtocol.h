@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GMGridData.h"
+#include "screens/GMGridData.h"
 
 #include <QRectF>
 #include <QtGlobal>

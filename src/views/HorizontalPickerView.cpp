@@ -1,7 +1,7 @@
-#include "HorizontalPickerView.h"
+#include "views/HorizontalPickerView.h"
 
-#include "ExceptionGuard.h"
-#include "Theme.h"
+#include "core/Theme.h"
+#include "utilities/ExceptionGuard.h"
 
 #include <QSignalBlocker>
 

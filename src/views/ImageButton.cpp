@@ -1,8 +1,8 @@
-#include "ImageButton.h"
+#include "views/ImageButton.h"
 
-#include "Theme.h"
-#include "UIImage.h"
-#include "ViewTag.h"
+#include "core/Theme.h"
+#include "core/UIImage.h"
+#include "core/ViewTag.h"
 
 #include <QPixmap>
 #include <QToolButton>

@@ -1,6 +1,6 @@
-#include "ImageView.h"
+#include "views/ImageView.h"
 
-#include "UIImage.h"
+#include "core/UIImage.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ListSelectColumnsRowViewController.h"
+#include "views/ListSelectColumnsRowViewController.h"
 
 ListSelectColumnsRowViewController::ListSelectColumnsRowViewController(QObject *gridViewController)
     : ColumnsRowViewController(gridViewController)

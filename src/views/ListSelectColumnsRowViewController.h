@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColumnsRowViewController.h"
+#include "views/ColumnsRowViewController.h"
 
 // The column grid of list pickers, the remote file browser and the object
 // browsers: every row on one page. Owned by its grid screen; main thread only.

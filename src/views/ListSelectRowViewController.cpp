@@ -1,4 +1,4 @@
-#include "ListSelectRowViewController.h"
+#include "views/ListSelectRowViewController.h"
 
 ListSelectRowViewController::ListSelectRowViewController(QObject *gridViewController)
     : GenericRowViewController(gridViewController)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GenericRowViewController.h"
+#include "views/GenericRowViewController.h"
 
 // Tiles of a list picker or file browser: every row on one page. Owned by
 // its grid screen; main thread only.

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CollectionViewController.h"
+#include "views/CollectionViewController.h"
 
 #include <QPointer>
 
-#include "HorizontalPickerView.h"
+#include "views/HorizontalPickerView.h"
 
 // The grid screen of the storyboard's grid scenes: binds the grid to its
 // data controller (loading under the progress overlay, taps, the node a

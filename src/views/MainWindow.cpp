@@ -1,11 +1,10 @@
-#include "MainWindow.h"
+#include "views/MainWindow.h"
 
-#include "DeviceProfile.h"
-#include "MainCollectionViewController.h"
-#include "NavigationController.h"
-#include "Storyboard.h"
-#include "TrelkAppDelegate.h"
-#include "ViewScenes.h"
+#include "core/TrelkAppDelegate.h"
+#include "platform/DeviceProfile.h"
+#include "views/MainCollectionViewController.h"
+#include "views/NavigationController.h"
+#include "views/Storyboard.h"
 
 namespace {
 
@@ -40,7 +39,6 @@ MainWindow::~MainWindow() = default;
 
 MainWindow *MainWindow::createMainWindow()
 {
-    registerViewScenes();
     DeviceProfile &device = DeviceProfile::current();
     const bool phone = device.idiomFixed() && device.idiom() == DeviceProfile::Phone;
     return new MainWindow(phone ? QSize(375, 667) : QSize(1024, 768));

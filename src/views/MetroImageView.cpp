@@ -1,6 +1,6 @@
-#include "MetroImageView.h"
+#include "views/MetroImageView.h"
 
-#include "ViewTag.h"
+#include "core/ViewTag.h"
 
 MetroImageView::MetroImageView(QWidget *parent)
     : MetroImageView(QRect(), parent)

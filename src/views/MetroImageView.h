@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ImageView.h"
+#include "views/ImageView.h"
 
 // A tile's image (tag 4000). Owned by the tile; main thread only.
 class MetroImageView : public ImageView

@@ -1,8 +1,8 @@
-#include "MetroLabel.h"
+#include "views/MetroLabel.h"
 
-#include "Preferences.h"
-#include "Theme.h"
-#include "ViewTag.h"
+#include "core/Preferences.h"
+#include "core/Theme.h"
+#include "core/ViewTag.h"
 
 MetroLabel::MetroLabel(QWidget *parent)
     : MetroLabel(QRect(), parent)

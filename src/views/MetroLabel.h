@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AutofitLabel.h"
+#include "views/AutofitLabel.h"
 
 // A tile's caption (tag 3000): the theme's tile font and label colours, at
 // least 10 pixels when it shrinks to fit (only with the "autofitfont"

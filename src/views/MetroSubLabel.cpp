@@ -1,7 +1,7 @@
-#include "MetroSubLabel.h"
+#include "views/MetroSubLabel.h"
 
-#include "Preferences.h"
-#include "Theme.h"
+#include "core/Preferences.h"
+#include "core/Theme.h"
 
 MetroSubLabel::MetroSubLabel(const QRect &frame, QWidget *parent)
     : AutofitLabel(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AutofitLabel.h"
+#include "views/AutofitLabel.h"
 
 // A tile's second line: the theme's row font in the tile sub-label colour,
 // at least 9 pixels when it shrinks to fit (only with the "autofitfont"

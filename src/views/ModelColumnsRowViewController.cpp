@@ -1,11 +1,11 @@
-#include "ModelColumnsRowViewController.h"
+#include "views/ModelColumnsRowViewController.h"
 
-#include "BaseDataController.h"
-#include "DataControllerPtotocol.h"
-#include "ExceptionGuard.h"
-#include "RowsModel.h"
-#include "Theme.h"
-#include "ViewTag.h"
+#include "core/Theme.h"
+#include "core/ViewTag.h"
+#include "screens/BaseDataController.h"
+#include "screens/DataControllerPtotocol.h"
+#include "utilities/ExceptionGuard.h"
+#include "views/RowsModel.h"
 
 #include <QFontMetricsF>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColumnsRowViewController.h"
+#include "views/ColumnsRowViewController.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "NavigationController.h"
+#include "views/NavigationController.h"
 
-#include "Theme.h"
-#include "ViewController.h"
+#include "core/Theme.h"
+#include "views/ViewController.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "OrderableTileView.h"
+#include "views/OrderableTileView.h"
 
-#include "RowViewContoller.h"
-#include "RowsModel.h"
+#include "views/RowViewContoller.h"
+#include "views/RowsModel.h"
 
 #include <QDropEvent>
 

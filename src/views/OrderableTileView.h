@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TileListView.h"
+#include "views/TileListView.h"
 
 #include <QPointer>
 

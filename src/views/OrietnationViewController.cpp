@@ -1,11 +1,11 @@
-#include "OrietnationViewController.h"
+#include "views/OrietnationViewController.h"
 
-#include "DeviceHelper.h"
-#include "DeviceProfile.h"
-#include "ExceptionGuard.h"
-#include "NavigationController.h"
-#include "Theme.h"
-#include "TrelkAppDelegate.h"
+#include "core/Theme.h"
+#include "core/TrelkAppDelegate.h"
+#include "platform/DeviceProfile.h"
+#include "utilities/DeviceHelper.h"
+#include "utilities/ExceptionGuard.h"
+#include "views/NavigationController.h"
 
 #include <QEvent>
 #include <QWidget>

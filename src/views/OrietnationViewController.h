@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ViewController.h"
+#include "views/ViewController.h"
 
 #include <QPointer>
 
-#include "Theme.h"
+#include "core/Theme.h"
 
 // The root of every screen: follows the orientation of the main window
 // (portrait or landscape by its aspect ratio) and takes its look from the

@@ -1,4 +1,4 @@
-#include "ProgressOverlay.h"
+#include "views/ProgressOverlay.h"
 
 #include <QEvent>
 #include <QProgressBar>

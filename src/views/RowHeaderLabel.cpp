@@ -1,6 +1,6 @@
-#include "RowHeaderLabel.h"
+#include "views/RowHeaderLabel.h"
 
-#include "Theme.h"
+#include "core/Theme.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AutofitLabel.h"
+#include "views/AutofitLabel.h"
 
 // A grid header's caption in the theme's header font and colours, with a
 // border on the bottom side only (the theme's border colour and width).

@@ -1,7 +1,7 @@
-#include "RowItemDelegate.h"
+#include "views/RowItemDelegate.h"
 
-#include "RowViewContoller.h"
-#include "TextFit.h"
+#include "core/TextFit.h"
+#include "views/RowViewContoller.h"
 
 #include <QAbstractItemView>
 #include <QMouseEvent>

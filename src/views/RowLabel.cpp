@@ -1,6 +1,6 @@
-#include "RowLabel.h"
+#include "views/RowLabel.h"
 
-#include "Theme.h"
+#include "core/Theme.h"
 
 RowLabel::RowLabel(const QRect &frame, QWidget *parent)
     : AutofitLabel(parent)

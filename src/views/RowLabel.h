@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AutofitLabel.h"
+#include "views/AutofitLabel.h"
 
 // A grid cell's text in the theme's row font and colours. Owned by its
 // cell; main thread only.

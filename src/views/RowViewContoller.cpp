@@ -1,13 +1,13 @@
-#include "RowViewContoller.h"
+#include "views/RowViewContoller.h"
 
-#include "BaseDataController.h"
-#include "DeviceHelper.h"
-#include "ExceptionGuard.h"
-#include "GridViewControllerProtocol.h"
-#include "RowsModel.h"
-#include "ScreenData.h"
-#include "UIImage.h"
-#include "ViewTag.h"
+#include "core/UIImage.h"
+#include "core/ViewTag.h"
+#include "screens/BaseDataController.h"
+#include "screens/ScreenData.h"
+#include "utilities/DeviceHelper.h"
+#include "utilities/ExceptionGuard.h"
+#include "views/GridViewControllerProtocol.h"
+#include "views/RowsModel.h"
 
 #include <QAbstractItemView>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RowPart.h"
+#include "views/RowPart.h"
 
 #include <QAbstractItemView>
 #include <QColor>

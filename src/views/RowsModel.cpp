@@ -1,8 +1,8 @@
-#include "RowsModel.h"
+#include "views/RowsModel.h"
 
-#include "BaseDataController.h"
-#include "ExceptionGuard.h"
-#include "RowViewContoller.h"
+#include "screens/BaseDataController.h"
+#include "utilities/ExceptionGuard.h"
+#include "views/RowViewContoller.h"
 
 RowsModel::RowsModel(RowViewContoller *presenter)
     : QAbstractTableModel(presenter)

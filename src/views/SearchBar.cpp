@@ -1,6 +1,6 @@
-#include "SearchBar.h"
+#include "views/SearchBar.h"
 
-#include "LocalizedStrings.h"
+#include "utilities/LocalizedStrings.h"
 
 #include <QAction>
 #include <QEvent>

@@ -1,9 +1,9 @@
-#include "SortRowViewController.h"
+#include "views/SortRowViewController.h"
 
-#include "DeviceHelper.h"
-#include "FilterRowViewController.h"
-#include "LocalizedStrings.h"
-#include "Theme.h"
+#include "core/Theme.h"
+#include "utilities/DeviceHelper.h"
+#include "utilities/LocalizedStrings.h"
+#include "views/FilterRowViewController.h"
 
 SortRowViewController::SortRowViewController(QObject *gridViewController)
     : GenericRowViewController(gridViewController)

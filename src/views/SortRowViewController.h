@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GenericRowViewController.h"
+#include "views/GenericRowViewController.h"
 
 // A row showing one sort key: "<column> Ascending" or "<column> Descending".
 // Owned by its grid screen; main thread only.

@@ -1,9 +1,9 @@
-#include "Storyboard.h"
+#include "views/Storyboard.h"
 
-#include "ExceptionGuard.h"
-#include "MessageHelper.h"
-#include "NavigationController.h"
-#include "ViewController.h"
+#include "utilities/ExceptionGuard.h"
+#include "utilities/MessageHelper.h"
+#include "views/NavigationController.h"
+#include "views/ViewController.h"
 
 #include <QHash>
 

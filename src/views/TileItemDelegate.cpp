@@ -1,13 +1,13 @@
-#include "TileItemDelegate.h"
+#include "views/TileItemDelegate.h"
 
-#include "ExceptionGuard.h"
-#include "GridViewControllerProtocol.h"
-#include "RowPart.h"
-#include "RowViewContoller.h"
-#include "RowsModel.h"
-#include "TextFit.h"
-#include "Theme.h"
-#include "ViewTag.h"
+#include "core/TextFit.h"
+#include "core/Theme.h"
+#include "core/ViewTag.h"
+#include "utilities/ExceptionGuard.h"
+#include "views/GridViewControllerProtocol.h"
+#include "views/RowPart.h"
+#include "views/RowViewContoller.h"
+#include "views/RowsModel.h"
 
 #include <QPainter>
 

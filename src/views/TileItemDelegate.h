@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RowItemDelegate.h"
+#include "views/RowItemDelegate.h"
 
 class RowViewContoller;
 struct RowPart;

@@ -1,6 +1,6 @@
-#include "TileListView.h"
+#include "views/TileListView.h"
 
-#include "RowItemDelegate.h"
+#include "views/RowItemDelegate.h"
 
 #include <QMouseEvent>
 

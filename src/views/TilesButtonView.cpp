@@ -1,6 +1,6 @@
-#include "TilesButtonView.h"
+#include "views/TilesButtonView.h"
 
-#include "ViewTag.h"
+#include "core/ViewTag.h"
 
 TilesButtonView::TilesButtonView(QWidget *parent)
     : TilesButtonView(QRect(), parent)

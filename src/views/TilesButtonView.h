@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ImageView.h"
+#include "views/ImageView.h"
 
 // A tile's edit or delete image, with the index of the tile it belongs to;
 // its creator gives the tag (2001 edit, 2002 delete). Owned by the tile;

@@ -1,12 +1,12 @@
-#include "ToolBar.h"
+#include "views/ToolBar.h"
 
-#include "BitManager.h"
-#include "ButtonCode.h"
-#include "DebugHelper.h"
-#include "ExceptionGuard.h"
-#include "ImageButton.h"
-#include "NavigationController.h"
-#include "ViewController.h"
+#include "platform/DebugHelper.h"
+#include "screens/BitManager.h"
+#include "screens/ButtonCode.h"
+#include "utilities/ExceptionGuard.h"
+#include "views/ImageButton.h"
+#include "views/NavigationController.h"
+#include "views/ViewController.h"
 
 #include <QSizePolicy>
 #include <QToolButton>

@@ -1,8 +1,8 @@
-#include "UIImageButton.h"
+#include "views/UIImageButton.h"
 
-#include "Theme.h"
-#include "UIImage.h"
-#include "ViewTag.h"
+#include "core/Theme.h"
+#include "core/UIImage.h"
+#include "core/ViewTag.h"
 
 #include <QPixmap>
 

@@ -1,7 +1,7 @@
-#include "ViewController.h"
+#include "views/ViewController.h"
 
-#include "NavigationController.h"
-#include "Storyboard.h"
+#include "views/NavigationController.h"
+#include "views/Storyboard.h"
 
 #include <QAction>
 #include <QWidget>

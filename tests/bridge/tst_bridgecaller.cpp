@@ -1,20 +1,20 @@
 #include <QtConcurrent>
 #include <QtTest>
 
-#include "AlertCenter.h"
-#include "Bridge.h"
-#include "BridgeCaller.h"
-#include "BridgeDouble.h"
-#include "CryptoHelper.h"
-#include "Exception.h"
-#include "Filter.h"
-#include "LocalizedStrings.h"
-#include "MD5.h"
-#include "Preferences.h"
-#include "RequestTable.h"
-#include "Server.h"
-#include "Sort.h"
-#include "TrelkAppDelegate.h"
+#include "bridge/Bridge.h"
+#include "bridge/BridgeCaller.h"
+#include "bridge/CryptoHelper.h"
+#include "bridge/Filter.h"
+#include "bridge/MD5.h"
+#include "bridge/RequestTable.h"
+#include "bridge/Server.h"
+#include "bridge/Sort.h"
+#include "core/Preferences.h"
+#include "core/TrelkAppDelegate.h"
+#include "platform/AlertCenter.h"
+#include "platform/Exception.h"
+#include "support/BridgeDouble.h"
+#include "utilities/LocalizedStrings.h"
 
 #include <QNetworkProxy>
 #include <QSettings>

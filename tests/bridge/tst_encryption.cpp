@@ -1,11 +1,11 @@
 #include <QtTest>
 
-#include "AES256Crypto.h"
-#include "CryptoHelper.h"
-#include "Error.h"
-#include "MD5.h"
-#include "ReferenceCipher.h"
-#include "StringEncryption.h"
+#include "bridge/AES256Crypto.h"
+#include "bridge/CryptoHelper.h"
+#include "bridge/MD5.h"
+#include "bridge/StringEncryption.h"
+#include "platform/Error.h"
+#include "support/ReferenceCipher.h"
 
 #include <QRegularExpression>
 #include <QSettings>

@@ -1,16 +1,16 @@
 #include <QtTest>
 
-#include "Exception.h"
-#include "FilterExtended.h"
-#include "JSONConverter.h"
-#include "LocalizedStrings.h"
-#include "MatrixReplyParser.h"
-#include "MatrixRequest.h"
-#include "MatrixResponse.h"
-#include "Query.h"
-#include "RunTime.h"
-#include "SingleRequest.h"
-#include "SingleResponse.h"
+#include "bridge/FilterExtended.h"
+#include "bridge/JSONConverter.h"
+#include "bridge/MatrixReplyParser.h"
+#include "bridge/MatrixRequest.h"
+#include "bridge/MatrixResponse.h"
+#include "bridge/Query.h"
+#include "bridge/SingleRequest.h"
+#include "bridge/SingleResponse.h"
+#include "platform/Exception.h"
+#include "utilities/LocalizedStrings.h"
+#include "utilities/RunTime.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -3,8 +3,8 @@
 #include <QLineEdit>
 #include <QMainWindow>
 
-#include "DeviceHelper.h"
-#include "DeviceProfile.h"
+#include "platform/DeviceProfile.h"
+#include "utilities/DeviceHelper.h"
 
 #include <sys/utsname.h>
 

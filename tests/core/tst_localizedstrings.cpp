@@ -3,8 +3,8 @@
 #include <QTranslator>
 #include <QXmlStreamReader>
 
-#include "LocalizedStrings.h"
-#include "TranslationLoader.h"
+#include "core/TranslationLoader.h"
+#include "utilities/LocalizedStrings.h"
 
 class TestLocalizedStrings : public QObject
 {

@@ -1,8 +1,8 @@
 #include <QtTest>
 
-#include "DeviceProfile.h"
-#include "Paths.h"
-#include "Preferences.h"
+#include "core/Preferences.h"
+#include "platform/DeviceProfile.h"
+#include "platform/Paths.h"
 
 class TestPreferences : public QObject
 {

@@ -1,10 +1,10 @@
 // The crash handler: a child process (this program started again with
 // "--crash-child <mode> <folder>") crashes in one of several ways; the next
 // "start" (this process, same report folder) shows what it left.
-#include "AlertCenter.h"
-#include "Exception.h"
-#include "MailComposer.h"
-#include "UncaughtExceptionHandler.h"
+#include "core/UncaughtExceptionHandler.h"
+#include "platform/AlertCenter.h"
+#include "platform/Exception.h"
+#include "platform/MailComposer.h"
 
 #include <QApplication>
 #include <QDir>

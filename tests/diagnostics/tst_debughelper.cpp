@@ -1,13 +1,13 @@
 // The debug log. Redirecting standard error lasts for the whole process, so
 // the redirection runs in a child (this program started again with
 // "--log-child <folder> <debug 0|1>").
-#include "DebugHelper.h"
-#include "Error.h"
-#include "Exception.h"
-#include "MessageHelper.h"
-#include "Paths.h"
-#include "Preferences.h"
-#include "TrelkAppDelegate.h"
+#include "core/Preferences.h"
+#include "core/TrelkAppDelegate.h"
+#include "platform/DebugHelper.h"
+#include "platform/Error.h"
+#include "platform/Exception.h"
+#include "platform/Paths.h"
+#include "utilities/MessageHelper.h"
 
 #include <QApplication>
 #include <QProcess>

@@ -1,9 +1,9 @@
 // The mail composer and MailHelper: the message file is read back by an
 // independent MIME reader (Python's email package).
-#include "AlertCenter.h"
-#include "Error.h"
-#include "MailComposer.h"
-#include "MailHelper.h"
+#include "platform/AlertCenter.h"
+#include "platform/Error.h"
+#include "platform/MailComposer.h"
+#include "utilities/MailHelper.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,10 +1,10 @@
 // Alerts, validation and the exception guard.
-#include "AlertCenter.h"
-#include "AlertViewHelper.h"
-#include "Error.h"
-#include "Exception.h"
-#include "ExceptionGuard.h"
-#include "MessageHelper.h"
+#include "platform/AlertCenter.h"
+#include "platform/Error.h"
+#include "platform/Exception.h"
+#include "utilities/AlertViewHelper.h"
+#include "utilities/ExceptionGuard.h"
+#include "utilities/MessageHelper.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

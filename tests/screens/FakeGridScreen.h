@@ -1,10 +1,10 @@
 #pragma once
 
-#include "BaseDataController.h"
-#include "BridgeCallerProtocol.h"
-#include "GridScreen.h"
-#include "Parent.h"
-#include "ScreenData.h"
+#include "bridge/BridgeCallerProtocol.h"
+#include "screens/BaseDataController.h"
+#include "screens/GridScreen.h"
+#include "screens/Parent.h"
+#include "screens/ScreenData.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,18 +1,18 @@
 #include <QtTest>
 
-#include "AlertCenter.h"
-#include "BaseDataController.h"
-#include "ButtonCode.h"
-#include "DataControllerPtotocol.h"
-#include "Exception.h"
 #include "FakeGridScreen.h"
-#include "GMGridData.h"
-#include "MatrixResponse.h"
-#include "ScreenIdentifiers.h"
-#include "TableDataController.h"
-#include "ToolBarAction.h"
+#include "bridge/MatrixResponse.h"
+#include "platform/AlertCenter.h"
+#include "platform/Exception.h"
+#include "screens/BaseDataController.h"
+#include "screens/ButtonCode.h"
+#include "screens/DataControllerPtotocol.h"
+#include "screens/GMGridData.h"
+#include "screens/ScreenIdentifiers.h"
+#include "screens/TableDataController.h"
+#include "screens/ToolBarAction.h"
 
-#include "TableFixtures.h"
+#include "support/TableFixtures.h"
 
 // Declares every toolbar hook and records the calls.
 class HookedController : public BaseDataController

@@ -1,19 +1,19 @@
 #include <QtTest>
 
-#include "Bridge.h"
-#include "BridgeCaller.h"
-#include "BridgeScreenData.h"
-#include "BridgeScreenFactory.h"
-#include "ButtonCode.h"
 #include "FakeGridScreen.h"
-#include "GMGridData.h"
-#include "HomeDataController.h"
-#include "MetroDataController.h"
-#include "ScreenFactory.h"
-#include "ScreenFactoryRegistry.h"
-#include "ScreenIdentifiers.h"
-#include "TableDataController.h"
-#include "TrelkAppDelegate.h"
+#include "bridge/Bridge.h"
+#include "bridge/BridgeCaller.h"
+#include "core/TrelkAppDelegate.h"
+#include "screens/BridgeScreenData.h"
+#include "screens/BridgeScreenFactory.h"
+#include "screens/ButtonCode.h"
+#include "screens/GMGridData.h"
+#include "screens/HomeDataController.h"
+#include "screens/MetroDataController.h"
+#include "screens/ScreenFactory.h"
+#include "screens/ScreenFactoryRegistry.h"
+#include "screens/ScreenIdentifiers.h"
+#include "screens/TableDataController.h"
 
 namespace {
 

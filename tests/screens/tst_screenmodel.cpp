@@ -1,14 +1,14 @@
 #include <QtTest>
 
-#include "BitManager.h"
-#include "BridgeScreenData.h"
-#include "ButtonCode.h"
-#include "ClassRegistry.h"
-#include "Numbers.h"
-#include "OrderedDictionary.h"
-#include "Parent.h"
-#include "ScreenData.h"
-#include "ScreenIdentifiers.h"
+#include "screens/BitManager.h"
+#include "screens/BridgeScreenData.h"
+#include "screens/ButtonCode.h"
+#include "screens/ClassRegistry.h"
+#include "screens/Numbers.h"
+#include "screens/Parent.h"
+#include "screens/ScreenData.h"
+#include "screens/ScreenIdentifiers.h"
+#include "utilities/OrderedDictionary.h"
 
 // Stands for a class of a later subsystem that a screen table names.
 class LateRowPresenter : public QObject

@@ -1,8 +1,8 @@
 #include <QtTest>
 
-#include "AlertCenter.h"
-#include "Paths.h"
-#include "RatingPrompt.h"
+#include "platform/AlertCenter.h"
+#include "platform/Paths.h"
+#include "platform/RatingPrompt.h"
 
 class TestRatingPrompt : public QObject
 {

@@ -1,16 +1,16 @@
 #include <QtTest>
 
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
-#include "BridgeDouble.h"
-#include "DeviceProfile.h"
-#include "Exception.h"
-#include "ManagedObjectContext.h"
-#include "OstradaAppDelegate.h"
-#include "Paths.h"
-#include "Preferences.h"
-#include "RatingPrompt.h"
-#include "Timing.h"
+#include "app/OstradaAppDelegate.h"
+#include "bridge/ManagedObjectContext.h"
+#include "core/Preferences.h"
+#include "platform/DeviceProfile.h"
+#include "platform/Exception.h"
+#include "platform/Paths.h"
+#include "platform/RatingPrompt.h"
+#include "platform/Timing.h"
+#include "support/BridgeDouble.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

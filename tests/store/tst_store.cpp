@@ -1,13 +1,13 @@
 #include <QtTest>
 
-#include "AlertCenter.h"
-#include "Bridge.h"
-#include "ClassInheritsFrom.h"
-#include "Exception.h"
-#include "LocalizedStrings.h"
-#include "ManagedObjectContext.h"
-#include "ManagedObjectModel.h"
-#include "Server.h"
+#include "bridge/Bridge.h"
+#include "bridge/ClassInheritsFrom.h"
+#include "bridge/ManagedObjectContext.h"
+#include "bridge/ManagedObjectModel.h"
+#include "bridge/Server.h"
+#include "platform/AlertCenter.h"
+#include "platform/Exception.h"
+#include "utilities/LocalizedStrings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

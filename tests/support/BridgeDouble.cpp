@@ -1,8 +1,8 @@
-#include "BridgeDouble.h"
+#include "support/BridgeDouble.h"
 
-#include "ReferenceCipher.h"
+#include "support/ReferenceCipher.h"
 
-#include "Bridge.h"
+#include "bridge/Bridge.h"
 
 #include <QCryptographicHash>
 #include <QHostAddress>

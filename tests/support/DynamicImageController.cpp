@@ -1,4 +1,4 @@
-#include "DynamicImageController.h"
+#include "support/DynamicImageController.h"
 
 DynamicImageController::DynamicImageController(QObject *parent)
     : TableDataController(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TableDataController.h"
+#include "screens/TableDataController.h"
 
 // A table data controller that names its own image for the first row only,
 // and none (nil) for every other row.

@@ -1,4 +1,4 @@
-#include "ReferenceCipher.h"
+#include "support/ReferenceCipher.h"
 
 #include <openssl/core_names.h>
 #include <openssl/evp.h>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "BaseDataController.h"
-#include "BridgeDouble.h"
-#include "MatrixResponse.h"
-#include "ResponseRow.h"
-#include "ResponseTable.h"
+#include "bridge/MatrixResponse.h"
+#include "bridge/ResponseRow.h"
+#include "bridge/ResponseTable.h"
+#include "screens/BaseDataController.h"
+#include "support/BridgeDouble.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
-#include "TestSupport.h"
+#include "support/TestSupport.h"
 
-#include "DeviceProfile.h"
-#include "Paths.h"
-#include "Preferences.h"
-#include "TrelkAppDelegate.h"
+#include "core/Preferences.h"
+#include "core/TrelkAppDelegate.h"
+#include "platform/DeviceProfile.h"
+#include "platform/Paths.h"
 
 #include <QSettings>
 

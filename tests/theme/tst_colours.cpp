@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "UIColor.h"
+#include "core/UIColor.h"
 
 using ColourFunction = const QColor &(*)();
 Q_DECLARE_METATYPE(ColourFunction)

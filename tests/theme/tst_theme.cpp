@@ -1,10 +1,10 @@
 #include <QtTest>
 
-#include "BButton.h"
-#include "Preferences.h"
-#include "Theme.h"
-#include "UIColor.h"
-#include "UIImage.h"
+#include "core/BButton.h"
+#include "core/Preferences.h"
+#include "core/Theme.h"
+#include "core/UIColor.h"
+#include "core/UIImage.h"
 
 #include <QLabel>
 #include <QToolBar>

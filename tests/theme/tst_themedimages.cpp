@@ -1,8 +1,8 @@
 #include <QtTest>
 
-#include "Preferences.h"
-#include "UIColor.h"
-#include "UIImage.h"
+#include "core/Preferences.h"
+#include "core/UIColor.h"
+#include "core/UIImage.h"
 
 #include <QPainter>
 

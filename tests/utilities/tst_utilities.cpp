@@ -1,16 +1,16 @@
 #include <QtTest>
 
-#include "AttributedTextUtils.h"
-#include "Exception.h"
-#include "Formatter.h"
-#include "Guid.h"
-#include "HTTP.h"
-#include "NumberUtils.h"
-#include "Settings.h"
-#include "StringUtils.h"
-#include "Strings.h"
-#include "TCUtils.h"
-#include "Util.h"
+#include "core/Settings.h"
+#include "platform/Exception.h"
+#include "utilities/AttributedTextUtils.h"
+#include "utilities/Formatter.h"
+#include "utilities/Guid.h"
+#include "utilities/HTTP.h"
+#include "utilities/NumberUtils.h"
+#include "utilities/StringUtils.h"
+#include "utilities/Strings.h"
+#include "utilities/TCUtils.h"
+#include "utilities/Util.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

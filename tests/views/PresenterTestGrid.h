@@ -1,16 +1,16 @@
 #pragma once
 
-#include "BaseDataController.h"
-#include "GridScreen.h"
-#include "GridViewControllerProtocol.h"
-#include "MatrixResponse.h"
-#include "Parent.h"
-#include "Preferences.h"
-#include "RowViewContoller.h"
-#include "ScreenData.h"
-#include "TableDataController.h"
-#include "TableFixtures.h"
-#include "ViewRegistration.h"
+#include "app/ViewRegistration.h"
+#include "bridge/MatrixResponse.h"
+#include "core/Preferences.h"
+#include "screens/BaseDataController.h"
+#include "screens/GridScreen.h"
+#include "screens/Parent.h"
+#include "screens/ScreenData.h"
+#include "screens/TableDataController.h"
+#include "support/TableFixtures.h"
+#include "views/GridViewControllerProtocol.h"
+#include "views/RowViewContoller.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>

@@ -3,19 +3,19 @@
 // taps on the disclosure cell and on model headers.
 #include "PresenterTestGrid.h"
 
-#include "BridgeScreenData.h"
-#include "ColumnsRowViewController.h"
-#include "DeviceProfile.h"
-#include "DynamicImageController.h"
-#include "GridFlowLayout.h"
-#include "ListSelectColumnsRowViewController.h"
-#include "ModelColumnsRowViewController.h"
-#include "Preferences.h"
-#include "RowsModel.h"
-#include "Sort.h"
-#include "Theme.h"
-#include "ViewRegistration.h"
-#include "ViewTag.h"
+#include "app/ViewRegistration.h"
+#include "bridge/Sort.h"
+#include "core/Preferences.h"
+#include "core/Theme.h"
+#include "core/ViewTag.h"
+#include "platform/DeviceProfile.h"
+#include "screens/BridgeScreenData.h"
+#include "support/DynamicImageController.h"
+#include "views/ColumnsRowViewController.h"
+#include "views/GridFlowLayout.h"
+#include "views/ListSelectColumnsRowViewController.h"
+#include "views/ModelColumnsRowViewController.h"
+#include "views/RowsModel.h"
 
 #include <QFontMetricsF>
 #include <QHeaderView>

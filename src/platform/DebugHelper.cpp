@@ -1,10 +1,8 @@
-#include "DebugHelper.h"
+#include "platform/DebugHelper.h"
 
-#include "Error.h"
-#include "Exception.h"
-#include "Paths.h"
-#include "Preferences.h"
-#include "TrelkAppDelegate.h"
+#include "platform/Error.h"
+#include "platform/Exception.h"
+#include "platform/Paths.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -70,13 +68,29 @@ void DebugHelper::deleteLogFile()
     QFile::remove(logFile());
 }
 
+namespace {
+QMutex switchLock;
+std::function<bool()> &debugSwitch()
+{
+    static std::function<bool()> source;
+    return source;
+}
+} // namespace
+
+void DebugHelper::setDebugSwitch(std::function<bool()> source)
+{
+    QMutexLocker lock(&switchLock);
+    debugSwitch() = std::move(source);
+}
+
 bool DebugHelper::debugEnabled()
 {
-    TrelkAppDelegate *delegate = TrelkAppDelegate::ApplicationDelegate();
-    if (!delegate)
-        return false;
-    Preferences *preferences = delegate->currentPreferences();
-    return preferences && preferences->debug();
+    std::function<bool()> source;
+    {
+        QMutexLocker lock(&switchLock);
+        source = debugSwitch();
+    }
+    return source && source();
 }
 
 void DebugHelper::write(const QString &line)

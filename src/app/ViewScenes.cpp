@@ -1,8 +1,8 @@
-#include "ViewScenes.h"
+#include "app/ViewScenes.h"
 
-#include "MainCollectionViewController.h"
-#include "ScreenIdentifiers.h"
-#include "Storyboard.h"
+#include "screens/ScreenIdentifiers.h"
+#include "views/MainCollectionViewController.h"
+#include "views/Storyboard.h"
 
 void registerViewScenes()
 {

@@ -1,6 +1,6 @@
-#include "Paths.h"
+#include "platform/Paths.h"
 
-#include "Exception.h"
+#include "platform/Exception.h"
 
 #include <QCoreApplication>
 #include <QDir>

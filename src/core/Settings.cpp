@@ -1,6 +1,6 @@
-#include "Settings.h"
+#include "core/Settings.h"
 
-#include "Preferences.h"
+#include "core/Preferences.h"
 
 QString Settings::GetSettings(const QString &key)
 {

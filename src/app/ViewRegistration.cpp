@@ -1,15 +1,15 @@
-#include "ViewRegistration.h"
+#include "app/ViewRegistration.h"
 
-#include "ClassRegistry.h"
-#include "ColumnsRowViewController.h"
-#include "FilterRowViewController.h"
-#include "GenericOrderableRowViewController.h"
-#include "GenericRowViewController.h"
-#include "ListSelectColumnsRowViewController.h"
-#include "ListSelectRowViewController.h"
-#include "ModelColumnsRowViewController.h"
-#include "RowViewContoller.h"
-#include "SortRowViewController.h"
+#include "screens/ClassRegistry.h"
+#include "views/ColumnsRowViewController.h"
+#include "views/FilterRowViewController.h"
+#include "views/GenericOrderableRowViewController.h"
+#include "views/GenericRowViewController.h"
+#include "views/ListSelectColumnsRowViewController.h"
+#include "views/ListSelectRowViewController.h"
+#include "views/ModelColumnsRowViewController.h"
+#include "views/RowViewContoller.h"
+#include "views/SortRowViewController.h"
 
 void registerViewClasses()
 {

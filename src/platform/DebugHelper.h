@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Error;
 class Exception;
 
@@ -28,6 +30,10 @@ public:
     bool logToFile();
     // Removes the log file; a missing file is not an error.
     void deleteLogFile();
+
+    // Where the `debug` preference is read, at each call; the application
+    // delegate sets it. Without one nothing is logged.
+    static void setDebugSwitch(std::function<bool()> source);
 
     // These write only while the `debug` preference is on, read at each call.
     void logMessage(const QString &text);
