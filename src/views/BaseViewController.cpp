@@ -284,11 +284,25 @@ void BaseViewController::ShowDetail(
             throw Exception(QStringLiteral("FormException"),
                 QStringLiteral("The form cannot be shown outside a navigation stack."));
         instance.release();
-        // Popovers come with the popover layer; until then forms are pushed
-        // on every device.
         navigation->push(form, true);
     });
 }
+
+void BaseViewController::showPopupController(ViewController *content, const QSizeF &, int,
+    QWidget *, bool, int, bool)
+{
+    if (NavigationController *navigation = navigationController(); navigation && content)
+        navigation->push(content, true);
+}
+
+void BaseViewController::showSimplePopupcontroller(
+    ViewController *content, const QSizeF &, const QPointF &, bool)
+{
+    if (NavigationController *navigation = navigationController(); navigation && content)
+        navigation->push(content, true);
+}
+
+void BaseViewController::dismissPopup() {}
 
 void BaseViewController::prepareForSegue(const QString &, ViewController *destination, QObject *)
 {

@@ -78,6 +78,19 @@ public:
     void ShowDetail(
         const QVariant &data, const QMetaObject *detailType, const QString &title, bool push);
 
+    // --- popovers and popups. Arrow directions: up 1, down 2, left 4,
+    // right 8, any 15, no arrow 16. Showing an arrow popover first closes the
+    // open popover and simple popup. The content is owned by the popover
+    // once shown.
+    void showPopupController(ViewController *content, const QSizeF &contentSize,
+        int arrowDirection, QWidget *fromView, bool doneButton, int tint = 2,
+        bool border = true);
+    // A simple popup without arrow at `fromPoint`, (0, 0) meaning centred.
+    void showSimplePopupcontroller(ViewController *content, const QSizeF &contentSize,
+        const QPointF &fromPoint, bool withBorder);
+    // Closes the open arrow popover and the open simple popup.
+    virtual void dismissPopup();
+
     // --- navigation
     void prepareForSegue(
         const QString &segue, ViewController *destination, QObject *sender) override;
