@@ -124,6 +124,14 @@ void drawIcons()
     icon("prev", [](QPainter &p) {
         p.drawPolyline(QPolygonF({ { 32, 8 }, { 15, 25 }, { 32, 42 } }));
     });
+    icon("first", [](QPainter &p) {
+        p.drawLine(QPointF(12, 8), QPointF(12, 42));
+        p.drawPolyline(QPolygonF({ { 36, 8 }, { 19, 25 }, { 36, 42 } }));
+    });
+    icon("last", [](QPainter &p) {
+        p.drawLine(QPointF(38, 8), QPointF(38, 42));
+        p.drawPolyline(QPolygonF({ { 14, 8 }, { 31, 25 }, { 14, 42 } }));
+    });
     icon("search", [](QPainter &p) {
         p.drawEllipse(QRectF(7, 7, 24, 24));
         p.setPen(QPen(Qt::black, 6, Qt::SolidLine, Qt::RoundCap));

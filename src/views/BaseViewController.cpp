@@ -13,8 +13,11 @@
 #include "utilities/ExceptionGuard.h"
 #include "utilities/MessageHelper.h"
 #include "views/NavigationController.h"
+#include "views/OverlayViewController.h"
 #include "views/ProgressOverlay.h"
+#include "views/SimplePopupViewController.h"
 #include "views/ToolBar.h"
+#include "views/VyxPopoverController.h"
 
 #include <QPalette>
 #include <QPointer>
@@ -288,21 +291,77 @@ void BaseViewController::ShowDetail(
     });
 }
 
-void BaseViewController::showPopupController(ViewController *content, const QSizeF &, int,
-    QWidget *, bool, int, bool)
+void BaseViewController::showPopupController(ViewController *content, const QSizeF &contentSize,
+    int arrowDirection, QWidget *fromView, bool doneButton, int tint, bool border)
 {
-    if (NavigationController *navigation = navigationController(); navigation && content)
-        navigation->push(content, true);
+    dismissPopup();
+    auto *popover = new VyxPopoverController(content, this, doneButton, this);
+    m_popupController = popover;
+    popover->setBorder(border);
+    popover->setContentSize(contentSize);
+    popover->setArrowDirection(arrowDirection);
+    popover->setTint(tint);
+    if (fromView) {
+        popover->presentPopoverFromView(fromView);
+        return;
+    }
+    QWidget *root = OverlayViewController::rootView();
+    double x = root ? root->width() / 2.0 : 0;
+    if (root && isViewLoaded() && view()->window() == root->window()) {
+        QWidget *window = root->window();
+        x = root->mapFrom(window, view()->mapTo(window, view()->rect().center())).x();
+    }
+    popover->presentPopoverFromPoint(QPointF(x, 20));
 }
 
 void BaseViewController::showSimplePopupcontroller(
-    ViewController *content, const QSizeF &, const QPointF &, bool)
+    ViewController *content, const QSizeF &contentSize, const QPointF &fromPoint, bool withBorder)
 {
-    if (NavigationController *navigation = navigationController(); navigation && content)
-        navigation->push(content, true);
+    // The popup held so far would stay on screen out of reach of
+    // dismissPopup: it goes first.
+    if (SimplePopupViewController *earlier = m_simplepopupController) {
+        m_simplepopupController = nullptr;
+        earlier->dismissPopover();
+    }
+    auto *popup = new SimplePopupViewController(content, contentSize, withBorder, this);
+    popup->setDelegate(this);
+    m_simplepopupController = popup;
+    popup->presentPopoverFromPoint(fromPoint);
 }
 
-void BaseViewController::dismissPopup() {}
+void BaseViewController::dismissPopup()
+{
+    if (VyxPopoverController *popover = m_popupController) {
+        m_popupController = nullptr;
+        popover->dismissPopoverAnimated(true);
+    }
+    if (SimplePopupViewController *popup = m_simplepopupController) {
+        m_simplepopupController = nullptr;
+        popup->dismissPopoverAnimated(true);
+    }
+}
+
+VyxPopoverController *BaseViewController::popupController() const
+{
+    return m_popupController;
+}
+
+SimplePopupViewController *BaseViewController::simplepopupController() const
+{
+    return m_simplepopupController;
+}
+
+void BaseViewController::popoverControllerDidDismissPopover(VyxPopoverController *popover)
+{
+    if (popover == m_popupController)
+        m_popupController = nullptr;
+}
+
+void BaseViewController::SimplePopoverControllerDidDismissPopover(SimplePopupViewController *popup)
+{
+    if (popup == m_simplepopupController)
+        m_simplepopupController = nullptr;
+}
 
 void BaseViewController::prepareForSegue(const QString &, ViewController *destination, QObject *)
 {
