@@ -6,6 +6,7 @@
 #include "views/NavigationController.h"
 #include "views/VyxTouchView.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QVariantAnimation>
@@ -62,6 +63,7 @@ void OverlayViewController::loadView()
     root->setObjectName(QStringLiteral("overlay"));
     root->setAttribute(Qt::WA_NoSystemBackground);
     root->setAutoFillBackground(false);
+    root->setFocusPolicy(Qt::StrongFocus);
     m_touchView = new VyxTouchView(root);
     setView(root);
 }
@@ -88,6 +90,10 @@ bool OverlayViewController::attachToRootView()
     setupView();
     overlay->show();
     overlay->raise();
+    if (!overlay->isAncestorOf(QApplication::focusWidget())) {
+        m_previousFocus = QApplication::focusWidget();
+        overlay->setFocus(Qt::PopupFocusReason);
+    }
     if (appearing) {
         m_contentShown = true;
         guarded([&] { m_content->viewDidAppear(true); });
@@ -180,8 +186,13 @@ void OverlayViewController::finish(bool animated, const std::function<void()> &c
     if (m_parentView)
         m_parentView->removeEventFilter(this);
     m_parentView = nullptr;
-    if (isViewLoaded())
+    if (isViewLoaded()) {
+        const bool hadFocus
+            = view()->isAncestorOf(QApplication::focusWidget()) || view()->hasFocus();
         view()->hide();
+        if (hadFocus && m_previousFocus)
+            m_previousFocus->setFocus(Qt::PopupFocusReason);
+    }
     if (m_content && m_contentShown) {
         m_contentShown = false;
         guarded([&] { m_content->viewDidDisappear(animated); });

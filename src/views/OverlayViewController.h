@@ -14,8 +14,9 @@ class VyxTouchView;
 // application's root view (the main window's central widget), with a clear
 // touch layer that tells presses outside the overlay's own widgets from
 // presses inside; the content view controller it shows; fading in and out
-// over 0.2 s through the timing scale; following the root view's size; and
-// closing exactly once: the content hears it will and did disappear, the
+// over 0.2 s through the timing scale; following the root view's size;
+// holding the keyboard while it shows, so that keys never reach the screen
+// under it; and closing exactly once: the content hears it will and did disappear, the
 // delegate is told, and the overlay deletes itself (later), its content
 // with it.
 //
@@ -99,6 +100,8 @@ private:
     QPointer<QWidget> m_parentView;
     QPointer<VyxTouchView> m_touchView;
     QPointer<QVariantAnimation> m_fade;
+    // Where the keyboard was before the overlay took it; it goes back there.
+    QPointer<QWidget> m_previousFocus;
     double m_alpha = 1.0;
     State m_state = State::Made;
     bool m_contentShown = false;

@@ -168,39 +168,34 @@ void VyxPopoverView::updateShadow()
 
 void VyxPopoverView::setupViews()
 {
+    // Per arrow: the title label's top, and the content's frame with and
+    // without a title, as (x, y, width less, height less).
+    struct Layout
+    {
+        int arrow;
+        double labelY;
+        QRectF titled;
+        QRectF untitled;
+    };
+    static const Layout layouts[] = {
+        { ArrowUp, 30, { 10, 60, 20, 70 }, { 10, 30, 20, 40 } },
+        { ArrowDown, 10, { 10, 40, 20, 70 }, { 10, 10, 20, 40 } },
+        { ArrowLeft, 10, { 30, 40, 40, 50 }, { 30, 10, 40, 20 } },
+        { ArrowRight, 10, { 10, 40, 40, 50 }, { 10, 10, 40, 20 } },
+        { ArrowNone, 10, { 10, 40, 20, 50 }, { 10, 10, 20, 20 } },
+    };
     const double w = width();
     const double h = height();
-    const bool titled = !m_title.isEmpty();
-    QRectF label;
-    QRectF content;
-    switch (m_arrowDirection) {
-    case ArrowUp:
-        label = QRectF(10, 30, w - 20, 20);
-        content = titled ? QRectF(10, 60, w - 20, h - 70) : QRectF(10, 30, w - 20, h - 40);
-        break;
-    case ArrowDown:
-        label = QRectF(10, 10, w - 20, 20);
-        content = titled ? QRectF(10, 40, w - 20, h - 70) : QRectF(10, 10, w - 20, h - 40);
-        break;
-    case ArrowLeft:
-        label = QRectF(10, 10, w - 20, 20);
-        content = titled ? QRectF(30, 40, w - 40, h - 50) : QRectF(30, 10, w - 40, h - 20);
-        break;
-    case ArrowRight:
-        label = QRectF(10, 10, w - 20, 20);
-        content = titled ? QRectF(10, 40, w - 40, h - 50) : QRectF(10, 10, w - 40, h - 20);
-        break;
-    case ArrowNone:
-        label = QRectF(10, 10, w - 20, 20);
-        content = titled ? QRectF(10, 40, w - 20, h - 50) : QRectF(10, 10, w - 20, h - 20);
-        break;
-    default:
-        break;
+    for (const Layout &layout : layouts) {
+        if (layout.arrow != m_arrowDirection)
+            continue;
+        m_titleLabel->setGeometry(QRectF(10, layout.labelY, w - 20, 20).toRect());
+        const QRectF &frame = m_title.isEmpty() ? layout.untitled : layout.titled;
+        if (m_contentView) {
+            m_contentView->setGeometry(
+                QRectF(frame.x(), frame.y(), w - frame.width(), h - frame.height()).toRect());
+        }
     }
-    if (!label.isNull())
-        m_titleLabel->setGeometry(label.toRect());
-    if (m_contentView && !content.isNull())
-        m_contentView->setGeometry(content.toRect());
     m_titleLabel->setText(m_title);
     m_titleLabel->setAccessibleName(m_title);
     updateContentClip();

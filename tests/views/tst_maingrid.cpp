@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "WindowFixture.h"
 #include "support/TestSupport.h"
 
 #include "app/OstradaAppDelegate.h"
@@ -168,17 +169,7 @@ class TestMainGrid : public QObject
         });
     }
 
-    MainWindow *makeWindow(bool tablet)
-    {
-        DeviceProfile::current().setIdiom(tablet ? DeviceProfile::Pad : DeviceProfile::Phone);
-        auto *window = new MainWindow(tablet ? QSize(1024, 768) : QSize(375, 667));
-        m_window.reset(window);
-        window->show();
-        QApplication::setActiveWindow(window);
-        if (!QTest::qWaitForWindowExposed(window))
-            qWarning("window not exposed");
-        return window;
-    }
+    MainWindow *makeWindow(bool tablet) { return showMainWindow(m_window, tablet); }
 
     // A screen opened over the first one as a segue opens a child.
     MainCollectionViewController *openScreen(const QString &id, bool product = false)
@@ -248,16 +239,6 @@ class TestMainGrid : public QObject
             }
         }
         QFAIL(qPrintable(QStringLiteral("no menu item %1").arg(name)));
-    }
-
-    static QList<Alert *> errorAlerts()
-    {
-        QList<Alert *> errors;
-        for (Alert *alert : AlertCenter::instance()->visibleAlerts()) {
-            if (alert->title == QLatin1String("Error"))
-                errors.append(alert);
-        }
-        return errors;
     }
 
 private slots:

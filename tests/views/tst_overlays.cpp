@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "WindowFixture.h"
 #include "support/TestSupport.h"
 
 #include "app/OstradaAppDelegate.h"
@@ -18,6 +19,7 @@
 #include "views/MenuBarView.h"
 #include "views/MenuItemCell.h"
 #include "views/NavigationController.h"
+#include "views/SearchBar.h"
 #include "views/SimplePopupViewController.h"
 #include "views/VerticalMenuViewController.h"
 #include "views/VyxPopoverController.h"
@@ -27,6 +29,7 @@
 #include <QAction>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <memory>
@@ -95,17 +98,7 @@ class TestOverlays : public QObject
 {
     Q_OBJECT
 
-    MainWindow *makeWindow(bool tablet)
-    {
-        DeviceProfile::current().setIdiom(tablet ? DeviceProfile::Pad : DeviceProfile::Phone);
-        auto *window = new MainWindow(tablet ? QSize(1024, 768) : QSize(375, 667));
-        m_window.reset(window);
-        window->show();
-        QApplication::setActiveWindow(window);
-        if (!QTest::qWaitForWindowExposed(window))
-            qWarning("window not exposed");
-        return window;
-    }
+    MainWindow *makeWindow(bool tablet) { return showMainWindow(m_window, tablet); }
 
     MainCollectionViewController *rootScreen() const
     {
@@ -253,6 +246,14 @@ private slots:
             cell->image().pixelColor(cell->image().width() / 2, cell->image().height() / 2).rgb(),
             Theme::current()->buttonTitleColor().rgb());
         QCOMPARE(cell->labelRect().x(), 30.0);
+
+        // A cell given another entry shows only that entry.
+        const MenuItemCell::Style style { QFont(), Qt::white, Qt::black, Qt::AlignLeft, 20 };
+        cell->showItem(std::make_shared<MenuItem>(QStringLiteral("Rows")), style);
+        QVERIFY(cell->image().isNull());
+        QCOMPARE(cell->labelRect().x(), 0.0);
+        QCOMPARE(cell->accessibleName(), QStringLiteral("Rows"));
+        QCOMPARE(cell->text(), QStringLiteral("Rows"));
     }
 
     void menuBarOpensOneDropDownAndClosesItAfterAChoice()
@@ -428,6 +429,8 @@ private slots:
         QFETCH(bool, keepsOpen);
         MainWindow *window = makeWindow(true);
         MainCollectionViewController *screen = rootScreen();
+        QLineEdit *field = screen->searchBar()->field();
+        field->setFocus();
         QPointer<PanelContent> content = new PanelContent;
         QPointer<OverlayViewController> overlay;
         if (simple) {
@@ -444,6 +447,10 @@ private slots:
         QCOMPARE(overlay->view()->parentWidget(), window->centralWidget());
         QCOMPARE(overlay->view()->geometry(), window->centralWidget()->rect());
         QCOMPARE(content->calls, (QStringList { "willAppear", "didAppear" }));
+        // Keys typed while it shows never reach the screen under it.
+        QCOMPARE(QApplication::focusWidget(), overlay->view());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+        QCOMPARE(field->text(), QString());
 
         // A click on the content reaches it and closes nothing.
         QTest::mouseClick(content->button, Qt::LeftButton);
@@ -463,6 +470,7 @@ private slots:
             (QStringList { "willAppear", "didAppear", "willDisappear", "didDisappear" }));
         QVERIFY(!screen->popupController());
         QVERIFY(!screen->simplepopupController());
+        QCOMPARE(QApplication::focusWidget(), field);
         // The overlay goes, and the content it owned with it.
         QTRY_VERIFY(!overlay);
         QVERIFY(!content);
