@@ -212,6 +212,15 @@ class TestMainGrid : public QObject
             grid->visualRect(grid->model()->index(row, 0)).center());
     }
 
+    // A press and release where a user would click on the window: on the
+    // front-most widget at that point.
+    static void clickAt(QWidget *window, const QPoint &position)
+    {
+        QWidget *target = window->childAt(position);
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, position));
+    }
+
     static VerticalMenuViewController *menuOf(MainCollectionViewController *screen)
     {
         VyxPopoverController *popover = screen->popupController();
@@ -416,9 +425,21 @@ private slots:
 
     void addEditDeleteMenuRunsTheChosenAction()
     {
-        makeWindow(true);
+        MainWindow *window = makeWindow(true);
         MainCollectionViewController *screen = openTable();
-        QTest::mouseClick(screen->viewForButton(BUTTON_ADDEDITDELETE), Qt::LeftButton);
+        QWidget *button = screen->viewForButton(BUTTON_ADDEDITDELETE);
+
+        // A click beside the menu closes it and runs nothing.
+        QTest::mouseClick(button, Qt::LeftButton);
+        QPointer<VyxPopoverController> dismissed = screen->popupController();
+        QVERIFY(dismissed && dismissed->isPresented());
+        clickAt(window, QPoint(900, 300));
+        QVERIFY(!screen->popupController());
+        QVERIFY(dismissed->isClosed());
+        QVERIFY(controllerOf(screen)->edits.isEmpty());
+        QTRY_VERIFY(!dismissed);
+
+        QTest::mouseClick(button, Qt::LeftButton);
         VerticalMenuViewController *menu = menuOf(screen);
         QVERIFY(menu);
         QCOMPARE(cellNames(menu), (QStringList { "Add", "Edit", "Delete" }));
@@ -494,6 +515,15 @@ private slots:
         QCOMPARE(opened->parentNode()->dataController(), screen->dataController());
         QCOMPARE(opened->callingViewController(), screen);
         QCOMPARE(screen->screen()->childscreen(), ChildScreen);
+
+        if (tablet) {
+            // A click beside the panel closes it, and the list with it.
+            QPointer<SimplePopupViewController> shown = screen->simplepopupController();
+            QPointer<MainCollectionViewController> listScreen = opened;
+            clickAt(m_window.get(), QPoint(900, 300));
+            QVERIFY(!screen->simplepopupController());
+            QTRY_VERIFY(!shown && !listScreen);
+        }
     }
 
     void closeButtonRollsBackOnlyAnAddOrEdit_data()
