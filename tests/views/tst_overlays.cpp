@@ -22,6 +22,7 @@
 #include "views/SearchBar.h"
 #include "views/SimplePopupViewController.h"
 #include "views/VerticalMenuViewController.h"
+#include "views/ViewAdditions.h"
 #include "views/VyxPopoverController.h"
 #include "views/VyxPopoverView.h"
 #include "views/VyxTouchView.h"
@@ -334,6 +335,16 @@ private slots:
         bar->resize(10, 30);
         bar->resetFrame();
         QCOMPARE(bar->geometry(), QRect(0, 0, screen->view()->width(), 30));
+    }
+
+    void viewAdditionsMakeRoomForABar()
+    {
+        QWidget view;
+        view.setGeometry(10, 40, 200, 300);
+        ViewAdditions::moveByHeight(&view, 30);
+        QCOMPARE(view.geometry(), QRect(10, 70, 200, 300));
+        ViewAdditions::changeHeight(&view, -30);
+        QCOMPARE(view.geometry(), QRect(10, 70, 200, 270));
     }
 
     void popoverPlacement_data()
