@@ -354,9 +354,7 @@ private:
     {
         const QFileDevice::Permissions owner =
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
-            | QFileDevice::ExeOther;
+        const QFileDevice::Permissions others = allButOwner();
         const QFileDevice::Permissions actual = QFileInfo(path).permissions();
         return (actual & owner) == owner && !(actual & others);
     }
