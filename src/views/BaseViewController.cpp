@@ -11,6 +11,7 @@
 #include "screens/ScreenData.h"
 #include "utilities/DeviceHelper.h"
 #include "utilities/ExceptionGuard.h"
+#include "utilities/LocalizedStrings.h"
 #include "utilities/MessageHelper.h"
 #include "views/NavigationController.h"
 #include "views/OverlayViewController.h"
@@ -102,9 +103,8 @@ void BaseViewController::initProperties()
         if (!controller) {
             delete instance;
             throw Exception(QStringLiteral("ScreenException"),
-                QStringLiteral("The screen \"%1\" names a data controller that "
-                               "cannot be made: %2.")
-                    .arg(record->id(), QString::fromLatin1(type->className())));
+                LocalizedStrings::DataControllerNotMade(
+                    record->id(), QString::fromLatin1(type->className())));
         }
         m_dataController.reset(controller);
         m_dataController->setViewController(this);
@@ -270,8 +270,7 @@ void BaseViewController::ShowDetail(
         auto *form = qobject_cast<ViewController *>(instance.get());
         if (!form) {
             throw Exception(QStringLiteral("FormException"),
-                QStringLiteral("The form %1 cannot be shown.")
-                    .arg(QString::fromLatin1(detailType->className())));
+                LocalizedStrings::FormNotShown(QString::fromLatin1(detailType->className())));
         }
         if (auto *screenForm = qobject_cast<BaseViewController *>(form))
             screenForm->setCallingViewController(this);
@@ -284,8 +283,8 @@ void BaseViewController::ShowDetail(
                 form, "loadData", Qt::DirectConnection, Q_ARG(QVariant, data));
         NavigationController *navigation = navigationController();
         if (!navigation)
-            throw Exception(QStringLiteral("FormException"),
-                QStringLiteral("The form cannot be shown outside a navigation stack."));
+            throw Exception(
+                QStringLiteral("FormException"), LocalizedStrings::FormOutsideNavigation());
         instance.release();
         navigation->push(form, true);
     });
