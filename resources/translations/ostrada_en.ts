@@ -964,4 +964,11 @@ Debug details follow:
         <translation>Remind me later</translation>
     </message>
 </context>
+<context>
+    <name>SimplePopupViewController</name>
+    <message>
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+</context>
 </TS>

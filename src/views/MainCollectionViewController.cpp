@@ -332,8 +332,7 @@ void MainCollectionViewController::ShowDetail(const QVariant &row)
         const QMetaObject *form = record->detailViewController();
         if (!form) {
             throw Exception(QStringLiteral("FormException"),
-                QStringLiteral("The form %1 is not available.")
-                    .arg(record->detailViewControllerClass().name()));
+                LocalizedStrings::FormNotShown(record->detailViewControllerClass().name()));
         }
         BaseViewController::ShowDetail(row, form, QString());
     });
@@ -342,9 +341,10 @@ void MainCollectionViewController::ShowDetail(const QVariant &row)
 void MainCollectionViewController::ShowRowDetail(const QVariant &row)
 {
     guarded([&] {
+        const QString formClass = QStringLiteral("ResponseRowDetailViewController");
         if (row.metaType() != QMetaType::fromType<ResponseRow>())
-            throw Exception(QStringLiteral("FormException"),
-                QStringLiteral("The row cannot be shown: it is not a row of the bridge."));
+            throw Exception(
+                QStringLiteral("FormException"), LocalizedStrings::FormNotShown(formClass));
         const ResponseRow bridgeRow = row.value<ResponseRow>();
         BaseDataController *controller = dataController();
         const QList<ResponseColumn> columns = controller && controller->hasTable()
@@ -358,28 +358,25 @@ void MainCollectionViewController::ShowRowDetail(const QVariant &row)
             if (value.isValid() && !value.isNull())
                 title = value.toString();
         }
-        const QString formClass = QStringLiteral("ResponseRowDetailViewController");
         const QMetaObject *type = ClassRegistry::lookup(formClass);
         std::unique_ptr<QObject> instance(
             type ? type->newInstance(Q_ARG(QObject *, nullptr)) : nullptr);
         auto *form = qobject_cast<ViewController *>(instance.get());
-        if (!form) {
-            throw Exception(QStringLiteral("FormException"),
-                QStringLiteral("The form %1 is not available.").arg(formClass));
-        }
+        if (!form)
+            throw Exception(
+                QStringLiteral("FormException"), LocalizedStrings::FormNotShown(formClass));
         if (auto *screenForm = qobject_cast<BaseViewController *>(form))
             screenForm->setCallingViewController(this);
         const bool built = QMetaObject::invokeMethod(form, "createResponseRowDetailWithTitle",
             Qt::DirectConnection, Q_ARG(QString, title), Q_ARG(QList<ResponseColumn>, columns),
             Q_ARG(ResponseRow, bridgeRow), Q_ARG(QObject *, this));
-        if (!built) {
-            throw Exception(QStringLiteral("FormException"),
-                QStringLiteral("The form %1 cannot show a row.").arg(formClass));
-        }
+        if (!built)
+            throw Exception(
+                QStringLiteral("FormException"), LocalizedStrings::FormNotShown(formClass));
         NavigationController *navigation = navigationController();
         if (!navigation)
-            throw Exception(QStringLiteral("FormException"),
-                QStringLiteral("The form cannot be shown outside a navigation stack."));
+            throw Exception(
+                QStringLiteral("FormException"), LocalizedStrings::FormOutsideNavigation());
         instance.release();
         navigation->push(form, true);
     });
