@@ -368,7 +368,12 @@ bool QuickDetailViewController::saveRecord(const QVariantMap &values, bool withS
             m_pendingSave.reset();
         return accepted;
     }
-    accepted = callSaveRow(callingDataController(), record, nullptr).value_or(false);
+    const std::optional<bool> answer = callSaveRow(callingDataController(), record, nullptr);
+    if (!answer)
+        DebugHelper::singleton()->logMessage(
+            QStringLiteral("No data controller saves the rows of the form %1")
+                .arg(QString::fromLatin1(metaObject()->className())));
+    accepted = answer.value_or(false);
     if (accepted)
         m_currentRow = record;
     return accepted;

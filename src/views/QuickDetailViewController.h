@@ -108,6 +108,8 @@ public:
     static QuickDetailViewController *controllerForRoot(const std::shared_ptr<FormRoot> &root);
 
     // --- the definition and its table
+    // Takes the root and gives it the theme's appearance; once, before the
+    // view loads.
     void initWithRoot(const std::shared_ptr<FormRoot> &root);
     FormRoot *root() const { return m_root.get(); }
     FormTableView *quickDialogTableView() const;

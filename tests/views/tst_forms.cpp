@@ -128,6 +128,7 @@ public:
     }
 
     Q_INVOKABLE QVariant getOrderingData() { return orderingData; }
+    Q_INVOKABLE QVariant getnewRow() { return QVariantMap { { "name", "fresh" } }; }
     Q_INVOKABLE bool onOrderingComplete(const QStringList &keys)
     {
         orderedKeys = keys;
@@ -232,6 +233,22 @@ public:
     }
     static std::shared_ptr<FormRoot> createForm() { return nameForm(QStringLiteral("SyncForm")); }
     Q_INVOKABLE bool Save(const QVariantMap &values) { return saveRecord(values); }
+};
+
+// Stays open after a save, on a fresh row.
+class ContinueForm : public SyncForm
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit ContinueForm(QObject *parent = nullptr)
+        : SyncForm(parent)
+    {
+    }
+    static std::shared_ptr<FormRoot> createForm()
+    {
+        return nameForm(QStringLiteral("ContinueForm"));
+    }
+    bool continueAdd() override { return true; }
 };
 
 // Saved by the data controller, which reports back later.
@@ -430,6 +447,7 @@ private slots:
         QuickDetailViewController::registerForm<SyncForm>();
         QuickDetailViewController::registerForm<AsyncForm>();
         QuickDetailViewController::registerForm<BothSavesForm>();
+        QuickDetailViewController::registerForm<ContinueForm>();
         QuickDetailViewController::registerForm<SlowForm>();
         QuickDetailViewController::registerForm<StrayForm>();
     }
@@ -784,6 +802,57 @@ private slots:
         QTRY_VERIFY(!shown);
     }
 
+    void continueAddShowsAFreshRow()
+    {
+        FormHostScreen *host = pushHost(false);
+        host->controller()->setLastClickedButton(BUTTON_ADD);
+        QPointer<ContinueForm> form = showForm<ContinueForm>(host, QVariantMap { { "name", "" } });
+        QVERIFY(form);
+        typeInto(field(form, "name"), QStringLiteral("first"));
+        clickSave(form);
+        QCOMPARE(host->controller()->accepted.size(), 1);
+        QCOMPARE(host->controller()->accepted.first().toMap().value("name"), QVariant("first"));
+        QCOMPARE(host->navigationController()->topViewController(), form.data());
+        QCOMPARE(field(form, "name")->text(), QStringLiteral("fresh"));
+        QVERIFY(host->refresh());
+    }
+
+    void imagesFollowTheChoice_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("image");
+        QTest::newRow("first item") << "None"
+                                    << "add";
+        QTest::newRow("second item") << "MySQL"
+                                     << "bridge";
+        QTest::newRow("past the image list") << "Oracle"
+                                             << "unknown";
+    }
+
+    void imagesFollowTheChoice()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, image);
+        FormAppearance appearance;
+        auto kind = FormElement::radio(QStringLiteral("Kind"),
+            { QStringLiteral("None"), QStringLiteral("MySQL"), QStringLiteral("Oracle") },
+            QStringLiteral("kind"));
+        kind->setItemImages({ QStringLiteral("add"), QStringLiteral("bridge") });
+        kind->setSelected(-1);
+        FormCell cell(kind.get(), appearance, 60);
+        choose(cell.comboBox(), item);
+        QCOMPARE(kind->value().toString(), item);
+        QVERIFY(cell.imageLabel());
+        QCOMPARE(cell.imageLabel()->property("imageName").toString(), image);
+        QVERIFY(!cell.imageLabel()->pixmap().isNull());
+
+        auto label = FormElement::label(QStringLiteral("Bridge"), QStringLiteral("office"));
+        label->setImageName(QStringLiteral("bridge"));
+        FormCell labelCell(label.get(), appearance, 60);
+        QVERIFY(!labelCell.imageLabel()->pixmap().isNull());
+        QCOMPARE(labelCell.valueLabel()->text(), QStringLiteral("office"));
+    }
+
     void heights_data()
     {
         QTest::addColumn<qint64>("rows");
@@ -1043,6 +1112,7 @@ private slots:
         QCOMPARE(form->title(), QStringLiteral("Order"));
         FormSortingList *rows = form->quickDialogTableView()->sortingList("sortingSection");
         QVERIFY(rows);
+        QCOMPARE(rows->accessibleName(), QStringLiteral("Order"));
         QStringList shown;
         for (int i = 0; i < rows->count(); ++i)
             shown.append(rows->item(i)->text());

@@ -171,28 +171,22 @@ void FormCell::buildEntry()
 
 void FormCell::buildRadio()
 {
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(TextMargin, 4, int(m_appearance.cellBorderWidth), 4);
-    if (!m_element->itemImages().isEmpty()) {
+    if (!m_element->itemImages().isEmpty())
         makeImage(m_element->selectedImageName());
-        layout->addWidget(m_imageLabel);
-    }
-    m_titleLabel = makeTitle();
-    m_titleLabel->setFixedWidth(int(std::ceil(m_titleColumnWidth)));
-    layout->addWidget(m_titleLabel);
+    if (!m_element->title().isEmpty())
+        m_titleLabel = makeTitle();
     auto *list = new QComboBox(this);
     list->setObjectName(m_element->key());
     list->setFont(m_appearance.valueFont);
+    list->setFrame(false);
     list->addItems(m_element->items());
     list->setAccessibleName(accessibleNameOf(m_element));
-    list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     for (int i = 0; i < list->count(); ++i)
         list->setItemData(i, list->itemText(i), Qt::AccessibleTextRole);
     connect(list, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_element->setSelected(index);
         showImage(m_element->selectedImageName());
     });
-    layout->addWidget(list, 1);
     m_control = list;
     setMinimumHeight(m_appearance.cellHeight);
 }
@@ -317,15 +311,15 @@ QRectF FormCell::entryFrame(double titleColumnWidth, bool hasTitle, double image
     return { 10, 10, width - 10 - m, height - 20 };
 }
 
-void FormCell::layoutEntry()
+void FormCell::layoutColumn()
 {
-    QLineEdit *field = textField();
-    if (!field)
+    if (!m_control || !m_element->hasTitleColumn())
         return;
+    QLineEdit *field = textField();
     const double imageWidth = m_imageLabel ? ImageSide : 0;
     const QRectF frame = entryFrame(m_titleColumnWidth, m_titleLabel != nullptr, imageWidth,
-        field->isClearButtonEnabled(), width(), height(), m_appearance.cellBorderWidth);
-    field->setGeometry(frame.toRect());
+        field && field->isClearButtonEnabled(), width(), height(), m_appearance.cellBorderWidth);
+    m_control->setGeometry(frame.toRect());
     double x = TextMargin;
     if (m_imageLabel) {
         m_imageLabel->move(int(x), (height() - ImageSide) / 2);
@@ -339,7 +333,7 @@ void FormCell::layoutEntry()
 void FormCell::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    layoutEntry();
+    layoutColumn();
 }
 
 bool FormCell::eventFilter(QObject *watched, QEvent *event)

@@ -18,10 +18,10 @@ class FormSwitch;
 // optional themed image. Every change the user makes is written back into
 // the element at once; updateFromElement() shows the element's state again.
 //
-// Text entries of a section line up in one column: with t the section's
-// title column width, m the right margin (10 with a clear button, 15
+// Text entries and choice lists of a section line up in one column: with t
+// the section's title column width, m the right margin (10 with a clear button, 15
 // without), b the appearance's cell border width, W the cell's width and H
-// its height, an entry with a title takes (t + 20, 10, W - t - b - m, H - 20);
+// its height, an entry (or list) with a title takes (t + 20, 10, W - t - b - m, H - 20);
 // one without title or image (10, 10, W - 10 - m, H - 20); one with an image
 // g wide (plus 16) and no title (g + 10, 10, W - 10 - g - m, H - 20).
 //
@@ -80,7 +80,7 @@ private:
     QLabel *makeTitle();
     void makeImage(const QString &name);
     void showImage(const QString &name);
-    void layoutEntry();
+    void layoutColumn();
 
     FormElement *m_element;
     FormAppearance m_appearance;

@@ -56,6 +56,10 @@ public:
     // True for the kinds whose value a record's key fills and a save reads.
     bool isBound() const;
     bool isTextEntry() const { return m_kind == Kind::Entry || m_kind == Kind::Number; }
+    // Text entries and choice lists share their section's title column.
+    bool hasTitleColumn() const { return isTextEntry() || m_kind == Kind::Radio; }
+    // An image before the title: its own, or a list's item images.
+    bool hasImage() const { return !m_imageName.isEmpty() || !m_itemImages.isEmpty(); }
 
     // The bound value: the text of an entry, the number of a number entry
     // (nil while empty or not a number), the chosen item's text of a radio

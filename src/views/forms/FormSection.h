@@ -39,7 +39,7 @@ public:
     // The keys of the elements in their current order.
     QStringList elementKeys() const;
 
-    // The width of the title column of the section's text entries, measured
+    // The width of the title column of the section's entries and lists, measured
     // once when the section is first laid out and kept.
     std::optional<double> titleColumnWidth() const { return m_titleColumnWidth; }
     void setTitleColumnWidth(double width) { m_titleColumnWidth = width; }

@@ -6,13 +6,13 @@
 #include <algorithm>
 
 FormSortingList::FormSortingList(
-    FormSection *section, const FormAppearance &appearance, QWidget *parent)
+    FormSection *section, const FormAppearance &appearance, const QString &name, QWidget *parent)
     : QListWidget(parent)
     , m_section(section)
     , m_rowHeight(appearance.cellHeight)
 {
     setObjectName(section->key().isEmpty() ? QStringLiteral("sortingSection") : section->key());
-    setAccessibleName(section->title());
+    setAccessibleName(name);
     setFont(appearance.labelFont);
     setFrameShape(QFrame::NoFrame);
     setDragDropMode(QAbstractItemView::InternalMove);

@@ -16,8 +16,10 @@ class FormSortingList : public QListWidget
 {
     Q_OBJECT
 public:
-    FormSortingList(
-        FormSection *section, const FormAppearance &appearance, QWidget *parent = nullptr);
+    // `name` is what assistive tools call the list: the section's title, or
+    // the form's when the section has none.
+    FormSortingList(FormSection *section, const FormAppearance &appearance, const QString &name,
+        QWidget *parent = nullptr);
 
     FormSection *section() const { return m_section; }
     // The keys of the items, top to bottom.

@@ -46,10 +46,10 @@ double FormTableView::titleColumnWidth(FormSection *section, const FormAppearanc
         return *kept;
     double widest = 0;
     for (const FormElement *element : section->elements()) {
-        if (!element->isTextEntry() || element->title().isEmpty())
+        if (!element->hasTitleColumn() || element->title().isEmpty())
             continue;
         double width = titleWidth(element->title(), appearance);
-        if (!element->imageName().isEmpty())
+        if (element->hasImage())
             width += FormCell::ImageSide + 16;
         widest = std::max(widest, width);
     }
@@ -58,20 +58,14 @@ double FormTableView::titleColumnWidth(FormSection *section, const FormAppearanc
     return t;
 }
 
-double FormTableView::choiceColumnWidth(
-    const FormSection *section, const FormAppearance &appearance)
-{
-    double widest = 0;
-    for (const FormElement *element : section->elements()) {
-        if (element->kind() == FormElement::Kind::Radio)
-            widest = std::max(widest, titleWidth(element->title(), appearance));
-    }
-    return widest + 10;
-}
-
 void FormTableView::build()
 {
-    delete m_content.data();
+    // A rebuild may come from a click inside the rows (a save that goes on
+    // with a fresh row): the old rows go once that click has finished.
+    if (QWidget *old = takeWidget()) {
+        old->hide();
+        old->deleteLater();
+    }
     m_cells.clear();
     m_sortingLists.clear();
 
@@ -120,15 +114,13 @@ void FormTableView::build()
                 layout->addWidget(group);
                 continue;
             }
-            auto *list = new FormSortingList(section, appearance, group);
+            const QString name = section->title().isEmpty() ? m_root->title() : section->title();
+            auto *list = new FormSortingList(section, appearance, name, group);
             rows->addWidget(list);
             m_sortingLists.append(list);
         } else {
-            const double entryColumn = titleColumnWidth(section, appearance);
-            const double choiceColumn = choiceColumnWidth(section, appearance);
+            const double column = titleColumnWidth(section, appearance);
             for (FormElement *element : section->elements()) {
-                const double column
-                    = element->kind() == FormElement::Kind::Radio ? choiceColumn : entryColumn;
                 auto *cell = new FormCell(element, appearance, column, group);
                 connect(cell, &FormCell::actionTriggered, this, &FormTableView::actionTriggered);
                 connect(

@@ -38,12 +38,10 @@ public:
     FormSortingList *sortingList(const QString &sectionKey) const;
 
     // The width t of a section's title column: the widest title of its text
-    // entries on one line in the label font (17 points when the font has no
-    // size), plus the image width and 16 for an entry with an image, plus 10.
-    // Measured once per section and kept there.
+    // entries and choice lists on one line in the label font (17 points when
+    // the font has no size), plus the image width and 16 for one with an
+    // image, plus 10. Measured once per section and kept there.
     static double titleColumnWidth(FormSection *section, const FormAppearance &appearance);
-    // The same rule over the section's choice lists, for their own column.
-    static double choiceColumnWidth(const FormSection *section, const FormAppearance &appearance);
 
     QSize sizeHint() const override;
 
