@@ -52,18 +52,23 @@ class QLineEdit;
 //   Q_INVOKABLE bool saveRow(const QVariant &record);
 //   Q_INVOKABLE bool saveRow(const QVariant &record, QObject *sender);
 //   Q_INVOKABLE QVariant getnewRow();
-// `record` holds QObject* for stored records (Bridge, Server: cast it with
-// qobject_cast), or the edited copy of a value record (Filter, Sort,
-// QVariantMap); the form's currentRow() still holds the value as it was
-// shown, so a list can tell which entry is being edited. saveRow answers
+// For a stored record (Bridge, Server) `record` holds the record itself as
+// QObject* (qobject_cast it), with the typed values written in just before
+// the call and put back when saveRow refuses or throws; saveRow saves it
+// (ManagedObject::Save() inserts a record that is in no context, such as a
+// new one a list reload dropped). For a value record (Filter, Sort,
+// QVariantMap) `record` is the edited copy, while the form's currentRow()
+// still holds the value as it was shown, so that a list can tell which
+// entry is being edited and keeps only what it accepted. saveRow answers
 // false after showing its own message; the form then stays open with the
 // user's input. For the asynchronous form, answering true means the save is
 // under way and the data controller calls the sender's afterSave() when it
-// succeeded.
+// succeeded. getnewRow answers the fresh record a continue-add form shows.
 //
-// Leaving a form unsaved after an add (lastClickedButton 1) or an edit (2)
-// rolls the store back, which drops a record the data controller inserted
-// for the add; the record itself is only ever changed by an accepted save.
+// The widgets edit the elements, never the record, so reloading a list
+// while a form is open loses nothing. Leaving a form unsaved after an add
+// (lastClickedButton 1) or an edit (2) rolls the store back, which drops a
+// record the data controller inserted for the add.
 //
 // Owned by the navigation stack or the popover that shows it; the root is
 // shared with whoever built it until then. Main thread only, but for the
