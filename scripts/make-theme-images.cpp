@@ -1,8 +1,9 @@
-// Draws the app's icons, bar images and background patterns into
-// resources/images/. Run by hand after changing a picture:
+// Draws the app's icons, bar images, background patterns and launch images
+// into resources/images/. Run by hand from the project folder after changing
+// a picture:
 //   g++ -std=c++20 -fPIC scripts/make-theme-images.cpp \
-//       $(pkg-config --cflags --libs Qt6Gui) -o /tmp/make-theme-images
-//   QT_QPA_PLATFORM=offscreen /tmp/make-theme-images resources/images
+//       $(pkg-config --cflags --libs Qt6Gui) -o build/make-theme-images
+//   QT_QPA_PLATFORM=offscreen build/make-theme-images resources/images
 // and list new files in src/core/ostrada_images.qrc.
 // Icons are black on transparent at twice their 25-point size, so that the
 // app can tint them with any theme colour.
@@ -465,6 +466,24 @@ void drawBackgrounds()
         p.drawLine(12, 12, 12, 24);
     });
 }
+// The launch images: the first screen's frame in the default theme (the
+// navigation bar, the toolbar and the background pattern between them)
+// without content, at the phone's and the tablet's window size.
+void drawLaunchImages()
+{
+    const QImage tile(outDir + "/TinyGrid.png");
+    const QColor bar(0, 144, 223);
+    for (const auto &[name, size] : { std::pair { "LaunchPhone", QSize(375, 667) },
+             std::pair { "LaunchTablet", QSize(1024, 768) } }) {
+        QImage image(size, QImage::Format_RGB32);
+        QPainter p(&image);
+        p.fillRect(image.rect(), QBrush(tile));
+        p.fillRect(0, 0, size.width(), 44, bar);
+        p.fillRect(0, size.height() - 44, size.width(), 44, bar);
+        p.end();
+        save(image, QString::fromLatin1(name) + ".png");
+    }
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -475,5 +494,6 @@ int main(int argc, char **argv)
     drawIcons();
     drawBars();
     drawBackgrounds();
+    drawLaunchImages();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "screens/ScreenData.h"
 #include "utilities/DeviceHelper.h"
 #include "utilities/ExceptionGuard.h"
+#include "utilities/LocalizedStrings.h"
 #include "utilities/MessageHelper.h"
 #include "views/NavigationController.h"
 #include "views/ProgressOverlay.h"
@@ -105,9 +106,8 @@ void BaseViewController::initProperties()
         if (!controller) {
             delete instance;
             throw Exception(QStringLiteral("ScreenException"),
-                QStringLiteral("The screen \"%1\" names a data controller that "
-                               "cannot be made: %2.")
-                    .arg(record->id(), QString::fromLatin1(type->className())));
+                LocalizedStrings::DataControllerNotMade(
+                    record->id(), QString::fromLatin1(type->className())));
         }
         m_dataController.reset(controller);
         m_dataController->setViewController(this);
@@ -269,7 +269,7 @@ void BaseViewController::ShowDetail(
     guarded([&] {
         if (!detailType) {
             throw Exception(QStringLiteral("FormException"),
-                QStringLiteral("This screen has no detail form."));
+                LocalizedStrings::FormNotShown(LocalizedStrings::Detail()));
         }
         struct Built
         {
@@ -307,7 +307,7 @@ void BaseViewController::ShowDetail(
                         return;
                     if (!built.root) {
                         throw Exception(QStringLiteral("FormException"),
-                            QStringLiteral("The form \"%1\" cannot be shown.").arg(className));
+                            LocalizedStrings::FormNotShown(className));
                     }
                     presentDetail(built.root, row, push);
                 });

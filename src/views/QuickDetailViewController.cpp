@@ -180,8 +180,7 @@ QuickDetailViewController *QuickDetailViewController::controllerForRoot(
     auto *form = qobject_cast<QuickDetailViewController *>(instance);
     if (!form) {
         delete instance;
-        throw Exception(QStringLiteral("FormException"),
-            QStringLiteral("The form \"%1\" cannot be shown.").arg(name));
+        throw Exception(QStringLiteral("FormException"), LocalizedStrings::FormNotShown(name));
     }
     form->initWithRoot(root);
     return form;

@@ -33,7 +33,8 @@ FormKeyboardBar::FormKeyboardBar(QWidget *parent)
     space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     addWidget(space);
 
-    const QString doneTitle = QCoreApplication::translate("LocalizedStrings", "Done");
+    // The Done of every keyboard bar, from the keyboard controls' own table.
+    const QString doneTitle = QCoreApplication::translate("ZuvKeyboardControls", "Done");
     m_done = theme->createBarButtonItemWithTitle(doneTitle, this, SLOT(donePressed()), this);
     if (QWidget *button = m_done->defaultWidget()) {
         button->setObjectName(QStringLiteral("done"));
