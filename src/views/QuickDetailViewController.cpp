@@ -200,7 +200,7 @@ void QuickDetailViewController::initWithRoot(const std::shared_ptr<FormRoot> &ro
     setTitle(m_root->title());
 }
 
-void QuickDetailViewController::setQuickDialogTableView(FormTableView *tableView)
+void QuickDetailViewController::setTableView(FormTableView *tableView)
 {
     setCurrentStyle(TrelkAppDelegate::ApplicationDelegate()
             ? TrelkAppDelegate::ApplicationDelegate()->currentStyle()
@@ -216,7 +216,7 @@ void QuickDetailViewController::setQuickDialogTableView(FormTableView *tableView
     tableView->viewport()->setAutoFillBackground(true);
 }
 
-FormTableView *QuickDetailViewController::quickDialogTableView() const
+FormTableView *QuickDetailViewController::tableView() const
 {
     return m_tableView;
 }
@@ -295,7 +295,7 @@ void QuickDetailViewController::buildView()
     layout->addWidget(bar);
     m_keyboardBar = bar;
     setView(container);
-    guarded([&] { setQuickDialogTableView(table); });
+    guarded([&] { setTableView(table); });
 
     auto refreshBar = [this] {
         if (m_keyboardBar)

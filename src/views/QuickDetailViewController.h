@@ -117,10 +117,10 @@ public:
     // view loads.
     void initWithRoot(const std::shared_ptr<FormRoot> &root);
     FormRoot *root() const { return m_root.get(); }
-    FormTableView *quickDialogTableView() const;
+    FormTableView *tableView() const;
     // The form library's hand-over of the table: takes the current theme,
     // paints the table with its background colour.
-    void setQuickDialogTableView(FormTableView *tableView);
+    void setTableView(FormTableView *tableView);
     FormKeyboardBar *keyboardBar() const;
     // The text entries the keyboard bar walks.
     QList<QLineEdit *> textFields() const;

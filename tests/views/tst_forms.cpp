@@ -356,12 +356,12 @@ class TestForms : public QObject
 
     static QLineEdit *field(QuickDetailViewController *form, const QString &key)
     {
-        return qobject_cast<QLineEdit *>(form->quickDialogTableView()->controlForKey(key));
+        return qobject_cast<QLineEdit *>(form->tableView()->controlForKey(key));
     }
 
     static QComboBox *list(QuickDetailViewController *form, const QString &key)
     {
-        return qobject_cast<QComboBox *>(form->quickDialogTableView()->controlForKey(key));
+        return qobject_cast<QComboBox *>(form->tableView()->controlForKey(key));
     }
 
     static void typeInto(QLineEdit *field, const QString &text)
@@ -963,7 +963,7 @@ private slots:
         QCOMPARE(list(form, "Header")->currentIndex(), -1);
         QCOMPARE(list(form, "Header")->itemText(0), QStringLiteral("None"));
         auto *ascending = qobject_cast<FormSwitch *>(
-            form->quickDialogTableView()->controlForKey(QStringLiteral("Ascending")));
+            form->tableView()->controlForKey(QStringLiteral("Ascending")));
         QVERIFY(ascending);
         QVERIFY(ascending->isChecked());
 
@@ -1106,11 +1106,9 @@ private slots:
         QPointer<OrderingDetailViewController> form
             = showForm<OrderingDetailViewController>(host, QVariantMap());
         QVERIFY(form);
-        DeviceProfile::current().setDefaultScreenSize(QSize(768, 1024));
-        m_window->resize(768, 1024);
         QCOMPARE(form->popupContentSize(), QSizeF(400, 300));
         QCOMPARE(form->title(), QStringLiteral("Order"));
-        FormSortingList *rows = form->quickDialogTableView()->sortingList("sortingSection");
+        FormSortingList *rows = form->tableView()->sortingList("sortingSection");
         QVERIFY(rows);
         QCOMPARE(rows->accessibleName(), QStringLiteral("Order"));
         QStringList shown;
@@ -1131,8 +1129,8 @@ private slots:
             = showForm<OrderingDetailViewController>(host, QVariantMap());
         QVERIFY(form);
         QCOMPARE(form->popupContentSize().height(), 150.0);
-        QVERIFY(!form->quickDialogTableView()->sortingList("sortingSection"));
-        QCOMPARE(form->quickDialogTableView()->cells().size(), 1);
+        QVERIFY(!form->tableView()->sortingList("sortingSection"));
+        QCOMPARE(form->tableView()->cells().size(), 1);
         clickSave(form);
         QCOMPARE(host->navigationController()->topViewController(), form.data());
         QVERIFY(AlertCenter::instance()->visibleAlerts().isEmpty());
@@ -1307,7 +1305,7 @@ private slots:
             = showForm<SortDetailViewController>(host, QVariant::fromValue(Sort()));
         QVERIFY(sort);
         QCOMPARE(list(sort, "Header")->accessibleName(), QStringLiteral("Column"));
-        QCOMPARE(sort->quickDialogTableView()->controlForKey("Ascending")->accessibleName(),
+        QCOMPARE(sort->tableView()->controlForKey("Ascending")->accessibleName(),
             QStringLiteral("Ascending"));
         for (QWidget *control : sort->view()->findChildren<QWidget *>()) {
             const bool acted = qobject_cast<QLineEdit *>(control)
