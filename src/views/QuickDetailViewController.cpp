@@ -356,15 +356,16 @@ bool QuickDetailViewController::saveRecord(const QVariantMap &values, bool withS
     bool accepted = false;
     // A refusal, or an exception on its way to the user, puts the record back.
     auto restore = qScopeGuard([&] {
-        if (!accepted && isObject)
+        if (accepted)
+            return;
+        if (isObject)
             FormBinding::restoreValues(record, previous);
+        m_pendingSave.reset();
     });
     FormBinding::setValuesForKeys(record, values);
     if (withSender) {
         m_pendingSave = PendingSave { record, previous };
         accepted = callSaveRow(callingDataController(), record, this).value_or(false);
-        if (!accepted)
-            m_pendingSave.reset();
         return accepted;
     }
     const std::optional<bool> answer = callSaveRow(callingDataController(), record, nullptr);

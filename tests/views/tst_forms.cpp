@@ -1360,6 +1360,22 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(content->view()));
             grab(content->view(), QStringLiteral("form-filter-popover.png"));
         }
+
+        // A row's detail, pushed on both devices.
+        const QList<ResponseColumn> columns {
+            ResponseColumn(QStringLiteral("Name"), QStringLiteral("Name"), 1),
+            ResponseColumn(QStringLiteral("Definition"), QStringLiteral("Definition"), 2),
+        };
+        ResponseRow row;
+        row.appendColumn(1, QStringLiteral("Customers"));
+        row.appendColumn(2,
+            QStringLiteral("CREATE TABLE Customers (Id int primary key, Name varchar(80) not "
+                           "null, City varchar(40), Created datetime default now())"));
+        auto *detail = QuickDetailViewController::controllerForRoot(
+            ResponseRowDetailViewController::createResponseRowDetailWithTitle(
+                QStringLiteral("Customers"), columns, row, host));
+        m_window->navigationController()->push(detail, false);
+        grab(m_window.get(), QStringLiteral("form-rowdetail-%1.png").arg(device));
     }
 
 private:

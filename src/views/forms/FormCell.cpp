@@ -212,6 +212,7 @@ void FormCell::buildLabel()
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(TextMargin, 4, int(m_appearance.cellBorderWidth), 4);
+    layout->setSpacing(TextMargin);
     if (!m_element->imageName().isEmpty()) {
         makeImage(m_element->imageName());
         layout->addWidget(m_imageLabel);
