@@ -977,5 +977,13 @@ Debug details follow:
         <source>Done</source>
         <translation>Done</translation>
     </message>
+    <message>
+        <source>Previous</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
 </context>
 </TS>

@@ -20,9 +20,12 @@
 #include "views/SimplePopupViewController.h"
 #include "views/ToolBar.h"
 #include "views/VyxPopoverController.h"
+#include "views/ZuvKeyboardControls.h"
 #include "views/forms/FormBinding.h"
 
+#include <QApplication>
 #include <QFutureWatcher>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPointer>
 #include <QScopeGuard>
@@ -49,6 +52,8 @@ BaseViewController::BaseViewController(QObject *parent)
 
 BaseViewController::~BaseViewController()
 {
+    if (m_keyboardControls)
+        m_keyboardControls->clearTextFields();
     // The toolbars' buttons point at the data controller: they go first.
     m_toptoolBar.reset();
     m_toolBar.reset();
@@ -141,6 +146,19 @@ void BaseViewController::setBackGround()
 void BaseViewController::viewDidLoad()
 {
     guarded([&] { OrietnationViewController::viewDidLoad(); });
+    // Stands in for the text fields' delegate: a field of this screen that
+    // takes the keyboard has begun editing.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (!now || !isViewLoaded() || !view()->isAncestorOf(now))
+            return;
+        guarded([&] {
+            if (auto *field = qobject_cast<QLineEdit *>(now))
+                textFieldDidBeginEditing(field);
+            else if (ZuvKeyboardControls::isTextView(now))
+                textViewDidBeginEditing(now);
+        });
+    });
+    guarded([&] { reloadKeyboardControls(); });
 }
 
 void BaseViewController::viewWillAppear(bool animated)
@@ -477,6 +495,54 @@ bool BaseViewController::isButtonInTopBar(const QWidget *button) const
 {
     NavigationController *navigation = navigationController();
     return navigation && button && navigation->navigationBar()->isAncestorOf(button);
+}
+
+QList<QWidget *> BaseViewController::getTextFields()
+{
+    return {};
+}
+
+ZuvKeyboardControls *BaseViewController::keyboardControls() const
+{
+    return m_keyboardControls;
+}
+
+void BaseViewController::reloadKeyboardControls()
+{
+    const QList<QWidget *> fields = getTextFields();
+    if (!m_keyboardControls) {
+        if (fields.isEmpty() || !isViewLoaded())
+            return;
+        m_keyboardControls = new ZuvKeyboardControls(view());
+        m_keyboardControls->setDelegate(this);
+    }
+    m_keyboardControls->setTextFields(fields);
+    m_keyboardControls->reloadTextFields();
+}
+
+void BaseViewController::textFieldDidBeginEditing(QLineEdit *textField)
+{
+    if (m_keyboardControls && m_keyboardControls->textFields().contains(textField))
+        m_keyboardControls->setActiveTextField(textField);
+}
+
+void BaseViewController::textViewDidBeginEditing(QWidget *textView)
+{
+    if (m_keyboardControls && m_keyboardControls->textFields().contains(textView))
+        m_keyboardControls->setActiveTextField(textView);
+}
+
+void BaseViewController::keyboardControlsDonePressed(ZuvKeyboardControls *controls)
+{
+    if (QWidget *field = controls ? controls->activeTextField() : nullptr)
+        field->clearFocus();
+}
+
+void BaseViewController::keyboardControlsPreviousNextPressed(
+    ZuvKeyboardControls *, int, QWidget *field)
+{
+    if (field)
+        field->setFocus(Qt::TabFocusReason);
 }
 
 ProgressOverlay *BaseViewController::HUD() const

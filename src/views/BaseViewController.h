@@ -4,6 +4,7 @@
 #include "views/OrietnationViewController.h"
 #include "views/SimplePopoverControllerDelegate.h"
 #include "views/VyxPopoverControllerDelegate.h"
+#include "views/ZuvKeyboardControlsDelegate.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -14,11 +15,13 @@ class BaseDataController;
 class FormRoot;
 class Parent;
 class ProgressOverlay;
+class QLineEdit;
 class QWidget;
 class ScreenData;
 class SimplePopupViewController;
 class ToolBar;
 class VyxPopoverController;
+class ZuvKeyboardControls;
 struct QMetaObject;
 
 // Turns a screen definition into a working screen: makes the data
@@ -27,7 +30,8 @@ struct QMetaObject;
 // behalf and turns a failed transport into an "Error" alert, opens detail
 // forms, shows popovers and popups (at most one arrow popover at a time),
 // prepares the generic segue to a child screen (a new navigation node and
-// the child's definition) and pops back to an ancestor screen. Every
+// the child's definition) and pops back to an ancestor screen; the keyboard
+// bar walks its text fields while one of them is edited. Every
 // entry point from the user interface is guarded: an exception shows its
 // alert and the screen stays as far as it got.
 //
@@ -38,7 +42,8 @@ struct QMetaObject;
 class BaseViewController : public OrietnationViewController,
                            public BridgeCallerProtocol,
                            public VyxPopoverControllerDelegate,
-                           public SimplePopoverControllerDelegate
+                           public SimplePopoverControllerDelegate,
+                           public ZuvKeyboardControlsDelegate
 {
     Q_OBJECT
 public:
@@ -129,6 +134,26 @@ public:
     // True when the widget lies in the navigation bar.
     bool isButtonInTopBar(const QWidget *button) const;
 
+    // --- keyboard bar
+    // The text fields (QLineEdit) and text views (QPlainTextEdit, QTextEdit)
+    // the keyboard bar serves, in walking order; none in the base.
+    virtual QList<QWidget *> getTextFields();
+    // The bar of this screen's fields, docked at the bottom of its view; made
+    // when the view loads and getTextFields() answers any, else null.
+    ZuvKeyboardControls *keyboardControls() const;
+    // Serves getTextFields() again, for a screen whose fields changed after
+    // its view loaded; the bar is made on first need.
+    void reloadKeyboardControls();
+    // A field or text view of this screen took the keyboard: it becomes the
+    // bar's active field when the bar serves it.
+    virtual void textFieldDidBeginEditing(QLineEdit *textField);
+    virtual void textViewDidBeginEditing(QWidget *textView);
+    // The active field gives up the keyboard.
+    void keyboardControlsDonePressed(ZuvKeyboardControls *controls) override;
+    // The field the bar moved to takes the keyboard.
+    void keyboardControlsPreviousNextPressed(
+        ZuvKeyboardControls *controls, int direction, QWidget *field) override;
+
 protected:
     void loadView() override;
     void viewDidLoad() override;
@@ -152,4 +177,5 @@ private:
     QPointer<VyxPopoverController> m_popupController;
     QPointer<SimplePopupViewController> m_simplepopupController;
     bool m_wasInStack = false;
+    QPointer<ZuvKeyboardControls> m_keyboardControls;
 };

@@ -16,7 +16,6 @@
 #include "utilities/LocalizedStrings.h"
 #include "views/NavigationController.h"
 #include "views/forms/FormBinding.h"
-#include "views/forms/FormKeyboardBar.h"
 #include "views/forms/FormTableView.h"
 
 #include <QHash>
@@ -221,14 +220,17 @@ FormTableView *QuickDetailViewController::tableView() const
     return m_tableView;
 }
 
-FormKeyboardBar *QuickDetailViewController::keyboardBar() const
-{
-    return m_keyboardBar;
-}
-
 QList<QLineEdit *> QuickDetailViewController::textFields() const
 {
     return m_tableView ? m_tableView->textFields() : QList<QLineEdit *>();
+}
+
+QList<QWidget *> QuickDetailViewController::getTextFields()
+{
+    QList<QWidget *> fields;
+    for (QLineEdit *field : textFields())
+        fields.append(field);
+    return fields;
 }
 
 void QuickDetailViewController::setCurrentRow(const QVariant &row)
@@ -290,20 +292,13 @@ void QuickDetailViewController::buildView()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *table = new FormTableView(m_root.get(), container);
-    auto *bar = new FormKeyboardBar(container);
     layout->addWidget(table, 1);
-    layout->addWidget(bar);
-    m_keyboardBar = bar;
     setView(container);
     guarded([&] { setTableView(table); });
 
-    auto refreshBar = [this] {
-        if (m_keyboardBar)
-            m_keyboardBar->setTextFields(textFields());
-    };
-    refreshBar();
-    connect(table, &FormTableView::reloaded, this, refreshBar);
-    connect(table, &FormTableView::textFieldActivated, bar, &FormKeyboardBar::setActiveTextField);
+    // The keyboard bar is made when the view has loaded; rows made again
+    // later bring new entries.
+    connect(table, &FormTableView::reloaded, this, [this] { reloadKeyboardControls(); });
     connect(table, &FormTableView::actionTriggered, this,
         [this](const QString &action, QObject *sender) {
             guarded([&] {

@@ -14,7 +14,6 @@
 #include <optional>
 
 class BaseDataController;
-class FormKeyboardBar;
 class FormTableView;
 class QLineEdit;
 
@@ -121,9 +120,9 @@ public:
     // The form library's hand-over of the table: takes the current theme,
     // paints the table with its background colour.
     void setTableView(FormTableView *tableView);
-    FormKeyboardBar *keyboardBar() const;
     // The text entries the keyboard bar walks.
     QList<QLineEdit *> textFields() const;
+    QList<QWidget *> getTextFields() override;
 
     // --- the edited record and the screen that opened the form
     QVariant currentRow() const { return m_currentRow; }
@@ -192,7 +191,6 @@ private:
 
     std::shared_ptr<FormRoot> m_root;
     QPointer<FormTableView> m_tableView;
-    QPointer<FormKeyboardBar> m_keyboardBar;
     QVariant m_currentRow;
     bool m_shownInPopover = false;
     quint64 m_buttonWhenShown = 0;

@@ -31,11 +31,11 @@
 #include "views/OrderingDetailViewController.h"
 #include "views/QuickDetailViewController.h"
 #include "views/VyxPopoverController.h"
+#include "views/ZuvKeyboardControls.h"
 #include "views/ResponseRowDetailViewController.h"
 #include "views/SortDetailViewController.h"
 #include "views/forms/FormBinding.h"
 #include "views/forms/FormCell.h"
-#include "views/forms/FormKeyboardBar.h"
 #include "views/forms/FormSortingList.h"
 #include "views/forms/FormSwitch.h"
 #include "views/forms/FormTableView.h"
@@ -47,6 +47,7 @@
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QToolButton>
+#include <QWidgetAction>
 
 #include <memory>
 
@@ -221,6 +222,15 @@ public:
         return createServerFormWithTitle(title, QStringLiteral("ServerTestForm"));
     }
     Q_INVOKABLE bool Save(const QVariantMap &values) { return saveRecord(values); }
+    void keyboardControlsPreviousNextPressed(
+        ZuvKeyboardControls *controls, int direction, QWidget *field) override
+    {
+        moves.append({ direction, field });
+        QuickDetailViewController::keyboardControlsPreviousNextPressed(controls, direction, field);
+    }
+
+    // What the keyboard bar told the form: direction and the field moved to.
+    QList<QPair<int, QWidget *>> moves;
 };
 
 // Saved at once.
@@ -1146,10 +1156,12 @@ private slots:
         QPointer<ServerTestForm> form
             = showForm<ServerTestForm>(host, QVariant::fromValue(server));
         QVERIFY(form);
-        FormKeyboardBar *bar = form->keyboardBar();
+        ZuvKeyboardControls *bar = form->keyboardControls();
+        QVERIFY(bar);
         QVERIFY(!bar->isVisible());
         QCOMPARE(bar->textFields().size(), 5);
-        MPSegmentedButton *moves = bar->previousNextControl();
+        MPSegmentedButton *moves = bar->segmentedPreviousNext();
+        using Move = QPair<int, QWidget *>;
 
         QTest::mouseClick(field(form, "name"), Qt::LeftButton);
         QTRY_COMPARE(bar->activeTextField(), field(form, "name"));
@@ -1158,20 +1170,28 @@ private slots:
         QVERIFY(moves->isEnabledForSegment(1));
 
         QTest::mouseClick(moves->segment(1), Qt::LeftButton);
+        QCOMPARE(form->moves.last(), Move(1, field(form, "server")));
         QTest::mouseClick(moves->segment(1), Qt::LeftButton);
         QCOMPARE(bar->activeTextField(), field(form, "port"));
         QTRY_VERIFY(field(form, "port")->hasFocus());
         QTest::mouseClick(moves->segment(0), Qt::LeftButton);
         QCOMPARE(bar->activeTextField(), field(form, "server"));
+        QCOMPARE(form->moves.last(), Move(0, field(form, "server")));
         QTRY_VERIFY(field(form, "server")->hasFocus());
+        QVERIFY(bar->isVisible());
         QTest::mouseClick(moves->segment(1), Qt::LeftButton);
         QTest::mouseClick(moves->segment(1), Qt::LeftButton);
         QTest::mouseClick(moves->segment(1), Qt::LeftButton);
         QCOMPARE(bar->activeTextField(), field(form, "password"));
         QVERIFY(moves->isEnabledForSegment(0));
         QVERIFY(!moves->isEnabledForSegment(1));
+        // Next on the last entry goes nowhere, and tells nobody.
+        const auto told = form->moves.size();
+        bar->next();
+        QCOMPARE(bar->activeTextField(), field(form, "password"));
+        QCOMPARE(form->moves.size(), told);
 
-        QTest::mouseClick(bar->doneButton(), Qt::LeftButton);
+        QTest::mouseClick(bar->buttonDone()->defaultWidget(), Qt::LeftButton);
         QVERIFY(!bar->isVisible());
         QVERIFY(!field(form, "password")->hasFocus());
         QVERIFY(!bar->activeTextField());
@@ -1305,12 +1325,12 @@ private slots:
         QVERIFY(server);
         QCOMPARE(field(server, "name")->accessibleName(), QStringLiteral("Name"));
         QCOMPARE(field(server, "password")->accessibleName(), QStringLiteral("Password"));
-        server->keyboardBar()->setActiveTextField(field(server, "name"));
-        QCOMPARE(server->keyboardBar()->doneButton()->accessibleName(), QStringLiteral("Done"));
-        QCOMPARE(server->keyboardBar()->previousNextControl()->segment(0)->accessibleName(),
-            QStringLiteral("Previous"));
-        QCOMPARE(server->keyboardBar()->previousNextControl()->segment(1)->accessibleName(),
-            QStringLiteral("Next"));
+        ZuvKeyboardControls *bar = server->keyboardControls();
+        bar->setActiveTextField(field(server, "name"));
+        QCOMPARE(bar->buttonDone()->defaultWidget()->accessibleName(), QStringLiteral("Done"));
+        QCOMPARE(
+            bar->segmentedPreviousNext()->segment(0)->accessibleName(), QStringLiteral("Previous"));
+        QCOMPARE(bar->segmentedPreviousNext()->segment(1)->accessibleName(), QStringLiteral("Next"));
         m_window->navigationController()->pop(false);
 
         QPointer<SortDetailViewController> sort
