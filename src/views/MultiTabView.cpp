@@ -13,6 +13,7 @@
 #include "views/ViewAdditions.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -67,7 +68,9 @@ MultiTabView::MultiTabView(
             QRect(0, 0, AddButtonWidth, StripHeight), host);
         add->setObjectName(QStringLiteral("addTab"));
         add->setAccessibleName(LocalizedStrings::Add());
-        fillWith(add, theme()->toolbarColor());
+        add->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0px; "
+                                          "background-color: %1; }")
+                .arg(theme()->toolbarColor().name()));
         connect(add, &QAbstractButton::clicked, this, [this] { newTab(); });
         add->show();
         m_addButton = add;
@@ -314,6 +317,8 @@ QPushButton *MultiTabView::makeCell()
     label->setFont(theme()->MetroRowLabelFont());
     label->setAlignment(Qt::AlignCenter);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Inside a button a label would take the button's text colour.
+    label->setForegroundRole(QPalette::WindowText);
     auto *close = new UIImageButton(QStringLiteral("closetab"), nullptr, nullptr, CloseButtonTag,
         QRect(0, 0, CloseButtonSide, CloseButtonSide), cell);
     close->setAccessibleName(LocalizedStrings::Close());
@@ -341,8 +346,12 @@ void MultiTabView::fillCell(int index)
     auto *label = qobject_cast<QLabel *>(ViewTag::viewWithTag(cell, LabelTag));
     auto *close = qobject_cast<UIImageButton *>(ViewTag::viewWithTag(cell, CloseButtonTag));
     label->setGeometry(cell->rect());
-    label->setText(page->title());
+    // A title too long for its tab ends in an ellipsis, clear of the close
+    // button; the whole title stays the tab's name and tip.
+    const int room = cell->width() - 2 * CloseButtonSide;
+    label->setText(QFontMetrics(label->font()).elidedText(page->title(), Qt::ElideRight, room));
     cell->setAccessibleName(page->title());
+    cell->setToolTip(page->title());
     close->setExtraData(QVariant::fromValue(static_cast<QObject *>(page)));
     close->setVisible(!(index == 0 && m_stickyFirstTab));
     close->raise();
