@@ -70,7 +70,7 @@ MultiTabView::MultiTabView(
         add->setAccessibleName(LocalizedStrings::Add());
         add->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0px; "
                                           "background-color: %1; }")
-                .arg(theme()->toolbarColor().name()));
+                               .arg(theme()->toolbarColor().name()));
         connect(add, &QAbstractButton::clicked, this, [this] { newTab(); });
         add->show();
         m_addButton = add;
@@ -122,8 +122,8 @@ QRect MultiTabView::stripFrame() const
     const QPointF inset = DeviceHelper::safeArea();
     const int left = int(inset.x());
     const int width = (host ? host->width() : 0) - left - (m_addButton ? AddButtonWidth : 0);
-    return QRect(left + m_position.x(), int(inset.y()) + m_position.y(), qMax(0, width),
-        StripHeight);
+    return QRect(
+        left + m_position.x(), int(inset.y()) + m_position.y(), qMax(0, width), StripHeight);
 }
 
 QRect MultiTabView::pageFrame() const
@@ -366,8 +366,8 @@ void MultiTabView::highlight(int index, bool selected)
     fillWith(cell, selected ? theme()->toolbarColor() : theme()->dimmedToolbarColor());
     if (auto *label = qobject_cast<QLabel *>(ViewTag::viewWithTag(cell, LabelTag))) {
         QPalette colours = label->palette();
-        colours.setColor(QPalette::WindowText,
-            selected ? theme()->labelColor() : theme()->toolbarColor());
+        colours.setColor(
+            QPalette::WindowText, selected ? theme()->labelColor() : theme()->toolbarColor());
         label->setPalette(colours);
     }
 }

@@ -19,7 +19,8 @@ class TabPage : public QObject
 {
     Q_OBJECT
 public:
-    TabPage(ViewController *controller, const QString &title, int index, QObject *parent = nullptr);
+    TabPage(
+        ViewController *controller, const QString &title, int index, QObject *parent = nullptr);
 
     QString title() const { return m_title; }
     void setTitle(const QString &title) { m_title = title; }

@@ -295,7 +295,8 @@ void ZuvKeyboardControls::setupToolbar(bool withSql, int tag)
     m_buttonSQL = nullptr;
     if (withSql) {
         const QString sql = QStringLiteral("SQL");
-        m_buttonSQL = theme->createBarButtonItemWithTitle(sql, this, SLOT(buttonSQLPressed()), bar);
+        m_buttonSQL
+            = theme->createBarButtonItemWithTitle(sql, this, SLOT(buttonSQLPressed()), bar);
         itemWidget(m_buttonSQL)->setObjectName(QStringLiteral("sql"));
         itemWidget(m_buttonSQL)->setAccessibleName(sql);
         itemWidget(m_buttonSQL)->setFocusPolicy(Qt::NoFocus);
@@ -450,8 +451,7 @@ bool ZuvKeyboardControls::eventFilter(QObject *watched, QEvent *event)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         // Another window or a menu took the keyboard for a while; the field
         // keeps it.
-        const bool away
-            = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+        const bool away = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
         QWidget *next = QApplication::focusWidget();
         bool toServed = false;
         for (const QPointer<QWidget> &field : std::as_const(m_watched))

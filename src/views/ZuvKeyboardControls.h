@@ -35,6 +35,12 @@ class SqlKeyboardView;
 // Two variants, named by the toolbar's tag: plain (100) and query (200).
 // Texts from the "ZuvKeyboardControls" table.
 //
+// A screen built on BaseViewController gets the plain bar by answering its
+// fields from getTextFields(); the begin-editing hooks make the touched
+// field the active one. A query editor (a QPlainTextEdit as text view)
+// asks for the query variant by calling addQuery() from
+// textViewDidBeginEditing(); the bar keeps it from then on.
+//
 // Owned by its host widget; serves fields it does not own (weak links);
 // the delegate is a weak link; owns its pad once made. Main thread only.
 class ZuvKeyboardControls : public QWidget,

@@ -30,10 +30,10 @@
 #include "views/NavigationController.h"
 #include "views/OrderingDetailViewController.h"
 #include "views/QuickDetailViewController.h"
-#include "views/VyxPopoverController.h"
-#include "views/ZuvKeyboardControls.h"
 #include "views/ResponseRowDetailViewController.h"
 #include "views/SortDetailViewController.h"
+#include "views/VyxPopoverController.h"
+#include "views/ZuvKeyboardControls.h"
 #include "views/forms/FormBinding.h"
 #include "views/forms/FormCell.h"
 #include "views/forms/FormSortingList.h"
@@ -1328,9 +1328,10 @@ private slots:
         ZuvKeyboardControls *bar = server->keyboardControls();
         bar->setActiveTextField(field(server, "name"));
         QCOMPARE(bar->buttonDone()->defaultWidget()->accessibleName(), QStringLiteral("Done"));
+        QCOMPARE(bar->segmentedPreviousNext()->segment(0)->accessibleName(),
+            QStringLiteral("Previous"));
         QCOMPARE(
-            bar->segmentedPreviousNext()->segment(0)->accessibleName(), QStringLiteral("Previous"));
-        QCOMPARE(bar->segmentedPreviousNext()->segment(1)->accessibleName(), QStringLiteral("Next"));
+            bar->segmentedPreviousNext()->segment(1)->accessibleName(), QStringLiteral("Next"));
         m_window->navigationController()->pop(false);
 
         QPointer<SortDetailViewController> sort

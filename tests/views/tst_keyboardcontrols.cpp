@@ -43,10 +43,7 @@ public:
         setTitle(query ? QStringLiteral("Query") : QStringLiteral("Edit"));
     }
 
-    QList<QWidget *> getTextFields() override
-    {
-        return { first, second, third, editor, notes };
-    }
+    QList<QWidget *> getTextFields() override { return { first, second, third, editor, notes }; }
     void textFieldDidBeginEditing(QLineEdit *field) override
     {
         BaseViewController::textFieldDidBeginEditing(field);
@@ -134,7 +131,10 @@ class TestKeyboardControls : public QObject
         QTRY_VERIFY(field->hasFocus());
     }
 
-    static QWidget *item(QWidgetAction *action) { return action ? action->defaultWidget() : nullptr; }
+    static QWidget *item(QWidgetAction *action)
+    {
+        return action ? action->defaultWidget() : nullptr;
+    }
 
     // The key of the pad that shows `title`, brought into sight.
     static BButton *key(SqlKeyboardView *pad, const QString &title)
@@ -325,17 +325,27 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("selectionStart");
         QTest::addColumn<int>("selectionLength");
-        QTest::newRow("empty editor") << "editor" << "" << 0 << 0 << "SELECT" << "SELECT " << 7 << 0;
-        QTest::newRow("middle of the text")
-            << "editor" << "abcdef" << 3 << 0 << "FROM" << "abcFROM def" << 8 << 0;
-        QTest::newRow("selection kept after the keyword")
-            << "editor" << "abcdef" << 2 << 2 << "SELECT" << "abSELECT cdef" << 9 << 2;
-        QTest::newRow("two words") << "editor" << "x" << 1 << 0 << "ORDER BY" << "xORDER BY " << 10
-                                   << 0;
-        QTest::newRow("star at the end") << "editor" << "a" << 1 << 0 << "*" << "a* " << 3 << 0;
-        QTest::newRow("notes view") << "notes" << "xy" << 1 << 0 << "WHERE" << "xWHERE y" << 7 << 0;
-        QTest::newRow("entry replaces its selection")
-            << "entry" << "abcdef" << 2 << 2 << "FROM" << "abFROMef" << 6 << 0;
+        QTest::newRow("empty editor") << "editor"
+                                      << "" << 0 << 0 << "SELECT"
+                                      << "SELECT " << 7 << 0;
+        QTest::newRow("middle of the text") << "editor"
+                                            << "abcdef" << 3 << 0 << "FROM"
+                                            << "abcFROM def" << 8 << 0;
+        QTest::newRow("selection kept after the keyword") << "editor"
+                                                          << "abcdef" << 2 << 2 << "SELECT"
+                                                          << "abSELECT cdef" << 9 << 2;
+        QTest::newRow("two words") << "editor"
+                                   << "x" << 1 << 0 << "ORDER BY"
+                                   << "xORDER BY " << 10 << 0;
+        QTest::newRow("star at the end") << "editor"
+                                         << "a" << 1 << 0 << "*"
+                                         << "a* " << 3 << 0;
+        QTest::newRow("notes view") << "notes"
+                                    << "xy" << 1 << 0 << "WHERE"
+                                    << "xWHERE y" << 7 << 0;
+        QTest::newRow("entry replaces its selection") << "entry"
+                                                      << "abcdef" << 2 << 2 << "FROM"
+                                                      << "abFROMef" << 6 << 0;
     }
 
     void sqlKeyGoesInAtTheCursor()
@@ -437,8 +447,10 @@ private slots:
 
         // Every control the user acts on is named by its caption.
         clickInto(plain->first);
-        QCOMPARE(bar->segmentedPreviousNext()->segment(0)->accessibleName(), QStringLiteral("Previous"));
-        QCOMPARE(bar->segmentedPreviousNext()->segment(1)->accessibleName(), QStringLiteral("Next"));
+        QCOMPARE(bar->segmentedPreviousNext()->segment(0)->accessibleName(),
+            QStringLiteral("Previous"));
+        QCOMPARE(
+            bar->segmentedPreviousNext()->segment(1)->accessibleName(), QStringLiteral("Next"));
         QCOMPARE(item(bar->buttonDone())->accessibleName(), QStringLiteral("Done"));
         QCOMPARE(item(bar->buttonSQL())->accessibleName(), QStringLiteral("SQL"));
         bar->setDoneTitle(QStringLiteral("Close"));
@@ -451,10 +463,10 @@ private slots:
     {
         SqlKeyboardView pad(nullptr);
         const QStringList expected { "SELECT", "*", "FROM", "WHERE", "DISTINCT", "ORDER BY",
-            "GROUP BY", "HAVING", "OR", "AND", "JOIN", "INNER", "LEFT", "RIGHT", "INSERT", "UPDATE",
-            "DELETE", "CREATE", "ALTER", "DROP", "IF", "ELIF", "CASE", "WHEN", "THEN", "BEGIN",
-            "END", "TABLE", "VIEW", "INDEX", "PROCEDURE", "FUNCTION", "CONSTRAINT", "TRIGGER",
-            "COMMIT", "ROLLBACK" };
+            "GROUP BY", "HAVING", "OR", "AND", "JOIN", "INNER", "LEFT", "RIGHT", "INSERT",
+            "UPDATE", "DELETE", "CREATE", "ALTER", "DROP", "IF", "ELIF", "CASE", "WHEN", "THEN",
+            "BEGIN", "END", "TABLE", "VIEW", "INDEX", "PROCEDURE", "FUNCTION", "CONSTRAINT",
+            "TRIGGER", "COMMIT", "ROLLBACK" };
         QCOMPARE(pad.keywords(), expected);
         const QFont small = Theme::current()->subbuttonTitleFont();
         for (int row = 0; row < pad.numberOfItems(); ++row) {

@@ -88,8 +88,9 @@ class TestTabStrip : public QObject
         MainWindow *window = showMainWindow(m_window, tablet);
         auto *screen = new TabScreen;
         window->navigationController()->push(screen, false);
-        screen->strip = sticky && addButton ? new MultiTabView(screen)
-                                            : new MultiTabView(screen, QPoint(0, 0), addButton, sticky);
+        screen->strip = sticky && addButton
+            ? new MultiTabView(screen)
+            : new MultiTabView(screen, QPoint(0, 0), addButton, sticky);
         return screen;
     }
 
@@ -195,7 +196,8 @@ private slots:
         QVERIFY(isHighlighted(strip, 0));
         QVERIFY(!isHighlighted(strip, 2));
         // The pages not shown keep their state.
-        QCOMPARE(qobject_cast<QPlainTextEdit *>(shownView(2))->toPlainText(), QStringLiteral("Stock"));
+        QCOMPARE(
+            qobject_cast<QPlainTextEdit *>(shownView(2))->toPlainText(), QStringLiteral("Stock"));
 
         strip->tabPages().at(0)->setTitle(QStringLiteral("Sales"));
         strip->refreshTitle();
@@ -217,14 +219,14 @@ private slots:
             << "C" << QStringList { "C" } << "B" << QStringList { "A", "B", "D" };
         QTest::newRow("first shown tab: the next one shows")
             << "A" << QStringList { "A" } << "B" << QStringList { "B", "C", "D" };
-        QTest::newRow("a tab after the shown one") << "B" << QStringList { "D" } << "B"
-                                                   << QStringList { "A", "B", "C" };
-        QTest::newRow("a tab before the shown one") << "D" << QStringList { "B" } << "D"
-                                                    << QStringList { "A", "C", "D" };
+        QTest::newRow("a tab after the shown one")
+            << "B" << QStringList { "D" } << "B" << QStringList { "A", "B", "C" };
+        QTest::newRow("a tab before the shown one")
+            << "D" << QStringList { "B" } << "D" << QStringList { "A", "C", "D" };
         QTest::newRow("two tabs, one after the other")
             << "B" << QStringList { "A", "D" } << "B" << QStringList { "B", "C" };
-        QTest::newRow("the last shown tab") << "D" << QStringList { "D", "C" } << "B"
-                                            << QStringList { "A", "B" };
+        QTest::newRow("the last shown tab")
+            << "D" << QStringList { "D", "C" } << "B" << QStringList { "A", "B" };
     }
 
     void closingTheTouchedTab()
