@@ -3,6 +3,7 @@
 #include "platform/DebugHelper.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
+#include "platform/SignalStack.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -202,6 +203,7 @@ namespace {
 // runs on a worker thread, once per process.
 bool probeMailProgram()
 {
+    SignalStack::installForCurrentThread();
     const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (xdgMime.isEmpty())
         return false;
