@@ -39,7 +39,9 @@ sanitize-build: deps
 	@test -f $(SANITIZE_BUILD)/build.ninja || cmake -S . -B $(SANITIZE_BUILD) $(SANITIZE_FLAGS)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
-# Tests labelled no-sanitizer (tests/CMakeLists.txt says why) are left out.
+# A test that cannot run under the sanitizers carries the CTest label
+# no-sanitizer, with the reason beside it in tests/CMakeLists.txt, and is left
+# out here only (none needs it today).
 sanitize: sanitize-build
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -LE no-sanitizer
 

@@ -15,9 +15,7 @@ include(CMakeDependentOption)
 cmake_dependent_option(OSTRADA_FUZZ "Build the libFuzzer targets in tests/fuzz" ON
     "OSTRADA_SANITIZE;CMAKE_CXX_COMPILER_ID STREQUAL Clang" OFF)
 
-# What the sanitizers need at run time, for every test of the sanitizer build:
-# leaks in the system's own libraries (fonts, graphics) are not ours to mend.
+# What the sanitizers are told at run time, for every test of that build.
 set(OSTRADA_SANITIZER_ENVIRONMENT
     "ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
-    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizers/lsan.supp:print_suppressions=0")
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
