@@ -265,9 +265,10 @@ void MultiTabView::showHideMe()
 void MultiTabView::resetTabs()
 {
     removeCurrentPage();
-    const QList<TabPage *> pages = m_tabPages;
+    // A page's own button may be what asked for this: pages go later.
+    for (TabPage *page : std::as_const(m_tabPages))
+        page->deleteLater();
     m_tabPages.clear();
-    qDeleteAll(pages);
     m_currentIndex = 0;
     reloadData();
     setVisible(false);
