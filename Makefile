@@ -5,6 +5,9 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+# Precompiled headers and ccache: the cache may take a header's compiled form
+# when its defines and time macros are the same.
+export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
 SANITIZE_BUILD ?= build-asan
 SANITIZE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
 	-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DOSTRADA_SANITIZE=ON -DOSTRADA_BENCHMARKS=OFF
