@@ -4,12 +4,17 @@
 #include <QXmlStreamReader>
 
 #include "core/TranslationLoader.h"
+#include "support/FreshAppRoot.h"
 #include "utilities/LocalizedStrings.h"
 
 class TestLocalizedStrings : public QObject
 {
     Q_OBJECT
+private:
+    FreshAppRoot m_appRoot;
+
 private slots:
+    void initTestCase() { QVERIFY(m_appRoot.setUp()); }
     void fallsBackToEnglishKey_data()
     {
         QTest::addColumn<QString>("actual");

@@ -14,6 +14,7 @@
 #include "screens/ScreenFactoryRegistry.h"
 #include "screens/ScreenIdentifiers.h"
 #include "screens/TableDataController.h"
+#include "support/FreshAppRoot.h"
 
 namespace {
 
@@ -35,7 +36,11 @@ QList<quint32> buttonsOf(const ScreenData &record)
 class TestScreenFactory : public QObject
 {
     Q_OBJECT
+private:
+    FreshAppRoot m_appRoot;
+
 private slots:
+    void initTestCase() { QVERIFY(m_appRoot.setUp()); }
     void cleanup()
     {
         for (const QString &tag : ScreenFactoryRegistry::knownTags())

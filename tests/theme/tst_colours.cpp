@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "core/UIColor.h"
+#include "support/FreshAppRoot.h"
 
 using ColourFunction = const QColor &(*)();
 Q_DECLARE_METATYPE(ColourFunction)
@@ -8,7 +9,11 @@ Q_DECLARE_METATYPE(ColourFunction)
 class TestColours : public QObject
 {
     Q_OBJECT
+private:
+    FreshAppRoot m_appRoot;
+
 private slots:
+    void initTestCase() { QVERIFY(m_appRoot.setUp()); }
     void namedColourLevels_data()
     {
         QTest::addColumn<ColourFunction>("colour");

@@ -1,7 +1,5 @@
 #include <QtTest>
 
-#include "support/TestSupport.h"
-
 #include "app/OstradaAppDelegate.h"
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
@@ -22,6 +20,8 @@
 #include "screens/ScreenIdentifiers.h"
 #include "screens/TableDataController.h"
 #include "support/BridgeDouble.h"
+#include "support/FreshAppRoot.h"
+#include "support/TestSupport.h"
 #include "utilities/OrderedDictionary.h"
 #include "views/ColumnsRowViewController.h"
 #include "views/GenericRowViewController.h"
@@ -87,6 +87,11 @@ public:
         lastSender = sender;
     }
     Q_INVOKABLE qint64 tilesButtons() { return buttonsOnTiles; }
+    Q_INVOKABLE void loadPageData(const QVariantMap &request) override
+    {
+        ++pageLoads;
+        TableDataController::loadPageData(request);
+    }
     Q_INVOKABLE void tapOnItem(qint64 index) override
     {
         TableDataController::tapOnItem(index);
@@ -96,6 +101,7 @@ public:
     QStringList searches;
     QList<qint64> taps;
     int edits = 0;
+    int pageLoads = 0;
     qint64 buttonsOnTiles = 0;
     QPointer<QObject> lastSender;
 };
@@ -249,22 +255,13 @@ class TestGridScreens : public QObject
         return screen->HUD() && screen->HUD()->isVisible();
     }
 
-    // Where the pictures go: OSTRADA_GRAB_DIR, else the test's folder.
-    QString pictureFolder() const
-    {
-        const QString folder = qEnvironmentVariable("OSTRADA_GRAB_DIR");
-        return folder.isEmpty() ? m_pictures->path() : folder;
-    }
-
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_gridscreens"));
+        QVERIFY(m_appRoot.setUp());
         Timing::setScale(0);
-        m_pictures = std::make_unique<QTemporaryDir>();
-        m_pictures->setAutoRemove(false);
         registerViewClasses();
         registerViewScenes();
         ScreenFactoryRegistry::registerFactory(TestTag, &TestGridScreens::testScreen);
@@ -272,9 +269,7 @@ private slots:
 
     void init()
     {
-        m_root = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_root->isValid());
-        useFreshAppRoot(m_root->path());
+        QVERIFY(m_appRoot.renew());
         m_delegate = std::make_unique<OstradaAppDelegate>();
         QVERIFY(m_delegate->didFinishLaunching());
         m_delegate->currentPreferences()->setTiles(4);
@@ -298,8 +293,6 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_bridge.reset();
         m_delegate.reset();
-        Paths::setRoot(QString());
-        m_root.reset();
     }
 
     void firstScreenIsTheBridgesList()
@@ -476,7 +469,8 @@ private slots:
         screen->forceHideHud();
         screen->hideHud();
         QTRY_COMPARE(screen->hudCount(), quint64(0));
-        QTest::qWait(1);
+        // Every hook is queued: once the queue is empty the count is final.
+        QCoreApplication::sendPostedEvents(screen, QEvent::MetaCall);
         QCOMPARE(screen->hudCount(), quint64(0));
         QVERIFY(!overlayShown(screen));
     }
@@ -491,6 +485,7 @@ private slots:
     {
         QFETCH(int, fault);
         m_bridge->fault(ServiceType, DatabasesMethod, BridgeDouble::Fault(fault), 500);
+        QSignalSpy shown(AlertCenter::instance(), &AlertCenter::alertShown);
         makeWindow(true);
         MainCollectionViewController *screen = openScreen(TilesScreen);
 
@@ -499,7 +494,10 @@ private slots:
         QCOMPARE(screen->hudCount(), quint64(0));
         QVERIFY(!errorAlerts().first()->message.isEmpty());
         QVERIFY(errorAlerts().first()->buttons.contains(QStringLiteral("OK")));
-        QTest::qWait(20);
+        // The completion that lowered the count was the last step of the
+        // call: with the queue empty, no other alert can follow.
+        QCoreApplication::sendPostedEvents(screen, QEvent::MetaCall);
+        QCOMPARE(shown.count(), 1);
         QCOMPARE(errorAlerts().size(), 1);
         QCOMPARE(screen->grid()->model()->rowCount(), 0);
         QVERIFY(screen->navigationController()->toolbar()->isEnabled());
@@ -620,11 +618,20 @@ private slots:
         makeWindow(true);
         MainCollectionViewController *screen = openScreen(TilesScreen);
         QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
+        GridTestDataController *controller = controllerOf(screen);
         const int before = m_bridge->requests().size();
+        const int loads = controller->pageLoads;
+        // A page call starts from within navigatePage, or not at all.
         screen->navigatePage(PAGE_NEXT);
         screen->navigatePage(PAGE_FIRST);
-        QTest::qWait(20);
+        QCOMPARE(controller->pageLoads, loads);
         QCOMPARE(m_bridge->requests().size(), before);
+
+        // Changed filters or sorts load the page again.
+        controller->setQueryChanged(true);
+        screen->navigatePage(PAGE_FIRST);
+        QCOMPARE(controller->pageLoads, loads + 1);
+        QTRY_COMPARE(m_bridge->requests().size(), before + 1);
     }
 
     void rowTapOpensTheChildScreenWithItsRow()
@@ -781,6 +788,8 @@ private slots:
         QFETCH(bool, tablet);
         QFETCH(QString, screenId);
         QFETCH(QString, file);
+        if (pictureFolder().isEmpty())
+            QSKIP("pictures are written only to the folder OSTRADA_GRAB_DIR names");
         scriptPages(DatabasesMethod, 3);
         scriptPages(TablesMethod, 2);
         MainWindow *window = makeWindow(tablet);
@@ -788,15 +797,11 @@ private slots:
         QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
         screen->selectRow(1);
         QCoreApplication::processEvents();
-        const QString path = QDir(pictureFolder()).filePath(file);
-        QVERIFY(QDir().mkpath(pictureFolder()));
-        QVERIFY(window->grab().save(path));
-        qInfo("picture: %s", qPrintable(path));
+        QVERIFY(savePicture(window, file));
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_root;
-    std::unique_ptr<QTemporaryDir> m_pictures;
+    FreshAppRoot m_appRoot;
     std::unique_ptr<OstradaAppDelegate> m_delegate;
     std::unique_ptr<BridgeDouble> m_bridge;
     std::unique_ptr<MainWindow> m_window;
