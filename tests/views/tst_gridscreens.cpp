@@ -6,6 +6,7 @@
 #include "bridge/BridgeCaller.h"
 #include "bridge/ResponseRow.h"
 #include "core/Preferences.h"
+#include "core/UIImage.h"
 #include "core/ViewTag.h"
 #include "platform/AlertCenter.h"
 #include "platform/DeviceProfile.h"
@@ -19,6 +20,7 @@
 #include "screens/ScreenFactoryRegistry.h"
 #include "screens/ScreenIdentifiers.h"
 #include "screens/TableDataController.h"
+#include "screens/ToolBarAction.h"
 #include "support/BridgeDouble.h"
 #include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
@@ -104,6 +106,29 @@ public:
     int pageLoads = 0;
     qint64 buttonsOnTiles = 0;
     QPointer<QObject> lastSender;
+};
+
+// A toolbar delegate that is no data controller (a chart host is one):
+// records the actions it receives and the buttons that sent them.
+class TapRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void remove(QObject *sender) { record("remove", sender); }
+    Q_INVOKABLE void dependent(QObject *sender) { record("dependent", sender); }
+    Q_INVOKABLE void columns(QObject *sender) { record("columns", sender); }
+    Q_INVOKABLE void apply(QObject *sender) { record("apply", sender); }
+    Q_INVOKABLE void database(QObject *sender) { record("database", sender); }
+
+    QStringList actions;
+    QList<int> senderTags;
+
+private:
+    void record(const char *action, QObject *sender)
+    {
+        actions.append(QString::fromLatin1(action));
+        senderTags.append(ViewTag::tag(sender));
+    }
 };
 
 class TestGridScreens : public QObject
@@ -396,6 +421,49 @@ private slots:
         QTest::mouseClick(screen->viewForButton(BUTTON_NEXT), Qt::LeftButton);
         QCOMPARE(controller->lastClickedButton(), quint64(BUTTON_SHARE));
         QVERIFY(errorAlerts().isEmpty());
+    }
+
+    // The rows of the button table where code, image and action part ways.
+    void buttonSendsTheActionOfItsRow_data()
+    {
+        QTest::addColumn<quint32>("code");
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("delete removes") << quint32(BUTTON_DELETE) << "delete"
+                                        << "remove";
+        QTest::newRow("dependency") << quint32(BUTTON_DEPENDENCY) << "dependency"
+                                    << "dependent";
+        QTest::newRow("columns") << quint32(BUTTON_COLUMNS) << "columnselect"
+                                 << "columns";
+        QTest::newRow("apply") << quint32(BUTTON_APPLY) << "tick"
+                               << "apply";
+        QTest::newRow("database") << quint32(BUTTON_DATABASE) << "databaset"
+                                  << "database";
+    }
+    void buttonSendsTheActionOfItsRow()
+    {
+        QFETCH(quint32, code);
+        QFETCH(QString, image);
+        QFETCH(QString, action);
+        const ToolBarAction::Entry *entry = ToolBarAction::entryForCode(code);
+        QVERIFY(entry);
+        QCOMPARE(QString::fromLatin1(entry->image), image);
+
+        TapRecorder recorder;
+        ToolBar toolBar(&recorder);
+        std::unique_ptr<ImageButton> button(toolBar.buttonForCode(code));
+        QVERIFY(button);
+        QCOMPARE(ViewTag::tag(button.get()), int(code));
+        QTest::mouseClick(button->button(), Qt::LeftButton);
+        QCOMPARE(recorder.actions, QStringList { action });
+        QCOMPARE(recorder.senderTags, QList<int> { int(code) });
+    }
+
+    void everyButtonShowsItsImage()
+    {
+        // A name the images do not have would leave an empty button.
+        for (const ToolBarAction::Entry &entry : ToolBarAction::actions())
+            QVERIFY2(!UIImage::imageNamed(QString::fromLatin1(entry.image)).isNull(), entry.image);
     }
 
     void toolbarShowsAndClears()
