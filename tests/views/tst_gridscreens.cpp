@@ -621,6 +621,52 @@ private slots:
         QVERIFY(!screen->searchBar()->showsCancelButton());
     }
 
+    void searchFieldWaitsForTheUser()
+    {
+        MainWindow *window = makeWindow(true);
+        auto activate = [window] {
+            QApplication::setActiveWindow(nullptr);
+            QApplication::setActiveWindow(window);
+        };
+        // Keys typed at the window go wherever the focus is.
+        auto typeAtWindow = [window](const QString &text) {
+            QWidget *target = QApplication::focusWidget();
+            QTest::keyClicks(target ? target : window, text);
+        };
+        auto *root = qobject_cast<MainCollectionViewController *>(
+            window->navigationController()->topViewController());
+        activate();
+        QVERIFY(!root->searchBar()->field()->hasFocus());
+        QVERIFY(!root->searchBar()->showsCancelButton());
+
+        // After a push, and when the window comes back, the grid keeps the
+        // keys: no Cancel, no search.
+        MainCollectionViewController *screen = openScreen(TilesScreen);
+        QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
+        GridTestDataController *controller = controllerOf(screen);
+        SearchBar *bar = screen->searchBar();
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(!bar->field()->hasFocus());
+            QVERIFY(!bar->showsCancelButton());
+            typeAtWindow(QStringLiteral("ord"));
+            QVERIFY(bar->text().isEmpty());
+            QVERIFY(controller->searches.isEmpty());
+            activate();
+        }
+
+        // A click in the field begins the editing; typing searches.
+        QTest::mouseClick(bar->field(), Qt::LeftButton);
+        QVERIFY(bar->field()->hasFocus());
+        QVERIFY(bar->showsCancelButton());
+        typeAtWindow(QStringLiteral("ord"));
+        QCOMPARE(controller->searches, (QStringList { "o", "or", "ord" }));
+
+        // Leaving the window and coming back does not end it.
+        activate();
+        QVERIFY(bar->field()->hasFocus());
+        QVERIFY(bar->showsCancelButton());
+    }
+
     void homeMenuSearchNarrowsItsTiles()
     {
         // The application's own menu search: captions that contain the
@@ -839,6 +885,15 @@ private slots:
         QVERIFY(screen->presenter()->editing());
         swipe(120);
         QVERIFY(!screen->presenter()->editing());
+
+        // A new presenter brings a new grid, and the swipe works on it.
+        QPointer<QWidget> oldViewport(viewport);
+        screen->changeRowViewController(&GenericRowViewController::staticMetaObject);
+        QVERIFY(!oldViewport);
+        viewport = screen->grid()->viewport();
+        QCOMPARE(screen->presenter()->tilesButtons(), qint8(1));
+        swipe(-120);
+        QVERIFY(screen->presenter()->editing());
     }
 
     void pictures_data()
