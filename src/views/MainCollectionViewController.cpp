@@ -12,6 +12,7 @@
 #include "utilities/ExceptionGuard.h"
 #include "views/HorizontalPickerView.h"
 #include "views/NavigationController.h"
+#include "views/SearchBar.h"
 
 #include <QScopeGuard>
 #include <QWidgetAction>
@@ -38,6 +39,11 @@ void MainCollectionViewController::initProperties()
             title = *answer;
     }
     setTitle(title);
+}
+
+QWidget *MainCollectionViewController::styledSearchBar() const
+{
+    return searchBar();
 }
 
 void MainCollectionViewController::loadData()

@@ -35,6 +35,9 @@ public:
     // for the page; nothing on a one-page table with nothing to reload.
     void navigatePage(const QString &word);
 
+protected:
+    QWidget *styledSearchBar() const override;
+
 private:
     void buildTablePicker();
 

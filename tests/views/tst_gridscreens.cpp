@@ -6,6 +6,7 @@
 #include "bridge/BridgeCaller.h"
 #include "bridge/ResponseRow.h"
 #include "core/Preferences.h"
+#include "core/Theme.h"
 #include "core/UIImage.h"
 #include "core/ViewTag.h"
 #include "platform/AlertCenter.h"
@@ -44,6 +45,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -896,14 +898,112 @@ private slots:
         QVERIFY(screen->presenter()->editing());
     }
 
+    void tabletTilesFollowTheWidthRule()
+    {
+        // More tiles than the screen holds, so that the list scrolls.
+        QList<QJsonArray> rows;
+        for (int i = 0; i < 40; ++i)
+            rows.append(QJsonArray { QStringLiteral("db%1").arg(i), QStringLiteral("dbo"), i });
+        m_bridge->reply(ServiceType, DatabasesMethod,
+            BridgeDouble::matrixSuccess(QStringLiteral("Catalog"), columns(), rows, 1, 1));
+        makeWindow(true);
+        MainCollectionViewController *screen = openScreen(TilesScreen);
+        QAbstractItemView *grid = screen->grid();
+        QTRY_COMPARE(grid->model()->rowCount(), 40);
+        QTRY_VERIFY(grid->verticalScrollBar()->maximum() > 0);
+
+        // Three tiles a line, 15 points from either edge and 15 apart:
+        // each (W - 60) / 3 wide, W the grid's width.
+        const int w = grid->width();
+        QCOMPARE(w, int(screen->gridviewContentSize().width()));
+        const auto tile = [grid](int row) {
+            const QRect item = grid->visualRect(grid->model()->index(row, 0));
+            return item.adjusted(0, 0, -15, -15).translated(grid->viewport()->pos());
+        };
+        QCOMPARE(tile(0).left(), 15);
+        QCOMPARE(tile(0).top(), 15);
+        QCOMPARE(tile(3).top(), tile(0).bottom() + 1 + 15);
+        QCOMPARE(tile(1).left(), tile(0).right() + 1 + 15);
+        QCOMPARE(tile(0).width(), (w - 60) / 3);
+        // Whole points only: the right margin may exceed 15 by the rounding
+        // of the three tiles.
+        QVERIFY(w - (tile(2).right() + 1) >= 15);
+        QVERIFY(w - (tile(2).right() + 1) <= 15 + 3);
+
+        // The background pattern runs on without a seam where the tiles'
+        // inset ends: the gap under the first line, left edge included,
+        // shows the pattern laid from the grid's corner.
+        const QImage pattern = Theme::current()->BackColor().textureImage();
+        QVERIFY(!pattern.isNull());
+        const QImage picture = grid->grab().toImage();
+        const int gapTop = tile(0).bottom() + 1;
+        for (int y = gapTop; y < gapTop + 15; ++y) {
+            for (int x = 0; x < w - 30; ++x) {
+                const QRgb expected = pattern.pixel(x % pattern.width(), y % pattern.height());
+                if (picture.pixel(x, y) != expected)
+                    QFAIL(qPrintable(QStringLiteral("seam at %1,%2").arg(x).arg(y)));
+            }
+        }
+    }
+
+    void selectedTileKeepsItsIcon()
+    {
+        makeWindow(true);
+        MainCollectionViewController *screen = openScreen(SCREEN_HOME, true);
+        QAbstractItemView *grid = screen->grid();
+        QTRY_COMPARE(grid->model()->rowCount(), 9);
+        screen->selectRow(1);
+        const QRect item = grid->visualRect(grid->model()->index(1, 0));
+        const QImage picture = grid->viewport()->grab(item).toImage();
+        const Theme *theme = Theme::current();
+        QCOMPARE(picture.pixel(60, 45), theme->RowHighLightColor().rgb());
+        // The icon stands out of the highlight in the caption's colour.
+        bool drawn = false;
+        for (int y = 5; y < 45 && !drawn; ++y) {
+            for (int x = 5; x < 45 && !drawn; ++x)
+                drawn = picture.pixel(x, y) == theme->MetroRowLabelForeColor().rgb();
+        }
+        QVERIFY(drawn);
+    }
+
+    void searchBarTakesTheBarColours()
+    {
+        makeWindow(true);
+        MainCollectionViewController *screen = openScreen(TilesScreen);
+        QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
+        SearchBar *bar = screen->searchBar();
+        QTest::mouseClick(bar->field(), Qt::LeftButton);
+        QVERIFY(bar->showsCancelButton());
+        const Theme *theme = Theme::current();
+        QToolButton *cancel = bar->cancelButton();
+        QCOMPARE(cancel->font(), theme->buttonTitleFont());
+        // What a user sees: the bar's colour behind, the title colour for
+        // the text, nothing drawn in black.
+        const QImage picture = cancel->grab().toImage();
+        QCOMPARE(picture.pixel(1, 1), theme->toolbarColor().rgb());
+        bool titleColour = false;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb colour = picture.pixel(x, y);
+                QVERIFY(colour != qRgb(0, 0, 0));
+                titleColour = titleColour || colour == theme->buttonTitleColor().rgb();
+            }
+        }
+        QVERIFY(titleColour);
+    }
+
+    // Pictures of each kind of grid on each device: tiles (the home menu's
+    // with their icons), columns, a row selected, the search bar in use.
     void pictures_data()
     {
         QTest::addColumn<bool>("tablet");
         QTest::addColumn<QString>("screenId");
         QTest::addColumn<QString>("file");
         QTest::newRow("tablet tiles") << true << TilesScreen << "tablet-tiles.png";
+        QTest::newRow("tablet menu") << true << SCREEN_HOME << "tablet-menu.png";
         QTest::newRow("tablet columns") << true << ColumnsScreen << "tablet-columns.png";
         QTest::newRow("phone tiles") << false << TilesScreen << "phone-tiles.png";
+        QTest::newRow("phone menu") << false << SCREEN_HOME << "phone-menu.png";
         QTest::newRow("phone columns") << false << ColumnsScreen << "phone-columns.png";
     }
     void pictures()
@@ -916,9 +1016,11 @@ private slots:
         scriptPages(DatabasesMethod, 3);
         scriptPages(TablesMethod, 2);
         MainWindow *window = makeWindow(tablet);
-        MainCollectionViewController *screen = openScreen(screenId);
-        QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
+        const bool menu = screenId == SCREEN_HOME;
+        MainCollectionViewController *screen = openScreen(screenId, menu);
+        QTRY_COMPARE(screen->grid()->model()->rowCount(), menu ? 9 : 4);
         screen->selectRow(1);
+        QTest::mouseClick(screen->searchBar()->field(), Qt::LeftButton);
         QCoreApplication::processEvents();
         QVERIFY(savePicture(window, file));
     }
