@@ -58,9 +58,6 @@ const QStringList kNotYetBuilt {
     "AccessDataController",
     // forms
     "BridgeDetailViewController",
-    "FilterDetailViewController",
-    "SortDetailViewController",
-    "DirectoryDetailViewController",
     "MySqlDetailViewController",
     "SqlServerDetailViewController",
     "OracleDetailViewController",
