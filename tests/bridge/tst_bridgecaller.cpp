@@ -14,6 +14,7 @@
 #include "platform/AlertCenter.h"
 #include "platform/Exception.h"
 #include "support/BridgeDouble.h"
+#include "support/FreshAppRoot.h"
 #include "utilities/LocalizedStrings.h"
 
 #include <QNetworkProxy>
@@ -104,7 +105,7 @@ private:
     QStringList alertTexts() const;
     void login(const QString &token);
 
-    QTemporaryDir m_dir;
+    FreshAppRoot m_appRoot;
     std::unique_ptr<TrelkAppDelegate> m_appDelegate;
     std::unique_ptr<BridgeDouble> m_double;
     std::unique_ptr<RecordingDelegate> m_delegate;
@@ -113,13 +114,10 @@ private:
 
 void TestBridgeCaller::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(m_dir.isValid());
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
     QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
     QCoreApplication::setApplicationName(QStringLiteral("tst_bridgecaller"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.3.1"));
+    QVERIFY(m_appRoot.setUp());
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     m_appDelegate = std::make_unique<TrelkAppDelegate>();
     m_appDelegate->setCurrentPreferences(new Preferences);

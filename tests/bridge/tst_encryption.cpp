@@ -5,11 +5,11 @@
 #include "bridge/MD5.h"
 #include "bridge/StringEncryption.h"
 #include "platform/Error.h"
+#include "support/FreshAppRoot.h"
 #include "support/ReferenceCipher.h"
 
 #include <QRegularExpression>
 #include <QSettings>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -33,17 +33,14 @@ class TestEncryption : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_settingsDir;
+    FreshAppRoot m_appRoot;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_settingsDir.isValid());
-        QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("OstradaTests"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_encryption"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-        QSettings().clear();
+        QVERIFY(m_appRoot.setUp());
     }
 
     void readsFixedVector()
