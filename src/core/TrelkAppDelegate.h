@@ -42,10 +42,12 @@ public:
     // Takes ownership of a style that has no parent yet.
     void setCurrentStyle(Theme *style);
 
+    // Where bridge calls go. The application hands them to the bridge client
+    // and mirrors the client's own changes back (see bridgeUrlsChanged).
     QString urlBridge() const { return m_urlBridge; }
-    void setUrlBridge(const QString &url) { m_urlBridge = url; }
+    void setUrlBridge(const QString &url);
     QString urlBridgeMatrix() const { return m_urlBridgeMatrix; }
-    void setUrlBridgeMatrix(const QString &url) { m_urlBridgeMatrix = url; }
+    void setUrlBridgeMatrix(const QString &url);
 
     // Each element a map with "name" and "url"; empty until a download
     // delivers a list.
@@ -91,6 +93,10 @@ public:
 
     // A new private temporary folder (the caller removes it); empty on failure.
     static QString URLForTemporaryFolder();
+
+signals:
+    void bridgeUrlsChanged();
+    void currentPreferencesChanged();
 
 private:
     QPointer<QWidget> m_window;

@@ -1,6 +1,8 @@
 #include <QtConcurrent>
 #include <QtTest>
 
+#include "app/ApplicationPasswordStore.h"
+#include "app/BridgeCallerSettings.h"
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
 #include "bridge/CryptoHelper.h"
@@ -123,6 +125,9 @@ void TestBridgeCaller::initTestCase()
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     m_appDelegate = std::make_unique<TrelkAppDelegate>();
     m_appDelegate->setCurrentPreferences(new Preferences);
+    // What the application's start-up does for the client and the encryption.
+    BridgeCallerSettings::bind(m_appDelegate.get());
+    ApplicationPasswordStore::install();
     connect(AlertCenter::instance(), &AlertCenter::alertShown, this, &onAlert);
 }
 
@@ -162,7 +167,7 @@ void TestBridgeCaller::login(const QString &token)
         VersionType, VersionMethod, BridgeDouble::success({ QStringLiteral("1.6.0") }));
     m_double->reply(LoginType, QStringLiteral("GetToken"), BridgeDouble::success({ token }));
     bool loggedIn = false;
-    BridgeCaller::GetToken(m_bridge.get(), m_delegate.get(),
+    BridgeCaller::GetToken(m_bridge.get(), m_delegate.get(), this,
         [&loggedIn](const BridgeResponsePtr &) { loggedIn = true; });
     QTRY_VERIFY(loggedIn);
 }
@@ -211,18 +216,19 @@ void TestBridgeCaller::bridgeLoginSendsVersionCheckThenMd5Login()
         VersionType, VersionMethod, BridgeDouble::success({ QStringLiteral("1.6.0") }));
     m_double->reply(LoginType, QStringLiteral("GetToken"), BridgeDouble::success({ token }));
     BridgeResponsePtr handled;
-    BridgeCaller::GetToken(m_bridge.get(), m_delegate.get(), [&](const BridgeResponsePtr &r) {
-        events << QStringLiteral("handler");
-        QCOMPARE(BridgeCaller::Token(), token); // set before the handler runs
-        handled = r;
-    });
+    BridgeCaller::GetToken(
+        m_bridge.get(), m_delegate.get(), this, [&](const BridgeResponsePtr &r) {
+            events << QStringLiteral("handler");
+            QCOMPARE(BridgeCaller::Token(), token); // set before the handler runs
+            handled = r;
+        });
     QTRY_VERIFY(handled);
 
     // A failing call goes to the log; its body and the tokens must not.
     m_double->fault(Svc, QStringLiteral("Fail"), BridgeDouble::Fault::HttpStatus, 500);
     QVariantList parameters { QStringLiteral("p4ssw0rd") };
     BridgeCaller::InvokeAppSingle(
-        Svc, QStringLiteral("Fail"), parameters, m_delegate.get(), nullptr);
+        Svc, QStringLiteral("Fail"), parameters, m_delegate.get(), this, nullptr);
     QTRY_COMPARE(m_delegate->completed, 3);
     qInstallMessageHandler(previous);
 
@@ -289,8 +295,8 @@ void TestBridgeCaller::versionCheck()
     m_double->reply(LoginType, QStringLiteral("GetToken"),
         BridgeDouble::success({ QStringLiteral("new-token") }));
     bool handled = false;
-    BridgeCaller::GetToken(
-        m_bridge.get(), m_delegate.get(), [&](const BridgeResponsePtr &) { handled = true; });
+    BridgeCaller::GetToken(m_bridge.get(), m_delegate.get(), this,
+        [&](const BridgeResponsePtr &) { handled = true; });
 
     QTRY_COMPARE(m_delegate->completed, continues ? 2 : 1);
     QTRY_COMPARE(handled, continues);
@@ -301,7 +307,8 @@ void TestBridgeCaller::versionCheck()
     QCOMPARE(alertTexts(), alerts);
 }
 
-using Login = void (*)(const Server *, BridgeCallerProtocol *, const BridgeResponseHandler &);
+using Login
+    = void (*)(const Server *, BridgeCallerProtocol *, QObject *, const BridgeResponseHandler &);
 Q_DECLARE_METATYPE(Login)
 
 void TestBridgeCaller::moduleLogins_data()
@@ -372,7 +379,7 @@ void TestBridgeCaller::moduleLogins()
     m_double->reply(
         type, QStringLiteral("GetToken"), BridgeDouble::success({ QStringLiteral("app-token") }));
     QString appToken;
-    login(&server, m_delegate.get(), [&](const BridgeResponsePtr &response) {
+    login(&server, m_delegate.get(), this, [&](const BridgeResponsePtr &response) {
         appToken = response->singleResponse()->Rows().value(0).toString();
     });
     QTRY_COMPARE(appToken, QStringLiteral("app-token"));
@@ -407,11 +414,11 @@ void TestBridgeCaller::unreadableStoredPasswordSendsNothing()
     server.setPassword(CryptoHelper::encrypt(QStringLiteral("pw"), QStringLiteral("other key")));
     bool handled = false;
     BridgeCaller::GetMySqlToken(
-        &server, m_delegate.get(), [&](const BridgeResponsePtr &) { handled = true; });
+        &server, m_delegate.get(), this, [&](const BridgeResponsePtr &) { handled = true; });
     // A later call proves that the login sent nothing before it.
     QVariantList parameters;
     BridgeCaller::InvokeAppSingle(
-        Svc, QStringLiteral("Probe"), parameters, m_delegate.get(), nullptr);
+        Svc, QStringLiteral("Probe"), parameters, m_delegate.get(), this, nullptr);
     QTRY_COMPARE(m_delegate->completed, 1);
     QCOMPARE(m_double->requests().size(), 1);
     QCOMPARE(m_double->requests().at(0).method(), QStringLiteral("Probe"));
@@ -432,7 +439,7 @@ void TestBridgeCaller::initBridgeServerHandsOverTheLoggedInBridge()
         QStringLiteral("InitBridgeServer"), BridgeDouble::success());
     bool handled = false;
     BridgeCaller::initBridgeServer(
-        &bridge, m_delegate.get(), [&](const BridgeResponsePtr &) { handled = true; });
+        &bridge, m_delegate.get(), this, [&](const BridgeResponsePtr &) { handled = true; });
     QTRY_VERIFY(handled);
     QCOMPARE(m_double->requests().value(0).json,
         QJsonObject({ { "Type", "Velmora.Bridge.Windows.Token" }, { "Method", "InitBridgeServer" },
@@ -448,7 +455,7 @@ void TestBridgeCaller::applicationTokenBeforeAndAfterModuleLogin()
     // Before any module login the application-token call sends Token.
     QVariantList before { QStringLiteral("db1") };
     BridgeCaller::InvokeAppSingle(
-        Svc, QStringLiteral("GetTables"), before, m_delegate.get(), nullptr);
+        Svc, QStringLiteral("GetTables"), before, m_delegate.get(), this, nullptr);
     QCOMPARE(
         before, QVariantList({ BridgeToken, QStringLiteral("db1") })); // the caller's own list
 
@@ -456,19 +463,20 @@ void TestBridgeCaller::applicationTokenBeforeAndAfterModuleLogin()
     server.setServer(QStringLiteral("db.local"));
     server.setPort(3306);
     server.setUser(QStringLiteral("root"));
-    BridgeCaller::GetMySqlToken(&server, m_delegate.get(), [](const BridgeResponsePtr &response) {
-        if (response->success())
-            BridgeCaller::setAppToken(response->singleResponse()->Rows().value(0).toString());
-    });
+    BridgeCaller::GetMySqlToken(
+        &server, m_delegate.get(), this, [](const BridgeResponsePtr &response) {
+            if (response->success())
+                BridgeCaller::setAppToken(response->singleResponse()->Rows().value(0).toString());
+        });
     QTRY_COMPARE(BridgeCaller::AppToken(), QStringLiteral("APP-1"));
 
     QVariantList after { QStringLiteral("db1") };
     BridgeCaller::InvokeAppSingle(
-        Svc, QStringLiteral("GetTables"), after, m_delegate.get(), nullptr);
+        Svc, QStringLiteral("GetTables"), after, m_delegate.get(), this, nullptr);
     // A null token argument means Token.
     QVariantList explicitNull { QStringLiteral("x") };
     BridgeCaller::InvokeSingleType(QString(), Svc, QStringLiteral("GetTables"), explicitNull,
-        m_delegate.get(), nullptr, QVariant(), false);
+        m_delegate.get(), this, nullptr, QVariant(), false);
     QTRY_COMPARE(m_delegate->completed, 4);
 
     const QList<BridgeDouble::Request> calls = m_double->requestsFor(Svc, "GetTables");
@@ -511,7 +519,7 @@ void TestBridgeCaller::pagedCallForPageTwoWithFilterAndSort()
     QVariantList extra { QStringLiteral("db1") };
     BridgeResponsePtr handled;
     BridgeCaller::InvokeAppMatrix(Svc, QStringLiteral("GetUsers"), properties, extra,
-        m_delegate.get(), [&](const BridgeResponsePtr &r) { handled = r; });
+        m_delegate.get(), this, [&](const BridgeResponsePtr &r) { handled = r; });
     QCOMPARE(extra.value(0).toString(), BridgeToken);
     QTRY_VERIFY(handled);
 
@@ -617,10 +625,10 @@ void TestBridgeCaller::failurePaths()
     QVariantList parameters { QStringLiteral("a") };
     if (matrix) {
         BridgeCaller::InvokeAppMatrix(Svc, QStringLiteral("Call"), { { "PageSize", 10 } },
-            parameters, m_delegate.get(), handler);
+            parameters, m_delegate.get(), this, handler);
     } else {
         BridgeCaller::InvokeAppSingle(
-            Svc, QStringLiteral("Call"), parameters, m_delegate.get(), handler);
+            Svc, QStringLiteral("Call"), parameters, m_delegate.get(), this, handler);
     }
     QTRY_COMPARE_WITH_TIMEOUT(m_delegate->completed, 1, 10000);
     QTRY_COMPARE(events, expectedEvents);
@@ -655,7 +663,8 @@ void TestBridgeCaller::transportFailureWithoutDelegateIsShown()
 {
     m_double->fault(Svc, QStringLiteral("Call"), BridgeDouble::Fault::HttpStatus, 503);
     QVariantList parameters;
-    BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("Call"), parameters, nullptr, nullptr);
+    BridgeCaller::InvokeAppSingle(
+        Svc, QStringLiteral("Call"), parameters, nullptr, nullptr, nullptr);
     QTRY_COMPARE(alertTexts(),
         QStringList { LocalizedStrings::Error() + QStringLiteral(": ")
             + BridgeCaller::statusCodeFailure(503) });
@@ -667,7 +676,7 @@ void TestBridgeCaller::destroyedDelegateIsNotCalled()
     m_double->fault(Svc, QStringLiteral("Call"), BridgeDouble::Fault::Delay, 200);
     bool handled = false;
     QVariantList parameters;
-    BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("Call"), parameters, m_delegate.get(),
+    BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("Call"), parameters, m_delegate.get(), this,
         [&](const BridgeResponsePtr &) { handled = true; });
     QCOMPARE(m_delegate->running, 1);
     m_delegate.reset(); // the screen goes away while its call runs
@@ -692,13 +701,13 @@ void TestBridgeCaller::synchronousCallFromWorker()
     bool handlerOnMainThread = false;
     RecordingDelegate *delegate = m_delegate.get();
     const BridgeResponseHandler handler = [&](const BridgeResponsePtr &) {
-        handlerOnMainThread = QThread::currentThread() == qApp->thread();
+        handlerOnMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
         throw Exception(QStringLiteral("KVXException"), QStringLiteral("handler broke"));
     };
-    QFuture<BridgeResponsePtr> future = QtConcurrent::run([delegate, handler] {
+    QFuture<BridgeResponsePtr> future = QtConcurrent::run([this, delegate, handler] {
         QVariantList parameters;
-        return BridgeCaller::InvokeAppSingle(
-            Svc, QStringLiteral("GetDataTypes"), parameters, delegate, handler, QVariant(), true);
+        return BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("GetDataTypes"), parameters,
+            delegate, this, handler, QVariant(), true);
     });
     QTRY_VERIFY(future.isFinished());
 
@@ -723,14 +732,15 @@ void TestBridgeCaller::synchronousCallOnMainThreadIsRefused()
     bool handled = false;
     QVariantList parameters;
     const BridgeResponsePtr response = BridgeCaller::InvokeAppSingle(
-        Svc, QStringLiteral("GetDataTypes"), parameters, m_delegate.get(),
+        Svc, QStringLiteral("GetDataTypes"), parameters, m_delegate.get(), this,
         [&](const BridgeResponsePtr &) { handled = true; }, QVariant(), true);
     QVERIFY(response);
     QCOMPARE(response->error().localizedDescription(), BridgeCaller::mainThreadFailure());
     QVERIFY(events.isEmpty());
 
     QVariantList probe;
-    BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("Probe"), probe, m_delegate.get(), nullptr);
+    BridgeCaller::InvokeAppSingle(
+        Svc, QStringLiteral("Probe"), probe, m_delegate.get(), this, nullptr);
     QTRY_COMPARE(m_delegate->completed, 1);
     QCOMPARE(m_double->requests().size(), 1);
     QVERIFY(!handled);
@@ -746,7 +756,8 @@ void TestBridgeCaller::invokeWithUnknownTypeSendsNothing()
     QCOMPARE(BridgeCaller::Invoke(request), BridgeResponsePtr());
 
     QVariantList probe;
-    BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("Probe"), probe, m_delegate.get(), nullptr);
+    BridgeCaller::InvokeAppSingle(
+        Svc, QStringLiteral("Probe"), probe, m_delegate.get(), this, nullptr);
     QTRY_COMPARE(m_delegate->completed, 1);
     QCOMPARE(m_double->requests().size(), 1);
     QCOMPARE(m_double->requests().at(0).method(), QStringLiteral("Probe"));
@@ -777,7 +788,7 @@ void TestBridgeCaller::certificateValidation()
 
     bool loggedIn = false;
     BridgeCaller::GetToken(
-        bridge.get(), m_delegate.get(), [&](const BridgeResponsePtr &) { loggedIn = true; });
+        bridge.get(), m_delegate.get(), this, [&](const BridgeResponsePtr &) { loggedIn = true; });
     QTRY_COMPARE(m_delegate->completed, sslvalidation ? 1 : 2);
     QTRY_COMPARE(loggedIn, !sslvalidation);
     QCOMPARE(secure.requests().size(), sslvalidation ? 0 : 2);
@@ -791,8 +802,8 @@ void TestBridgeCaller::certificateValidation()
     // The vendor's web service is always validated, whatever the bridge setting.
     bool got = false;
     QJsonValue value;
-    BridgeCaller::SimpleJSONGet(
-        secure.baseUrl() + QStringLiteral("/process/api/link/videos"), [&](const QJsonValue &v) {
+    BridgeCaller::SimpleJSONGet(secure.baseUrl() + QStringLiteral("/process/api/link/videos"),
+        this, [&](const QJsonValue &v) {
             value = v;
             got = true;
         });
@@ -804,7 +815,7 @@ void TestBridgeCaller::certificateValidation()
         QJsonArray { QJsonObject { { "name", "Intro" } } });
     got = false;
     BridgeCaller::SimpleJSONGet(m_double->baseUrl() + QStringLiteral("/process/api/link/videos"),
-        [&](const QJsonValue &v) {
+        this, [&](const QJsonValue &v) {
             value = v;
             got = true;
         });

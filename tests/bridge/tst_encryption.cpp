@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "app/ApplicationPasswordStore.h"
 #include "bridge/AES256Crypto.h"
 #include "bridge/CryptoHelper.h"
 #include "bridge/MD5.h"
@@ -44,6 +45,7 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("tst_encryption"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
         QSettings().clear();
+        ApplicationPasswordStore::install();
     }
 
     void readsFixedVector()

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "FakeGridScreen.h"
+#include "app/BridgeCallerSettings.h"
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
 #include "core/TrelkAppDelegate.h"
@@ -386,6 +387,7 @@ private slots:
     void homeTileRefreshesTheBridgeAddresses()
     {
         TrelkAppDelegate delegate;
+        BridgeCallerSettings::bind(&delegate);
         Bridge bridge;
         bridge.setServer(QStringLiteral("bridge.example"));
         bridge.setPort(8080);
