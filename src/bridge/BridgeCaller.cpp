@@ -351,7 +351,8 @@ void watch(QNetworkReply *reply, bool validateCertificates, bool keepRawBody,
             [reply](const QList<QSslError> &) { reply->ignoreSslErrors(); });
     }
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, body, keepRawBody, done] {
-        body->append(reply->readAll());
+        if (reply->isOpen()) // not after an abort
+            body->append(reply->readAll());
         reply->deleteLater();
         done(readOutcome(reply, std::exchange(*body, QByteArray()), keepRawBody));
     });
@@ -556,8 +557,10 @@ void finishExchange(const BridgeRequestPtr &request, const PendingCallPtr &call,
         if (call)
             call->touch();
         readers().start([ticket, request, call, body = std::move(outcome.rawBody)]() mutable {
-            qCDebug(lcBridge).noquote() << "Reading the reply of" << callName(request) << "("
-                                        << body.size() << "bytes) off the main thread";
+            qCDebug(lcBridge).noquote()
+                << QStringLiteral("Reading the reply of %1 (%2 bytes) off the main thread")
+                       .arg(callName(request))
+                       .arg(body.size());
             ReadReply read = readMatrixReply(body);
             body = QByteArray(); // freed here rather than on the main thread
             if (call)

@@ -18,11 +18,14 @@
 #include "support/BridgeDouble.h"
 #include "utilities/LocalizedStrings.h"
 
+#include <QLoggingCategory>
 #include <QNetworkProxy>
+#include <QSemaphore>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -46,6 +49,78 @@ void captureLog(QtMsgType, const QMessageLogContext &, const QString &message)
 {
     captured << message;
 }
+
+// A paged reply of `rows` rows of three columns.
+QJsonObject largePage(int rows)
+{
+    QList<QJsonArray> cells;
+    cells.reserve(rows);
+    for (int r = 0; r < rows; ++r)
+        cells.append(QJsonArray { QStringLiteral("name %1").arg(r), r, r * 0.5 });
+    return BridgeDouble::matrixSuccess(QStringLiteral("Rows"),
+        { { "NAME", "Name" }, { "NUMBER", "Number" }, { "SHARE", "Share" } }, cells);
+}
+
+// Holds each reader of a paged reply at its start until open(), so that a
+// test can act while a reply is being read. The client says on its debug
+// channel, on the reading thread, when it starts to read a reply.
+class ReadGate
+{
+public:
+    explicit ReadGate(bool closed = true)
+        : m_open(!closed)
+    {
+        instance = this;
+        QLoggingCategory::setFilterRules(QStringLiteral("ostrada.bridge.debug=true"));
+        m_previous = qInstallMessageHandler(&ReadGate::handle);
+    }
+    ~ReadGate()
+    {
+        open();
+        qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QString());
+        instance = nullptr;
+    }
+    // A reader is held now.
+    bool holding() const { return m_entered.available() > 0; }
+    QThread *readingThread() const { return m_readingThread.loadAcquire(); }
+    void open()
+    {
+        QMutexLocker lock(&m_lock);
+        m_open = true;
+        m_go.release(std::exchange(m_held, 0));
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (!message.startsWith(QLatin1String("Reading the reply of"))) {
+            if (instance->m_previous)
+                instance->m_previous(type, context, message);
+            return;
+        }
+        {
+            QMutexLocker lock(&instance->m_lock);
+            instance->m_readingThread.storeRelease(QThread::currentThread());
+            // Never the main thread: the test could not go on.
+            if (instance->m_open
+                || QThread::currentThread() == QCoreApplication::instance()->thread())
+                return;
+            ++instance->m_held;
+        }
+        instance->m_entered.release();
+        instance->m_go.acquire();
+    }
+
+    static inline ReadGate *instance = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    QMutex m_lock;
+    bool m_open;
+    int m_held = 0;
+    QSemaphore m_entered;
+    QSemaphore m_go;
+    QAtomicPointer<QThread> m_readingThread;
+};
 
 } // namespace
 
@@ -101,6 +176,12 @@ private slots:
     void invokeWithUnknownTypeSendsNothing();
     void certificateValidation_data();
     void certificateValidation();
+    void receiverGoneWhileItsCallRuns_data();
+    void receiverGoneWhileItsCallRuns();
+    void pagedReplyIsReadOffTheMainThread();
+    void slowLargePageIsReadWhole();
+    void synchronousCallIsReleasedAtQuit();
+    void synchronousCallGivesUpWhileTheMainThreadIsStuck();
 
 private:
     QStringList alertTexts() const;
@@ -821,6 +902,190 @@ void TestBridgeCaller::certificateValidation()
         });
     QTRY_VERIFY(got);
     QCOMPARE(value, QJsonValue(QJsonArray { QJsonObject { { "name", "Intro" } } }));
+}
+
+void TestBridgeCaller::receiverGoneWhileItsCallRuns_data()
+{
+    QTest::addColumn<bool>("paged");
+    QTest::addColumn<bool>("whileReading"); // else while it waits for its reply
+    QTest::addColumn<bool>("screenCloses"); // receiver and delegate go; else the receiver only
+
+    QTest::newRow("screen closed while its delayed page call waits") << true << false << true;
+    QTest::newRow("screen closed while its single call waits") << false << false << true;
+    QTest::newRow("screen closed while a large page is read") << true << true << true;
+    QTest::newRow("receiver gone while its page call waits, screen stays")
+        << true << false << false;
+    QTest::newRow("receiver gone while its large page is read, screen stays")
+        << true << true << false;
+}
+
+void TestBridgeCaller::receiverGoneWhileItsCallRuns()
+{
+    QFETCH(bool, paged);
+    QFETCH(bool, whileReading);
+    QFETCH(bool, screenCloses);
+    ReadGate gate(whileReading);
+    auto receiver = std::make_unique<QObject>();
+    QObject *context = screenCloses ? static_cast<QObject *>(m_delegate.get()) : receiver.get();
+    m_double->reply(Svc, QStringLiteral("Call"),
+        paged ? largePage(20000) : BridgeDouble::failure(QStringLiteral("Refused")));
+    if (!whileReading)
+        m_double->fault(Svc, QStringLiteral("Call"), BridgeDouble::Fault::Delay, 500);
+
+    bool handled = false;
+    const auto handler = [&](const BridgeResponsePtr &) { handled = true; };
+    QVariantList parameters;
+    if (paged) {
+        BridgeCaller::InvokeAppMatrix(Svc, QStringLiteral("Call"), { { "PageSize", -1 } },
+            parameters, m_delegate.get(), context, handler);
+    } else {
+        BridgeCaller::InvokeAppSingle(
+            Svc, QStringLiteral("Call"), parameters, m_delegate.get(), context, handler);
+    }
+    if (whileReading)
+        QTRY_VERIFY(gate.holding());
+    else
+        QTRY_COMPARE(m_double->requests().size(), 1);
+    if (screenCloses)
+        m_delegate.reset();
+    else
+        receiver.reset();
+    gate.open();
+
+    // Replies are handled in the order they arrive: once a later call has
+    // been handled, the client is done with the first.
+    bool probed = false;
+    QVariantList none;
+    BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("Probe"), none, nullptr, this,
+        [&](const BridgeResponsePtr &) { probed = true; });
+    QTRY_VERIFY(probed);
+
+    QVERIFY(!handled);
+    QVERIFY(alertTexts().isEmpty());
+    if (screenCloses) {
+        QCOMPARE(events, QStringList { "started" });
+    } else {
+        // The screen's overlay still comes down: its start and end pair up.
+        QCOMPARE(events, QStringList({ "started", "failed" }));
+        QCOMPARE(m_delegate->running, 0);
+        QCOMPARE(
+            m_delegate->last->error().localizedDescription(), BridgeCaller::cancelledFailure());
+        QVERIFY(m_delegate->last->errorShown());
+        QVERIFY(!m_delegate->last->matrixResponse());
+    }
+}
+
+void TestBridgeCaller::pagedReplyIsReadOffTheMainThread()
+{
+    ReadGate gate;
+    m_double->reply(Svc, QStringLiteral("GetRows"), largePage(20000));
+    BridgeResponsePtr handled;
+    QVariantList parameters;
+    BridgeCaller::InvokeAppMatrix(Svc, QStringLiteral("GetRows"), { { "PageSize", -1 } },
+        parameters, m_delegate.get(), this, [&](const BridgeResponsePtr &r) { handled = r; });
+    QTRY_VERIFY(gate.holding());
+    QVERIFY(gate.readingThread() != QThread::currentThread());
+
+    // While the page is being read, the main thread goes on handling events.
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    ticker.start(1);
+    QTRY_VERIFY(ticks >= 3);
+    QVERIFY(!handled);
+    QCOMPARE(m_delegate->completed, 0);
+
+    gate.open();
+    QTRY_VERIFY(handled);
+    QCOMPARE(events, QStringList({ "started", "completed" }));
+    const MatrixResponse *reply = handled->matrixResponse();
+    QVERIFY(reply);
+    QCOMPARE(reply->Tables().value(0).Rows().size(), 20000);
+    QCOMPARE(reply->Tables().value(0).Rows().last().GetColumnValue(
+                 QStringLiteral("NAME"), reply->Tables().value(0).Columns()),
+        QVariant(QStringLiteral("name 19999")));
+}
+
+void TestBridgeCaller::slowLargePageIsReadWhole()
+{
+    // About 20 MB in 50 pieces 40 ms apart: two seconds in all against a
+    // time-out of one, but never idle that long.
+    std::unique_ptr<Bridge> quick(m_double->makeBridge(1));
+    BridgeCaller::setBridgeUrl(quick.get());
+    constexpr int RowCount = 200;
+    const auto valueOf
+        = [](int row) { return QString::number(row).leftJustified(100 * 1024, QLatin1Char('x')); };
+    QList<QJsonArray> rows;
+    for (int r = 0; r < RowCount; ++r)
+        rows.append(QJsonArray { valueOf(r) });
+    m_double->reply(Svc, QStringLiteral("GetBlobs"),
+        BridgeDouble::matrixSuccess(QStringLiteral("BLOBS"), { { "DATA", "Data" } }, rows));
+    m_double->fault(Svc, QStringLiteral("GetBlobs"), BridgeDouble::Fault::Trickle, 40);
+
+    BridgeResponsePtr handled;
+    QVariantList parameters;
+    BridgeCaller::InvokeAppMatrix(Svc, QStringLiteral("GetBlobs"), { { "PageSize", -1 } },
+        parameters, m_delegate.get(), this, [&](const BridgeResponsePtr &r) { handled = r; });
+    QTRY_VERIFY_WITH_TIMEOUT(m_delegate->completed == 1, 30000);
+    QCOMPARE(events, QStringList({ "started", "completed" }));
+    QVERIFY(handled);
+    const ResponseTable table = handled->matrixResponse()->Tables().value(0);
+    QCOMPARE(table.Rows().size(), RowCount);
+    for (int r = 0; r < RowCount; ++r)
+        QCOMPARE(table.Rows().at(r).GetColumnValue(QStringLiteral("DATA"), table.Columns()),
+            QVariant(valueOf(r)));
+}
+
+void TestBridgeCaller::synchronousCallIsReleasedAtQuit()
+{
+    // A patient bridge: neither its time-out nor the caller's deadline comes first.
+    std::unique_ptr<Bridge> patient(m_double->makeBridge(60));
+    BridgeCaller::setBridgeUrl(patient.get());
+    m_double->fault(Svc, QStringLiteral("GetDataTypes"), BridgeDouble::Fault::Delay, 30000);
+    RecordingDelegate *delegate = m_delegate.get();
+    QFuture<BridgeResponsePtr> future = QtConcurrent::run([this, delegate] {
+        QVariantList parameters;
+        return BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("GetDataTypes"), parameters,
+            delegate, this, nullptr, QVariant(), true);
+    });
+    // The application quits once the request is at the bridge.
+    connect(m_double.get(), &BridgeDouble::requestReceived, QCoreApplication::instance(),
+        &QCoreApplication::quit, Qt::QueuedConnection);
+    QCoreApplication::exec();
+
+    const BridgeResponsePtr response = future.result();
+    QVERIFY(response);
+    QCOMPARE(response->error().localizedDescription(), BridgeCaller::quitFailure());
+    QCOMPARE(response->bridgeRequest()->bridgeMethod(), QStringLiteral("GetDataTypes"));
+}
+
+void TestBridgeCaller::synchronousCallGivesUpWhileTheMainThreadIsStuck()
+{
+    std::unique_ptr<Bridge> quick(m_double->makeBridge(1));
+    BridgeCaller::setBridgeUrl(quick.get());
+    RecordingDelegate *delegate = m_delegate.get();
+    BridgeResponsePtr response;
+    std::unique_ptr<QThread> worker(QThread::create([this, delegate, &response] {
+        QVariantList parameters;
+        response = BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("GetDataTypes"), parameters,
+            delegate, this, nullptr, QVariant(), true);
+    }));
+    worker->start();
+    // The main thread waits without handling events, so the request is never
+    // even sent: the caller's deadline lets it go.
+    QVERIFY(worker->wait());
+    QVERIFY(response);
+    QCOMPARE(response->error().localizedDescription(), BridgeCaller::timeoutFailure());
+
+    // Once the main thread runs again, nothing is sent for the caller that left.
+    bool probed = false;
+    QVariantList none;
+    BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("Probe"), none, nullptr, this,
+        [&](const BridgeResponsePtr &) { probed = true; });
+    QTRY_VERIFY(probed);
+    QCOMPARE(m_double->requests().size(), 1);
+    QCOMPARE(m_double->requests().at(0).method(), QStringLiteral("Probe"));
+    QVERIFY(events.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestBridgeCaller)

@@ -221,6 +221,20 @@ private slots:
         QVERIFY(CryptoHelper::decrypt(stored).isNull());
     }
 
+    void withoutPasswordSourceNothingIsEncrypted()
+    {
+        const QString stored = CryptoHelper::encrypt(QStringLiteral("pw"));
+        QVERIFY(!stored.isEmpty());
+        CryptoHelper::setApplicationPasswordSource(nullptr);
+        for (int i = 0; i < 3; ++i)
+            QTest::ignoreMessage(QtWarningMsg, "No application password source has been set");
+        QVERIFY(CryptoHelper::applicationPassword().isNull());
+        QVERIFY(CryptoHelper::encrypt(QStringLiteral("pw")).isNull());
+        QVERIFY(CryptoHelper::decrypt(stored).isNull());
+        ApplicationPasswordStore::install();
+        QCOMPARE(CryptoHelper::decrypt(stored), QStringLiteral("pw"));
+    }
+
     void presetApplicationPasswordIsUsed()
     {
         QSettings().setValue(CryptoHelper::applicationPasswordKey(),
