@@ -22,6 +22,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSet>
+#include <QSharedPointer>
 #include <QThread>
 #include <QThreadPool>
 #include <QWaitCondition>
@@ -60,8 +61,6 @@ constexpr int DefaultTimeoutSeconds = 60;
 // exchange that shows no sign of life: room for a busy main thread and for
 // reading a large reply.
 constexpr int WaitMarginMs = 5000;
-// A reply's announced length is trusted this far when its buffer is reserved.
-constexpr qint64 LargestReservation = 256 * 1024 * 1024;
 
 // The class-level state. Written on the main thread; synchronous calls read it
 // from worker threads, hence the lock.
@@ -151,15 +150,44 @@ void releaseWaitingCalls()
     }
 }
 
+// The bytes of a reply body as they were taken from the network: pieces
+// copied out of the reply one at a time, or the one buffer that the network
+// layer filled on its own thread. Joined by whoever reads them, which for a
+// paged reply is never the main thread.
+struct RawBody
+{
+    QByteArrayList pieces;
+    QSharedPointer<char> buffer;
+    qsizetype size = 0;
+
+    bool isEmpty() const { return size == 0; }
+    QByteArray take()
+    {
+        if (buffer) {
+            QByteArray whole(buffer.data(), size);
+            buffer.reset();
+            return whole;
+        }
+        if (pieces.size() == 1)
+            return std::exchange(pieces.first(), QByteArray());
+        QByteArray whole;
+        whole.reserve(size);
+        for (QByteArray &piece : pieces)
+            whole.append(std::exchange(piece, QByteArray()));
+        pieces.clear();
+        return whole;
+    }
+};
+
 // How one exchange ended on the wire: an error, or the body (undefined, or
-// empty, for an empty or blank body). A paged reply keeps its raw bytes: the
-// records are read straight from them, much faster than through a parsed
-// document. Other bodies are parsed here.
+// empty, for an empty or blank body). A paged reply keeps its raw bytes: they
+// are read into records off the main thread, straight from the bytes, much
+// faster than through a parsed document. Other bodies are parsed here.
 struct Outcome
 {
     Error error;
     QJsonValue value = QJsonValue(QJsonValue::Undefined);
-    QByteArray rawBody;
+    RawBody rawBody;
 };
 
 // A reply read into its records, or why it could not be: a failure of the
@@ -282,7 +310,7 @@ Error transportFailure(const QNetworkReply *reply)
     }
 }
 
-Outcome readOutcome(QNetworkReply *reply, QByteArray body, bool keepRawBody)
+Outcome readOutcome(QNetworkReply *reply, RawBody body, bool keepRawBody)
 {
     Outcome outcome;
     const QString domain = BridgeCaller::errorDomain();
@@ -308,14 +336,15 @@ Outcome readOutcome(QNetworkReply *reply, QByteArray body, bool keepRawBody)
             BridgeCaller::contentTypeFailure(QString::fromLatin1(contentType)));
         return outcome;
     }
-    if (body.trimmed().isEmpty())
-        return outcome;
     if (keepRawBody) {
-        outcome.rawBody = std::move(body);
+        outcome.rawBody = std::move(body); // a blank one is told by its reader
         return outcome;
     }
+    const QByteArray text = body.take();
+    if (text.trimmed().isEmpty())
+        return outcome;
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
         outcome.error = unparsableFailure(parseError);
         return outcome;
@@ -325,24 +354,78 @@ Outcome readOutcome(QNetworkReply *reply, QByteArray body, bool keepRawBody)
     return outcome;
 }
 
-// Ends one reply: collects its body as it arrives (so that a large page is
-// never copied in one piece on the main thread), reports each sign of life,
+// The body of one reply as it is taken from the network. The main thread
+// never copies more than one piece at a time, so a large page that arrives
+// faster than it is taken does not stall the window; and a paged reply of a
+// known length is collected by the network layer on its own thread into one
+// buffer, which the main thread does not touch at all.
+struct Collected
+{
+    RawBody body;
+    bool finished = false;
+    bool stepQueued = false;
+    bool ended = false;
+    bool keepRawBody = false;
+    std::function<void()> onActivity;
+    std::function<void(Outcome)> done;
+};
+using CollectedPtr = std::shared_ptr<Collected>;
+
+constexpr qint64 PieceSize = 256 * 1024;
+// The largest paged reply that the network layer collects in one buffer.
+constexpr int LargestSharedBuffer = 256 * 1024 * 1024;
+
+void collect(QNetworkReply *reply, const CollectedPtr &collected)
+{
+    collected->stepQueued = false;
+    if (collected->ended)
+        return;
+    const QVariant shared = reply->attribute(QNetworkRequest::DownloadBufferAttribute);
+    if (shared.isValid()) {
+        if (collected->onActivity)
+            collected->onActivity();
+        if (!collected->finished)
+            return;
+        collected->body.buffer = shared.value<QSharedPointer<char>>();
+        collected->body.size = reply->isOpen() ? qsizetype(reply->bytesAvailable()) : 0;
+    } else {
+        if (reply->isOpen() && reply->bytesAvailable() > 0) { // not after an abort
+            QByteArray piece = reply->read(PieceSize);
+            collected->body.size += piece.size();
+            collected->body.pieces.append(std::move(piece));
+            if (collected->onActivity)
+                collected->onActivity();
+        }
+        if (reply->isOpen() && reply->bytesAvailable() > 0) {
+            // The rest in later steps, with the window's own events in between.
+            if (!std::exchange(collected->stepQueued, true)) {
+                QMetaObject::invokeMethod(
+                    reply, [reply, collected] { collect(reply, collected); },
+                    Qt::QueuedConnection);
+            }
+            return;
+        }
+        if (!collected->finished)
+            return;
+    }
+    collected->ended = true;
+    reply->deleteLater();
+    collected->done(
+        readOutcome(reply, std::exchange(collected->body, RawBody()), collected->keepRawBody));
+}
+
+// Ends one reply: collects its body as it arrives, reports each sign of life,
 // answers certificate errors by the given rule, deletes the reply later and
 // hands the outcome over on the main thread.
 void watch(QNetworkReply *reply, bool validateCertificates, bool keepRawBody,
     const std::function<void()> &onActivity, const std::function<void(Outcome)> &done)
 {
-    auto body = std::make_shared<QByteArray>();
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, body] {
-        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (length > 0 && body->isEmpty())
-            body->reserve(qsizetype(qMin(length, LargestReservation)));
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, body, onActivity] {
-        body->append(reply->readAll());
-        if (onActivity)
-            onActivity();
-    });
+    auto collected = std::make_shared<Collected>();
+    collected->keepRawBody = keepRawBody;
+    collected->onActivity = onActivity;
+    collected->done = done;
+    QObject::connect(reply, &QNetworkReply::readyRead, reply,
+        [reply, collected] { collect(reply, collected); });
     if (onActivity)
         QObject::connect(reply, &QNetworkReply::uploadProgress, reply, onActivity);
     if (!validateCertificates) {
@@ -350,18 +433,17 @@ void watch(QNetworkReply *reply, bool validateCertificates, bool keepRawBody,
         QObject::connect(reply, &QNetworkReply::sslErrors, reply,
             [reply](const QList<QSslError> &) { reply->ignoreSslErrors(); });
     }
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, body, keepRawBody, done] {
-        if (reply->isOpen()) // not after an abort
-            body->append(reply->readAll());
-        reply->deleteLater();
-        done(readOutcome(reply, std::exchange(*body, QByteArray()), keepRawBody));
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, collected] {
+        collected->finished = true;
+        collect(reply, collected);
     });
 }
 
 // The continuations of all exchanges run in the order in which their replies
 // arrived, although a paged reply is read on a worker thread meanwhile: each
-// arrival takes a ticket, and a continuation waits for those before it.
-// Main thread only.
+// arrival takes a ticket, and a continuation waits for those before it. A
+// continuation that runs a nested event loop lets the next ones run inside
+// it, in order, as the event loop would have. Main thread only.
 class Deliveries
 {
 public:
@@ -369,23 +451,18 @@ public:
     void deliver(quint64 ticket, std::function<void()> continuation)
     {
         m_ready.emplace(ticket, std::move(continuation));
-        if (m_running)
-            return; // the loop below, further up the stack, takes it
-        m_running = true;
         for (auto next = m_ready.find(m_nextToRun); next != m_ready.end();
              next = m_ready.find(m_nextToRun)) {
             const std::function<void()> run = std::move(next->second);
             m_ready.erase(next);
             ++m_nextToRun;
-            run();
+            guarded(run); // whatever happens, the next ones still run
         }
-        m_running = false;
     }
 
 private:
     quint64 m_nextTicket = 0;
     quint64 m_nextToRun = 0;
-    bool m_running = false;
     std::map<quint64, std::function<void()>> m_ready;
 };
 
@@ -453,7 +530,7 @@ ReadReply readMatrixReply(const QByteArray &body)
     ReadReply read;
     try {
         MatrixResponse response;
-        if (body.isEmpty()) {
+        if (body.trimmed().isEmpty()) {
             response.FromVariant(QVariant());
         } else {
             QJsonParseError parseError;
@@ -556,7 +633,8 @@ void finishExchange(const BridgeRequestPtr &request, const PendingCallPtr &call,
     if (matrix && !outcome.error && !outcome.rawBody.isEmpty() && !dropped) {
         if (call)
             call->touch();
-        readers().start([ticket, request, call, body = std::move(outcome.rawBody)]() mutable {
+        readers().start([ticket, request, call, raw = std::move(outcome.rawBody)]() mutable {
+            QByteArray body = raw.take();
             qCDebug(lcBridge).noquote()
                 << QStringLiteral("Reading the reply of %1 (%2 bytes) off the main thread")
                        .arg(callName(request))
@@ -573,14 +651,12 @@ void finishExchange(const BridgeRequestPtr &request, const PendingCallPtr &call,
         });
         return;
     }
-    ReadReply read;
+    ReadReply read; // a call that is dropped needs none
     if (outcome.error)
         read.transport = outcome.error;
-    else if (dropped)
-        ; // nothing to read for nobody
-    else if (matrix)
-        read = readMatrixReply(outcome.rawBody);
-    else
+    else if (matrix && !dropped)
+        read = readMatrixReply(QByteArray()); // no body: an empty reply
+    else if (!dropped)
         read = readSingleReply(outcome.value);
     deliveries().deliver(ticket, [request, call, read = std::move(read)]() mutable {
         completeExchange(request, call, std::move(read));
@@ -622,6 +698,10 @@ void startExchange(const QString &url, const BridgeRequestPtr &request, const Pe
         QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
     networkRequest.setRawHeader("Accept", "application/json");
     networkRequest.setTransferTimeout(timeoutMs);
+    if (paged) {
+        networkRequest.setAttribute(
+            QNetworkRequest::MaximumDownloadBufferSizeAttribute, LargestSharedBuffer);
+    }
     const bool validate = configuration.sslvalidation;
     QNetworkReply *reply = manager(validate)->post(networkRequest, body);
 

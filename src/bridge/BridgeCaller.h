@@ -64,6 +64,10 @@ class Server;
 // delegate or the handler are shown with MessageHelper::ShowException and
 // never leave the client.
 //
+// Never instantiated: the client's state (tokens, configuration, network
+// managers, reader threads) is process-wide, owned by the client itself, and
+// its network work ends when the application object goes.
+//
 // Tokens, passwords and request or reply bodies are never logged.
 class BridgeCaller
 {

@@ -179,7 +179,8 @@ private slots:
     void receiverGoneWhileItsCallRuns_data();
     void receiverGoneWhileItsCallRuns();
     void pagedReplyIsReadOffTheMainThread();
-    void slowLargePageIsReadWhole();
+    void slowLargeReplyIsReadWhole_data();
+    void slowLargeReplyIsReadWhole();
     void synchronousCallIsReleasedAtQuit();
     void synchronousCallGivesUpWhileTheMainThreadIsStuck();
 
@@ -1006,8 +1007,16 @@ void TestBridgeCaller::pagedReplyIsReadOffTheMainThread()
         QVariant(QStringLiteral("name 19999")));
 }
 
-void TestBridgeCaller::slowLargePageIsReadWhole()
+void TestBridgeCaller::slowLargeReplyIsReadWhole_data()
 {
+    QTest::addColumn<bool>("paged");
+    QTest::newRow("page") << true;
+    QTest::newRow("single reply") << false;
+}
+
+void TestBridgeCaller::slowLargeReplyIsReadWhole()
+{
+    QFETCH(bool, paged);
     // About 20 MB in 50 pieces 40 ms apart: two seconds in all against a
     // time-out of one, but never idle that long.
     std::unique_ptr<Bridge> quick(m_double->makeBridge(1));
@@ -1016,24 +1025,38 @@ void TestBridgeCaller::slowLargePageIsReadWhole()
     const auto valueOf
         = [](int row) { return QString::number(row).leftJustified(100 * 1024, QLatin1Char('x')); };
     QList<QJsonArray> rows;
-    for (int r = 0; r < RowCount; ++r)
+    QJsonArray values;
+    for (int r = 0; r < RowCount; ++r) {
         rows.append(QJsonArray { valueOf(r) });
+        values.append(valueOf(r));
+    }
     m_double->reply(Svc, QStringLiteral("GetBlobs"),
-        BridgeDouble::matrixSuccess(QStringLiteral("BLOBS"), { { "DATA", "Data" } }, rows));
+        paged ? BridgeDouble::matrixSuccess(QStringLiteral("BLOBS"), { { "DATA", "Data" } }, rows)
+              : BridgeDouble::success(values));
     m_double->fault(Svc, QStringLiteral("GetBlobs"), BridgeDouble::Fault::Trickle, 40);
 
     BridgeResponsePtr handled;
+    const auto handler = [&](const BridgeResponsePtr &r) { handled = r; };
     QVariantList parameters;
-    BridgeCaller::InvokeAppMatrix(Svc, QStringLiteral("GetBlobs"), { { "PageSize", -1 } },
-        parameters, m_delegate.get(), this, [&](const BridgeResponsePtr &r) { handled = r; });
+    if (paged) {
+        BridgeCaller::InvokeAppMatrix(Svc, QStringLiteral("GetBlobs"), { { "PageSize", -1 } },
+            parameters, m_delegate.get(), this, handler);
+    } else {
+        BridgeCaller::InvokeAppSingle(
+            Svc, QStringLiteral("GetBlobs"), parameters, m_delegate.get(), this, handler);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(m_delegate->completed == 1, 30000);
     QCOMPARE(events, QStringList({ "started", "completed" }));
     QVERIFY(handled);
-    const ResponseTable table = handled->matrixResponse()->Tables().value(0);
-    QCOMPARE(table.Rows().size(), RowCount);
-    for (int r = 0; r < RowCount; ++r)
-        QCOMPARE(table.Rows().at(r).GetColumnValue(QStringLiteral("DATA"), table.Columns()),
-            QVariant(valueOf(r)));
+    if (paged) {
+        const ResponseTable table = handled->matrixResponse()->Tables().value(0);
+        QCOMPARE(table.Rows().size(), RowCount);
+        for (int r = 0; r < RowCount; ++r)
+            QCOMPARE(table.Rows().at(r).GetColumnValue(QStringLiteral("DATA"), table.Columns()),
+                QVariant(valueOf(r)));
+    } else {
+        QCOMPARE(handled->singleResponse()->Rows(), values.toVariantList());
+    }
 }
 
 void TestBridgeCaller::synchronousCallIsReleasedAtQuit()
