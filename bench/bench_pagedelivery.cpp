@@ -20,7 +20,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -117,6 +119,36 @@ const QByteArray &page(int rowCount)
     return bytes;
 }
 
+// Ticks every millisecond on the GUI thread, from construction on, and keeps
+// the longest gap between two ticks. `onTick` runs after each tick.
+class TickGaps
+{
+public:
+    explicit TickGaps(std::function<void()> onTick = {})
+        : m_onTick(std::move(onTick))
+    {
+        m_ticker.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_longest = std::max(m_longest, now - m_lastTick);
+            m_lastTick = now;
+            if (m_onTick)
+                m_onTick();
+        });
+        m_clock.start();
+        m_ticker.start(1);
+    }
+    void stop() { m_ticker.stop(); }
+    double longestMs() const { return double(m_longest) / 1e6; }
+
+private:
+    std::function<void()> m_onTick;
+    QTimer m_ticker;
+    QElapsedTimer m_clock;
+    qint64 m_lastTick = 0;
+    qint64 m_longest = 0;
+};
+
 // One paged call through the client, timed by ticks on the GUI thread.
 // Answers the longest gap between two ticks, in milliseconds, from the call
 // until a few ticks after the handler has the table.
@@ -125,22 +157,11 @@ double longestGapDuringCall(qint64 *rowsRead, double *teardownMs)
     QObject receiver;
     BridgeResponsePtr kept;
     QEventLoop loop;
-    QElapsedTimer clock;
-    qint64 lastTick = 0;
-    qint64 longest = 0;
     int ticksAfterDelivery = -1;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - lastTick);
-        lastTick = now;
+    TickGaps gaps([&] {
         if (ticksAfterDelivery >= 0 && ++ticksAfterDelivery == 3)
             loop.quit();
     });
-
-    clock.start();
-    ticker.start(1);
     QVariantList parameters;
     BridgeCaller::InvokeAppMatrix(Service, Method, { { "PageSize", -1 } }, parameters, nullptr,
         &receiver, [&](const BridgeResponsePtr &response) {
@@ -148,16 +169,17 @@ double longestGapDuringCall(qint64 *rowsRead, double *teardownMs)
             ticksAfterDelivery = 0;
         });
     loop.exec();
-    ticker.stop();
+    gaps.stop();
 
     const MatrixResponse *reply = kept ? kept->matrixResponse() : nullptr;
     *rowsRead = reply && !reply->Tables().isEmpty() ? reply->Tables().first().Rows().size() : -1;
     // Dropping the table, which a screen does on the GUI thread when the next
     // page replaces it, is told apart.
-    const qint64 before = clock.nsecsElapsed();
+    QElapsedTimer clock;
+    clock.start();
     kept.reset();
-    *teardownMs = double(clock.nsecsElapsed() - before) / 1e6;
-    return double(longest) / 1e6;
+    *teardownMs = double(clock.nsecsElapsed()) / 1e6;
+    return gaps.longestMs();
 }
 
 void BM_GuiGapWhileClientReadsPage(benchmark::State &state)
@@ -196,21 +218,10 @@ void BM_GuiGapIdle(benchmark::State &state)
     double longest = 0;
     for (auto _ : state) {
         QEventLoop loop;
-        QElapsedTimer clock;
-        qint64 lastTick = 0;
-        qint64 worst = 0;
-        QTimer ticker;
-        ticker.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&ticker, &QTimer::timeout, &loop, [&] {
-            const qint64 now = clock.nsecsElapsed();
-            worst = std::max(worst, now - lastTick);
-            lastTick = now;
-        });
+        TickGaps gaps;
         QTimer::singleShot(1000, &loop, &QEventLoop::quit);
-        clock.start();
-        ticker.start(1);
         loop.exec();
-        longest = std::max(longest, double(worst) / 1e6);
+        longest = std::max(longest, gaps.longestMs());
     }
     state.counters["longest_gui_gap_ms"] = longest;
 }

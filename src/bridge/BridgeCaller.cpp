@@ -382,8 +382,6 @@ void collect(QNetworkReply *reply, const CollectedPtr &collected)
         return;
     const QVariant shared = reply->attribute(QNetworkRequest::DownloadBufferAttribute);
     if (shared.isValid()) {
-        if (collected->onActivity)
-            collected->onActivity();
         if (!collected->finished)
             return;
         collected->body.buffer = shared.value<QSharedPointer<char>>();
@@ -426,8 +424,10 @@ void watch(QNetworkReply *reply, bool validateCertificates, bool keepRawBody,
     collected->done = done;
     QObject::connect(reply, &QNetworkReply::readyRead, reply,
         [reply, collected] { collect(reply, collected); });
-    if (onActivity)
+    if (onActivity) {
         QObject::connect(reply, &QNetworkReply::uploadProgress, reply, onActivity);
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, onActivity);
+    }
     if (!validateCertificates) {
         // The user chose to trust any certificate of the bridge: this reply only.
         QObject::connect(reply, &QNetworkReply::sslErrors, reply,
