@@ -270,9 +270,7 @@ bool acceptedContentType(const QByteArray &header)
 Error unparsableFailure(const QJsonParseError &parseError)
 {
     return Error(BridgeCaller::errorDomain(), ErrorUnparsable,
-        QStringLiteral("The reply is not valid JSON (%1 at offset %2).")
-            .arg(parseError.errorString())
-            .arg(parseError.offset));
+        LocalizedStrings::ReplyNotJSON(parseError.errorString(), parseError.offset));
 }
 
 Error timedOut()
@@ -292,8 +290,8 @@ Error cancelled()
 
 Exception notAnObjectFailure()
 {
-    return Exception(QStringLiteral("NSInvalidArgumentException"),
-        QStringLiteral("The bridge's reply is not a JSON object."));
+    return Exception(
+        QStringLiteral("NSInvalidArgumentException"), LocalizedStrings::ReplyNotObject());
 }
 
 // The client aborts a reply only for a call that has already ended otherwise
@@ -1362,26 +1360,24 @@ void BridgeCaller::SimpleJSONGet(
 
 QString BridgeCaller::statusCodeFailure(int status)
 {
-    return QStringLiteral("Expected status code in (%1), got %2")
-        .arg(QStringLiteral("200-299"))
-        .arg(status);
+    return LocalizedStrings::UnexpectedStatusCode(QStringLiteral("200-299"), status);
 }
 
 QString BridgeCaller::contentTypeFailure(const QString &contentType)
 {
-    return QStringLiteral("Expected content type %1, got %2")
-        .arg(QStringLiteral("application/json, text/json or text/javascript"),
-            contentType.isEmpty() ? QStringLiteral("none") : contentType);
+    return LocalizedStrings::UnexpectedContentType(
+        QStringLiteral("application/json, text/json or text/javascript"),
+        contentType.isEmpty() ? QStringLiteral("none") : contentType);
 }
 
 QString BridgeCaller::timeoutFailure()
 {
-    return QStringLiteral("The request timed out.");
+    return LocalizedStrings::RequestTimedOut();
 }
 
 QString BridgeCaller::mainThreadFailure()
 {
-    return QStringLiteral("A synchronous bridge call cannot be made on the main thread.");
+    return LocalizedStrings::SynchronousCallOnMainThread();
 }
 
 QString BridgeCaller::cancelledFailure()

@@ -2,6 +2,7 @@
 
 #include "bridge/MatrixResponse.h"
 #include "platform/Exception.h"
+#include "utilities/LocalizedStrings.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -23,7 +24,7 @@ namespace {
 [[noreturn]] void fail(const QString &problem)
 {
     throw Exception(QString::fromLatin1(MatrixResponse::ReadExceptionName),
-        QStringLiteral("The bridge reply cannot be read: %1.").arg(problem));
+        LocalizedStrings::ReplyNotReadable(problem));
 }
 
 QString where(const char *kind, qsizetype index)

@@ -96,8 +96,8 @@ bool Theme::isLightLuminance(double luminance)
     return luminance > ContrastThreshold;
 }
 
-// The original utilities meant these to be random; as computed they were
-// always black and a 0.6 grey, and the contrast rules are tuned to that.
+// Fixed on purpose, black and a 0.6 grey: the contrast rules are tuned to
+// these two.
 QColor Theme::darkFallbackColor()
 {
     return QColor::fromRgbF(0, 0, 0, 1);

@@ -4,13 +4,14 @@
 #include "core/StoreContext.h"
 #include "core/Theme.h"
 #include "core/UIColor.h"
+#include "platform/AppSettings.h"
 #include "platform/DebugHelper.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
 #include "utilities/MessageHelper.h"
 
 #include <QCoreApplication>
-#include <QSettings>
+#include <QGuiApplication>
 #include <QUrl>
 
 namespace {
@@ -25,6 +26,9 @@ TrelkAppDelegate::TrelkAppDelegate(QObject *parent) : QObject(parent)
         const Preferences *preferences = delegate ? delegate->currentPreferences() : nullptr;
         return preferences && preferences->debug();
     });
+    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(application, &QGuiApplication::applicationStateChanged, this,
+            &TrelkAppDelegate::applicationStateChanged);
 }
 
 TrelkAppDelegate::~TrelkAppDelegate()
@@ -36,6 +40,20 @@ TrelkAppDelegate::~TrelkAppDelegate()
 TrelkAppDelegate *TrelkAppDelegate::ApplicationDelegate()
 {
     return runningDelegate;
+}
+
+void TrelkAppDelegate::applicationStateChanged(Qt::ApplicationState state)
+{
+    if (state != Qt::ApplicationActive) {
+        m_leftForeground = m_hasBeenActive;
+        return;
+    }
+    // The first activation is the launch itself, which start-up counts.
+    const bool returned = m_leftForeground;
+    m_hasBeenActive = true;
+    m_leftForeground = false;
+    if (returned)
+        applicationWillEnterForeground();
 }
 
 Preferences *TrelkAppDelegate::currentPreferences() const
@@ -139,7 +157,7 @@ QColor TrelkAppDelegate::tilesColor() const
 
 void TrelkAppDelegate::setVestionInSettings()
 {
-    QSettings settings;
+    AppSettings settings;
     settings.setValue(QStringLiteral("version"),
                       QStringLiteral("%1").arg(QCoreApplication::applicationVersion()));
     settings.setValue(QStringLiteral("product"),
@@ -148,7 +166,7 @@ void TrelkAppDelegate::setVestionInSettings()
 
 QString TrelkAppDelegate::vendorBaseAddress()
 {
-    QSettings settings;
+    AppSettings settings;
     QString base = settings.value(QLatin1String(VendorBaseAddressKey)).toString().trimmed();
     if (base.isEmpty() || !QUrl(base).isValid())
         base = QLatin1String(DefaultVendorBaseAddress);

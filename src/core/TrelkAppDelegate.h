@@ -31,6 +31,7 @@ public:
 
     // Runs the start-up sequence; the base has none.
     virtual bool didFinishLaunching() { return true; }
+    // The application came back to the foreground (not called at launch).
     virtual void applicationWillEnterForeground() {}
 
     QWidget *window() const { return m_window; }
@@ -94,11 +95,19 @@ public:
     // A new private temporary folder (the caller removes it); empty on failure.
     static QString URLForTemporaryFolder();
 
+public slots:
+    // Hears the application's state changes (connected by the constructor):
+    // becoming active again after having been active and then inactive,
+    // hidden or suspended is a return to the foreground.
+    void applicationStateChanged(Qt::ApplicationState state);
+
 signals:
     void bridgeUrlsChanged();
     void currentPreferencesChanged();
 
 private:
+    bool m_hasBeenActive = false;
+    bool m_leftForeground = false;
     QPointer<QWidget> m_window;
     QPointer<Preferences> m_preferences;
     QPointer<QObject> m_style; // a Theme

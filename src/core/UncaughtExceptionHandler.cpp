@@ -200,9 +200,7 @@ Report parseReport(const QByteArray &text)
     Report report;
     if (fields.value(QStringLiteral("kind")) == QLatin1String("signal")) {
         const QString number = fields.value(QStringLiteral("signal"));
-        report.reason =
-            LocalizedStrings::getLocalizedString(QStringLiteral("Signal %d was raised."))
-                .replace(QStringLiteral("%d"), number);
+        report.reason = LocalizedStrings::SignalRaised(number);
         const QString name = fields.value(QStringLiteral("name"));
         if (!name.isEmpty())
             report.reason += QStringLiteral(" (%1)").arg(name);
@@ -424,27 +422,18 @@ void UncaughtExceptionHandler::handleException(const QString &reason, const QStr
     exception.setCallStackSymbols(details.split(QLatin1Char('\n')));
     DebugHelper::singleton()->logException(exception, true);
 
-    const QString title =
-        LocalizedStrings::getLocalizedString(QStringLiteral("Unhandled exception"));
+    const QString title = LocalizedStrings::UnhandledException();
     // The process ended long ago, so there is nothing to continue: the
     // message says so, and the buttons close the report or mail it.
-    const QString message =
-        LocalizedStrings::getLocalizedString(
-            QStringLiteral("The application ended unexpectedly when it last ran.\n\n"
-                           "Debug details follow:\n%1\n%2"))
-            .arg(reason, details);
-    AlertCenter::instance()->show(
-        title, message,
-        {LocalizedStrings::getLocalizedString(QStringLiteral("Continue")),
-         LocalizedStrings::EmailDebugInfo()},
-        0, this);
+    const QString message = LocalizedStrings::CrashReportMessage(reason, details);
+    AlertCenter::instance()->show(title, message,
+        { LocalizedStrings::Continue(), LocalizedStrings::EmailDebugInfo() }, 0, this);
 }
 
 void UncaughtExceptionHandler::alertViewDidDismissWithButtonIndex(Alert *, int buttonIndex)
 {
     if (buttonIndex == 1)
-        MailHelper::sendEmailToWithFile(QString(), QStringLiteral("Debug Info"), m_report,
-                                        QStringLiteral("text/plain"),
-                                        QStringLiteral("crash-report.txt"), nullptr);
+        MailHelper::sendEmailToWithFile(QString(), LocalizedStrings::DebugInfo(), m_report,
+            QStringLiteral("text/plain"), QStringLiteral("crash-report.txt"), nullptr);
     deleteLater();
 }

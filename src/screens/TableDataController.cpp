@@ -13,6 +13,7 @@
 #include "screens/ScreenFactory.h"
 #include "screens/ScreenIdentifiers.h"
 #include "utilities/ExceptionGuard.h"
+#include "utilities/LocalizedStrings.h"
 #include "utilities/MessageHelper.h"
 
 #include <QPointer>
@@ -203,9 +204,8 @@ std::optional<QVariantList> TableDataController::bridgeParameters()
     if (!result) {
         // A definition naming an operation this controller lacks would send
         // a call with made-up parameters; say so instead.
-        MessageHelper::ShowMessage(
-            QStringLiteral("The screen \"%1\" cannot build its request: %2 does not answer %3.")
-                .arg(screen->id(), QString::fromLatin1(metaObject()->className()), operation),
+        MessageHelper::ShowMessage(LocalizedStrings::RequestNotBuilt(screen->id(),
+                                       QString::fromLatin1(metaObject()->className()), operation),
             true);
         return std::nullopt;
     }

@@ -2,6 +2,8 @@
 
 #include "bridge/BridgeCallerProtocol.h"
 #include "views/OrietnationViewController.h"
+#include "views/SimplePopoverControllerDelegate.h"
+#include "views/VyxPopoverControllerDelegate.h"
 
 #include <QAtomicInt>
 #include <QPointer>
@@ -11,27 +13,36 @@
 #include <memory>
 
 class BaseDataController;
+class FormRoot;
 class Parent;
 class ProgressOverlay;
 class QWidget;
 class ScreenData;
+class SimplePopupViewController;
 class ToolBar;
+class VyxPopoverController;
 struct QMetaObject;
 
 // Turns a screen definition into a working screen: makes the data
 // controller the definition names and the toolbars of its button sets,
 // shows a counted progress overlay while bridge calls run on the screen's
 // behalf and turns a failed transport into an "Error" alert, opens detail
-// forms, prepares the generic segue to a child screen (a new navigation node
-// and the child's definition) and pops back to an ancestor screen. Every
+// forms, shows popovers and popups (at most one arrow popover at a time),
+// prepares the generic segue to a child screen (a new navigation node and
+// the child's definition) and pops back to an ancestor screen. Every
 // entry point from the user interface is guarded: an exception shows its
 // alert and the screen stays as far as it got.
 //
-// Owns its definition, its navigation node, its data controller and its
-// toolbars; the calling controller is not owned. The bridge hooks may be
-// called from any thread (their work is done on the main thread, in the order
-// of the calls); everything else is main thread only.
-class BaseViewController : public OrietnationViewController, public BridgeCallerProtocol
+// Owns its definition, its navigation node, its data controller, its
+// toolbars and the popover and popup it shows (each deletes itself once
+// closed, and the screen forgets it); the calling controller is not owned.
+// The bridge hooks may be called from any thread (their work is done on the
+// main thread, in the order of the calls); everything else is main thread
+// only.
+class BaseViewController : public OrietnationViewController,
+                           public BridgeCallerProtocol,
+                           public VyxPopoverControllerDelegate,
+                           public SimplePopoverControllerDelegate
 {
     Q_OBJECT
 public:
@@ -75,12 +86,39 @@ public:
     // Hides the overlay whatever the nesting.
     void forceHideHud();
 
-    // --- detail forms: a form class of the form library made for the row
-    // and pushed (a popover on a tablet once popovers exist). Later screens
-    // build on these entry points.
+    // --- detail forms. detailType is a QuickDetailViewController subclass
+    // registered with QuickDetailViewController::registerForm(). Its
+    // definition is built off the GUI thread (createFormWithTitle with a
+    // title, else createForm); then, back on the main thread and while this
+    // screen is still on top of its stack, the controller the definition
+    // names is made, gets this screen as its caller, becomes the data
+    // controller's lastDetailViewController, loads `data` when given, and is
+    // pushed (phone, or `push`) or shown in an arrow-less popover of its
+    // popupContentSize with a done button (tablet). A form that cannot be
+    // made shows the "Error" alert.
     void ShowDetail(const QVariant &data, const QMetaObject *detailType, const QString &title);
     void ShowDetail(
         const QVariant &data, const QMetaObject *detailType, const QString &title, bool push);
+
+    // --- popovers and popups. Arrow directions: up 1, down 2, left 4,
+    // right 8, any 15, no arrow 16. Showing an arrow popover first closes the
+    // open popover and simple popup. The content is owned by the popover
+    // once shown. Without an anchor the popover hangs from the point at the
+    // middle of this screen's view, 20 points down the root view.
+    void showPopupController(ViewController *content, const QSizeF &contentSize,
+        int arrowDirection, QWidget *fromView, bool doneButton, int tint = 2, bool border = true);
+    // A simple popup without arrow at `fromPoint`, (0, 0) meaning centred.
+    // A simple popup still open closes at once first.
+    void showSimplePopupcontroller(ViewController *content, const QSizeF &contentSize,
+        const QPointF &fromPoint, bool withBorder);
+    // Closes, animated, the open arrow popover and the open simple popup,
+    // and forgets both.
+    Q_INVOKABLE virtual void dismissPopup();
+    VyxPopoverController *popupController() const;
+    SimplePopupViewController *simplepopupController() const;
+    // A popover or popup closed itself: the one held is forgotten.
+    void popoverControllerDidDismissPopover(VyxPopoverController *popover) override;
+    void SimplePopoverControllerDidDismissPopover(SimplePopupViewController *popup) override;
 
     // --- navigation
     void prepareForSegue(
@@ -101,6 +139,7 @@ protected:
     void viewDidLoad() override;
 
 private:
+    void presentDetail(const std::shared_ptr<FormRoot> &root, const QVariant &data, bool push);
     void startHud();
     void completeHud(const std::shared_ptr<BridgeResponse> &response);
     void lockBars(bool locked);
@@ -118,5 +157,7 @@ private:
     QPointer<ViewController> m_callingViewController;
     std::unique_ptr<ToolBar> m_toolBar;
     std::unique_ptr<ToolBar> m_toptoolBar;
+    QPointer<VyxPopoverController> m_popupController;
+    QPointer<SimplePopupViewController> m_simplepopupController;
     bool m_wasInStack = false;
 };

@@ -301,6 +301,40 @@ private slots:
         QVERIFY(alert->message.startsWith(QStringLiteral("Operation Failed")));
         QVERIFY(alert->message.contains(QStringLiteral("no-such.log")));
     }
+
+    // The mail-program check runs once, on a thread of its own, even while
+    // every worker of the shared pool is busy: waiting for its answer never
+    // runs it on the GUI thread.
+    void mailProgramCheckStaysOffTheGuiThread()
+    {
+        const auto restore = qScopeGuard([] {
+            MailComposer::setMailProgramCheck(nullptr);
+            MailComposer::setCanSendMailOverride(true);
+        });
+        std::atomic<QThread *> ranOn { nullptr };
+        std::atomic<int> runs { 0 };
+        MailComposer::setCanSendMailOverride(std::nullopt);
+        MailComposer::setMailProgramCheck([&] {
+            ranOn = QThread::currentThread();
+            ++runs;
+            return true;
+        });
+
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int workers = pool->maxThreadCount();
+        QSemaphore busy;
+        for (int i = 0; i < workers; ++i)
+            pool->start([&busy] { busy.acquire(); });
+        const bool answer = MailComposer::canSendMail();
+        busy.release(workers);
+        pool->waitForDone();
+
+        QVERIFY(answer);
+        QVERIFY(ranOn.load());
+        QVERIFY(ranOn.load() != QThread::currentThread());
+        QVERIFY(MailComposer::canSendMail());
+        QCOMPARE(runs.load(), 1);
+    }
 };
 
 QTEST_MAIN(tst_Mail)

@@ -2,6 +2,7 @@
 
 #include "support/TestSupport.h"
 
+#include "app/LaunchScreen.h"
 #include "app/OstradaAppDelegate.h"
 #include "bridge/ManagedObjectContext.h"
 #include "core/Preferences.h"
@@ -11,6 +12,8 @@
 #include "platform/RatingPrompt.h"
 #include "platform/Timing.h"
 #include "support/BridgeDouble.h"
+#include "views/MainWindow.h"
+#include "views/NavigationController.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -239,14 +242,119 @@ private slots:
         QCOMPARE(vendor.requests().first().verb, QByteArray("GET"));
     }
 
+    // The settings file holds the application password: whichever writer
+    // comes first, it is made readable by the user only, and a first start
+    // leaves it so.
+    void settingsFileIsOwnerOnlyFromTheStart_data()
+    {
+        QTest::addColumn<int>("writer");
+        QTest::newRow("first start") << 0;
+        QTest::newRow("rating prompt") << 1;
+        QTest::newRow("preference") << 2;
+        QTest::newRow("version and product") << 3;
+    }
+    void settingsFileIsOwnerOnlyFromTheStart()
+    {
+        QFETCH(int, writer);
+        // The fixture's vendor address moves to the organisation-wide file,
+        // which the application's file falls back to, so that nothing has
+        // made the application's file yet.
+        const QString file = QSettings().fileName();
+        const QString vendorKey = QLatin1String(TrelkAppDelegate::VendorBaseAddressKey);
+        {
+            QSettings organisation(QSettings::UserScope, QCoreApplication::organizationName());
+            organisation.setValue(vendorKey, QSettings().value(vendorKey));
+        }
+        QVERIFY(QFile::remove(file));
+        QVERIFY(
+            TrelkAppDelegate::vendorBaseAddress().startsWith(QLatin1String("http://127.0.0.1")));
+
+        OstradaAppDelegate delegate;
+        switch (writer) {
+        case 0:
+            QVERIFY(delegate.didFinishLaunching());
+            break;
+        case 1:
+            RatingPrompt().appLaunched(false);
+            break;
+        case 2:
+            Preferences().setDebug(false);
+            break;
+        default:
+            delegate.setVestionInSettings();
+        }
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(QFileInfo(file).permissions() & allButOwner(), QFileDevice::Permissions());
+    }
+
+    // A return to the foreground, told through the application's real state
+    // signal, counts as one more use for the rating prompt; the launch's own
+    // activation does not.
+    void returnToForegroundCountsAUse_data()
+    {
+        QTest::addColumn<QList<Qt::ApplicationState>>("states");
+        QTest::addColumn<int>("returns");
+        using S = QList<Qt::ApplicationState>;
+        QTest::newRow("launch") << S { Qt::ApplicationActive } << 0;
+        QTest::newRow("inactive before the launch")
+            << S { Qt::ApplicationInactive, Qt::ApplicationActive } << 0;
+        QTest::newRow("active twice") << S { Qt::ApplicationActive, Qt::ApplicationActive } << 0;
+        QTest::newRow("inactive and back")
+            << S { Qt::ApplicationActive, Qt::ApplicationInactive, Qt::ApplicationActive } << 1;
+        QTest::newRow("hidden and back")
+            << S { Qt::ApplicationActive, Qt::ApplicationHidden, Qt::ApplicationActive } << 1;
+        QTest::newRow("suspended and back") << S { Qt::ApplicationActive, Qt::ApplicationInactive,
+            Qt::ApplicationSuspended, Qt::ApplicationActive }
+                                            << 1;
+        QTest::newRow("twice") << S { Qt::ApplicationActive, Qt::ApplicationHidden,
+            Qt::ApplicationActive, Qt::ApplicationInactive, Qt::ApplicationActive }
+                               << 2;
+    }
+    void returnToForegroundCountsAUse()
+    {
+        QFETCH(QList<Qt::ApplicationState>, states);
+        QFETCH(int, returns);
+        OstradaAppDelegate delegate;
+        QVERIFY(delegate.didFinishLaunching());
+        const QString uses = QStringLiteral("RatingPrompt/useCount");
+        const int launched = QSettings().value(uses).toInt();
+        QCOMPARE(launched, 1);
+        for (const Qt::ApplicationState state : states)
+            emit qGuiApp->applicationStateChanged(state);
+        QCOMPARE(QSettings().value(uses).toInt(), launched + returns);
+    }
+
+    // The launch image fills the main window the start will show: the
+    // phone's or the tablet's, from the resources.
+    void launchImageFitsTheWindow_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::newRow("phone") << true;
+        QTest::newRow("tablet") << false;
+    }
+    void launchImageFitsTheWindow()
+    {
+        QFETCH(bool, phone);
+        DeviceProfile::current().setIdiom(phone ? DeviceProfile::Phone : DeviceProfile::Pad);
+        const QSize size = MainWindow::windowSize();
+        QCOMPARE(size.width() < 768, phone);
+        const QPixmap image = LaunchScreen::launchImage(size);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.deviceIndependentSize().toSize(), size);
+    }
+
 private:
+    static QFileDevice::Permissions allButOwner()
+    {
+        return QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    }
+
     static bool ownerOnly(const QString &path)
     {
         const QFileDevice::Permissions owner =
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
-            | QFileDevice::ExeOther;
+        const QFileDevice::Permissions others = allButOwner();
         const QFileDevice::Permissions actual = QFileInfo(path).permissions();
         return (actual & owner) == owner && !(actual & others);
     }
