@@ -65,7 +65,26 @@ void TrelkAppDelegate::setCurrentPreferences(Preferences *preferences)
 {
     if (preferences && !preferences->parent())
         preferences->setParent(this);
+    if (m_preferences == preferences)
+        return;
     m_preferences = preferences;
+    emit currentPreferencesChanged();
+}
+
+void TrelkAppDelegate::setUrlBridge(const QString &url)
+{
+    if (url == m_urlBridge)
+        return;
+    m_urlBridge = url;
+    emit bridgeUrlsChanged();
+}
+
+void TrelkAppDelegate::setUrlBridgeMatrix(const QString &url)
+{
+    if (url == m_urlBridgeMatrix)
+        return;
+    m_urlBridgeMatrix = url;
+    emit bridgeUrlsChanged();
 }
 
 Theme *TrelkAppDelegate::currentStyle() const

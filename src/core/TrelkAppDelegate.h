@@ -43,10 +43,12 @@ public:
     // Takes ownership of a style that has no parent yet.
     void setCurrentStyle(Theme *style);
 
+    // Where bridge calls go. The application hands them to the bridge client
+    // and mirrors the client's own changes back (see bridgeUrlsChanged).
     QString urlBridge() const { return m_urlBridge; }
-    void setUrlBridge(const QString &url) { m_urlBridge = url; }
+    void setUrlBridge(const QString &url);
     QString urlBridgeMatrix() const { return m_urlBridgeMatrix; }
-    void setUrlBridgeMatrix(const QString &url) { m_urlBridgeMatrix = url; }
+    void setUrlBridgeMatrix(const QString &url);
 
     // Each element a map with "name" and "url"; empty until a download
     // delivers a list.
@@ -98,6 +100,10 @@ public slots:
     // becoming active again after having been active and then inactive,
     // hidden or suspended is a return to the foreground.
     void applicationStateChanged(Qt::ApplicationState state);
+
+signals:
+    void bridgeUrlsChanged();
+    void currentPreferencesChanged();
 
 private:
     bool m_hasBeenActive = false;

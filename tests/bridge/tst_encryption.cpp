@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "app/ApplicationPasswordStore.h"
 #include "bridge/AES256Crypto.h"
 #include "bridge/CryptoHelper.h"
 #include "bridge/MD5.h"
@@ -41,6 +42,7 @@ private slots:
         QCoreApplication::setOrganizationName(QStringLiteral("OstradaTests"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_encryption"));
         QVERIFY(m_appRoot.setUp());
+        ApplicationPasswordStore::install();
     }
 
     void readsFixedVector()
@@ -214,6 +216,20 @@ private slots:
         const QString second = CryptoHelper::applicationPassword();
         QVERIFY(second != first);
         QVERIFY(CryptoHelper::decrypt(stored).isNull());
+    }
+
+    void withoutPasswordSourceNothingIsEncrypted()
+    {
+        const QString stored = CryptoHelper::encrypt(QStringLiteral("pw"));
+        QVERIFY(!stored.isEmpty());
+        CryptoHelper::setApplicationPasswordSource(nullptr);
+        for (int i = 0; i < 3; ++i)
+            QTest::ignoreMessage(QtWarningMsg, "No application password source has been set");
+        QVERIFY(CryptoHelper::applicationPassword().isNull());
+        QVERIFY(CryptoHelper::encrypt(QStringLiteral("pw")).isNull());
+        QVERIFY(CryptoHelper::decrypt(stored).isNull());
+        ApplicationPasswordStore::install();
+        QCOMPARE(CryptoHelper::decrypt(stored), QStringLiteral("pw"));
     }
 
     void presetApplicationPasswordIsUsed()

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "FakeGridScreen.h"
+#include "app/BridgeCallerSettings.h"
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
 #include "bridge/Bridge.h"
@@ -439,6 +440,7 @@ private slots:
     void homeTileRefreshesTheBridgeAddresses()
     {
         TrelkAppDelegate delegate;
+        BridgeCallerSettings::bind(&delegate);
         Bridge bridge;
         bridge.setServer(QStringLiteral("bridge.example"));
         bridge.setPort(8080);

@@ -404,6 +404,10 @@ void BridgeDouble::answer(QTcpSocket *socket, const Request &request)
         reply.body.clear();
         reply.contentType.clear();
         break;
+    case Fault::Trickle:
+        reply.pieces = 50;
+        reply.pieceIntervalMs = found->value;
+        break;
     }
     send(socket, reply);
 }
@@ -420,8 +424,24 @@ void BridgeDouble::send(QTcpSocket *socket, const Reply &reply)
             head += "Content-Type: " + reply.contentType + "\r\n";
         head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
         head += "Connection: close\r\n\r\n";
-        guard->write(head + reply.body);
-        guard->disconnectFromHost();
+        if (reply.pieces <= 1 || reply.pieceIntervalMs <= 0) {
+            guard->write(head + reply.body);
+            guard->disconnectFromHost();
+            return;
+        }
+        guard->write(head);
+        const qsizetype pieceSize = (reply.body.size() + reply.pieces - 1) / reply.pieces;
+        auto *timer = new QTimer(guard);
+        auto sent = std::make_shared<qsizetype>(0);
+        QObject::connect(timer, &QTimer::timeout, guard, [guard, timer, sent, pieceSize, reply] {
+            guard->write(reply.body.mid(*sent, pieceSize));
+            *sent += pieceSize;
+            if (*sent >= reply.body.size()) {
+                timer->stop();
+                guard->disconnectFromHost();
+            }
+        });
+        timer->start(reply.pieceIntervalMs);
     };
     if (reply.delayMs > 0)
         QTimer::singleShot(reply.delayMs, socket, write);

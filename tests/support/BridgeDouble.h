@@ -52,6 +52,7 @@ public:
         Unparsable, // a body that is not JSON
         Blank, // a body of one blank
         EmptyBody, // no body at all (Content-Length 0, no content type)
+        Trickle, // the body in 50 pieces, `value` milliseconds apart
     };
 
     // What the double answers to one request. A handler may build any of it.
@@ -61,6 +62,10 @@ public:
         QByteArray contentType = "application/json; charset=utf-8";
         QByteArray body;
         int delayMs = 0;
+        // The body goes out in this many pieces, one every pieceIntervalMs
+        // (the headers at once).
+        int pieces = 1;
+        int pieceIntervalMs = 0;
 
         static Reply json(const QJsonObject &object);
         static Reply json(const QJsonArray &array);
