@@ -14,4 +14,5 @@ void useFreshAppRoot(const QString &root)
     DeviceProfile::reset();
     QSettings().setValue(QLatin1String(TrelkAppDelegate::VendorBaseAddressKey),
                          QStringLiteral("http://127.0.0.1:1/"));
+    qunsetenv(TrelkAppDelegate::VendorBaseAddressVariable);
 }
