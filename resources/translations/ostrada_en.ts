@@ -971,4 +971,11 @@ Debug details follow:
         <translation>Done</translation>
     </message>
 </context>
+<context>
+    <name>ZuvKeyboardControls</name>
+    <message>
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+</context>
 </TS>

@@ -16,16 +16,22 @@
 #include "views/NavigationController.h"
 #include "views/OverlayViewController.h"
 #include "views/ProgressOverlay.h"
+#include "views/QuickDetailViewController.h"
 #include "views/SimplePopupViewController.h"
 #include "views/ToolBar.h"
 #include "views/VyxPopoverController.h"
+#include "views/forms/FormBinding.h"
 
+#include <QFutureWatcher>
 #include <QPalette>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolBar>
 #include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
 
 namespace {
 
@@ -261,33 +267,77 @@ void BaseViewController::ShowDetail(
 }
 
 void BaseViewController::ShowDetail(
-    const QVariant &data, const QMetaObject *detailType, const QString &title, bool)
+    const QVariant &data, const QMetaObject *detailType, const QString &title, bool push)
 {
     guarded([&] {
-        if (!detailType)
-            return;
-        std::unique_ptr<QObject> instance(detailType->newInstance(Q_ARG(QObject *, nullptr)));
-        auto *form = qobject_cast<ViewController *>(instance.get());
-        if (!form) {
+        if (!detailType) {
             throw Exception(QStringLiteral("FormException"),
-                LocalizedStrings::FormNotShown(QString::fromLatin1(detailType->className())));
+                LocalizedStrings::FormNotShown(LocalizedStrings::Detail()));
         }
-        if (auto *screenForm = qobject_cast<BaseViewController *>(form))
-            screenForm->setCallingViewController(this);
-        if (!title.isEmpty())
-            form->setTitle(title);
-        if (m_dataController)
-            m_dataController->setLastDetailViewController(form);
-        if (data.isValid())
-            QMetaObject::invokeMethod(
-                form, "loadData", Qt::DirectConnection, Q_ARG(QVariant, data));
-        NavigationController *navigation = navigationController();
-        if (!navigation)
-            throw Exception(
-                QStringLiteral("FormException"), LocalizedStrings::FormOutsideNavigation());
-        instance.release();
-        navigation->push(form, true);
+        struct Built
+        {
+            std::shared_ptr<FormRoot> root;
+            std::exception_ptr failure;
+        };
+        // The definition may make synchronous bridge calls: off the GUI
+        // thread, touching nothing of this screen.
+        QFuture<Built> future = QtConcurrent::run([detailType, title] {
+            Built built;
+            try {
+                built.root = QuickDetailViewController::buildRoot(detailType, title);
+            } catch (...) {
+                built.failure = std::current_exception();
+            }
+            return built;
+        });
+        const QVariant row = FormBinding::normalized(data);
+        const QPointer<QObject> rowObject = FormBinding::objectOf(row);
+        const QString className = QString::fromLatin1(detailType->className());
+        // Owned by this screen: closing the screen drops the continuation.
+        auto *watcher = new QFutureWatcher<Built>(this);
+        connect(watcher, &QFutureWatcher<Built>::finished, this,
+            [this, watcher, row, rowObject, className, push] {
+                watcher->deleteLater();
+                const Built built = watcher->result();
+                guarded([&] {
+                    if (built.failure)
+                        std::rethrow_exception(built.failure);
+                    NavigationController *navigation = navigationController();
+                    // Closed or covered while the definition was built, or
+                    // the record went away: the form has nowhere to go.
+                    if (!navigation || navigation->topViewController() != this
+                        || (FormBinding::objectOf(row) && !rowObject))
+                        return;
+                    if (!built.root) {
+                        throw Exception(QStringLiteral("FormException"),
+                            LocalizedStrings::FormNotShown(className));
+                    }
+                    presentDetail(built.root, row, push);
+                });
+            });
+        watcher->setFuture(future);
     });
+}
+
+void BaseViewController::presentDetail(
+    const std::shared_ptr<FormRoot> &root, const QVariant &data, bool push)
+{
+    std::unique_ptr<QuickDetailViewController> form(
+        QuickDetailViewController::controllerForRoot(root));
+    form->setParent(this);
+    form->setCallingViewController(this);
+    if (m_dataController)
+        m_dataController->setLastDetailViewController(form.get());
+    if (data.isValid())
+        form->loadData(data);
+    if (DeviceHelper::isIPHONE() || push) {
+        form->setShownInPopover(false);
+        navigationController()->push(form.release(), true);
+        return;
+    }
+    form->setShownInPopover(true);
+    QuickDetailViewController *shown = form.release();
+    showPopupController(shown, shown->popupContentSize(), 16, nullptr, true);
 }
 
 void BaseViewController::showPopupController(ViewController *content, const QSizeF &contentSize,

@@ -11,6 +11,7 @@
 #include <memory>
 
 class BaseDataController;
+class FormRoot;
 class Parent;
 class ProgressOverlay;
 class QWidget;
@@ -80,9 +81,16 @@ public:
     // Hides the overlay whatever the nesting.
     void forceHideHud();
 
-    // --- detail forms: a form class of the form library made for the row
-    // and pushed (a popover on a tablet once popovers exist). Later screens
-    // build on these entry points.
+    // --- detail forms. detailType is a QuickDetailViewController subclass
+    // registered with QuickDetailViewController::registerForm(). Its
+    // definition is built off the GUI thread (createFormWithTitle with a
+    // title, else createForm); then, back on the main thread and while this
+    // screen is still on top of its stack, the controller the definition
+    // names is made, gets this screen as its caller, becomes the data
+    // controller's lastDetailViewController, loads `data` when given, and is
+    // pushed (phone, or `push`) or shown in an arrow-less popover of its
+    // popupContentSize with a done button (tablet). A form that cannot be
+    // made shows the "Error" alert.
     void ShowDetail(const QVariant &data, const QMetaObject *detailType, const QString &title);
     void ShowDetail(
         const QVariant &data, const QMetaObject *detailType, const QString &title, bool push);
@@ -126,6 +134,7 @@ protected:
     void viewDidLoad() override;
 
 private:
+    void presentDetail(const std::shared_ptr<FormRoot> &root, const QVariant &data, bool push);
     void startHud();
     void completeHud(const std::shared_ptr<BridgeResponse> &response);
     void lockBars(bool locked);
