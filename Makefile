@@ -28,12 +28,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The app with a demo bridge on 127.0.0.1 to try it on (see README).
 run: build
-	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
-	    echo "No display found: start Ostrada from a desktop session (or set QT_QPA_PLATFORM)."; \
-	    exit 1; \
-	fi
-	$(BUILD)/ostrada
+	@bash scripts/run-demo.sh $(BUILD)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

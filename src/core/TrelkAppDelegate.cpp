@@ -166,8 +166,12 @@ void TrelkAppDelegate::setVestionInSettings()
 
 QString TrelkAppDelegate::vendorBaseAddress()
 {
-    AppSettings settings;
-    QString base = settings.value(QLatin1String(VendorBaseAddressKey)).toString().trimmed();
+    QString base = qEnvironmentVariable(VendorBaseAddressVariable).trimmed();
+    const QUrl given(base, QUrl::StrictMode);
+    const QString scheme = given.scheme().toLower();
+    if (!given.isValid() || given.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        base = AppSettings().value(QLatin1String(VendorBaseAddressKey)).toString().trimmed();
     if (base.isEmpty() || !QUrl(base).isValid())
         base = QLatin1String(DefaultVendorBaseAddress);
     if (!base.endsWith(QLatin1Char('/')))

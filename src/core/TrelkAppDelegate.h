@@ -83,13 +83,17 @@ public:
     void setVestionInSettings();
 
     // Addresses on the vendor's web site: base + "main/" + path, and
-    // base + "process/" + path. The base is the setting "vendorBaseAddress".
+    // base + "process/" + path. The base is the setting "vendorBaseAddress",
+    // unless the environment variable OSTRADA_VENDOR_BASE_ADDRESS gives an
+    // http or https address for this run (`make run` points the app at its
+    // demo bridge so); the setting itself is left as it is.
     static QString getUrl(const QString &path);
     static QString getSecureUrl(const QString &path);
     static QString getProcessUrl(const QString &path);
     static QString getProcessSecureUrl(const QString &path);
     static QString vendorBaseAddress();
     static constexpr const char *VendorBaseAddressKey = "vendorBaseAddress";
+    static constexpr const char *VendorBaseAddressVariable = "OSTRADA_VENDOR_BASE_ADDRESS";
     static constexpr const char *DefaultVendorBaseAddress = "https://www.ostrada.example/";
 
     // A new private temporary folder (the caller removes it); empty on failure.

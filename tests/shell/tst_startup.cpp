@@ -172,6 +172,37 @@ private slots:
                  TrelkAppDelegate::getProcessUrl(path));
     }
 
+    // An address given for one run goes before the stored setting and leaves
+    // it alone; one that is no web address is passed over.
+    void vendorAddressOverride_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("expectedBase");
+        const QString stored = QStringLiteral("https://vendor.test/");
+        QTest::newRow("http address") << "http://127.0.0.1:41234"
+                                      << "http://127.0.0.1:41234/";
+        QTest::newRow("https address with a path") << " https://demo.test/site/ "
+                                                   << "https://demo.test/site/";
+        QTest::newRow("empty") << "" << stored;
+        QTest::newRow("another scheme") << "file:///etc/" << stored;
+        QTest::newRow("no host") << "http://" << stored;
+        QTest::newRow("not an address") << "demo bridge" << stored;
+    }
+    void vendorAddressOverride()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, expectedBase);
+        const QString key = QLatin1String(TrelkAppDelegate::VendorBaseAddressKey);
+        QSettings().setValue(key, QStringLiteral("https://vendor.test/"));
+        qputenv(TrelkAppDelegate::VendorBaseAddressVariable, given.toUtf8());
+        const QString process = TrelkAppDelegate::getProcessSecureUrl(QStringLiteral("x"));
+        const QString main = TrelkAppDelegate::getUrl(QStringLiteral("x"));
+        qunsetenv(TrelkAppDelegate::VendorBaseAddressVariable);
+        QCOMPARE(process, expectedBase + QStringLiteral("process/x"));
+        QCOMPARE(main, expectedBase + QStringLiteral("main/x"));
+        QCOMPARE(QSettings().value(key).toString(), QStringLiteral("https://vendor.test/"));
+    }
+
     void plainDelegateHasNoScreens()
     {
         TrelkAppDelegate delegate;

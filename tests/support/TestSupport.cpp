@@ -17,6 +17,7 @@ void useFreshAppRoot(const QString &root)
     DeviceProfile::reset();
     QSettings().setValue(QLatin1String(TrelkAppDelegate::VendorBaseAddressKey),
                          QStringLiteral("http://127.0.0.1:1/"));
+    qunsetenv(TrelkAppDelegate::VendorBaseAddressVariable);
 }
 
 QString pictureFolder()

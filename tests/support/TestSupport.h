@@ -6,8 +6,9 @@ class QWidget;
 
 // Points every folder and the settings file at `root` and forgets what an
 // earlier test left in the process (registered defaults, the device profile).
-// The vendor address goes to a closed local port, so nothing a test starts
-// ever leaves the machine. Test programs reach it through FreshAppRoot.
+// The vendor address goes to a closed local port (an address given in the
+// environment is dropped), so nothing a test starts ever leaves the machine.
+// Test programs reach it through FreshAppRoot.
 void useFreshAppRoot(const QString &root);
 
 // The folder that OSTRADA_GRAB_DIR names, where tests leave pictures of what
