@@ -6,6 +6,7 @@
 #include "platform/DeviceProfile.h"
 #include "platform/MailComposer.h"
 #include "utilities/ExceptionGuard.h"
+#include "views/MailComposeViewController.h"
 #include "views/MainWindow.h"
 #include "views/NavigationController.h"
 
@@ -47,6 +48,8 @@ int main(int argc, char *argv[])
     guarded([&] {
         registerViewClasses();
         registerViewScenes();
+        // Mails show on the app's composer screen before they go.
+        MailComposeViewController::install();
         window.reset(MainWindow::createMainWindow());
         delegate.setWindow(window.get());
         // Where the launch image was, as the app fills the device's screen.

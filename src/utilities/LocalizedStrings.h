@@ -254,4 +254,10 @@ public:
     static QString SavingFailed();
     static QString NotRecordList(const QString &problem);
     static QString GuidWrongFormat(const QString &text);
+
+    // Texts of the viewers: the file preview and the video page.
+    static QString FileNotShown(const QString &file, const QString &problem);
+    static QString FileNotFound();
+    static QString CloudNotAvailable();
+    static QString VideoAddressRefused(const QString &address);
 };

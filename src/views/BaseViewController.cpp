@@ -13,6 +13,7 @@
 #include "utilities/ExceptionGuard.h"
 #include "utilities/LocalizedStrings.h"
 #include "utilities/MessageHelper.h"
+#include "views/MailComposeViewController.h"
 #include "views/NavigationController.h"
 #include "views/OverlayViewController.h"
 #include "views/ProgressOverlay.h"
@@ -564,4 +565,10 @@ void BaseViewController::keyboardControlsPreviousNextPressed(
 ProgressOverlay *BaseViewController::HUD() const
 {
     return m_hud;
+}
+
+void BaseViewController::mailComposeControllerDidFinishWithResult(
+    MailComposer *controller, MailComposeResult, const Error &)
+{
+    MailComposeViewController::dismissComposer(controller, true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bridge/BridgeCallerProtocol.h"
+#include "platform/MailComposeDelegate.h"
 #include "views/OrietnationViewController.h"
 #include "views/SimplePopoverControllerDelegate.h"
 #include "views/VyxPopoverControllerDelegate.h"
@@ -47,7 +48,8 @@ class BaseViewController : public OrietnationViewController,
                            public BridgeCallerProtocol,
                            public VyxPopoverControllerDelegate,
                            public SimplePopoverControllerDelegate,
-                           public ZuvKeyboardControlsDelegate
+                           public ZuvKeyboardControlsDelegate,
+                           public MailComposeDelegate
 {
     Q_OBJECT
 public:
@@ -158,6 +160,11 @@ public:
     // The field the bar moved to takes the keyboard.
     void keyboardControlsPreviousNextPressed(
         ZuvKeyboardControls *controls, int direction, QWidget *field) override;
+
+    // --- mail: a mail composed with this screen as delegate ended; the
+    // composer screen closes, whatever the result.
+    void mailComposeControllerDidFinishWithResult(
+        MailComposer *controller, MailComposeResult result, const Error &error) override;
 
 protected:
     void loadView() override;

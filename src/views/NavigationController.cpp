@@ -15,6 +15,17 @@ namespace {
 
 constexpr int BarHeight = 44;
 
+// A bar's buttons are made by the bar from its items: each is named for
+// assistive tools after its item's text.
+void nameButtons(QToolBar *bar)
+{
+    for (QAction *item : bar->actions()) {
+        QWidget *button = bar->widgetForAction(item);
+        if (button && button->accessibleName().isEmpty() && !item->text().isEmpty())
+            button->setAccessibleName(item->text());
+    }
+}
+
 } // namespace
 
 NavigationController::NavigationController(QWidget *parent)
@@ -61,12 +72,19 @@ void NavigationController::build()
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
+    m_leftBar = new QToolBar(m_navigationBar);
+    m_leftBar->setObjectName(QStringLiteral("leftBar"));
+    m_leftBar->setMovable(false);
+    m_leftBar->setFloatable(false);
+    m_leftBar->setVisible(false);
+
     m_rightBar = new QToolBar(m_navigationBar);
     m_rightBar->setObjectName(QStringLiteral("rightBar"));
     m_rightBar->setMovable(false);
     m_rightBar->setFloatable(false);
 
     barLayout->addWidget(m_backButton, 0);
+    barLayout->addWidget(m_leftBar, 0);
     barLayout->addWidget(m_titleLabel, 1);
     barLayout->addWidget(m_rightBar, 0);
 
@@ -222,6 +240,10 @@ void NavigationController::watch(ViewController *controller)
         if (controller == topViewController())
             updateRightBar();
     });
+    connect(controller, &ViewController::leftBarButtonItemsChanged, this, [this, controller] {
+        if (controller == topViewController())
+            updateLeftBar();
+    });
 }
 
 void NavigationController::unwatch(ViewController *controller)
@@ -248,6 +270,7 @@ void NavigationController::showTop()
     updateBars();
     updateToolbar();
     updateRightBar();
+    updateLeftBar();
     emit topViewControllerChanged(topViewController());
 }
 
@@ -267,6 +290,7 @@ void NavigationController::updateToolbar()
     m_toolbar->clear();
     if (top)
         m_toolbar->addActions(top->toolbarItems());
+    nameButtons(m_toolbar);
 }
 
 void NavigationController::updateRightBar()
@@ -275,4 +299,15 @@ void NavigationController::updateRightBar()
     m_rightBar->clear();
     if (top)
         m_rightBar->addActions(top->rightBarButtonItems());
+    nameButtons(m_rightBar);
+}
+
+void NavigationController::updateLeftBar()
+{
+    ViewController *top = topViewController();
+    m_leftBar->clear();
+    if (top)
+        m_leftBar->addActions(top->leftBarButtonItems());
+    nameButtons(m_leftBar);
+    m_leftBar->setVisible(!m_leftBar->actions().isEmpty());
 }
