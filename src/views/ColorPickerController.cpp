@@ -6,6 +6,7 @@
 #include "views/ColorFieldValidator.h"
 #include "views/ColorPickerDelegate.h"
 #include "views/GradientView.h"
+#include "views/NavigationController.h"
 #include "views/ViewerResources.h"
 
 #include <QAction>
@@ -427,6 +428,14 @@ bool ColorPickerController::eventFilter(QObject *watched, QEvent *event)
             guarded([&] { textFieldDidEndEditing(field); });
     }
     return OrietnationViewController::eventFilter(watched, event);
+}
+
+void ColorPickerController::viewWillAppear(bool animated)
+{
+    OrietnationViewController::viewWillAppear(animated);
+    // Cancel and Save are on the navigation bar: no toolbar under the map.
+    if (NavigationController *navigation = navigationController())
+        navigation->setToolbarHidden(true, false);
 }
 
 void ColorPickerController::orientationChanged()

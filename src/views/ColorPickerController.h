@@ -92,6 +92,8 @@ public:
     // The field being edited, or null.
     QLineEdit *entryField() const { return m_entryField; }
 
+    void viewWillAppear(bool animated) override;
+
     void textFieldDidBeginEditing(QLineEdit *field);
     void textFieldDidEndEditing(QLineEdit *field);
 

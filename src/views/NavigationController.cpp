@@ -16,7 +16,8 @@ namespace {
 constexpr int BarHeight = 44;
 
 // A bar's buttons are made by the bar from its items: each is named for
-// assistive tools after its item's text.
+// assistive tools after its item's text. The bar asks the navigation bar
+// for the room of its new buttons.
 void nameButtons(QToolBar *bar)
 {
     for (QAction *item : bar->actions()) {
@@ -24,6 +25,7 @@ void nameButtons(QToolBar *bar)
         if (button && button->accessibleName().isEmpty() && !item->text().isEmpty())
             button->setAccessibleName(item->text());
     }
+    bar->updateGeometry();
 }
 
 } // namespace
@@ -241,8 +243,10 @@ void NavigationController::watch(ViewController *controller)
             updateRightBar();
     });
     connect(controller, &ViewController::leftBarButtonItemsChanged, this, [this, controller] {
-        if (controller == topViewController())
+        if (controller == topViewController()) {
             updateLeftBar();
+            updateBars();
+        }
     });
 }
 
@@ -280,7 +284,8 @@ void NavigationController::updateBars()
     ViewController *top = list.isEmpty() ? nullptr : list.last();
     m_titleLabel->setText(top ? top->title() : QString());
     const bool canGoBack = list.size() >= 2;
-    m_backButton->setVisible(canGoBack);
+    // Left-hand items of the screen (Cancel, Done) take the back button's place.
+    m_backButton->setVisible(canGoBack && top && top->leftBarButtonItems().isEmpty());
     m_backButton->setText(canGoBack ? list.at(list.size() - 2)->title() : QString());
 }
 

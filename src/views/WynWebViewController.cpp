@@ -154,17 +154,20 @@ void WynWebViewController::setActivity(bool on)
         m_webView->unsetCursor();
 }
 
+QObject *WynWebViewController::itemHolder()
+{
+    // The bar's items are kept for the controller's life: bar updates then
+    // change nothing that stays, and the bar is built again only when its
+    // list changes (reload and stop trade places).
+    if (!m_itemHolder)
+        m_itemHolder = new QObject(this);
+    return m_itemHolder;
+}
+
 QAction *WynWebViewController::makeItem(
     const QString &title, const QString &image, void (WynWebViewController::*slot)())
 {
-    // Kept for the controller's life: bar updates drop only their spacers.
-    static const char *holderName = "barItems";
-    QObject *holder = findChild<QObject *>(QLatin1String(holderName), Qt::FindDirectChildrenOnly);
-    if (!holder) {
-        holder = new QObject(this);
-        holder->setObjectName(QLatin1String(holderName));
-    }
-    auto *item = new QAction(title, holder);
+    auto *item = new QAction(title, itemHolder());
     const Theme *theme = currentStyle() ? currentStyle() : Theme::current();
     const QImage tinted = UIImage::maskImage(image, theme->buttonTitleColor());
     if (!tinted.isNull())
@@ -220,28 +223,38 @@ void WynWebViewController::updateToolbarItems()
     actionBarButtonItem()->setEnabled(!m_loading);
     QAction *reload = m_loading ? stopBarButtonItem() : refreshBarButtonItem();
 
-    auto fixed = [this] { return ToolBar::fixedSpace(5, this); };
-    auto flexible = [this] { return ToolBar::flexibleSpace(this); };
+    while (m_spaces.size() < 6) {
+        m_spaces.append(m_spaces.size() < 2 ? ToolBar::fixedSpace(5, itemHolder())
+                                            : ToolBar::flexibleSpace(itemHolder()));
+    }
+    QAction *fixed1 = m_spaces.at(0);
+    QAction *fixed2 = m_spaces.at(1);
+    QAction *flexible1 = m_spaces.at(2);
+    QAction *flexible2 = m_spaces.at(3);
+    QAction *flexible3 = m_spaces.at(4);
+    QAction *flexible4 = m_spaces.at(5);
     QList<QAction *> items;
     const bool anyAction = m_availableActions != 0;
-    if (DeviceHelper::isIPAD()) {
-        if (anyAction)
-            items = { fixed(), m_action, fixed(), m_forward, flexible(), m_back, flexible(), reload,
-                flexible() };
-        else
-            items = { fixed(), m_forward, fixed(), m_back, flexible(), reload, flexible() };
-        m_items = items;
+    const bool tablet = DeviceHelper::isIPAD();
+    if (tablet && anyAction)
+        items = { fixed1, m_action, fixed2, m_forward, flexible1, m_back, flexible2, reload,
+            flexible3 };
+    else if (tablet)
+        items = { fixed1, m_forward, fixed2, m_back, flexible1, reload, flexible2 };
+    else if (anyAction)
+        items = { fixed1, m_back, flexible1, m_forward, flexible2, reload, flexible3, m_action,
+            fixed2 };
+    else
+        items = { flexible1, m_back, flexible2, m_forward, flexible3, reload, flexible4 };
+    if (items == m_items)
+        return;
+    m_items = items;
+    if (tablet) {
         // The navigation bar lays its right-hand items out from the right
         // edge inwards.
         std::reverse(items.begin(), items.end());
         setRightBarButtonItems(items);
     } else {
-        if (anyAction)
-            items = { fixed(), m_back, flexible(), m_forward, flexible(), reload, flexible(),
-                m_action, fixed() };
-        else
-            items = { flexible(), m_back, flexible(), m_forward, flexible(), reload, flexible() };
-        m_items = items;
         setToolbarItems(items);
     }
 }
@@ -389,8 +402,9 @@ void WynWebViewController::viewWillAppear(bool animated)
             "presenting WynWebViewController modally, use WynModalWebViewController instead."));
         return;
     }
-    if (!DeviceHelper::isIPAD())
-        navigation->setToolbarHidden(false, animated);
+    // On a tablet the buttons sit on the navigation bar, and an empty
+    // toolbar would only take room from the page.
+    navigation->setToolbarHidden(DeviceHelper::isIPAD(), animated);
 }
 
 void WynWebViewController::viewWillDisappear(bool animated)

@@ -104,6 +104,7 @@ protected:
     void viewDidLoad() override;
 
 private:
+    QObject *itemHolder();
     QAction *makeItem(const QString &text, const QString &image, void (WynWebViewController::*slot)());
     void setActivity(bool on);
 
@@ -116,6 +117,8 @@ private:
     QPointer<QAction> m_stop;
     QPointer<QAction> m_action;
     QPointer<QMenu> m_actionSheet;
+    QPointer<QObject> m_itemHolder;
+    QList<QAction *> m_spaces;
     QList<QAction *> m_items;
     bool m_loading = false;
 };
