@@ -287,6 +287,10 @@ const QList<TextMethod> &textMethods()
         TEXT(SavingFailed),
         TEXT_OF(NotRecordList, QStringLiteral("x")),
         TEXT_OF(GuidWrongFormat, QStringLiteral("x")),
+        TEXT_OF(FileNotShown, QStringLiteral("x"), QStringLiteral("x")),
+        TEXT(FileNotFound),
+        TEXT(CloudNotAvailable),
+        TEXT_OF(VideoAddressRefused, QStringLiteral("x")),
     };
     return methods;
 }
