@@ -15,7 +15,8 @@
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("resources/guide");
+    const QString folder
+        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("resources/guide");
     QFile source(folder + QStringLiteral("/OstradaUserGuide.md"));
     if (!source.open(QIODevice::ReadOnly))
         return 1;

@@ -64,8 +64,8 @@ void hueSaturationMap()
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const QColor colour = QColor::fromHsvF(float(x) / width,
-                1.0f - float(y) / float(height - 1), 1.0f);
+            const QColor colour
+                = QColor::fromHsvF(float(x) / width, 1.0f - float(y) / float(height - 1), 1.0f);
             image.setPixel(x, y, colour.rgb());
         }
     }

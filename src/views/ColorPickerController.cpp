@@ -127,8 +127,7 @@ QColor ColorPickerController::colorFromHexValue(const QString &text)
 bool ColorPickerController::isValidHexValue(const QString &text)
 {
     const QString digits = text.trimmed();
-    return digits.size() == 6
-        && stringIsValid(digits, QString::fromLatin1(HexadecimalCharacters));
+    return digits.size() == 6 && stringIsValid(digits, QString::fromLatin1(HexadecimalCharacters));
 }
 
 bool ColorPickerController::stringIsValid(const QString &text, const QString &characters)
@@ -160,8 +159,8 @@ QLineEdit *ColorPickerController::makeField(
     field->setAlignment(Qt::AlignCenter);
     field->setInputMethodHints(Qt::ImhNoPredictiveText
         | (maximum > 0 ? Qt::ImhFormattedNumbersOnly : Qt::ImhUppercaseOnly));
-    field->setValidator(maximum > 0 ? new ColorFieldValidator(maximum, field)
-                                    : new ColorFieldValidator(field));
+    field->setValidator(
+        maximum > 0 ? new ColorFieldValidator(maximum, field) : new ColorFieldValidator(field));
     QPalette palette = field->palette();
     palette.setColor(QPalette::Base, Qt::white);
     field->setPalette(palette);
@@ -240,7 +239,8 @@ void ColorPickerController::viewDidLoad()
     OrietnationViewController::viewDidLoad();
     m_cancel = new QAction(LocalizedStrings::Cancel(), this);
     m_cancel->setObjectName(QStringLiteral("cancel"));
-    connect(m_cancel, &QAction::triggered, this, [this] { guarded([&] { cancelButtonPressed(); }); });
+    connect(
+        m_cancel, &QAction::triggered, this, [this] { guarded([&] { cancelButtonPressed(); }); });
     m_save = new QAction(LocalizedStrings::Save(), this);
     m_save->setObjectName(QStringLiteral("save"));
     connect(m_save, &QAction::triggered, this, [this] { guarded([&] { saveButtonPressed(); }); });
@@ -305,7 +305,8 @@ void ColorPickerController::moveSelectors()
     if (!isViewLoaded() || !m_crosshairSelector)
         return;
     const QSizeF map = m_mapContainer->size();
-    const QPointF crosshair(m_hsvColor.hue * map.width(), map.height() * (1 - m_hsvColor.saturation));
+    const QPointF crosshair(
+        m_hsvColor.hue * map.width(), map.height() * (1 - m_hsvColor.saturation));
     m_crosshairSelector->move(
         (crosshair - QPointF(m_crosshairSelector->width(), m_crosshairSelector->height()) / 2)
             .toPoint());
@@ -421,7 +422,8 @@ bool ColorPickerController::eventFilter(QObject *watched, QEvent *event)
         default:
             break;
         }
-    } else if (auto *field = qobject_cast<QLineEdit *>(watched); field && fields().contains(field)) {
+    } else if (auto *field = qobject_cast<QLineEdit *>(watched);
+               field && fields().contains(field)) {
         if (event->type() == QEvent::FocusIn)
             guarded([&] { textFieldDidBeginEditing(field); });
         else if (event->type() == QEvent::FocusOut)

@@ -7,14 +7,13 @@
 #include "views/RGBType.h"
 #include "views/WeakDelegate.h"
 
-#include <QColor>
 #include <QAction>
+#include <QColor>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-
 
 // A screen for choosing one colour: hue, saturation and brightness fields,
 // red, green and blue fields and a hexadecimal field beside a swatch; a

@@ -59,8 +59,7 @@ bool MailComposeViewController::present(MailComposer *composer)
     return true;
 }
 
-MailComposeViewController *MailComposeViewController::composerScreen(
-    const MailComposer *composer)
+MailComposeViewController *MailComposeViewController::composerScreen(const MailComposer *composer)
 {
     for (const QPointer<MailComposeViewController> &screen : screens()) {
         if (screen && !screen->m_closed && screen->m_composer == composer)

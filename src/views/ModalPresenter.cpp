@@ -52,7 +52,8 @@ void ModalPresenter::dismiss(NavigationController *navigation, bool)
         return;
     presentations().removeAll(navigation);
     presentations().removeAll(nullptr);
-    auto *presenter = navigation->findChild<ModalPresenter *>(QString(), Qt::FindDirectChildrenOnly);
+    auto *presenter
+        = navigation->findChild<ModalPresenter *>(QString(), Qt::FindDirectChildrenOnly);
     QPointer<QWidget> previous = presenter ? presenter->m_previousFocus : nullptr;
     if (presenter && presenter->m_root)
         presenter->m_root->removeEventFilter(presenter);

@@ -18,8 +18,8 @@
 namespace {
 
 // A whole number from a number entry within [low, high], or nothing.
-std::optional<int> wholeNumber(const QVariantMap &values, const QString &key, qlonglong low,
-    qlonglong high)
+std::optional<int> wholeNumber(
+    const QVariantMap &values, const QString &key, qlonglong low, qlonglong high)
 {
     const QVariant value = values.value(key);
     if (!value.isValid() || value.isNull())
@@ -78,8 +78,8 @@ std::shared_ptr<FormRoot> PreferencesDetailViewController::createForm()
         LocalizedStrings::Background(), backgrounds(), QStringLiteral("background")));
     style->addElement(FormElement::radio(
         LocalizedStrings::ImageTheme(), imageThemes(), QStringLiteral("imagetheme")));
-    style->addElement(FormElement::radio(
-        LocalizedStrings::BarTheme(), barThemes(), QStringLiteral("bartheme")));
+    style->addElement(
+        FormElement::radio(LocalizedStrings::BarTheme(), barThemes(), QStringLiteral("bartheme")));
     style->addElement(FormElement::number(LocalizedStrings::Tiles(), QStringLiteral("tiles")));
     style->addElement(FormElement::number(LocalizedStrings::Rows(), QStringLiteral("rows")));
     style->addElement(FormElement::boolean(

@@ -86,7 +86,8 @@ QString TrelkPreviewController::previewItemAtIndex(int) const
 bool TrelkPreviewController::openWithDesktop(const QString &path)
 {
     // A file among the app's resources is not a file the desktop can open.
-    if (path.startsWith(QLatin1Char(':')) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+    if (path.startsWith(QLatin1Char(':'))
+        || !QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
         tellUser(path, LocalizedStrings::OperationFailed());
         return false;
     }

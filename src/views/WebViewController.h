@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QWebEngineView>
 
-
 // A bare page: one address in a web view, under the title it was given,
 // with no buttons (the toolbar of the stack is hidden while it shows).
 //
@@ -15,8 +14,8 @@ class WebViewController : public OrietnationViewController
     Q_OBJECT
 public:
     // initWithWebUrl:title:
-    Q_INVOKABLE explicit WebViewController(
-        const QString &webUrl = QString(), const QString &title = QString(), QObject *parent = nullptr);
+    Q_INVOKABLE explicit WebViewController(const QString &webUrl = QString(),
+        const QString &title = QString(), QObject *parent = nullptr);
 
     QString webUrl() const { return m_webUrl; }
     QWebEngineView *webView() const { return m_webView; }

@@ -2,8 +2,8 @@
 
 #include "views/NavigationController.h"
 
-#include <QColor>
 #include <QAction>
+#include <QColor>
 #include <QPointer>
 #include <QUrl>
 

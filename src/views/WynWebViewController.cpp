@@ -203,7 +203,8 @@ QAction *WynWebViewController::refreshBarButtonItem()
 QAction *WynWebViewController::stopBarButtonItem()
 {
     if (!m_stop)
-        m_stop = makeItem(text("Stop"), QStringLiteral("stop"), &WynWebViewController::stopClicked);
+        m_stop
+            = makeItem(text("Stop"), QStringLiteral("stop"), &WynWebViewController::stopClicked);
     return m_stop;
 }
 
@@ -333,9 +334,8 @@ void WynWebViewController::actionButtonClicked()
     m_actionSheet = sheet;
     // Each choice acts on the address of its moment: the next Action builds
     // the menu again.
-    connect(sheet, &QMenu::triggered, this, [this](QAction *item) {
-        guarded([&] { actionSheetClicked(item->data().toUInt()); });
-    });
+    connect(sheet, &QMenu::triggered, this,
+        [this](QAction *item) { guarded([&] { actionSheetClicked(item->data().toUInt()); }); });
     connect(sheet, &QMenu::aboutToHide, sheet, &QObject::deleteLater);
 
     QPoint where = m_webView ? m_webView->mapToGlobal(m_webView->rect().center()) : QPoint();

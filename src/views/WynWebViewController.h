@@ -6,11 +6,10 @@
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
-#include <QWebEngineView>
 #include <QUrl>
+#include <QWebEngineView>
 
 #include <functional>
-
 
 // The in-app browser: one address in a web view, with back, forward, reload
 // (stop while loading) and an action menu (copy the link, open it in the
@@ -105,7 +104,8 @@ protected:
 
 private:
     QObject *itemHolder();
-    QAction *makeItem(const QString &text, const QString &image, void (WynWebViewController::*slot)());
+    QAction *makeItem(
+        const QString &text, const QString &image, void (WynWebViewController::*slot)());
     void setActivity(bool on);
 
     QUrl m_url;

@@ -37,7 +37,8 @@ QString YoutubeViewController::pageFor(const QString &url, const QSizeF &size)
                           "background-color: transparent;    color: white;    }    </style>    "
                           "</head><body style=\"margin:0\">    <iframe width=\"%1\" height=\"%2\" "
                           "src=\"%3\" frameborder='0' allowfullscreen></iframe>    </body></html>")
-        .arg(QString::number(size.width(), 'f', 0), QString::number(size.height(), 'f', 0), source);
+        .arg(
+            QString::number(size.width(), 'f', 0), QString::number(size.height(), 'f', 0), source);
 }
 
 void YoutubeViewController::loadView()

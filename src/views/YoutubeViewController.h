@@ -3,9 +3,8 @@
 #include "views/OrietnationViewController.h"
 
 #include <QPointer>
-#include <QWebEngineView>
 #include <QSizeF>
-
+#include <QWebEngineView>
 
 // The video page: one video address played in an embedded frame of the
 // given size (a tutorial video of the vendor's list). Only an http or https
@@ -20,7 +19,8 @@ class YoutubeViewController : public OrietnationViewController
 public:
     // initWithUrl:title:size: an empty size takes getHDSize().
     Q_INVOKABLE explicit YoutubeViewController(const QString &url = QString(),
-        const QString &title = QString(), const QSizeF &size = QSizeF(), QObject *parent = nullptr);
+        const QString &title = QString(), const QSizeF &size = QSizeF(),
+        QObject *parent = nullptr);
 
     // The player for the screen: its width less 60, 16:9 (in single
     // precision, as the frame is sized).

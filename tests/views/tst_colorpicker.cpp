@@ -64,7 +64,8 @@ class TestColorPicker : public QObject
     {
         return { picker->hueField()->text(), picker->saturationField()->text(),
             picker->brightnessField()->text(), picker->redField()->text(),
-            picker->greenField()->text(), picker->blueField()->text(), picker->hexField()->text() };
+            picker->greenField()->text(), picker->blueField()->text(),
+            picker->hexField()->text() };
     }
 
 private slots:
@@ -109,10 +110,10 @@ private slots:
             << 1.0 << 0.0 << 0.4 / 60 << QList<int> { 0, 100, 100 } << "FF0001";
         QTest::newRow("hue of -1 wraps to 359")
             << 1.0 << 0.0 << 1.0 / 60 << QList<int> { 359, 100, 100 } << "FF0004";
-        QTest::newRow("green sector") << 0.2 << 0.8 << 0.4 << QList<int> { 140, 75, 80 }
-                                      << "33CC66";
-        QTest::newRow("blue sector") << 0.25 << 0.0 << 1.0 << QList<int> { 255, 100, 100 }
-                                     << "3F00FF";
+        QTest::newRow("green sector")
+            << 0.2 << 0.8 << 0.4 << QList<int> { 140, 75, 80 } << "33CC66";
+        QTest::newRow("blue sector")
+            << 0.25 << 0.0 << 1.0 << QList<int> { 255, 100, 100 } << "3F00FF";
         QTest::newRow("black") << 0.0 << 0.0 << 0.0 << QList<int> { 0, 0, 0 } << "000000";
     }
 
@@ -131,8 +132,8 @@ private slots:
         rgb.greenValue = int(green * 255);
         rgb.blueValue = int(blue * 255);
         const HSVType record = ColorPickerController::hsvColorFromRgbColor(rgb);
-        QCOMPARE((QList<int> { record.hueValue, record.saturationValue, record.brightnessValue }),
-            hsv);
+        QCOMPARE(
+            (QList<int> { record.hueValue, record.saturationValue, record.brightnessValue }), hsv);
         QCOMPARE(record.hue, double(float(hsv.at(0)) / 360.0f));
         QCOMPARE(ColorPickerController::hexValueFromRgbColor(rgb), hex);
         // The same through a colour, and back from its text.
@@ -170,17 +171,39 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("red 255") << "red" << "255" << "255";
-        QTest::newRow("red 256 refused") << "red" << "256" << "25";
-        QTest::newRow("red fourth digit refused") << "red" << "1234" << "123";
-        QTest::newRow("red letters refused") << "red" << "1a2" << "12";
-        QTest::newRow("hue 360") << "hue" << "360" << "360";
-        QTest::newRow("hue 361 refused") << "hue" << "361" << "36";
-        QTest::newRow("saturation 101 refused") << "saturation" << "101" << "10";
-        QTest::newRow("brightness 100") << "brightness" << "100" << "100";
-        QTest::newRow("hex capitalised") << "hex" << "ff80a0" << "FF80A0";
-        QTest::newRow("hex seventh refused") << "hex" << "FF80A01" << "FF80A0";
-        QTest::newRow("hex foreign refused") << "hex" << "F-G0" << "F0";
+        QTest::newRow("red 255") << "red"
+                                 << "255"
+                                 << "255";
+        QTest::newRow("red 256 refused") << "red"
+                                         << "256"
+                                         << "25";
+        QTest::newRow("red fourth digit refused") << "red"
+                                                  << "1234"
+                                                  << "123";
+        QTest::newRow("red letters refused") << "red"
+                                             << "1a2"
+                                             << "12";
+        QTest::newRow("hue 360") << "hue"
+                                 << "360"
+                                 << "360";
+        QTest::newRow("hue 361 refused") << "hue"
+                                         << "361"
+                                         << "36";
+        QTest::newRow("saturation 101 refused") << "saturation"
+                                                << "101"
+                                                << "10";
+        QTest::newRow("brightness 100") << "brightness"
+                                        << "100"
+                                        << "100";
+        QTest::newRow("hex capitalised") << "hex"
+                                         << "ff80a0"
+                                         << "FF80A0";
+        QTest::newRow("hex seventh refused") << "hex"
+                                             << "FF80A01"
+                                             << "FF80A0";
+        QTest::newRow("hex foreign refused") << "hex"
+                                             << "F-G0"
+                                             << "F0";
     }
 
     void typingRules()
@@ -272,10 +295,18 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("hex");
-        QTest::newRow("green") << "green" << "255" << "FFFF00";
-        QTest::newRow("hue") << "hue" << "120" << "00FF00";
-        QTest::newRow("emptied") << "blue" << "" << "FF0000";
-        QTest::newRow("short hexadecimal") << "hex" << "ABC" << "FF0000";
+        QTest::newRow("green") << "green"
+                               << "255"
+                               << "FFFF00";
+        QTest::newRow("hue") << "hue"
+                             << "120"
+                             << "00FF00";
+        QTest::newRow("emptied") << "blue"
+                                 << ""
+                                 << "FF0000";
+        QTest::newRow("short hexadecimal") << "hex"
+                                           << "ABC"
+                                           << "FF0000";
     }
 
     void leavingAFieldTakesItsValue()
@@ -303,8 +334,8 @@ private slots:
             names.append(field->accessibleName());
         names.sort();
         QCOMPARE(names,
-            (QStringList { "Blue", "Brightness", "Green", "Hexadecimal", "Hue", "Red",
-                "Saturation" }));
+            (QStringList {
+                "Blue", "Brightness", "Green", "Hexadecimal", "Hue", "Red", "Saturation" }));
         NavigationController *navigation = m_window->navigationController();
         QCOMPARE(navigation->rightBar()->widgetForAction(picker->saveItem())->accessibleName(),
             QStringLiteral("Save"));

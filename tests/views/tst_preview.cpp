@@ -120,8 +120,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("csv") << "report.csv"
                              << "Name,Size MB\r\ncustomers,12\r\norders,340\r\n";
-        QTest::newRow("sql") << "query.sql" << "SELECT name FROM sys.databases;\n";
-        QTest::newRow("log, not ASCII") << "debug.log" << QStringLiteral("Gr\u00fc\u00dfe \u65e5\u672c\n");
+        QTest::newRow("sql") << "query.sql"
+                             << "SELECT name FROM sys.databases;\n";
+        QTest::newRow("log, not ASCII")
+            << "debug.log" << QStringLiteral("Gr\u00fc\u00dfe \u65e5\u672c\n");
     }
 
     void textShowsInTheApp()
@@ -174,12 +176,12 @@ private slots:
     {
         const QMetaObject *type = ClassRegistry::lookup(QStringLiteral("TrelkPreviewController"));
         QVERIFY(type);
-        QObject *made = type->newInstance(Q_ARG(QString, TrelkPreviewController::userGuidePath()),
-            Q_ARG(QObject *, nullptr));
+        QObject *made = type->newInstance(
+            Q_ARG(QString, TrelkPreviewController::userGuidePath()), Q_ARG(QObject *, nullptr));
         QVERIFY(made);
         bool pushed = false;
-        QVERIFY(QMetaObject::invokeMethod(made, "presentFrom", Q_RETURN_ARG(bool, pushed),
-            Q_ARG(QObject *, firstScreen())));
+        QVERIFY(QMetaObject::invokeMethod(
+            made, "presentFrom", Q_RETURN_ARG(bool, pushed), Q_ARG(QObject *, firstScreen())));
         QVERIFY(pushed);
         auto *preview = qobject_cast<TrelkPreviewController *>(
             m_window->navigationController()->topViewController());
@@ -220,8 +222,7 @@ private slots:
                                   << true << "";
         QTest::newRow("missing") << "" << QByteArray() << false
                                  << "The file gone.txt cannot be shown: The file does not exist.";
-        QTest::newRow("broken pdf") << "broken.pdf" << QByteArray("%PDF-1.4 cut short")
-                                    << false
+        QTest::newRow("broken pdf") << "broken.pdf" << QByteArray("%PDF-1.4 cut short") << false
                                     << "The file broken.pdf cannot be shown: Operation Failed";
     }
 
@@ -231,12 +232,13 @@ private slots:
         QFETCH(QByteArray, data);
         QFETCH(bool, desktop);
         QFETCH(QString, error);
-        const QString path
-            = name.isEmpty() ? m_appRoot.filePath(QStringLiteral("gone.txt")) : writeFile(name, data);
+        const QString path = name.isEmpty() ? m_appRoot.filePath(QStringLiteral("gone.txt"))
+                                            : writeFile(name, data);
         NavigationController *navigation = m_window->navigationController();
         QVERIFY(!TrelkPreviewController::createPreviewController(path, firstScreen()));
         QCOMPARE(navigation->viewControllers().size(), 1);
-        QCOMPARE(m_viewer.opened, desktop ? QList<QUrl> { QUrl::fromLocalFile(path) } : QList<QUrl>());
+        QCOMPARE(
+            m_viewer.opened, desktop ? QList<QUrl> { QUrl::fromLocalFile(path) } : QList<QUrl>());
         QVERIFY(!firstScreen()->popFromTrelkPreview());
         QTRY_COMPARE(errorMessages(), error.isEmpty() ? QStringList() : QStringList { error });
     }
@@ -280,7 +282,8 @@ private slots:
         QCOMPARE(caller->hudCount(), 0u);
         QCOMPARE(navigation->viewControllers().size(), depth + (pushed ? 1 : 0));
         if (pushed) {
-            auto *preview = qobject_cast<TrelkPreviewController *>(navigation->topViewController());
+            auto *preview
+                = qobject_cast<TrelkPreviewController *>(navigation->topViewController());
             QCOMPARE(preview->textView()->toPlainText(), QStringLiteral("from the cloud\n"));
         }
     }
@@ -305,7 +308,9 @@ private slots:
         int asked = 0;
         if (fetcher) {
             TrelkPreviewController::setCloudFetcher(
-                [&](const QString &, QObject *, std::function<void(const QString &)>) { ++asked; });
+                [&](const QString &, QObject *, std::function<void(const QString &)>) {
+                    ++asked;
+                });
         }
         QVERIFY(!TrelkPreviewController::createPreviewController(name, true, firstScreen()));
         QCOMPARE(asked, 0);

@@ -75,8 +75,8 @@ class TestSettings : public QObject
             &PreferencesDetailViewController::staticMetaObject, QString());
         if (!QTest::qWaitFor([controller] { return controller->lastDetailViewController(); }))
             return nullptr;
-        auto *form
-            = qobject_cast<PreferencesDetailViewController *>(controller->lastDetailViewController());
+        auto *form = qobject_cast<PreferencesDetailViewController *>(
+            controller->lastDetailViewController());
         if (!form || !QTest::qWaitFor([form] {
                 return form->isViewLoaded() && form->view()->isVisible();
             }))
@@ -251,15 +251,33 @@ private slots:
         QTest::addColumn<QString>("rows");
         QTest::addColumn<QString>("port");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("typical") << "12" << "20" << "8080" << true;
-        QTest::newRow("zero page sizes") << "0" << "0" << "1" << true;
-        QTest::newRow("highest port") << "5" << "5" << "65535" << true;
-        QTest::newRow("tiles empty") << "" << "20" << "8080" << false;
-        QTest::newRow("rows negative") << "12" << "-1" << "8080" << false;
-        QTest::newRow("port zero") << "12" << "20" << "0" << false;
-        QTest::newRow("port too high") << "12" << "20" << "65536" << false;
-        QTest::newRow("port negative") << "12" << "20" << "-80" << false;
-        QTest::newRow("port empty") << "12" << "20" << "" << false;
+        QTest::newRow("typical") << "12"
+                                 << "20"
+                                 << "8080" << true;
+        QTest::newRow("zero page sizes") << "0"
+                                         << "0"
+                                         << "1" << true;
+        QTest::newRow("highest port") << "5"
+                                      << "5"
+                                      << "65535" << true;
+        QTest::newRow("tiles empty") << ""
+                                     << "20"
+                                     << "8080" << false;
+        QTest::newRow("rows negative") << "12"
+                                       << "-1"
+                                       << "8080" << false;
+        QTest::newRow("port zero") << "12"
+                                   << "20"
+                                   << "0" << false;
+        QTest::newRow("port too high") << "12"
+                                       << "20"
+                                       << "65536" << false;
+        QTest::newRow("port negative") << "12"
+                                       << "20"
+                                       << "-80" << false;
+        QTest::newRow("port empty") << "12"
+                                    << "20"
+                                    << "" << false;
     }
 
     void saveChecksAndStores()
@@ -380,8 +398,8 @@ private slots:
         QTRY_VERIFY(!imageButtons(home->toolbarItems()).isEmpty());
         const QList<QAction *> buttonsBefore = imageButtons(home->toolbarItems());
         const RowViewContoller *presenterBefore = home->presenter();
-        QCOMPARE(navigation->navigationBar()->palette().color(QPalette::Window),
-            UIColor::ThemeBlue());
+        QCOMPARE(
+            navigation->navigationBar()->palette().color(QPalette::Window), UIColor::ThemeBlue());
         QCoreApplication::processEvents();
         QVERIFY(savePicture(m_window.get(), QStringLiteral("theme-before-%1.png").arg(device)));
 
@@ -401,8 +419,8 @@ private slots:
         QCOMPARE(theme->toolbarColor(), UIColor::ThemeWhite());
         QCOMPARE(theme->buttonTitleColor(), UIColor::ThemePurple());
         // The bars of the stack.
-        QCOMPARE(navigation->navigationBar()->palette().color(QPalette::Window),
-            UIColor::ThemeWhite());
+        QCOMPARE(
+            navigation->navigationBar()->palette().color(QPalette::Window), UIColor::ThemeWhite());
         QCOMPARE(navigation->titleLabel()->palette().color(QPalette::WindowText),
             UIColor::ThemePurple());
         QCOMPARE(navigation->toolbar()->palette().color(QPalette::Window), UIColor::ThemeWhite());
@@ -423,7 +441,8 @@ private slots:
         const QRect tile = grid->visualRect(grid->model()->index(0, 0));
         QVERIFY(shows(grid->viewport()->grab(tile).toImage(), UIColor::ThemePurple()));
         // The screen below took it too.
-        auto *first = qobject_cast<MainCollectionViewController *>(navigation->rootViewController());
+        auto *first
+            = qobject_cast<MainCollectionViewController *>(navigation->rootViewController());
         QCOMPARE(first->searchBar()->palette().color(QPalette::Window), UIColor::ThemeWhite());
         QCoreApplication::processEvents();
         QVERIFY(savePicture(m_window.get(), QStringLiteral("theme-after-%1.png").arg(device)));
@@ -469,7 +488,8 @@ private slots:
         QVERIFY(composer->attachmentLines().first().startsWith("debug.log"));
         QCOMPARE(composer->composer()->attachments().first().data,
             QByteArray("10:42 the bridge answered 200\n"));
-        QCOMPARE(composer->composer()->attachments().first().mimeType, QStringLiteral("text/plain"));
+        QCOMPARE(
+            composer->composer()->attachments().first().mimeType, QStringLiteral("text/plain"));
         QVERIFY(composer->cancelItem()->isEnabled());
 
         (send ? composer->sendItem() : composer->cancelItem())->trigger();
@@ -495,7 +515,8 @@ private slots:
         MailComposeViewController *composer = composerOnShow();
         QVERIFY(composer);
         NavigationController *bar = composer->navigationController();
-        QCOMPARE(bar->navigationBar()->palette().color(QPalette::Window), Theme::current()->toolbarColor());
+        QCOMPARE(bar->navigationBar()->palette().color(QPalette::Window),
+            Theme::current()->toolbarColor());
         QCOMPARE(composer->bodyView()->toPlainText(), QStringLiteral("All green."));
         QCOMPARE(composer->toField()->accessibleName(), QStringLiteral("To"));
         QCOMPARE(bar->leftBar()->widgetForAction(composer->cancelItem())->accessibleName(),

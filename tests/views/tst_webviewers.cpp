@@ -84,9 +84,11 @@ private:
             status = 404;
             body = "<html><head><title>Not found</title></head></html>";
         }
-        socket->write("HTTP/1.1 " + QByteArray::number(status) + " OK\r\n"
-            "Content-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
-            "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+        socket->write("HTTP/1.1 " + QByteArray::number(status)
+            + " OK\r\n"
+              "Content-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
+              "Content-Length: "
+            + QByteArray::number(body.size()) + "\r\n\r\n" + body);
         socket->disconnectFromHost();
     }
 
@@ -231,8 +233,8 @@ private slots:
         QVERIFY(waitForTitle(browser, QStringLiteral("First page")));
         QVERIFY(!browser->backBarButtonItem()->isEnabled());
         QVERIFY(browser->forwardBarButtonItem()->isEnabled());
-        QTest::mouseClick(
-            navigation->toolbar()->widgetForAction(browser->forwardBarButtonItem()), Qt::LeftButton);
+        QTest::mouseClick(navigation->toolbar()->widgetForAction(browser->forwardBarButtonItem()),
+            Qt::LeftButton);
         QVERIFY(waitForTitle(browser, QStringLiteral("Second page")));
         QCOMPARE(browser->currentURL(), m_server.url("/second"));
         QCOMPARE(m_server.requested.count(QStringLiteral("/first")), 1);
@@ -262,7 +264,8 @@ private slots:
                 browser->backBarButtonItem(), slot };
         QCOMPARE(buttons(browser->barItems()), expected);
         QVERIFY(!browser->actionBarButtonItem()->isEnabled());
-        const QList<QAction *> shown = tablet ? browser->rightBarButtonItems() : browser->toolbarItems();
+        const QList<QAction *> shown
+            = tablet ? browser->rightBarButtonItems() : browser->toolbarItems();
         QVERIFY(shown.contains(slot));
         QCOMPARE(navigation->isToolbarHidden(), tablet);
         QCOMPARE(navigation->toolbar()->actions().contains(slot), !tablet);
@@ -290,13 +293,13 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("defaults, nothing installed")
             << 11u << false << false << QStringList { "Open in Safari", "Cancel" };
-        QTest::newRow("defaults, chrome and mail") << 11u << true << true
-                                                  << QStringList { "Open in Safari",
-                                                         "Open in Chrome",
-                                                         "Mail Link to this Page", "Cancel" };
-        QTest::newRow("copy link too") << 15u << true << false
-                                       << QStringList { "Copy Link", "Open in Safari",
-                                              "Open in Chrome", "Cancel" };
+        QTest::newRow("defaults, chrome and mail")
+            << 11u << true << true
+            << QStringList { "Open in Safari", "Open in Chrome", "Mail Link to this Page",
+                   "Cancel" };
+        QTest::newRow("copy link too")
+            << 15u << true << false
+            << QStringList { "Copy Link", "Open in Safari", "Open in Chrome", "Cancel" };
         QTest::newRow("none") << 0u << true << true << QStringList { "Cancel" };
     }
 
@@ -345,7 +348,8 @@ private slots:
         QVERIFY(item);
         item->trigger();
         QTRY_VERIFY(!browser->pageActionSheet());
-        QCOMPARE(m_desktop.opened, choice == "Open in Safari" ? QList<QUrl> { page } : QList<QUrl>());
+        QCOMPARE(
+            m_desktop.opened, choice == "Open in Safari" ? QList<QUrl> { page } : QList<QUrl>());
         const QList<QStringList> launched = choice == "Open in Chrome"
             ? QList<QStringList> { { "/opt/google/chrome/chrome", page.toString() } }
             : QList<QStringList>();
@@ -363,7 +367,8 @@ private slots:
         modal->present();
         QCOMPARE(ModalPresenter::presented(), modal);
         QCOMPARE(modal->availableActions(), 11u);
-        QCOMPARE(modal->navigationBar()->palette().color(QPalette::ButtonText), QColor(Qt::yellow));
+        QCOMPARE(
+            modal->navigationBar()->palette().color(QPalette::ButtonText), QColor(Qt::yellow));
         QCOMPARE(modal->webViewController()->currentURL(), m_server.url("/second"));
         QWidget *done = modal->leftBar()->widgetForAction(modal->doneItem());
         QVERIFY(done);
@@ -382,9 +387,9 @@ private slots:
         navigation->setToolbarHidden(false, false);
         const QMetaObject *type = ClassRegistry::lookup(QStringLiteral("WebViewController"));
         QVERIFY(type);
-        auto *page = qobject_cast<WebViewController *>(type->newInstance(
-            Q_ARG(QString, m_server.url("/second").toString()), Q_ARG(QString, QStringLiteral("Release notes")),
-            Q_ARG(QObject *, nullptr)));
+        auto *page = qobject_cast<WebViewController *>(
+            type->newInstance(Q_ARG(QString, m_server.url("/second").toString()),
+                Q_ARG(QString, QStringLiteral("Release notes")), Q_ARG(QObject *, nullptr)));
         QVERIFY(page);
         navigation->push(page, false);
         QCOMPARE(navigation->titleLabel()->text(), QStringLiteral("Release notes"));
@@ -402,10 +407,14 @@ private slots:
         QTest::newRow("query kept, escaped")
             << "http://videos.ostrada.example/embed?v=12&t=30"
             << "src=\"http://videos.ostrada.example/embed?v=12&amp;t=30\"";
-        QTest::newRow("quote, no address") << "https://videos.ostrada.example/x\"><script>" << "";
-        QTest::newRow("script address") << "javascript:alert(1)" << "";
-        QTest::newRow("local file") << "file:///etc/passwd" << "";
-        QTest::newRow("no address") << "" << "";
+        QTest::newRow("quote, no address") << "https://videos.ostrada.example/x\"><script>"
+                                           << "";
+        QTest::newRow("script address") << "javascript:alert(1)"
+                                        << "";
+        QTest::newRow("local file") << "file:///etc/passwd"
+                                    << "";
+        QTest::newRow("no address") << ""
+                                    << "";
     }
 
     void videoPage()
@@ -416,9 +425,9 @@ private slots:
         QCOMPARE(YoutubeViewController::getHDSize(), QSizeF(964, 542.25));
         const QMetaObject *type = ClassRegistry::lookup(QStringLiteral("YoutubeViewController"));
         QVERIFY(type);
-        std::unique_ptr<QObject> made(type->newInstance(Q_ARG(QString, address),
-            Q_ARG(QString, QStringLiteral("Ostrada")), Q_ARG(QSizeF, QSizeF()),
-            Q_ARG(QObject *, nullptr)));
+        std::unique_ptr<QObject> made(
+            type->newInstance(Q_ARG(QString, address), Q_ARG(QString, QStringLiteral("Ostrada")),
+                Q_ARG(QSizeF, QSizeF()), Q_ARG(QObject *, nullptr)));
         auto *video = qobject_cast<YoutubeViewController *>(made.get());
         QVERIFY(video);
         QCOMPARE(video->videoSize(), QSizeF(964, 542.25));
@@ -426,7 +435,8 @@ private slots:
         if (source.isEmpty()) {
             QVERIFY(video->page().isEmpty());
             QTRY_COMPARE(errorAlerts().size(), 1);
-            QVERIFY(errorAlerts().first()->message.contains(QStringLiteral("not an http or https")));
+            QVERIFY(
+                errorAlerts().first()->message.contains(QStringLiteral("not an http or https")));
             return;
         }
         QVERIFY2(video->page().contains(source), qPrintable(video->page()));
