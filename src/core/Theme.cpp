@@ -338,8 +338,8 @@ void Theme::applyStyleImage(QWidget *navigationBar, QToolBar *toolbar, QWidget *
     if (auto *back = navigationBar->findChild<QToolButton *>(QStringLiteral("backButton"))) {
         const QSize size = back->size().isEmpty() ? back->sizeHint() : back->size();
         QPalette palette = back->palette();
-        palette.setBrush(QPalette::Button,
-            QBrush(UIImage::stretchedImage(m_ButtonBackGround, QSizeF(size))));
+        palette.setBrush(
+            QPalette::Button, QBrush(UIImage::stretchedImage(m_ButtonBackGround, QSizeF(size))));
         palette.setColor(QPalette::ButtonText, m_buttonTitleColor);
         back->setPalette(palette);
         back->setBackgroundRole(QPalette::Button);

@@ -1265,7 +1265,7 @@ QString LocalizedStrings::CloudNotAvailable()
 
 QString LocalizedStrings::VideoAddressRefused(const QString &address)
 {
-    return QCoreApplication::translate("LocalizedStrings",
-        "The video cannot be played: \"%1\" is not an http or https address.")
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The video cannot be played: \"%1\" is not an http or https address.")
         .arg(address);
 }
