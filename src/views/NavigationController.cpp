@@ -15,12 +15,14 @@ namespace {
 
 constexpr int BarHeight = 44;
 
-// A bar's buttons are made by the bar from its items: each is named for
-// assistive tools after its item's text. The bar asks the navigation bar
-// for the room of its new buttons.
-void nameButtons(QToolBar *bar)
+// Shows the items on the bar. The bar makes a button per item: each is
+// named for assistive tools after its item's text, and the bar asks the
+// navigation bar for the room of its new buttons.
+void fillBar(QToolBar *bar, const QList<QAction *> &items)
 {
-    for (QAction *item : bar->actions()) {
+    bar->clear();
+    bar->addActions(items);
+    for (QAction *item : items) {
         QWidget *button = bar->widgetForAction(item);
         if (button && button->accessibleName().isEmpty() && !item->text().isEmpty())
             button->setAccessibleName(item->text());
@@ -292,27 +294,18 @@ void NavigationController::updateBars()
 void NavigationController::updateToolbar()
 {
     ViewController *top = topViewController();
-    m_toolbar->clear();
-    if (top)
-        m_toolbar->addActions(top->toolbarItems());
-    nameButtons(m_toolbar);
+    fillBar(m_toolbar, top ? top->toolbarItems() : QList<QAction *>());
 }
 
 void NavigationController::updateRightBar()
 {
     ViewController *top = topViewController();
-    m_rightBar->clear();
-    if (top)
-        m_rightBar->addActions(top->rightBarButtonItems());
-    nameButtons(m_rightBar);
+    fillBar(m_rightBar, top ? top->rightBarButtonItems() : QList<QAction *>());
 }
 
 void NavigationController::updateLeftBar()
 {
     ViewController *top = topViewController();
-    m_leftBar->clear();
-    if (top)
-        m_leftBar->addActions(top->leftBarButtonItems());
-    nameButtons(m_leftBar);
+    fillBar(m_leftBar, top ? top->leftBarButtonItems() : QList<QAction *>());
     m_leftBar->setVisible(!m_leftBar->actions().isEmpty());
 }
