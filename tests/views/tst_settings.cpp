@@ -238,6 +238,9 @@ private slots:
         QVERIFY(!button(form, LocalizedStrings::EmailDebugInfo()));
         QVERIFY(button(form, QStringLiteral("Defaults")));
         QCOMPARE(form->popupContentSize(), QSizeF(600, 800));
+        preferences->setDebug(true);
+        QCOMPARE(form->popupContentSize(), QSizeF(600, 850));
+        preferences->setDebug(false);
 
         click(form, LocalizedStrings::Save());
         QTRY_COMPARE(alertMessages("Information"), QStringList { "Preferences updated." });

@@ -110,10 +110,15 @@ class TestWebViewers : public QObject
 {
     Q_OBJECT
 
+    // Made by name, as the Bridges screen makes it for an address.
     WynWebViewController *openBrowser(const QUrl &url)
     {
-        auto *browser = new WynWebViewController(url);
-        m_window->navigationController()->push(browser, true);
+        const QMetaObject *type = ClassRegistry::lookup(QStringLiteral("WynWebViewController"));
+        auto *browser = qobject_cast<WynWebViewController *>(type
+                ? type->newInstance(Q_ARG(QString, url.toString()), Q_ARG(QObject *, nullptr))
+                : nullptr);
+        if (browser)
+            m_window->navigationController()->push(browser, true);
         return browser;
     }
 
@@ -203,6 +208,7 @@ private slots:
         showMainWindow(m_window, false);
         NavigationController *navigation = m_window->navigationController();
         WynWebViewController *browser = openBrowser(m_server.url("/first"));
+        QVERIFY(browser);
         QVERIFY(waitForTitle(browser, QStringLiteral("First page")));
         QCOMPARE(navigation->titleLabel()->text(), QStringLiteral("First page"));
         QVERIFY(!browser->backBarButtonItem()->isEnabled());
