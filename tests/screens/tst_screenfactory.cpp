@@ -42,11 +42,7 @@ QList<quint32> buttonsOf(const ScreenData &record)
 const QStringList kNotYetBuilt {
     // data controllers
     "BridgeDataController",
-    "FilterDataController",
-    "SortDataController",
-    "QueryResultDataController",
     "FileBrowserDataController",
-    "ListSelectDataController",
     "ListImageSelectDataController",
     "MySqlDataController",
     "SqlServerDataController",
