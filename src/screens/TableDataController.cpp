@@ -755,9 +755,14 @@ std::function<bool(const QVariant &)> TableDataController::getTableSearchBlock(c
         const ResponseRow bridgeRow = row.value<ResponseRow>();
         for (const ResponseRowColumn &cell : bridgeRow.Columns()) {
             const QVariant &value = cell.Value();
-            const bool searchable
-                = value.typeId() == QMetaType::QString || RunTime::isNumber(value);
-            if (searchable && containsIgnoringCaseAndDiacritics(value.toString(), text))
+            QString cellText;
+            if (value.typeId() == QMetaType::QString)
+                cellText = value.toString();
+            else if (value.typeId() == QMetaType::Bool)
+                cellText = QString::number(int(value.toBool())); // a flag is the number 1 or 0
+            else if (RunTime::isNumber(value))
+                cellText = value.toString();
+            if (!cellText.isEmpty() && containsIgnoringCaseAndDiacritics(cellText, text))
                 return true;
         }
         return false;
