@@ -11,18 +11,12 @@ FilterDataController::FilterDataController(QObject *parent)
 
 QVariantList FilterDataController::ownerRows(const BaseDataController &owner) const
 {
-    QVariantList rows;
-    for (const Filter &filter : owner.filters())
-        rows.append(QVariant::fromValue(filter));
-    return rows;
+    return rowsOf(owner.filters());
 }
 
 void FilterDataController::setOwnerRows(BaseDataController &owner, const QVariantList &rows) const
 {
-    QList<Filter> filters;
-    for (const QVariant &row : rows)
-        filters.append(row.value<Filter>());
-    owner.setFilters(filters);
+    owner.setFilters(entriesOf<Filter>(rows));
 }
 
 QString FilterDataController::headerOf(const QVariant &row) const
@@ -65,10 +59,5 @@ bool FilterDataController::saveRow(const QVariant &record)
     const bool valid = record.metaType() == QMetaType::fromType<Filter>()
         && filter.AndOr() != none && filter.Header() != none && filter.Operator() != none
         && MessageHelper::ValidateTextStringInGadget(&filter, &Filter::staticMetaObject);
-    if (!valid) {
-        MessageHelper::ShowMessage(LocalizedStrings::InvalidData(), false);
-        return false;
-    }
-    keepRow(QVariant::fromValue(filter));
-    return true;
+    return keepRow(QVariant::fromValue(filter), valid);
 }

@@ -5,6 +5,8 @@
 #include "screens/Parent.h"
 #include "screens/ScreenIdentifiers.h"
 #include "utilities/DeviceHelper.h"
+#include "utilities/LocalizedStrings.h"
+#include "utilities/MessageHelper.h"
 
 #include <QPointer>
 
@@ -56,8 +58,12 @@ void ListEditorDataController::itemsReorderd()
     storeRows();
 }
 
-void ListEditorDataController::keepRow(const QVariant &row)
+bool ListEditorDataController::keepRow(const QVariant &row, bool valid)
 {
+    if (!valid) {
+        MessageHelper::ShowMessage(LocalizedStrings::InvalidData(), false);
+        return false;
+    }
     QVariantList entries = rows();
     if (lastClickedButton() == BUTTON_ADD) {
         entries.append(row);
@@ -65,12 +71,13 @@ void ListEditorDataController::keepRow(const QVariant &row)
         const qsizetype index = entries.indexOf(m_editedRow);
         // The entry went meanwhile: there is nothing left to change.
         if (index < 0)
-            return;
+            return true;
         entries[index] = row;
         m_editedRow = row;
     }
     setRows(entries);
     storeRows();
+    return true;
 }
 
 QString ListEditorDataController::columnForHeader(const QString &header) const

@@ -47,12 +47,32 @@ protected:
     virtual void setOwnerRows(BaseDataController &owner, const QVariantList &rows) const = 0;
     virtual QString headerOf(const QVariant &row) const = 0;
 
+    // A list of the table screen as rows, and back.
+    template <class T> static QVariantList rowsOf(const QList<T> &entries)
+    {
+        QVariantList rows;
+        rows.reserve(entries.size());
+        for (const T &entry : entries)
+            rows.append(QVariant::fromValue(entry));
+        return rows;
+    }
+    template <class T> static QList<T> entriesOf(const QVariantList &rows)
+    {
+        QList<T> entries;
+        entries.reserve(rows.size());
+        for (const QVariant &row : rows)
+            entries.append(row.value<T>());
+        return entries;
+    }
+
     // The name of the column the header shows in the table screen's table;
     // null when it shows no such column.
     QString columnForHeader(const QString &header) const;
-    // A valid entry from the form: appended after an add (the last button
-    // was add), put in the place of the entry edited otherwise.
-    void keepRow(const QVariant &row);
+    // An entry from the form. Refused with "Please enter valid data." when
+    // it is not valid; otherwise appended after an add (the last button was
+    // add), put in the place of the entry edited after an edit. Answers
+    // whether it was valid.
+    bool keepRow(const QVariant &row, bool valid);
 
 private:
     void storeRows();

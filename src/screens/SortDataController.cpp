@@ -12,18 +12,12 @@ SortDataController::SortDataController(QObject *parent)
 
 QVariantList SortDataController::ownerRows(const BaseDataController &owner) const
 {
-    QVariantList rows;
-    for (const Sort &sort : owner.sorts())
-        rows.append(QVariant::fromValue(sort));
-    return rows;
+    return rowsOf(owner.sorts());
 }
 
 void SortDataController::setOwnerRows(BaseDataController &owner, const QVariantList &rows) const
 {
-    QList<Sort> sorts;
-    for (const QVariant &row : rows)
-        sorts.append(row.value<Sort>());
-    owner.setSorts(sorts);
+    owner.setSorts(entriesOf<Sort>(rows));
 }
 
 QString SortDataController::headerOf(const QVariant &row) const
@@ -70,10 +64,5 @@ bool SortDataController::saveRow(const QVariant &record)
     const bool valid = record.metaType() == QMetaType::fromType<Sort>()
         && sort.Header() != LocalizedStrings::None()
         && MessageHelper::ValidateTextStringInGadget(&sort, &Sort::staticMetaObject);
-    if (!valid) {
-        MessageHelper::ShowMessage(LocalizedStrings::InvalidData(), false);
-        return false;
-    }
-    keepRow(QVariant::fromValue(sort));
-    return true;
+    return keepRow(QVariant::fromValue(sort), valid);
 }

@@ -72,18 +72,6 @@ QString nameOf(const QVariant &row, const BaseDataController &controller)
         .toString();
 }
 
-Filter condition(const QString &header, const QString &value)
-{
-    Filter filter;
-    filter.setAndOr(QStringLiteral("And"));
-    filter.setHeader(header);
-    filter.setOperator(QStringLiteral("Contains"));
-    filter.setValue(value);
-    filter.setColumn(header);
-    filter.setSQL(QStringLiteral("And %1 Contains %2").arg(header, value));
-    return filter;
-}
-
 // The attachment "data.csv" of the message last handed to the mail program.
 QString mailedCsv()
 {
@@ -570,7 +558,7 @@ private slots:
         QFETCH(QString, value);
         QFETCH(QString, column);
         BaseDataController *table = m_table->controller();
-        table->setFilters({ condition(QStringLiteral("Name"), QStringLiteral("ord")) });
+        table->setFilters({ containsCondition(QStringLiteral("Name"), QStringLiteral("ord")) });
         auto *list = openList<FilterDataController>(SCREEN_INQUERY_GENERAL);
         QCOMPARE(list->count(), quint64(1));
 
@@ -604,9 +592,9 @@ private slots:
     void listEditsActOnTheChosenEntry()
     {
         BaseDataController *table = m_table->controller();
-        const Filter first = condition(QStringLiteral("Name"), QStringLiteral("a"));
-        const Filter second = condition(QStringLiteral("Owner"), QStringLiteral("b"));
-        const Filter third = condition(QStringLiteral("Name"), QStringLiteral("c"));
+        const Filter first = containsCondition(QStringLiteral("Name"), QStringLiteral("a"));
+        const Filter second = containsCondition(QStringLiteral("Owner"), QStringLiteral("b"));
+        const Filter third = containsCondition(QStringLiteral("Name"), QStringLiteral("c"));
         table->setFilters({ first, second, third });
         auto *list = openList<FilterDataController>(SCREEN_INQUERY_GENERAL);
 

@@ -5,6 +5,7 @@
 
 #include "WindowFixture.h"
 #include "support/FreshAppRoot.h"
+#include "support/TableFixtures.h"
 #include "support/TestSupport.h"
 
 #include "app/OstradaAppDelegate.h"
@@ -175,30 +176,6 @@ class TestGenericGrids : public QObject
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    static void clickRow(MainCollectionViewController *screen, int row)
-    {
-        QAbstractItemView *grid = screen->grid();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-            grid->visualRect(grid->model()->index(row, 0)).center());
-        QCOMPARE(screen->selectedRow(), qint64(row));
-    }
-
-    static void chooseMenuItem(MainCollectionViewController *screen, const QString &name)
-    {
-        VyxPopoverController *popover = screen->popupController();
-        auto *menu = popover
-            ? qobject_cast<VerticalMenuViewController *>(popover->contentViewController())
-            : nullptr;
-        QVERIFY(menu);
-        for (MenuItemCell *cell : menu->cells()) {
-            if (cell->accessibleName() == name) {
-                QTest::mouseClick(cell, Qt::LeftButton);
-                return;
-            }
-        }
-        QFAIL(qPrintable(QStringLiteral("no menu item %1").arg(name)));
-    }
-
     // The filter or sort list the pager menu opens: in a popup on a tablet,
     // pushed on a phone.
     MainCollectionViewController *openList(MainCollectionViewController *table, const QString &item)
@@ -312,24 +289,13 @@ private slots:
     void init()
     {
         QVERIFY(m_appRoot.renew());
-        m_delegate = std::make_unique<OstradaAppDelegate>();
-        QVERIFY(m_delegate->didFinishLaunching());
-        m_bridge = std::make_unique<BridgeDouble>();
-        QVERIFY(m_bridge->isListening());
-        BridgeCaller::setToken(QStringLiteral("bridge-token"));
-        BridgeCaller::setAppToken(QStringLiteral("app-token"));
-        m_delegate->setUrlBridge(m_bridge->urlBridge());
-        m_delegate->setUrlBridgeMatrix(m_bridge->urlBridgeMatrix());
+        QVERIFY(startOnBridgeDouble(m_delegate, m_bridge));
         scriptCatalog();
     }
 
     void cleanup()
     {
-        AlertCenter::instance()->dismissAll();
-        m_window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_bridge.reset();
-        m_delegate.reset();
+        stopOnBridgeDouble(m_window, m_delegate, m_bridge);
     }
 
     void cleanupTestCase() { ScreenFactoryRegistry::unregisterFactory(TestTag); }
@@ -419,18 +385,8 @@ private slots:
     {
         QFETCH(bool, tablet);
         MainCollectionViewController *table = openTable(tablet);
-        Filter owner;
-        owner.setAndOr(QStringLiteral("And"));
-        owner.setHeader(QStringLiteral("Owner"));
-        owner.setOperator(QStringLiteral("Contains"));
-        owner.setValue(QStringLiteral("db"));
-        owner.setColumn(QStringLiteral("Owner"));
-        owner.setSQL(QStringLiteral("And Owner Contains db"));
-        Filter name = owner;
-        name.setHeader(QStringLiteral("Name"));
-        name.setColumn(QStringLiteral("Name"));
-        name.setValue(QStringLiteral("order"));
-        name.setSQL(QStringLiteral("And Name Contains order"));
+        const Filter owner = containsCondition(QStringLiteral("Owner"), QStringLiteral("db"));
+        const Filter name = containsCondition(QStringLiteral("Name"), QStringLiteral("order"));
         table->dataController()->setFilters({ owner, name });
 
         MainCollectionViewController *list = openList(table, QStringLiteral("Filter"));
@@ -440,6 +396,7 @@ private slots:
         // The row's detail form: in a popover on a tablet, pushed on a phone,
         // showing the condition chosen.
         clickRow(list, 1);
+        QCOMPARE(list->selectedRow(), qint64(1));
         clickButton(list, BUTTON_EDIT);
         QuickDetailViewController *form = openedForm(list);
         QVERIFY(form);
@@ -471,6 +428,7 @@ private slots:
         // An accepted edit changes the chosen condition in place.
         QTRY_VERIFY(idle(list));
         clickRow(list, 1);
+        QCOMPARE(list->selectedRow(), qint64(1));
         clickButton(list, BUTTON_EDIT);
         form = openedForm(list);
         QVERIFY(form);
@@ -487,6 +445,7 @@ private slots:
         QTest::keyClicks(search, QStringLiteral("own"));
         QCOMPARE(shownRows(list), QStringList { owner.SQL() });
         clickRow(list, 0);
+        QCOMPARE(list->selectedRow(), qint64(0));
         clickButton(list, BUTTON_DELETE);
         Alert *confirm = alertTitled(LocalizedStrings::Confirmation());
         QVERIFY(confirm);
@@ -521,6 +480,7 @@ private slots:
 
         // The read-only detail of a bridge row is pushed, titled by its key.
         clickRow(table, 3);
+        QCOMPARE(table->selectedRow(), qint64(3));
         clickButton(table, BUTTON_DETAIL);
         auto *detail = qobject_cast<ResponseRowDetailViewController *>(
             navigation->topViewController());
