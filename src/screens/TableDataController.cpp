@@ -433,9 +433,11 @@ void TableDataController::confirmDelete()
         LocalizedStrings::Confirmation(), message, this, int(BUTTON_DELETE));
 }
 
-void TableDataController::alertViewDidDismissWithButtonIndex(Alert *, int buttonIndex)
+void TableDataController::alertViewDidDismissWithButtonIndex(Alert *alert, int buttonIndex)
 {
-    if (buttonIndex != 1)
+    // Other alerts name this controller too (a save's Close/Open report,
+    // tagged 1000 or 1001): only the delete confirmation deletes.
+    if (buttonIndex != 1 || !alert || alert->tag != int(BUTTON_DELETE))
         return;
     guarded([&] {
         rollbackContext();

@@ -76,8 +76,9 @@ public:
     Q_INVOKABLE virtual void removeTouched(QObject *sender);
     // Asks "Delete Record?" (or the controller's deleteMessage()), tagged
     // with the remove code, unless no row is selected or canDelete() says
-    // no. "Ok" runs the controller's deleteRow(), and the grid loads again
-    // when it answers true.
+    // no. "Ok" on that alert (and on no other this controller hears) runs
+    // the controller's deleteRow(), and the grid loads again when it
+    // answers true.
     Q_INVOKABLE virtual void confirmDelete();
     void alertViewDidDismissWithButtonIndex(Alert *alert, int buttonIndex) override;
     // The refresh button: the grid loads again.

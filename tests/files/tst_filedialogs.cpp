@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "support/DirectoryFormStandIn.h"
+#include "support/FileDialogHost.h"
 #include "support/TestSupport.h"
 #include "views/WindowFixture.h"
 
@@ -36,34 +37,18 @@
 
 #include <memory>
 
-// The screen that asks for the dialogs, as the query studio or the export
-// menu do: it notes what the dialogs hand it and how its alerts are answered.
-class DialogHost : public BaseViewController, public FileBrowserProtocol, public AlertViewDelegate
-{
-    Q_OBJECT
-public:
-    Q_INVOKABLE explicit DialogHost(QObject *parent = nullptr)
-        : BaseViewController(parent)
-    {
-        setTitle(QStringLiteral("Host"));
-    }
+namespace {
 
-    void fileBrowseCompleted(const FileInfo &file, FileBrowserViewController *sender) override
-    {
-        files.append(file);
-        saveFlags.append(sender->saveDialog());
-        types.append(sender->type());
-    }
-    void alertViewDidDismissWithButtonIndex(Alert *alert, int buttonIndex) override
-    {
-        answers.append(qMakePair(alert->tag, buttonIndex));
-    }
+// What a user does in a dialog.
+constexpr auto namesOf = &FileDialogHost::namesOf;
+constexpr auto openRow = &FileDialogHost::openRow;
+constexpr auto selectRow = &FileDialogHost::selectRow;
+constexpr auto typeName = &FileDialogHost::typeName;
+constexpr auto clickButton = &FileDialogHost::clickButton;
+constexpr auto answer = &FileDialogHost::answer;
+constexpr auto messages = &FileDialogHost::messages;
 
-    QList<FileInfo> files;
-    QList<bool> saveFlags;
-    QStringList types;
-    QList<QPair<int, int>> answers;
-};
+} // namespace
 
 class TestFileDialogs : public QObject
 {
@@ -71,96 +56,10 @@ class TestFileDialogs : public QObject
 
     MainWindow *makeWindow(bool tablet)
     {
-        m_tablet = tablet;
         MainWindow *window = showMainWindow(m_window, tablet);
-        m_host = new DialogHost;
+        m_host = new FileDialogHost;
         window->navigationController()->push(m_host, false);
         return window;
-    }
-
-    // The level of a dialog the user sees: the top of the popup's stack on a
-    // tablet, the top of the app's stack on a phone.
-    FileBrowserViewController *shownDialog() const
-    {
-        if (!m_tablet)
-            return qobject_cast<FileBrowserViewController *>(
-                m_window->navigationController()->topViewController());
-        SimplePopupViewController *popup = m_host->simplepopupController();
-        auto *stack = popup
-            ? qobject_cast<NavigationViewController *>(popup->contentViewController())
-            : nullptr;
-        return stack
-            ? qobject_cast<FileBrowserViewController *>(stack->navigation()->topViewController())
-            : nullptr;
-    }
-
-    static QStringList namesOf(FileBrowserViewController *dialog)
-    {
-        QStringList names;
-        BaseDataController *controller = dialog->dataController();
-        for (qint64 i = 0; i < qint64(controller->count()); ++i)
-            names.append(dialog->getGMGridData(i)->Menu());
-        return names;
-    }
-
-    static QRect rowRect(FileBrowserViewController *dialog, const QString &name)
-    {
-        const int row = int(namesOf(dialog).indexOf(name));
-        if (row < 0)
-            return {};
-        QAbstractItemView *grid = dialog->grid();
-        return grid->visualRect(grid->model()->index(row, 0));
-    }
-
-    // A tap on the row's disclosure: a folder opens, a file is chosen.
-    static void openRow(FileBrowserViewController *dialog, const QString &name)
-    {
-        const QRect rect = rowRect(dialog, name);
-        QVERIFY2(rect.isValid(), qPrintable(name));
-        QTest::mouseClick(dialog->grid()->viewport(), Qt::LeftButton, {},
-            QPoint(rect.right() - 20, rect.center().y()));
-    }
-
-    static void selectRow(FileBrowserViewController *dialog, const QString &name)
-    {
-        const QRect rect = rowRect(dialog, name);
-        QVERIFY2(rect.isValid(), qPrintable(name));
-        QTest::mouseClick(dialog->grid()->viewport(), Qt::LeftButton, {},
-            QPoint(rect.left() + 80, rect.center().y()));
-    }
-
-    static void typeName(QLineEdit *field, const QString &text)
-    {
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Backspace);
-        QTest::keyClicks(field, text);
-    }
-
-    static void clickButton(FileBrowserViewController *dialog, quint32 code)
-    {
-        QWidget *button = dialog->viewForButton(code);
-        QVERIFY2(button, qPrintable(QString::number(code)));
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-
-    // Answers the alert on show with that message; fails when there is none.
-    static bool answer(const QString &message, int button)
-    {
-        for (Alert *alert : AlertCenter::instance()->visibleAlerts()) {
-            if (alert->message == message) {
-                AlertCenter::instance()->answer(alert, button);
-                return true;
-            }
-        }
-        return false;
-    }
-
-    static QStringList messages()
-    {
-        QStringList shown;
-        for (Alert *alert : AlertCenter::instance()->visibleAlerts())
-            shown.append(alert->message);
-        return shown;
     }
 
     // The stand-in of the new-folder form on top of the dialog's stack.
@@ -247,7 +146,7 @@ private slots:
         makeWindow(tablet);
         m_host->showLocalFileBrowser(true, QStringLiteral("report.csv"), QStringLiteral("csv"),
             QString(), QStringLiteral("Save CSV"), m_host);
-        FileBrowserViewController *dialog = shownDialog();
+        FileBrowserViewController *dialog = m_host->shownDialog();
         QVERIFY(dialog);
         QCOMPARE(dialog->title(), QStringLiteral("Save CSV"));
         QVERIFY(dialog->savePanel()->isVisible());
@@ -264,14 +163,14 @@ private slots:
         // A new folder through the one-name form; the list shows it.
         makeFolder(dialog, QStringLiteral("reports"));
         QVERIFY(answer(QStringLiteral("Folder Created."), 0));
-        QCOMPARE(shownDialog(), dialog);
+        QCOMPARE(m_host->shownDialog(), dialog);
         QTRY_COMPARE(namesOf(dialog), QStringList { QStringLiteral("reports") });
         QCOMPARE(dialog->selectedRow(), qint64(-1));
 
         // Its level keeps the name typed so far; the typed name is saved.
         typeName(dialog->fileName(), QStringLiteral("r1.csv"));
         openRow(dialog, QStringLiteral("reports"));
-        FileBrowserViewController *level = shownDialog();
+        FileBrowserViewController *level = m_host->shownDialog();
         QVERIFY(level && level != dialog);
         QCOMPARE(level->title(), QStringLiteral("reports"));
         QCOMPARE(level->fileName()->text(), QStringLiteral("r1.csv"));
@@ -303,13 +202,13 @@ private slots:
         // The open dialog finds it again.
         m_host->showLocalFileBrowser(
             false, QStringLiteral("*.csv"), QStringLiteral("csv"), QString(), QString(), m_host);
-        dialog = shownDialog();
+        dialog = m_host->shownDialog();
         QVERIFY(dialog);
         QCOMPARE(dialog->title(), QStringLiteral("Open"));
         QVERIFY(dialog->savePanel()->isHidden());
         QCOMPARE(dialog->grid()->geometry().top(), dialog->searchBar()->geometry().bottom() + 1);
         openRow(dialog, QStringLiteral("reports"));
-        level = shownDialog();
+        level = m_host->shownDialog();
         QVERIFY(level && level != dialog);
         QCOMPARE(namesOf(level), QStringList { QStringLiteral("r1.csv") });
         openRow(level, QStringLiteral("r1.csv"));
@@ -373,7 +272,7 @@ private slots:
         else
             m_host->showLocalFileBrowser(
                 true, QString(), QStringLiteral("csv"), QString(), QString(), m_host);
-        FileBrowserViewController *dialog = shownDialog();
+        FileBrowserViewController *dialog = m_host->shownDialog();
         QVERIFY(dialog);
         const QStringList outsideBefore = entriesOf(outside.path());
         const QStringList documentsBefore = entriesOf(documents());
@@ -387,7 +286,7 @@ private slots:
         } else {
             typeName(dialog->fileName(), name);
             QTest::mouseClick(dialog->buttonSave(), Qt::LeftButton);
-            QCOMPARE(shownDialog(), dialog);
+            QCOMPARE(m_host->shownDialog(), dialog);
         }
         QCOMPARE(messages(), QStringList { message });
         QCOMPARE(AlertCenter::instance()->lastAlert()->title, QStringLiteral("Information"));
@@ -421,7 +320,7 @@ private slots:
         makeWindow(true);
         m_host->showLocalFileBrowser(
             false, QString(), QStringLiteral("sql"), QString(), QString(), m_host);
-        FileBrowserViewController *dialog = shownDialog();
+        FileBrowserViewController *dialog = m_host->shownDialog();
         QVERIFY(dialog);
 
         selectRow(dialog, row);
@@ -448,7 +347,7 @@ private slots:
         makeWindow(false);
         m_host->showLocalFileBrowser(
             false, QString(), QStringLiteral("sql"), QString(), QString(), m_host);
-        FileBrowserViewController *dialog = shownDialog();
+        FileBrowserViewController *dialog = m_host->shownDialog();
         selectRow(dialog, QStringLiteral("keep"));
         clickButton(dialog, BUTTON_DELETE);
         QVERIFY(answer(QStringLiteral("Delete Record?"), 0));
@@ -467,7 +366,7 @@ private slots:
         makeWindow(false);
         m_host->showLocalFileBrowser(
             true, QString(), QStringLiteral("sql"), QString(), QString(), m_host);
-        FileBrowserViewController *dialog = shownDialog();
+        FileBrowserViewController *dialog = m_host->shownDialog();
         makeFolder(dialog, QStringLiteral("taken"));
         QCOMPARE(messages(), QStringList { QStringLiteral("Folder already exists.") });
         DirectoryFormStandIn *form = formOver(dialog);
@@ -493,7 +392,7 @@ private slots:
         makeWindow(true);
         m_host->showLocalFileBrowser(
             false, QString(), QStringLiteral("sql"), QString(), QString(), m_host);
-        FileBrowserViewController *dialog = shownDialog();
+        FileBrowserViewController *dialog = m_host->shownDialog();
         QTest::keyClicks(dialog->searchBar()->field(), text);
         QStringList names = namesOf(dialog);
         names.sort();
@@ -509,7 +408,7 @@ private slots:
                   ->folder();
         m_host->showCloudFileBrowser(true, QStringLiteral("chart.png"), QStringLiteral("png"),
             QString(), QStringLiteral("Save to the cloud"), m_host);
-        FileBrowserViewController *dialog = shownDialog();
+        FileBrowserViewController *dialog = m_host->shownDialog();
         QVERIFY(dialog);
         QCOMPARE(dialog->screen()->id(), SCREEN_CLOUD_FILE_BROWSER_ID);
         QVERIFY(namesOf(dialog).isEmpty());
@@ -555,7 +454,7 @@ private slots:
         // The same dialog again: the row goes once the store says so.
         m_host->showCloudFileBrowser(true, QStringLiteral("chart.png"), QStringLiteral("png"),
             QString(), QStringLiteral("Save to the cloud"), m_host);
-        QCOMPARE(shownDialog(), dialog);
+        QCOMPARE(m_host->shownDialog(), dialog);
         QTRY_COMPARE(namesOf(dialog), (QStringList { "chart.png", "notes.txt" }));
         selectRow(dialog, QStringLiteral("notes.txt"));
         clickButton(dialog, BUTTON_DELETE);
@@ -579,7 +478,7 @@ private slots:
                 m_host->showFileBrowser(save, QString(), type, QString(), QString(), m_host);
             else
                 m_host->showCloudFileBrowser(save, QString(), type, QString(), QString(), m_host);
-            FileBrowserViewController *shown = shownDialog();
+            FileBrowserViewController *shown = m_host->shownDialog();
             m_host->dismissPopup();
             return shown;
         };
@@ -630,6 +529,25 @@ private slots:
         QCOMPARE(entriesOf(documents()), QStringList { QStringLiteral("out.csv") });
     }
 
+    void openingASavedFileDeletesNothing()
+    {
+        // The short save names the screen's data controller as the report's
+        // delegate: its Open is no delete confirmation.
+        QVERIFY(QDir(documents()).mkdir(QStringLiteral("keep")));
+        makeWindow(true);
+        m_host->showLocalFileBrowser(
+            false, QString(), QStringLiteral("csv"), QString(), QString(), m_host);
+        FileBrowserViewController *dialog = m_host->shownDialog();
+        selectRow(dialog, QStringLiteral("keep"));
+        dialog->saveFile(documents(QStringLiteral("saved.csv")), "a,b", false, nullptr);
+        Alert *report = AlertCenter::instance()->lastAlert();
+        QCOMPARE(report->tag, 1000);
+        QCOMPARE(report->buttons, (QStringList { "Close", "Open" }));
+        AlertCenter::instance()->answer(report, 1);
+        QVERIFY(QFileInfo(documents(QStringLiteral("keep"))).isDir());
+        QVERIFY(QFileInfo::exists(documents(QStringLiteral("saved.csv"))));
+    }
+
     void aFailedWriteReportsOnlyTheError()
     {
         makeWindow(false);
@@ -672,8 +590,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_root;
     std::unique_ptr<OstradaAppDelegate> m_delegate;
     std::unique_ptr<MainWindow> m_window;
-    QPointer<DialogHost> m_host;
-    bool m_tablet = false;
+    QPointer<FileDialogHost> m_host;
 };
 
 QTEST_MAIN(TestFileDialogs)
