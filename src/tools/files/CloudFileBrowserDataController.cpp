@@ -36,9 +36,9 @@ void CloudFileBrowserDataController::filesChanged(
         rows.append(name);
     setRows(rows);
     m_metadataList = items;
-    // The search rows came from the earlier list.
+    // A search under way goes on over the new list.
     if (isSearchActive())
-        setIsSearchActive(false);
+        setSearchRows(matching(m_searchText));
     GridScreen *owner = grid();
     if (!owner)
         return;
@@ -72,8 +72,19 @@ QVariantList CloudFileBrowserDataController::columnValues(qint64 index)
     return { nameAt(index) };
 }
 
+QVariantList CloudFileBrowserDataController::matching(const QString &text) const
+{
+    QVariantList passing;
+    for (const QVariant &row : rows()) {
+        if (containsIgnoringCaseAndDiacritics(row.toString(), text))
+            passing.append(row);
+    }
+    return passing;
+}
+
 void CloudFileBrowserDataController::searchData(const QString &text)
 {
+    m_searchText = text;
     filterRows(text, [text](const QVariant &row) {
         return containsIgnoringCaseAndDiacritics(row.toString(), text);
     });

@@ -40,6 +40,10 @@ protected:
     QString nameAt(qint64 index) const;
 
 private:
+    // The names that contain the text, ignoring case and diacritics.
+    QVariantList matching(const QString &text) const;
+
     QPointer<CloudDocumentStore> m_iCloud;
     QList<CloudFileItem> m_metadataList;
+    QString m_searchText;
 };

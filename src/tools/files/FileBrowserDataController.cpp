@@ -133,10 +133,20 @@ void FileBrowserDataController::tapOnDisclosure(qint64 index)
         return;
     if (item.isDir()) {
         dialog->setSelectedRow(index);
-        dialog->openFolder(SCREEN_FILE_BROWSER, false);
+        dialog->openFolder(folderScreen(), false);
         return;
     }
-    closeFileBrowse(item);
+    openFile(item);
+}
+
+QString FileBrowserDataController::folderScreen() const
+{
+    return SCREEN_FILE_BROWSER;
+}
+
+void FileBrowserDataController::openFile(const FileInfo &file)
+{
+    closeFileBrowse(file);
 }
 
 std::optional<QString> FileBrowserDataController::typedName(const QString &folder) const

@@ -49,6 +49,10 @@ public:
     virtual void closeFileBrowse(const FileInfo &file);
 
 protected:
+    // The screen a folder opens as the next level.
+    virtual QString folderScreen() const;
+    // What a tapped file does: it ends the dialog.
+    virtual void openFile(const FileInfo &file);
     // The row as a file item; an empty one out of range.
     FileInfo fileAt(qint64 index) const;
     // The dialog's file-name text, or nothing after saying "Invalid File

@@ -9,16 +9,12 @@ LocalFileBroswerDataController::LocalFileBroswerDataController(QObject *parent)
 {
 }
 
-void LocalFileBroswerDataController::tapOnDisclosure(qint64 index)
+QString LocalFileBroswerDataController::folderScreen() const
 {
-    const FileInfo item = fileAt(index);
-    FileBrowserViewController *browser = fileBrowserViewController();
-    if (!browser || item.name().isEmpty())
-        return;
-    if (item.isDir()) {
-        browser->setSelectedRow(index);
-        browser->openFolder(SCREEN_GENERAL_LOCAL_FILE_BROWSER_ID, false);
-        return;
-    }
-    FileBrowserSupport::showPreview(item.fullName(), false, browser);
+    return SCREEN_GENERAL_LOCAL_FILE_BROWSER_ID;
+}
+
+void LocalFileBroswerDataController::openFile(const FileInfo &file)
+{
+    FileBrowserSupport::showPreview(file.fullName(), false, fileBrowserViewController());
 }

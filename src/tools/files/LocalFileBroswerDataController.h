@@ -13,6 +13,10 @@ class LocalFileBroswerDataController : public FileBrowserDataController
 public:
     Q_INVOKABLE explicit LocalFileBroswerDataController(QObject *parent = nullptr);
 
-    Q_INVOKABLE void tapOnDisclosure(qint64 index) override;
     Q_INVOKABLE int tilesButtons() const { return 1; }
+
+protected:
+    QString folderScreen() const override;
+    // Shows the file in the file preview.
+    void openFile(const FileInfo &file) override;
 };

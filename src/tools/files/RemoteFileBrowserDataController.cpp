@@ -190,10 +190,8 @@ bool RemoteFileBrowserDataController::addItem(const QVariant &record, QObject *s
         MessageHelper::ShowMessage(LocalizedStrings::InvalidDirectory(), false);
         return false;
     }
-    QPointer<QObject> form = sender;
     callFileService(QStringLiteral("CreateDirectory"),
-        { text(openedColumn(QStringLiteral("Path"))), name },
-        [form] { FileBrowserSupport::afterSave(form); });
+        { text(openedColumn(QStringLiteral("Path"))), name }, sender);
     return true;
 }
 
@@ -204,10 +202,9 @@ bool RemoteFileBrowserDataController::renameItem(const QVariant &record, QObject
         MessageHelper::ShowMessage(LocalizedStrings::InvalidName(), false);
         return false;
     }
-    QPointer<QObject> form = sender;
-    callFileService(QStringLiteral("Rename"),
-        { text(columnOf(m_renamedRow, QStringLiteral("Path"))), name, fileFlagOf(m_renamedRow) },
-        [form] { FileBrowserSupport::afterSave(form); });
+    const QVariantList parameters
+        = { text(columnOf(m_renamedRow, QStringLiteral("Path"))), name, fileFlagOf(m_renamedRow) };
+    callFileService(QStringLiteral("Rename"), parameters, sender);
     return true;
 }
 
@@ -217,12 +214,8 @@ bool RemoteFileBrowserDataController::deleteRow()
     const QVariant row = owner ? getRowData(owner->selectedRow()) : QVariant();
     if (!row.isValid())
         return false;
-    QPointer<RemoteFileBrowserDataController> self(this);
     callFileService(QStringLiteral("Delete"),
-        { text(columnOf(row, QStringLiteral("Path"))), fileFlagOf(row) }, [self] {
-            if (GridScreen *grid = self ? self->grid() : nullptr)
-                grid->refreshView();
-        });
+        { text(columnOf(row, QStringLiteral("Path"))), fileFlagOf(row) }, nullptr);
     return false;
 }
 
@@ -248,12 +241,15 @@ void RemoteFileBrowserDataController::homeTouched(QObject *)
 }
 
 void RemoteFileBrowserDataController::callFileService(
-    const QString &method, QVariantList parameters, const std::function<void()> &done)
+    const QString &method, QVariantList parameters, QObject *form)
 {
     auto *delegate = dynamic_cast<BridgeCallerProtocol *>(viewController());
+    QPointer<RemoteFileBrowserDataController> self(this);
+    QPointer<QObject> sender(form);
+    const bool withForm = form != nullptr;
     BridgeCaller::InvokeAppSingle(
         serviceType(), method, parameters, delegate,
-        [done](const BridgeResponsePtr &response) {
+        [self, sender, withForm](const BridgeResponsePtr &response) {
             const SingleResponse *reply = response ? response->singleResponse() : nullptr;
             // A refusal has been shown by the bridge client.
             if (!reply || !reply->Success())
@@ -263,8 +259,11 @@ void RemoteFileBrowserDataController::callFileService(
                 return;
             }
             MessageHelper::ShowMessage(reply->Rows().constFirst().toString(), false);
-            if (done)
-                done();
+            if (withForm) {
+                FileBrowserSupport::afterSave(sender);
+            } else if (GridScreen *grid = self ? self->grid() : nullptr) {
+                grid->refreshView();
+            }
         },
         QVariant(0));
 }

@@ -63,10 +63,10 @@ private:
     // The row the level was opened for.
     QVariant openedRow() const;
     QString openedColumn(const QString &column) const;
-    // Sends a single call of the file service; `done` runs after a Success
-    // reply with its first row, which is shown to the user first.
-    void callFileService(
-        const QString &method, QVariantList parameters, const std::function<void()> &done);
+    // Sends a single call of the file service. A Success reply's first row
+    // is shown to the user; then the form closes (its afterSave) or, without
+    // a form, the level lists again. A reply without rows is a failure.
+    void callFileService(const QString &method, QVariantList parameters, QObject *form);
 
     QVariant m_renamedRow;
 };
