@@ -1,10 +1,15 @@
-# Thin wrapper: `make run` starts the app, `make test` runs every test.
+# Thin wrapper: `make run` starts the app, `make test` runs every test,
+# `make sanitize` runs every test under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and each fuzz target for a short, fixed time.
 # Each installs what is missing, configures and builds first.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+SANITIZE_BUILD ?= build-asan
+SANITIZE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
+	-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DOSTRADA_SANITIZE=ON -DOSTRADA_BENCHMARKS=OFF
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test sanitize-build sanitize fuzz bench clean
 
 all: build
 
@@ -30,8 +35,22 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+sanitize-build: deps
+	@test -f $(SANITIZE_BUILD)/build.ninja || cmake -S . -B $(SANITIZE_BUILD) $(SANITIZE_FLAGS)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+
+# A test that cannot run under the sanitizers carries the CTest label
+# no-sanitizer, with the reason beside it in tests/CMakeLists.txt, and is left
+# out here only (none needs it today).
+sanitize: sanitize-build
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -LE no-sanitizer
+
+# The fuzz runs alone (tests/fuzz).
+fuzz: sanitize-build
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

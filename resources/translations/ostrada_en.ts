@@ -1002,4 +1002,19 @@ Debug details follow:
         <translation>Done</translation>
     </message>
 </context>
+<context>
+    <name>ZuvKeyboardControls</name>
+    <message>
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
+</context>
 </TS>

@@ -3,6 +3,7 @@
 #include "platform/DebugHelper.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
+#include "platform/SignalStack.h"
 #include "utilities/LocalizedStrings.h"
 #include "utilities/MailHelper.h"
 
@@ -28,12 +29,11 @@
 #include <unistd.h>
 
 namespace {
-// Everything the handlers touch is prepared before any crash: they may not
-// allocate, lock or call into Qt.
+// Everything the signal handler touches is prepared before any crash: it may
+// not allocate, lock or call into Qt.
 std::atomic<int> crashCount{0};
 char reportPrefix[PATH_MAX] = {}; // "<folder>/crash-<pid>-"; empty: no reports
-constexpr int fatalSignals[] = {SIGABRT, SIGILL, SIGSEGV, SIGFPE, SIGBUS};
-alignas(16) char alternateStack[64 * 1024];
+constexpr int fatalSignals[] = { SIGABRT, SIGILL, SIGSEGV, SIGFPE, SIGBUS };
 
 QMutex folderLock;
 QString &folderSetting()
@@ -241,11 +241,7 @@ void InstallCrashHandlers()
     std::set_terminate(terminateHandler);
 
     // A stack overflow leaves no stack to run the handler on.
-    stack_t stack;
-    std::memset(&stack, 0, sizeof stack);
-    stack.ss_sp = alternateStack;
-    stack.ss_size = sizeof alternateStack;
-    ::sigaltstack(&stack, nullptr);
+    SignalStack::installForCurrentThread();
 
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
@@ -285,7 +281,7 @@ void OnSignal(int signal)
     sigset_t pending;
     sigemptyset(&pending);
     sigaddset(&pending, signal);
-    ::sigprocmask(SIG_UNBLOCK, &pending, nullptr);
+    ::pthread_sigmask(SIG_UNBLOCK, &pending, nullptr);
     ::raise(signal);
     errno = savedErrno;
     ::_exit(128 + signal);

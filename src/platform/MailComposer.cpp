@@ -3,6 +3,7 @@
 #include "platform/DebugHelper.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
+#include "platform/SignalStack.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -213,6 +214,7 @@ bool probeMailProgram()
 {
     if (!hasDesktop())
         return false;
+    SignalStack::installForCurrentThread();
     const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (xdgMime.isEmpty())
         return false;

@@ -23,11 +23,17 @@
 #include "views/NavigationViewController.h"
 #include "views/OverlayViewController.h"
 #include "views/ProgressOverlay.h"
+#include "views/QuickDetailViewController.h"
 #include "views/SimplePopupViewController.h"
 #include "views/Storyboard.h"
 #include "views/ToolBar.h"
 #include "views/VyxPopoverController.h"
+#include "views/ZuvKeyboardControls.h"
+#include "views/forms/FormBinding.h"
 
+#include <QApplication>
+#include <QFutureWatcher>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPointer>
 #include <QSaveFile>
@@ -35,6 +41,9 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
 
 namespace {
 
@@ -65,6 +74,8 @@ BaseViewController::BaseViewController(QObject *parent)
 
 BaseViewController::~BaseViewController()
 {
+    if (m_keyboardControls)
+        m_keyboardControls->clearTextFields();
     // The toolbars' buttons point at the data controller: they go first.
     m_toptoolBar.reset();
     m_toolBar.reset();
@@ -157,6 +168,19 @@ void BaseViewController::setBackGround()
 void BaseViewController::viewDidLoad()
 {
     guarded([&] { OrietnationViewController::viewDidLoad(); });
+    // Stands in for the text fields' delegate: a field of this screen that
+    // takes the keyboard has begun editing.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (!now || !isViewLoaded() || !view()->isAncestorOf(now))
+            return;
+        guarded([&] {
+            if (auto *field = qobject_cast<QLineEdit *>(now))
+                textFieldDidBeginEditing(field);
+            else if (ZuvKeyboardControls::isTextView(now))
+                textViewDidBeginEditing(now);
+        });
+    });
+    guarded([&] { reloadKeyboardControls(); });
 }
 
 void BaseViewController::viewWillAppear(bool animated)
@@ -283,33 +307,77 @@ void BaseViewController::ShowDetail(
 }
 
 void BaseViewController::ShowDetail(
-    const QVariant &data, const QMetaObject *detailType, const QString &title, bool)
+    const QVariant &data, const QMetaObject *detailType, const QString &title, bool push)
 {
     guarded([&] {
-        if (!detailType)
-            return;
-        std::unique_ptr<QObject> instance(detailType->newInstance(Q_ARG(QObject *, nullptr)));
-        auto *form = qobject_cast<ViewController *>(instance.get());
-        if (!form) {
+        if (!detailType) {
             throw Exception(QStringLiteral("FormException"),
-                LocalizedStrings::FormNotShown(QString::fromLatin1(detailType->className())));
+                LocalizedStrings::FormNotShown(LocalizedStrings::Detail()));
         }
-        if (auto *screenForm = qobject_cast<BaseViewController *>(form))
-            screenForm->setCallingViewController(this);
-        if (!title.isEmpty())
-            form->setTitle(title);
-        if (m_dataController)
-            m_dataController->setLastDetailViewController(form);
-        if (data.isValid())
-            QMetaObject::invokeMethod(
-                form, "loadData", Qt::DirectConnection, Q_ARG(QVariant, data));
-        NavigationController *navigation = navigationController();
-        if (!navigation)
-            throw Exception(
-                QStringLiteral("FormException"), LocalizedStrings::FormOutsideNavigation());
-        instance.release();
-        navigation->push(form, true);
+        struct Built
+        {
+            std::shared_ptr<FormRoot> root;
+            std::exception_ptr failure;
+        };
+        // The definition may make synchronous bridge calls: off the GUI
+        // thread, touching nothing of this screen.
+        QFuture<Built> future = QtConcurrent::run([detailType, title] {
+            Built built;
+            try {
+                built.root = QuickDetailViewController::buildRoot(detailType, title);
+            } catch (...) {
+                built.failure = std::current_exception();
+            }
+            return built;
+        });
+        const QVariant row = FormBinding::normalized(data);
+        const QPointer<QObject> rowObject = FormBinding::objectOf(row);
+        const QString className = QString::fromLatin1(detailType->className());
+        // Owned by this screen: closing the screen drops the continuation.
+        auto *watcher = new QFutureWatcher<Built>(this);
+        connect(watcher, &QFutureWatcher<Built>::finished, this,
+            [this, watcher, row, rowObject, className, push] {
+                watcher->deleteLater();
+                const Built built = watcher->result();
+                guarded([&] {
+                    if (built.failure)
+                        std::rethrow_exception(built.failure);
+                    NavigationController *navigation = navigationController();
+                    // Closed or covered while the definition was built, or
+                    // the record went away: the form has nowhere to go.
+                    if (!navigation || navigation->topViewController() != this
+                        || (FormBinding::objectOf(row) && !rowObject))
+                        return;
+                    if (!built.root) {
+                        throw Exception(QStringLiteral("FormException"),
+                            LocalizedStrings::FormNotShown(className));
+                    }
+                    presentDetail(built.root, row, push);
+                });
+            });
+        watcher->setFuture(future);
     });
+}
+
+void BaseViewController::presentDetail(
+    const std::shared_ptr<FormRoot> &root, const QVariant &data, bool push)
+{
+    std::unique_ptr<QuickDetailViewController> form(
+        QuickDetailViewController::controllerForRoot(root));
+    form->setParent(this);
+    form->setCallingViewController(this);
+    if (m_dataController)
+        m_dataController->setLastDetailViewController(form.get());
+    if (data.isValid())
+        form->loadData(data);
+    if (DeviceHelper::isIPHONE() || push) {
+        form->setShownInPopover(false);
+        navigationController()->push(form.release(), true);
+        return;
+    }
+    form->setShownInPopover(true);
+    QuickDetailViewController *shown = form.release();
+    showPopupController(shown, shown->popupContentSize(), 16, nullptr, true);
 }
 
 void BaseViewController::showPopupController(ViewController *content, const QSizeF &contentSize,
@@ -610,6 +678,54 @@ bool BaseViewController::isButtonInTopBar(const QWidget *button) const
 {
     NavigationController *navigation = navigationController();
     return navigation && button && navigation->navigationBar()->isAncestorOf(button);
+}
+
+QList<QWidget *> BaseViewController::getTextFields()
+{
+    return {};
+}
+
+ZuvKeyboardControls *BaseViewController::keyboardControls() const
+{
+    return m_keyboardControls;
+}
+
+void BaseViewController::reloadKeyboardControls()
+{
+    const QList<QWidget *> fields = getTextFields();
+    if (!m_keyboardControls) {
+        if (fields.isEmpty() || !isViewLoaded())
+            return;
+        m_keyboardControls = new ZuvKeyboardControls(view());
+        m_keyboardControls->setDelegate(this);
+    }
+    m_keyboardControls->setTextFields(fields);
+    m_keyboardControls->reloadTextFields();
+}
+
+void BaseViewController::textFieldDidBeginEditing(QLineEdit *textField)
+{
+    if (m_keyboardControls && m_keyboardControls->textFields().contains(textField))
+        m_keyboardControls->setActiveTextField(textField);
+}
+
+void BaseViewController::textViewDidBeginEditing(QWidget *textView)
+{
+    if (m_keyboardControls && m_keyboardControls->textFields().contains(textView))
+        m_keyboardControls->setActiveTextField(textView);
+}
+
+void BaseViewController::keyboardControlsDonePressed(ZuvKeyboardControls *controls)
+{
+    if (QWidget *field = controls ? controls->activeTextField() : nullptr)
+        field->clearFocus();
+}
+
+void BaseViewController::keyboardControlsPreviousNextPressed(
+    ZuvKeyboardControls *, int, QWidget *field)
+{
+    if (field)
+        field->setFocus(Qt::TabFocusReason);
 }
 
 ProgressOverlay *BaseViewController::HUD() const

@@ -5,6 +5,7 @@
 #include "views/OrietnationViewController.h"
 #include "views/SimplePopoverControllerDelegate.h"
 #include "views/VyxPopoverControllerDelegate.h"
+#include "views/ZuvKeyboardControlsDelegate.h"
 
 #include <QByteArray>
 #include <QPointer>
@@ -16,14 +17,17 @@
 class BaseDataController;
 class FileBrowserProtocol;
 class FileBrowserViewController;
+class FormRoot;
 class NavigationViewController;
 class Parent;
 class ProgressOverlay;
+class QLineEdit;
 class QWidget;
 class ScreenData;
 class SimplePopupViewController;
 class ToolBar;
 class VyxPopoverController;
+class ZuvKeyboardControls;
 struct QMetaObject;
 
 // Turns a screen definition into a working screen: makes the data
@@ -32,7 +36,8 @@ struct QMetaObject;
 // behalf and turns a failed transport into an "Error" alert, opens detail
 // forms, shows popovers and popups (at most one arrow popover at a time),
 // prepares the generic segue to a child screen (a new navigation node and
-// the child's definition) and pops back to an ancestor screen. Every
+// the child's definition) and pops back to an ancestor screen; the keyboard
+// bar walks its text fields while one of them is edited. Every
 // entry point from the user interface is guarded: an exception shows its
 // alert and the screen stays as far as it got.
 //
@@ -43,7 +48,8 @@ struct QMetaObject;
 class BaseViewController : public OrietnationViewController,
                            public BridgeCallerProtocol,
                            public VyxPopoverControllerDelegate,
-                           public SimplePopoverControllerDelegate
+                           public SimplePopoverControllerDelegate,
+                           public ZuvKeyboardControlsDelegate
 {
     Q_OBJECT
 public:
@@ -86,9 +92,16 @@ public:
     // Hides the overlay whatever the nesting.
     void forceHideHud();
 
-    // --- detail forms: a form class of the form library made for the row
-    // and pushed (a popover on a tablet once popovers exist). Later screens
-    // build on these entry points.
+    // --- detail forms. detailType is a QuickDetailViewController subclass
+    // registered with QuickDetailViewController::registerForm(). Its
+    // definition is built off the GUI thread (createFormWithTitle with a
+    // title, else createForm); then, back on the main thread and while this
+    // screen is still on top of its stack, the controller the definition
+    // names is made, gets this screen as its caller, becomes the data
+    // controller's lastDetailViewController, loads `data` when given, and is
+    // pushed (phone, or `push`) or shown in an arrow-less popover of its
+    // popupContentSize with a done button (tablet). A form that cannot be
+    // made shows the "Error" alert.
     void ShowDetail(const QVariant &data, const QMetaObject *detailType, const QString &title);
     void ShowDetail(
         const QVariant &data, const QMetaObject *detailType, const QString &title, bool push);
@@ -168,6 +181,26 @@ public:
     // True when the widget lies in the navigation bar.
     bool isButtonInTopBar(const QWidget *button) const;
 
+    // --- keyboard bar
+    // The text fields (QLineEdit) and text views (QPlainTextEdit, QTextEdit)
+    // the keyboard bar serves, in walking order; none in the base.
+    virtual QList<QWidget *> getTextFields();
+    // The bar of this screen's fields, docked at the bottom of its view; made
+    // when the view loads and getTextFields() answers any, else null.
+    ZuvKeyboardControls *keyboardControls() const;
+    // Serves getTextFields() again, for a screen whose fields changed after
+    // its view loaded; the bar is made on first need.
+    void reloadKeyboardControls();
+    // A field or text view of this screen took the keyboard: it becomes the
+    // bar's active field when the bar serves it.
+    virtual void textFieldDidBeginEditing(QLineEdit *textField);
+    virtual void textViewDidBeginEditing(QWidget *textView);
+    // The active field gives up the keyboard.
+    void keyboardControlsDonePressed(ZuvKeyboardControls *controls) override;
+    // The field the bar moved to takes the keyboard.
+    void keyboardControlsPreviousNextPressed(
+        ZuvKeyboardControls *controls, int direction, QWidget *field) override;
+
 protected:
     void loadView() override;
     void viewDidLoad() override;
@@ -186,6 +219,7 @@ private:
         const QString &type, const QString &startupdir, const QString &title,
         FileBrowserProtocol *delegate);
     void dropFileDialog(FileDialogCache &cache);
+    void presentDetail(const std::shared_ptr<FormRoot> &root, const QVariant &data, bool push);
     void startHud();
     void completeHud(const std::shared_ptr<BridgeResponse> &response);
     void lockBars(bool locked);
@@ -205,4 +239,5 @@ private:
     bool m_wasInStack = false;
     FileDialogCache m_fileDialog;
     FileDialogCache m_cloudFileDialog;
+    QPointer<ZuvKeyboardControls> m_keyboardControls;
 };

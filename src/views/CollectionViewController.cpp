@@ -73,6 +73,13 @@ CollectionViewController::CollectionViewController(QObject *parent)
 CollectionViewController::~CollectionViewController()
 {
     // The item view goes before the presenter that owns its model.
+    deleteGrid();
+}
+
+void CollectionViewController::deleteGrid()
+{
+    if (m_gridViewport)
+        m_gridViewport->removeEventFilter(this);
     delete m_grid.data();
 }
 
@@ -240,7 +247,8 @@ void CollectionViewController::createGrid()
     }
     connect(grid, &QAbstractItemView::clicked, this,
         [this](const QModelIndex &index) { guarded([&] { itemClicked(index); }); });
-    grid->viewport()->installEventFilter(this);
+    m_gridViewport = grid->viewport();
+    m_gridViewport->installEventFilter(this);
     grid->show();
 }
 
@@ -278,7 +286,7 @@ bool CollectionViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (isViewLoaded() && watched == view() && event->type() == QEvent::Resize)
         layoutSubviews();
-    if (m_grid && watched == m_grid->viewport()) {
+    if (m_gridViewport && watched == m_gridViewport) {
         // A horizontal drag over the rows is the swipe of a touch screen.
         if (event->type() == QEvent::MouseButtonPress) {
             m_pressPosition = static_cast<QMouseEvent *>(event)->position().toPoint();
@@ -529,7 +537,7 @@ void CollectionViewController::showHideSearchBar()
 void CollectionViewController::changeRowViewController(const QMetaObject *presenterClass)
 {
     const qint64 kept = m_selectedRow;
-    delete m_grid.data();
+    deleteGrid();
     m_rowViewContoller = RowViewContoller::create(presenterClass, this);
     createGrid();
     m_selectedRow = kept;

@@ -98,8 +98,12 @@ private:
     void itemClicked(const QModelIndex &index);
     void flash(qint64 row, const QColor &end, bool keep);
     void setPageItem(QAction *item);
+    // Stops watching the grid, then deletes it: events that its destruction
+    // sends must not reach a half-destroyed item view.
+    void deleteGrid();
 
     QPointer<QAbstractItemView> m_grid;
+    QPointer<QWidget> m_gridViewport;
     qint64 m_selectedRow = -1;
     // The row painted as selected; the view changes its own selection on a
     // press, so it cannot tell which row to repaint.

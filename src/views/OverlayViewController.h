@@ -1,6 +1,7 @@
 #pragma once
 
 #include "views/OrietnationViewController.h"
+#include "views/WeakDelegate.h"
 
 #include <QPointer>
 
@@ -60,24 +61,6 @@ public:
 protected:
     // Takes the content (made its QObject child) and loads its view.
     OverlayViewController(ViewController *content, QObject *parent);
-
-    // A delegate held weakly: once the QObject behind it is gone it reads null.
-    template <typename T> class WeakDelegate
-    {
-    public:
-        void set(T *delegate)
-        {
-            m_delegate = delegate;
-            m_object = dynamic_cast<QObject *>(delegate);
-            m_guarded = m_object != nullptr;
-        }
-        T *get() const { return m_guarded && !m_object ? nullptr : m_delegate; }
-
-    private:
-        T *m_delegate = nullptr;
-        QPointer<QObject> m_object;
-        bool m_guarded = false;
-    };
 
     void loadView() override;
     // Puts the view on the root view, lays it out and fades it in. Without a

@@ -692,7 +692,7 @@ void TestBridgeCaller::synchronousCallFromWorker()
     bool handlerOnMainThread = false;
     RecordingDelegate *delegate = m_delegate.get();
     const BridgeResponseHandler handler = [&](const BridgeResponsePtr &) {
-        handlerOnMainThread = QThread::currentThread() == qApp->thread();
+        handlerOnMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
         throw Exception(QStringLiteral("KVXException"), QStringLiteral("handler broke"));
     };
     QFuture<BridgeResponsePtr> future = QtConcurrent::run([delegate, handler] {

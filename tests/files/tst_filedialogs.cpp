@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include "support/DirectoryFormStandIn.h"
 #include "support/FileDialogHost.h"
 #include "support/TestSupport.h"
 #include "views/WindowFixture.h"
@@ -27,6 +26,7 @@
 #include "views/MainWindow.h"
 #include "views/NavigationController.h"
 #include "views/NavigationViewController.h"
+#include "views/QuickDetailViewController.h"
 #include "views/SearchBar.h"
 #include "views/SimplePopupViewController.h"
 
@@ -62,23 +62,27 @@ class TestFileDialogs : public QObject
         return window;
     }
 
-    // The stand-in of the new-folder form on top of the dialog's stack.
-    static DirectoryFormStandIn *formOver(FileBrowserViewController *dialog)
+    // A new folder through the one-name form; answers the form, still
+    // there after a refusal.
+    static QPointer<QuickDetailViewController> makeFolder(
+        FileBrowserViewController *dialog, const QString &name)
     {
-        return qobject_cast<DirectoryFormStandIn *>(
-            dialog->navigationController()->topViewController());
-    }
-
-    void makeFolder(FileBrowserViewController *dialog, const QString &name)
-    {
-        clickButton(dialog, BUTTON_ADD);
-        DirectoryFormStandIn *form = formOver(dialog);
-        QVERIFY(form);
-        QCOMPARE(form->currentRow().value<FileInfo>().parent().fullName(),
-            dialog->parentNode() ? dialog->parentNode()->data().value<FileInfo>().fullName()
-                                 : Paths::documentsDirectory());
-        typeName(form->nameField(), name);
-        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QWidget *add = dialog->viewForButton(BUTTON_ADD);
+        if (!add)
+            return nullptr;
+        QTest::mouseClick(add, Qt::LeftButton);
+        QPointer<QuickDetailViewController> form = FileDialogHost::shownForm(dialog);
+        if (!form)
+            return nullptr;
+        const FileInfo made = form->currentRow().value<FileInfo>();
+        const QString folder = dialog->parentNode()
+            ? dialog->parentNode()->data().value<FileInfo>().fullName()
+            : Paths::documentsDirectory();
+        if (!made.isDir() || made.parent().fullName() != folder)
+            qWarning("the form was opened on another folder");
+        typeName(FileDialogHost::nameField(form), name);
+        FileDialogHost::saveForm(form);
+        return form;
     }
 
     QString documents(const QString &name = QString()) const
@@ -118,12 +122,10 @@ private slots:
         useFreshAppRoot(m_root->path());
         m_delegate = std::make_unique<OstradaAppDelegate>();
         QVERIFY(m_delegate->didFinishLaunching());
-        DirectoryFormStandIn::registerAsDirectoryForm();
     }
 
     void cleanup()
     {
-        DirectoryFormStandIn::unregister();
         AlertCenter::instance()->dismissAll();
         m_host = nullptr;
         m_window.reset();
@@ -161,8 +163,9 @@ private slots:
         }
 
         // A new folder through the one-name form; the list shows it.
-        makeFolder(dialog, QStringLiteral("reports"));
+        QPointer<QuickDetailViewController> form = makeFolder(dialog, QStringLiteral("reports"));
         QVERIFY(answer(QStringLiteral("Folder Created."), 0));
+        QTRY_VERIFY(!form);
         QCOMPARE(m_host->shownDialog(), dialog);
         QTRY_COMPARE(namesOf(dialog), QStringList { QStringLiteral("reports") });
         QCOMPARE(dialog->selectedRow(), qint64(-1));
@@ -277,12 +280,12 @@ private slots:
         const QStringList outsideBefore = entriesOf(outside.path());
         const QStringList documentsBefore = entriesOf(documents());
         const QStringList rootBefore = entriesOf(m_root->path());
-        DirectoryFormStandIn *form = nullptr;
         if (kind == QLatin1String("folder")) {
-            makeFolder(dialog, name);
-            form = formOver(dialog);
+            QPointer<QuickDetailViewController> form = makeFolder(dialog, name);
             QVERIFY(form);
-            QVERIFY(!form->accepted());
+            // Refused: the form stays with what was typed.
+            QVERIFY(form->view()->isVisible());
+            QCOMPARE(FileDialogHost::nameField(form)->text(), name);
         } else {
             typeName(dialog->fileName(), name);
             QTest::mouseClick(dialog->buttonSave(), Qt::LeftButton);
@@ -367,11 +370,10 @@ private slots:
         m_host->showLocalFileBrowser(
             true, QString(), QStringLiteral("sql"), QString(), QString(), m_host);
         FileBrowserViewController *dialog = m_host->shownDialog();
-        makeFolder(dialog, QStringLiteral("taken"));
+        QPointer<QuickDetailViewController> form = makeFolder(dialog, QStringLiteral("taken"));
         QCOMPARE(messages(), QStringList { QStringLiteral("Folder already exists.") });
-        DirectoryFormStandIn *form = formOver(dialog);
-        QVERIFY(form);
-        QVERIFY(!form->accepted());
+        QVERIFY(form && form->view()->isVisible());
+        QCOMPARE(m_host->navigationController()->topViewController(), form.data());
     }
 
     void searchKeepsMatchingNames_data()

@@ -1,7 +1,6 @@
 #include <QtTest>
 
 #include "support/BridgeDouble.h"
-#include "support/DirectoryFormStandIn.h"
 #include "support/FileDialogHost.h"
 #include "support/TestSupport.h"
 #include "views/WindowFixture.h"
@@ -21,6 +20,7 @@
 #include "views/FileBrowserViewController.h"
 #include "views/MainWindow.h"
 #include "views/NavigationController.h"
+#include "views/QuickDetailViewController.h"
 #include "views/SimplePopupViewController.h"
 
 #include <QJsonArray>
@@ -142,12 +142,10 @@ private slots:
         m_delegate->setUrlBridge(m_bridge->urlBridge());
         m_delegate->setUrlBridgeMatrix(m_bridge->urlBridgeMatrix());
         scriptMachine();
-        DirectoryFormStandIn::registerAsDirectoryForm();
     }
 
     void cleanup()
     {
-        DirectoryFormStandIn::unregister();
         AlertCenter::instance()->dismissAll();
         m_host = nullptr;
         m_window.reset();
@@ -293,15 +291,16 @@ private slots:
             QVERIFY(answer(QStringLiteral("Delete %1?").arg(row), 1));
         } else {
             clickButton(drive, action == QLatin1String("add") ? BUTTON_ADD : BUTTON_EDIT);
-            auto *form = qobject_cast<DirectoryFormStandIn *>(
-                drive->navigationController()->topViewController());
+            QPointer<QuickDetailViewController> form = FileDialogHost::shownForm(drive);
             QVERIFY(form);
-            QCOMPARE(form->title(),
+            QCOMPARE(form->root()->title(),
                 action == QLatin1String("add") ? QStringLiteral("Create Folder")
                                                : QStringLiteral("Rename Item"));
-            QCOMPARE(form->nameField()->text(), row);
-            typeName(form->nameField(), typed);
-            QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+            QCOMPARE(FileDialogHost::nameField(form)->text(), row);
+            typeName(FileDialogHost::nameField(form), typed);
+            FileDialogHost::saveForm(form);
+            // Closed once the bridge has answered.
+            QTRY_VERIFY(!form);
         }
         QTRY_COMPARE(callsOf(method).size(), 1);
         QCOMPARE(callsOf(method).first(), parameters);
@@ -354,12 +353,11 @@ private slots:
             if (action == QLatin1String("edit"))
                 selectRow(drive, QStringLiteral("notes.txt"));
             clickButton(drive, action == QLatin1String("add") ? BUTTON_ADD : BUTTON_EDIT);
-            auto *form = qobject_cast<DirectoryFormStandIn *>(
-                drive->navigationController()->topViewController());
+            QPointer<QuickDetailViewController> form = FileDialogHost::shownForm(drive);
             QVERIFY(form);
-            typeName(form->nameField(), typed);
-            QTest::mouseClick(form->saveButton(), Qt::LeftButton);
-            QVERIFY(!form->accepted());
+            typeName(FileDialogHost::nameField(form), typed);
+            FileDialogHost::saveForm(form);
+            QVERIFY(form && form->view()->isVisible());
         }
         QCOMPARE(messages(), QStringList { message });
         QVERIFY(m_host->files.isEmpty());
@@ -374,17 +372,16 @@ private slots:
         QVERIFY(drive);
         const qsizetype listed = callsOf(List).size();
         clickButton(drive, BUTTON_ADD);
-        auto *form = qobject_cast<DirectoryFormStandIn *>(
-            drive->navigationController()->topViewController());
+        QPointer<QuickDetailViewController> form = FileDialogHost::shownForm(drive);
         QVERIFY(form);
-        typeName(form->nameField(), QStringLiteral("Backup"));
-        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        typeName(FileDialogHost::nameField(form), QStringLiteral("Backup"));
+        FileDialogHost::saveForm(form);
         QTRY_COMPARE(errorAlerts().size(), 1);
         QCOMPARE(errorAlerts().first()->message,
             QStringLiteral("The bridge answered without a result."));
         // The form stays with what was typed; nothing lists again.
-        QCOMPARE(drive->navigationController()->topViewController(), form);
-        QCOMPARE(form->nameField()->text(), QStringLiteral("Backup"));
+        QVERIFY(form && form->view()->isVisible());
+        QCOMPARE(FileDialogHost::nameField(form)->text(), QStringLiteral("Backup"));
         QCOMPARE(callsOf(List).size(), listed);
     }
 
@@ -397,15 +394,14 @@ private slots:
         QVERIFY(drive);
         selectRow(drive, QStringLiteral("notes.txt"));
         clickButton(drive, BUTTON_EDIT);
-        auto *form = qobject_cast<DirectoryFormStandIn *>(
-            drive->navigationController()->topViewController());
+        QPointer<QuickDetailViewController> form = FileDialogHost::shownForm(drive);
         QVERIFY(form);
-        typeName(form->nameField(), QStringLiteral("todo.txt"));
-        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        typeName(FileDialogHost::nameField(form), QStringLiteral("todo.txt"));
+        FileDialogHost::saveForm(form);
         QTRY_COMPARE(errorAlerts().size(), 1);
         QCOMPARE(errorAlerts().first()->message, QStringLiteral("Access is denied."));
         QCOMPARE(AlertCenter::instance()->visibleAlerts().size(), 1);
-        QCOMPARE(drive->navigationController()->topViewController(), form);
+        QVERIFY(form && form->view()->isVisible());
     }
 
 private:

@@ -1,14 +1,18 @@
 #include "support/FileDialogHost.h"
 
 #include "screens/BaseDataController.h"
+#include "utilities/LocalizedStrings.h"
 #include "views/FileBrowserViewController.h"
 #include "views/MainWindow.h"
 #include "views/NavigationController.h"
 #include "views/NavigationViewController.h"
+#include "views/QuickDetailViewController.h"
 #include "views/SimplePopupViewController.h"
+#include "views/forms/FormTableView.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 FileDialogHost::FileDialogHost(QObject *parent)
@@ -108,4 +112,34 @@ QStringList FileDialogHost::messages()
     for (Alert *alert : AlertCenter::instance()->visibleAlerts())
         shown.append(alert->message);
     return shown;
+}
+
+QuickDetailViewController *FileDialogHost::shownForm(BaseViewController *screen)
+{
+    // The form is built off the GUI thread first.
+    QuickDetailViewController *form = nullptr;
+    const bool shown = QTest::qWaitFor([screen, &form] {
+        BaseDataController *controller = screen ? screen->dataController() : nullptr;
+        form = controller
+            ? qobject_cast<QuickDetailViewController *>(controller->lastDetailViewController())
+            : nullptr;
+        return form && form->isViewLoaded() && form->view()->isVisible();
+    });
+    return shown ? form : nullptr;
+}
+
+QLineEdit *FileDialogHost::nameField(QuickDetailViewController *form)
+{
+    return qobject_cast<QLineEdit *>(form->tableView()->controlForKey(QStringLiteral("name")));
+}
+
+void FileDialogHost::saveForm(QuickDetailViewController *form)
+{
+    QPushButton *save = nullptr;
+    for (QPushButton *button : form->view()->findChildren<QPushButton *>()) {
+        if (button->accessibleName() == LocalizedStrings::Save())
+            save = button;
+    }
+    QVERIFY(save);
+    QTest::mouseClick(save, Qt::LeftButton);
 }

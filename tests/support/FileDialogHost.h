@@ -13,6 +13,7 @@
 class FileBrowserViewController;
 class QLineEdit;
 class QRect;
+class QuickDetailViewController;
 
 // The screen that asks for the file dialogs, as the query studio or the
 // export menu do: it notes what the dialogs hand it and how its alerts are
@@ -47,6 +48,11 @@ public:
     static bool answer(const QString &message, int button);
     // The messages of the alerts on show.
     static QStringList messages();
+    // The form the screen opened last, once it shows; null when none does.
+    static QuickDetailViewController *shownForm(BaseViewController *screen);
+    // The form's entry bound to "name", and its Save button pressed.
+    static QLineEdit *nameField(QuickDetailViewController *form);
+    static void saveForm(QuickDetailViewController *form);
 
     QList<FileInfo> files;
     QList<bool> saveFlags;

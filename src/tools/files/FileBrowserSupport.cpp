@@ -7,8 +7,7 @@
 #include "utilities/LocalizedStrings.h"
 #include "utilities/MessageHelper.h"
 #include "views/FileBrowserViewController.h"
-
-#include <QMetaObject>
+#include "views/QuickDetailViewController.h"
 
 FileBrowserViewController *FileBrowserSupport::dialogOf(const BaseDataController *controller)
 {
@@ -31,7 +30,9 @@ QString FileBrowserSupport::nameOf(const QVariant &record)
 
 void FileBrowserSupport::afterSave(QObject *form)
 {
-    if (form && !QMetaObject::invokeMethod(form, "afterSave", Qt::DirectConnection))
+    if (auto *detail = qobject_cast<QuickDetailViewController *>(form))
+        detail->afterSave();
+    else if (form)
         DebugHelper::singleton()->logMessage(
             QStringLiteral("The form %1 cannot be closed after its save")
                 .arg(QString::fromLatin1(form->metaObject()->className())));
