@@ -563,9 +563,11 @@ private slots:
     void pictures_data()
     {
         QTest::addColumn<bool>("tablet");
+        QTest::addColumn<bool>("form");
         QTest::addColumn<QString>("file");
-        QTest::newRow("phone") << false << "phone-save-dialog.png";
-        QTest::newRow("tablet") << true << "tablet-save-dialog.png";
+        QTest::newRow("phone") << false << false << "phone-save-dialog.png";
+        QTest::newRow("tablet") << true << false << "tablet-save-dialog.png";
+        QTest::newRow("tablet, new folder") << true << true << "tablet-save-dialog-folder.png";
     }
     void pictures()
     {
@@ -573,6 +575,7 @@ private slots:
         if (folder.isEmpty())
             QSKIP("pictures are taken when OSTRADA_GRAB_DIR is set");
         QFETCH(bool, tablet);
+        QFETCH(bool, form);
         QFETCH(QString, file);
         QVERIFY(QDir(documents()).mkdir(QStringLiteral("reports")));
         QVERIFY(QDir(documents()).mkdir(QStringLiteral("queries")));
@@ -581,6 +584,11 @@ private slots:
         MainWindow *window = makeWindow(tablet);
         m_host->showLocalFileBrowser(true, QStringLiteral("report.csv"), QStringLiteral("csv"),
             QString(), QStringLiteral("Save CSV"), m_host);
+        if (form) {
+            FileBrowserViewController *dialog = m_host->shownDialog();
+            clickButton(dialog, BUTTON_ADD);
+            QVERIFY(FileDialogHost::shownForm(dialog));
+        }
         QCoreApplication::processEvents();
         QVERIFY(QDir().mkpath(folder));
         const QString path = QDir(folder).filePath(file);
