@@ -37,6 +37,20 @@
 
 #include <memory>
 
+// A data controller that hears the cloud store's hooks.
+class CloudHookController : public BaseDataController
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit CloudHookController(QObject *parent = nullptr)
+        : BaseDataController(parent)
+    {
+    }
+    Q_INVOKABLE void cloudStoreLoaded() { heard << QStringLiteral("loaded"); }
+    Q_INVOKABLE void cloudStoreUnloaded() { heard << QStringLiteral("unloaded"); }
+    QStringList heard;
+};
+
 namespace {
 
 // What a user does in a dialog.
@@ -558,6 +572,20 @@ private slots:
         QCOMPARE(AlertCenter::instance()->visibleAlerts().size(), 1);
         QCOMPARE(errorAlerts().size(), 1);
         QVERIFY(!QFileInfo::exists(path));
+    }
+
+    void cloudHooksReachTheDataController()
+    {
+        FileDialogHost screen;
+        auto *record = new ScreenData;
+        record->setDataController(&CloudHookController::staticMetaObject);
+        screen.setScreen(record);
+        screen.view();
+        auto *controller = qobject_cast<CloudHookController *>(screen.dataController());
+        QVERIFY(controller);
+        screen.cloudStoreLoaded();
+        screen.cloudStoreUnloaded();
+        QCOMPARE(controller->heard, (QStringList { "loaded", "unloaded" }));
     }
 
     void pictures_data()
