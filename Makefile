@@ -5,6 +5,9 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+# Precompiled headers and ccache: the cache may take a header's compiled form
+# when its defines and time macros are the same.
+export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
 SANITIZE_BUILD ?= build-asan
 SANITIZE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
 	-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DOSTRADA_SANITIZE=ON -DOSTRADA_BENCHMARKS=OFF
@@ -25,12 +28,9 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The app with a demo bridge on 127.0.0.1 to try it on (see README).
 run: build
-	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
-	    echo "No display found: start Ostrada from a desktop session (or set QT_QPA_PLATFORM)."; \
-	    exit 1; \
-	fi
-	$(BUILD)/ostrada
+	@bash scripts/run-demo.sh $(BUILD)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -1,5 +1,7 @@
 #include "app/OstradaAppDelegate.h"
 
+#include "app/ApplicationPasswordStore.h"
+#include "app/BridgeCallerSettings.h"
 #include "bridge/BridgeCaller.h"
 #include "bridge/ManagedObjectContext.h"
 #include "core/Preferences.h"
@@ -28,6 +30,10 @@ OstradaAppDelegate::OstradaAppDelegate(QObject *parent) : TrelkAppDelegate(paren
 {
     // Records find the store through the current context, opened on first use.
     ManagedObjectContext::setCurrentProvider([this] { return managedObjectContext(); });
+    // The bridge client and the credential encryption get what they need of
+    // the application from here, never by reaching up for it.
+    BridgeCallerSettings::bind(this);
+    ApplicationPasswordStore::install();
 }
 
 OstradaAppDelegate::~OstradaAppDelegate()
@@ -131,12 +137,8 @@ void OstradaAppDelegate::showShareMenu(QObject *tableDataController)
 
 void OstradaAppDelegate::getVideoLinks()
 {
-    QPointer<OstradaAppDelegate> self(this);
-    BridgeCaller::SimpleJSONGet(getProcessUrl(QStringLiteral("api/link/videos")),
-                                [self](const QJsonValue &reply) {
-                                    if (self)
-                                        self->storeVideoLinks(reply.toVariant());
-                                });
+    BridgeCaller::SimpleJSONGet(getProcessUrl(QStringLiteral("api/link/videos")), this,
+        [this](const QJsonValue &reply) { storeVideoLinks(reply.toVariant()); });
 }
 
 void OstradaAppDelegate::storeVideoLinks(const QVariant &reply)

@@ -174,6 +174,7 @@ bool Preferences::sslvalidation() const { return readBool(QStringLiteral("sslval
 void Preferences::setSslvalidation(bool value)
 {
     setValue(QStringLiteral("sslvalidation"), value);
+    emit sslvalidationChanged(value);
 }
 
 bool Preferences::statusbar() const { return readBool(QStringLiteral("statusbar")); }

@@ -65,7 +65,26 @@ void TrelkAppDelegate::setCurrentPreferences(Preferences *preferences)
 {
     if (preferences && !preferences->parent())
         preferences->setParent(this);
+    if (m_preferences == preferences)
+        return;
     m_preferences = preferences;
+    emit currentPreferencesChanged();
+}
+
+void TrelkAppDelegate::setUrlBridge(const QString &url)
+{
+    if (url == m_urlBridge)
+        return;
+    m_urlBridge = url;
+    emit bridgeUrlsChanged();
+}
+
+void TrelkAppDelegate::setUrlBridgeMatrix(const QString &url)
+{
+    if (url == m_urlBridgeMatrix)
+        return;
+    m_urlBridgeMatrix = url;
+    emit bridgeUrlsChanged();
 }
 
 Theme *TrelkAppDelegate::currentStyle() const
@@ -147,8 +166,12 @@ void TrelkAppDelegate::setVestionInSettings()
 
 QString TrelkAppDelegate::vendorBaseAddress()
 {
-    AppSettings settings;
-    QString base = settings.value(QLatin1String(VendorBaseAddressKey)).toString().trimmed();
+    QString base = qEnvironmentVariable(VendorBaseAddressVariable).trimmed();
+    const QUrl given(base, QUrl::StrictMode);
+    const QString scheme = given.scheme().toLower();
+    if (!given.isValid() || given.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        base = AppSettings().value(QLatin1String(VendorBaseAddressKey)).toString().trimmed();
     if (base.isEmpty() || !QUrl(base).isValid())
         base = QLatin1String(DefaultVendorBaseAddress);
     if (!base.endsWith(QLatin1Char('/')))

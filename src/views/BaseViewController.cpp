@@ -38,6 +38,7 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QWidget>
@@ -231,14 +232,12 @@ void BaseViewController::refreshView()
 
 void BaseViewController::requestStarted(const std::shared_ptr<BridgeRequest> &)
 {
-    QMetaObject::invokeMethod(
-        this, [this] { startHud(); }, Qt::QueuedConnection);
+    runHook([this] { startHud(); });
 }
 
 void BaseViewController::requestCompleted(const std::shared_ptr<BridgeResponse> &response)
 {
-    QMetaObject::invokeMethod(
-        this, [this, response] { guarded([&] { completeHud(response); }); }, Qt::QueuedConnection);
+    runHook([this, response] { guarded([&] { completeHud(response); }); });
 }
 
 void BaseViewController::showHud()
@@ -253,13 +252,30 @@ void BaseViewController::hideHud()
 
 void BaseViewController::forceHideHud()
 {
+    runHook([this] {
+        if (m_hudCount == 0)
+            return;
+        m_hudCount = 1;
+        guarded([&] { completeHud(nullptr); });
+    });
+}
+
+void BaseViewController::runHook(const std::function<void()> &work)
+{
+    // On the main thread, with nothing queued before it, the work is done at
+    // once: the bridge client calls requestCompleted just before the
+    // response handler, so the bars are free again by the time the handler
+    // shows the rows. From other threads it is queued, in order.
+    if (QThread::currentThread() == thread() && m_queuedHooks.loadAcquire() == 0) {
+        work();
+        return;
+    }
+    m_queuedHooks.ref();
     QMetaObject::invokeMethod(
         this,
-        [this] {
-            if (m_hudCount == 0)
-                return;
-            m_hudCount = 1;
-            guarded([&] { completeHud(nullptr); });
+        [this, work] {
+            m_queuedHooks.deref();
+            work();
         },
         Qt::QueuedConnection);
 }

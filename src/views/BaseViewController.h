@@ -7,6 +7,7 @@
 #include "views/VyxPopoverControllerDelegate.h"
 #include "views/ZuvKeyboardControlsDelegate.h"
 
+#include <QAtomicInt>
 #include <QByteArray>
 #include <QPointer>
 #include <QVariant>
@@ -43,8 +44,10 @@ struct QMetaObject;
 //
 // Owns its definition, its navigation node, its data controller, its
 // toolbars and the popover and popup it shows (each deletes itself once
-// closed, and the screen forgets it); the calling controller is not owned. The bridge hooks may be
-// called from any thread; everything else is main thread only.
+// closed, and the screen forgets it); the calling controller is not owned.
+// The bridge hooks may be called from any thread (their work is done on the
+// main thread, in the order of the calls); everything else is main thread
+// only.
 class BaseViewController : public OrietnationViewController,
                            public BridgeCallerProtocol,
                            public VyxPopoverControllerDelegate,
@@ -84,7 +87,8 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
-    // --- bridge-call hooks: queued to the main thread, in order
+    // --- bridge-call hooks: done at once on the main thread, queued to it
+    // from other threads; always in the order they were called
     void requestStarted(const std::shared_ptr<BridgeRequest> &request) override;
     void requestCompleted(const std::shared_ptr<BridgeResponse> &response) override;
     virtual void showHud();
@@ -223,8 +227,11 @@ private:
     void startHud();
     void completeHud(const std::shared_ptr<BridgeResponse> &response);
     void lockBars(bool locked);
+    void runHook(const std::function<void()> &work);
 
     quint64 m_hudCount = 0;
+    // Hook work queued and not yet done; while there is any, later hooks queue too.
+    QAtomicInt m_queuedHooks;
     bool m_refresh = false;
     bool m_popFromTrelkPreview = false;
     std::unique_ptr<ScreenData> m_screen;

@@ -72,14 +72,19 @@ CollectionViewController::CollectionViewController(QObject *parent)
 
 CollectionViewController::~CollectionViewController()
 {
+    if (isViewLoaded())
+        view()->removeEventFilter(this);
     // The item view goes before the presenter that owns its model.
-    deleteGrid();
+    dropGrid();
 }
 
-void CollectionViewController::deleteGrid()
+void CollectionViewController::dropGrid()
 {
+    // A grid being deleted still sends its viewport's events: the filter
+    // goes first, so that none of them reaches a half-destroyed grid.
     if (m_gridViewport)
         m_gridViewport->removeEventFilter(this);
+    m_gridViewport = nullptr;
     delete m_grid.data();
 }
 
@@ -334,6 +339,16 @@ void CollectionViewController::customViewWillAppear()
     localLoadData(true);
 }
 
+void CollectionViewController::viewDidAppear(bool animated)
+{
+    BaseViewController::viewDidAppear(animated);
+    // The rows take the keyboard whenever the screen shows, and have it
+    // again when the window comes back: only the user moves it into the
+    // search field (the window would hand it to the first field it finds).
+    if (m_grid)
+        m_grid->setFocus(Qt::OtherFocusReason);
+}
+
 void CollectionViewController::viewWillDisappear(bool animated)
 {
     BaseViewController::viewWillDisappear(animated);
@@ -537,7 +552,7 @@ void CollectionViewController::showHideSearchBar()
 void CollectionViewController::changeRowViewController(const QMetaObject *presenterClass)
 {
     const qint64 kept = m_selectedRow;
-    deleteGrid();
+    dropGrid();
     m_rowViewContoller = RowViewContoller::create(presenterClass, this);
     createGrid();
     m_selectedRow = kept;

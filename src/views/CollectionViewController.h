@@ -65,6 +65,7 @@ public:
     HorizontalPickerView *pagePicker() const;
     void initProperties() override;
     void customViewWillAppear() override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void setBackGround() override;
     void orientationChanged() override;
@@ -98,11 +99,12 @@ private:
     void itemClicked(const QModelIndex &index);
     void flash(qint64 row, const QColor &end, bool keep);
     void setPageItem(QAction *item);
-    // Stops watching the grid, then deletes it: events that its destruction
-    // sends must not reach a half-destroyed item view.
-    void deleteGrid();
+    // Deletes the item view, its event filter first.
+    void dropGrid();
 
     QPointer<QAbstractItemView> m_grid;
+    // The grid's viewport, compared with the watched object without calling
+    // into the grid, which may be on its way out.
     QPointer<QWidget> m_gridViewport;
     qint64 m_selectedRow = -1;
     // The row painted as selected; the view changes its own selection on a

@@ -21,6 +21,7 @@
 #include "views/HorizontalPickerView.h"
 #include "views/NavigationController.h"
 #include "views/NavigationViewController.h"
+#include "views/SearchBar.h"
 #include "views/Storyboard.h"
 #include "views/VerticalMenuViewController.h"
 
@@ -49,6 +50,11 @@ void MainCollectionViewController::initProperties()
             title = *answer;
     }
     setTitle(title);
+}
+
+QWidget *MainCollectionViewController::styledSearchBar() const
+{
+    return searchBar();
 }
 
 void MainCollectionViewController::loadData()

@@ -67,6 +67,9 @@ public:
     // leaves nothing in the store.
     void closebuttonClicked(VyxPopoverController *popover) override;
 
+protected:
+    QWidget *styledSearchBar() const override;
+
 private:
     void buildTablePicker();
     void showMenu(const MenuItems &items, QObject *menuBar, quint32 anchorButton);

@@ -6,6 +6,7 @@
 #include <QXmlStreamReader>
 
 #include "core/TranslationLoader.h"
+#include "support/FreshAppRoot.h"
 #include "utilities/LocalizedStrings.h"
 
 #include <functional>
@@ -369,7 +370,11 @@ QSet<QString> allKeys()
 class TestLocalizedStrings : public QObject
 {
     Q_OBJECT
+private:
+    FreshAppRoot m_appRoot;
+
 private slots:
+    void initTestCase() { QVERIFY(m_appRoot.setUp()); }
     void fallsBackToEnglishKey_data()
     {
         QTest::addColumn<QString>("actual");

@@ -6,6 +6,7 @@
 #include "platform/Exception.h"
 #include "platform/MailComposer.h"
 #include "platform/SignalStack.h"
+#include "support/FreshAppRoot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -99,7 +100,7 @@ class tst_CrashHandler : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    FreshAppRoot m_appRoot;
     QString m_folder;
     QList<QUrl> m_mailed;
 
@@ -120,11 +121,10 @@ class tst_CrashHandler : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(m_dir.isValid());
-        m_folder = m_dir.filePath(QStringLiteral("crash reports"));
+        QVERIFY(m_appRoot.setUp());
+        m_folder = m_appRoot.filePath(QStringLiteral("crash reports"));
         UncaughtExceptionHandler::setReportFolder(m_folder);
-        MailComposer::setOutboxFolder(m_dir.filePath(QStringLiteral("outbox")));
+        MailComposer::setOutboxFolder(m_appRoot.filePath(QStringLiteral("outbox")));
         MailComposer::setCanSendMailOverride(true);
         MailComposer::setOpener([this](const QUrl &url) {
             m_mailed.append(url);

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "support/FileDialogHost.h"
+#include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
 #include "views/WindowFixture.h"
 
@@ -123,6 +124,7 @@ private slots:
     {
         QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_filedialogs"));
+        QVERIFY(m_appRoot.setUp());
         Timing::setScale(0);
         registerViewClasses();
         registerFileClasses();
@@ -131,9 +133,7 @@ private slots:
 
     void init()
     {
-        m_root = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_root->isValid());
-        useFreshAppRoot(m_root->path());
+        QVERIFY(m_appRoot.renew());
         m_delegate = std::make_unique<OstradaAppDelegate>();
         QVERIFY(m_delegate->didFinishLaunching());
     }
@@ -146,8 +146,6 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_delegate.reset();
         CloudDocumentStore::setSharedInstance(nullptr);
-        Paths::setRoot(QString());
-        m_root.reset();
     }
 
     void saveIntoANewFolderThenOpenAgain_data()
@@ -293,7 +291,7 @@ private slots:
         QVERIFY(dialog);
         const QStringList outsideBefore = entriesOf(outside.path());
         const QStringList documentsBefore = entriesOf(documents());
-        const QStringList rootBefore = entriesOf(m_root->path());
+        const QStringList rootBefore = entriesOf(m_appRoot.path());
         if (kind == QLatin1String("folder")) {
             QPointer<QuickDetailViewController> form = makeFolder(dialog, name);
             QVERIFY(form);
@@ -310,7 +308,7 @@ private slots:
         QVERIFY(m_host->files.isEmpty());
         QCOMPARE(entriesOf(outside.path()), outsideBefore);
         QCOMPARE(entriesOf(documents()), documentsBefore);
-        QCOMPARE(entriesOf(m_root->path()), rootBefore);
+        QCOMPARE(entriesOf(m_appRoot.path()), rootBefore);
         QCOMPARE(entriesOf(cloudFolder), QStringList());
     }
 
@@ -599,8 +597,7 @@ private slots:
     }
     void pictures()
     {
-        const QString folder = qEnvironmentVariable("OSTRADA_GRAB_DIR");
-        if (folder.isEmpty())
+        if (pictureFolder().isEmpty())
             QSKIP("pictures are taken when OSTRADA_GRAB_DIR is set");
         QFETCH(bool, tablet);
         QFETCH(bool, form);
@@ -618,14 +615,11 @@ private slots:
             QVERIFY(FileDialogHost::shownForm(dialog));
         }
         QCoreApplication::processEvents();
-        QVERIFY(QDir().mkpath(folder));
-        const QString path = QDir(folder).filePath(file);
-        QVERIFY(window->grab().save(path));
-        qInfo("picture: %s", qPrintable(path));
+        QVERIFY(savePicture(window, file));
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_root;
+    FreshAppRoot m_appRoot;
     std::unique_ptr<OstradaAppDelegate> m_delegate;
     std::unique_ptr<MainWindow> m_window;
     QPointer<FileDialogHost> m_host;

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "support/TestSupport.h"
+#include "support/FreshAppRoot.h"
 
 #include "platform/AlertCenter.h"
 #include "platform/CloudDocumentStore.h"
@@ -98,11 +98,11 @@ class TestFileStore : public QObject
     }
 
 private slots:
+    void initTestCase() { QVERIFY(m_appRoot.setUp()); }
+
     void init()
     {
-        m_root = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_root->isValid());
-        useFreshAppRoot(m_root->path());
+        QVERIFY(m_appRoot.renew());
         m_outside = std::make_unique<QTemporaryDir>();
         QVERIFY(m_outside->isValid());
     }
@@ -112,9 +112,7 @@ private slots:
         AlertCenter::instance()->dismissAll();
         CloudDocumentStore::setSharedInstance(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Paths::setRoot(QString());
         m_outside.reset();
-        m_root.reset();
     }
 
     void listsAFolderWithItsParent()
@@ -402,7 +400,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_root;
+    FreshAppRoot m_appRoot;
     std::unique_ptr<QTemporaryDir> m_outside;
 };
 

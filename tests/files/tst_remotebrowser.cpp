@@ -2,6 +2,7 @@
 
 #include "support/BridgeDouble.h"
 #include "support/FileDialogHost.h"
+#include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
 #include "views/WindowFixture.h"
 
@@ -122,6 +123,7 @@ private slots:
     {
         QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_remotebrowser"));
+        QVERIFY(m_appRoot.setUp());
         Timing::setScale(0);
         registerViewClasses();
         registerFileClasses();
@@ -130,9 +132,7 @@ private slots:
 
     void init()
     {
-        m_root = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_root->isValid());
-        useFreshAppRoot(m_root->path());
+        QVERIFY(m_appRoot.renew());
         m_delegate = std::make_unique<OstradaAppDelegate>();
         QVERIFY(m_delegate->didFinishLaunching());
         m_bridge = std::make_unique<BridgeDouble>();
@@ -152,8 +152,6 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_bridge.reset();
         m_delegate.reset();
-        Paths::setRoot(QString());
-        m_root.reset();
     }
 
     void firstLevelListsTheStartFolderOrTheDrives_data()
@@ -405,7 +403,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_root;
+    FreshAppRoot m_appRoot;
     std::unique_ptr<OstradaAppDelegate> m_delegate;
     std::unique_ptr<BridgeDouble> m_bridge;
     std::unique_ptr<MainWindow> m_window;

@@ -1,7 +1,5 @@
 #include <QtTest>
 
-#include "support/TestSupport.h"
-
 #include "app/LaunchScreen.h"
 #include "app/OstradaAppDelegate.h"
 #include "bridge/ManagedObjectContext.h"
@@ -12,6 +10,7 @@
 #include "platform/RatingPrompt.h"
 #include "platform/Timing.h"
 #include "support/BridgeDouble.h"
+#include "support/FreshAppRoot.h"
 #include "views/MainWindow.h"
 #include "views/NavigationController.h"
 
@@ -24,26 +23,15 @@ class TestStartup : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
         QCoreApplication::setApplicationName(QStringLiteral("Ostrada"));
         QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
+        QVERIFY(m_appRoot.setUp());
         Timing::setScale(0);
     }
 
     // A fresh root folder (Documents, data, settings) for every test.
-    void init()
-    {
-        m_root = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_root->isValid());
-        useFreshAppRoot(m_root->path());
-    }
-
-    void cleanup()
-    {
-        Paths::setRoot(QString());
-        m_root.reset();
-    }
+    void init() { QVERIFY(m_appRoot.renew()); }
 
     void startupRunsInOrder()
     {
@@ -94,7 +82,7 @@ private slots:
     {
         OstradaAppDelegate delegate;
         delegate.didFinishLaunching();
-        const QString folder = m_root->path() + QStringLiteral("/AppData/Private Documents");
+        const QString folder = m_appRoot.path() + QStringLiteral("/AppData/Private Documents");
         QVERIFY(!QFileInfo::exists(folder));
 
         ManagedObjectContext *context = delegate.managedObjectContext();
@@ -114,8 +102,8 @@ private slots:
 
     void privateDocumentsTakenByAFile()
     {
-        QVERIFY(QDir().mkpath(m_root->path() + QStringLiteral("/AppData")));
-        const QString path = m_root->path() + QStringLiteral("/AppData/Private Documents");
+        QVERIFY(QDir().mkpath(m_appRoot.path() + QStringLiteral("/AppData")));
+        const QString path = m_appRoot.path() + QStringLiteral("/AppData/Private Documents");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
@@ -135,7 +123,7 @@ private slots:
     void privateDocumentsCannotBeMade()
     {
         // The data folder itself is a file, so nothing can be made below it.
-        QFile file(m_root->path() + QStringLiteral("/AppData"));
+        QFile file(m_appRoot.path() + QStringLiteral("/AppData"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         try {
@@ -143,7 +131,7 @@ private slots:
             QFAIL("no exception raised");
         } catch (const Exception &exception) {
             QCOMPARE(exception.name(), QStringLiteral("Failed creating directory"));
-            QVERIFY(exception.reason().startsWith(QStringLiteral("[") + m_root->path()));
+            QVERIFY(exception.reason().startsWith(QStringLiteral("[") + m_appRoot.path()));
         }
     }
 
@@ -151,14 +139,14 @@ private slots:
     {
         TrelkAppDelegate delegate;
         const QString documents = delegate.applicationDocumentsDirectory();
-        QVERIFY(documents.startsWith(m_root->path()));
+        QVERIFY(documents.startsWith(m_appRoot.path()));
         QVERIFY(QFileInfo(documents).isDir());
 
         const QString first = TrelkAppDelegate::URLForTemporaryFolder();
         const QString second = TrelkAppDelegate::URLForTemporaryFolder();
         QVERIFY(!first.isEmpty());
         QVERIFY(first != second);
-        QVERIFY(first.startsWith(m_root->path()));
+        QVERIFY(first.startsWith(m_appRoot.path()));
         QVERIFY(QFileInfo(first).isDir());
         QVERIFY(ownerOnly(first));
     }
@@ -182,6 +170,37 @@ private slots:
         QCOMPARE(TrelkAppDelegate::getProcessUrl(path), expectedBase + "process/" + path);
         QCOMPARE(TrelkAppDelegate::getProcessSecureUrl(path),
                  TrelkAppDelegate::getProcessUrl(path));
+    }
+
+    // An address given for one run goes before the stored setting and leaves
+    // it alone; one that is no web address is passed over.
+    void vendorAddressOverride_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("expectedBase");
+        const QString stored = QStringLiteral("https://vendor.test/");
+        QTest::newRow("http address") << "http://127.0.0.1:41234"
+                                      << "http://127.0.0.1:41234/";
+        QTest::newRow("https address with a path") << " https://demo.test/site/ "
+                                                   << "https://demo.test/site/";
+        QTest::newRow("empty") << "" << stored;
+        QTest::newRow("another scheme") << "file:///etc/" << stored;
+        QTest::newRow("no host") << "http://" << stored;
+        QTest::newRow("not an address") << "demo bridge" << stored;
+    }
+    void vendorAddressOverride()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, expectedBase);
+        const QString key = QLatin1String(TrelkAppDelegate::VendorBaseAddressKey);
+        QSettings().setValue(key, QStringLiteral("https://vendor.test/"));
+        qputenv(TrelkAppDelegate::VendorBaseAddressVariable, given.toUtf8());
+        const QString process = TrelkAppDelegate::getProcessSecureUrl(QStringLiteral("x"));
+        const QString main = TrelkAppDelegate::getUrl(QStringLiteral("x"));
+        qunsetenv(TrelkAppDelegate::VendorBaseAddressVariable);
+        QCOMPARE(process, expectedBase + QStringLiteral("process/x"));
+        QCOMPARE(main, expectedBase + QStringLiteral("main/x"));
+        QCOMPARE(QSettings().value(key).toString(), QStringLiteral("https://vendor.test/"));
     }
 
     void plainDelegateHasNoScreens()
@@ -359,7 +378,7 @@ private:
         return (actual & owner) == owner && !(actual & others);
     }
 
-    std::unique_ptr<QTemporaryDir> m_root;
+    FreshAppRoot m_appRoot;
 };
 
 QTEST_MAIN(TestStartup)

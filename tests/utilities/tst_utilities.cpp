@@ -2,6 +2,7 @@
 
 #include "core/Settings.h"
 #include "platform/Exception.h"
+#include "support/FreshAppRoot.h"
 #include "utilities/AttributedTextUtils.h"
 #include "utilities/Formatter.h"
 #include "utilities/Guid.h"
@@ -13,7 +14,6 @@
 #include "utilities/Util.h"
 
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -59,7 +59,7 @@ class TestUtilities : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_settingsDir;
+    FreshAppRoot m_appRoot;
 
 private slots:
     void initTestCase()
@@ -68,10 +68,9 @@ private slots:
         qputenv("TZ", "UTC");
         tzset();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("OstradaTests"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_utilities"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+        QVERIFY(m_appRoot.setUp());
     }
 
     void substrings_data()

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "support/FreshAppRoot.h"
 #include "support/TableFixtures.h"
 #include "support/TestSupport.h"
 
@@ -439,19 +440,18 @@ class TestForms : public QObject
 
     void grab(QWidget *window, const QString &name)
     {
-        const QString folder = qEnvironmentVariable("OSTRADA_GRAB_DIR");
-        if (folder.isEmpty())
+        if (pictureFolder().isEmpty())
             return;
         QCoreApplication::processEvents();
-        QVERIFY(window->grab().save(folder + QLatin1Char('/') + name));
+        QVERIFY(savePicture(window, name));
     }
 
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_forms"));
+        QVERIFY(m_appRoot.setUp());
         Timing::setScale(0);
         registerViewClasses();
         QuickDetailViewController::registerForm<ServerTestForm>();
@@ -465,9 +465,7 @@ private slots:
 
     void init()
     {
-        m_root = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_root->isValid());
-        useFreshAppRoot(m_root->path());
+        QVERIFY(m_appRoot.renew());
         m_delegate = std::make_unique<OstradaAppDelegate>();
         QVERIFY(m_delegate->didFinishLaunching());
     }
@@ -479,8 +477,6 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_grid.reset();
         m_delegate.reset();
-        Paths::setRoot(QString());
-        m_root.reset();
     }
 
     void serverFormElements_data()
@@ -1412,7 +1408,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_root;
+    FreshAppRoot m_appRoot;
     std::unique_ptr<OstradaAppDelegate> m_delegate;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<BaseDataController> m_grid;

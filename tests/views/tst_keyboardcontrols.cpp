@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "WindowFixture.h"
+#include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
 
 #include "app/OstradaAppDelegate.h"
@@ -160,7 +161,7 @@ class TestKeyboardControls : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_appRoot.setUp());
         QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_keyboardcontrols"));
         Timing::setScale(0);
@@ -169,9 +170,7 @@ private slots:
 
     void init()
     {
-        m_root = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_root->isValid());
-        useFreshAppRoot(m_root->path());
+        QVERIFY(m_appRoot.renew());
         m_delegate = std::make_unique<OstradaAppDelegate>();
         QVERIFY(m_delegate->didFinishLaunching());
     }
@@ -183,7 +182,6 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_delegate.reset();
         Paths::setRoot(QString());
-        m_root.reset();
     }
 
     // Clicks on Previous ('P') and Next ('N') from a field the user clicked
@@ -536,7 +534,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_root;
+    FreshAppRoot m_appRoot;
     std::unique_ptr<OstradaAppDelegate> m_delegate;
     std::unique_ptr<MainWindow> m_window;
 };

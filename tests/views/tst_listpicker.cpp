@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "WindowFixture.h"
+#include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
 
 #include "app/OstradaAppDelegate.h"
@@ -45,6 +46,7 @@ private slots:
     {
         QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_listpicker"));
+        QVERIFY(m_appRoot.setUp());
         Timing::setScale(0);
         registerViewClasses();
         registerViewScenes();
@@ -52,9 +54,7 @@ private slots:
 
     void init()
     {
-        m_root = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_root->isValid());
-        useFreshAppRoot(m_root->path());
+        QVERIFY(m_appRoot.renew());
         m_delegate = std::make_unique<OstradaAppDelegate>();
         QVERIFY(m_delegate->didFinishLaunching());
     }
@@ -65,8 +65,6 @@ private slots:
         m_window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_delegate.reset();
-        Paths::setRoot(QString());
-        m_root.reset();
     }
 
     void aTapHandsTheRowToTheHandlerOnce_data()
@@ -166,7 +164,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_root;
+    FreshAppRoot m_appRoot;
     std::unique_ptr<OstradaAppDelegate> m_delegate;
     std::unique_ptr<MainWindow> m_window;
 };

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "WindowFixture.h"
+#include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
 
 #include "app/OstradaAppDelegate.h"
@@ -253,9 +254,9 @@ class TestMainGrid : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_maingrid"));
+        QVERIFY(m_appRoot.setUp());
         Timing::setScale(0);
         registerViewClasses();
         registerViewScenes();
@@ -269,9 +270,7 @@ private slots:
 
     void init()
     {
-        m_root = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_root->isValid());
-        useFreshAppRoot(m_root->path());
+        QVERIFY(m_appRoot.renew());
         m_delegate = std::make_unique<OstradaAppDelegate>();
         QVERIFY(m_delegate->didFinishLaunching());
         m_bridge = std::make_unique<BridgeDouble>();
@@ -292,8 +291,6 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_bridge.reset();
         m_delegate.reset();
-        Paths::setRoot(QString());
-        m_root.reset();
     }
 
     void segueOpensItsChildWithTheSelectedRow_data()
@@ -616,8 +613,7 @@ private slots:
     }
     void pictures()
     {
-        const QString folder = qEnvironmentVariable("OSTRADA_GRAB_DIR");
-        if (folder.isEmpty())
+        if (pictureFolder().isEmpty())
             QSKIP("pictures are taken when OSTRADA_GRAB_DIR is set");
         QFETCH(bool, tablet);
         QFETCH(QString, shown);
@@ -635,14 +631,11 @@ private slots:
             QTest::mouseClick(screen->viewForButton(BUTTON_SEARCH), Qt::LeftButton);
         }
         QCoreApplication::processEvents();
-        QVERIFY(QDir().mkpath(folder));
-        const QString path = QDir(folder).filePath(file);
-        QVERIFY(window->grab().save(path));
-        qInfo("picture: %s", qPrintable(path));
+        QVERIFY(savePicture(window, file));
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_root;
+    FreshAppRoot m_appRoot;
     std::unique_ptr<OstradaAppDelegate> m_delegate;
     std::unique_ptr<BridgeDouble> m_bridge;
     std::unique_ptr<MainWindow> m_window;

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "WindowFixture.h"
+#include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
 
 #include "app/OstradaAppDelegate.h"
@@ -146,9 +147,9 @@ class TestOverlays : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_overlays"));
+        QVERIFY(m_appRoot.setUp());
         Timing::setScale(0);
         registerViewClasses();
         registerViewScenes();
@@ -156,9 +157,7 @@ private slots:
 
     void init()
     {
-        m_root = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_root->isValid());
-        useFreshAppRoot(m_root->path());
+        QVERIFY(m_appRoot.renew());
         m_delegate = std::make_unique<OstradaAppDelegate>();
         QVERIFY(m_delegate->didFinishLaunching());
     }
@@ -172,8 +171,6 @@ private slots:
         UIImage::setSearchPaths({ QStringLiteral(":/images") });
         UIImage::clearCache();
         m_delegate.reset();
-        Paths::setRoot(QString());
-        m_root.reset();
     }
 
     void verticalMenuSizes_data()
@@ -645,7 +642,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_root;
+    FreshAppRoot m_appRoot;
     std::unique_ptr<OstradaAppDelegate> m_delegate;
     std::unique_ptr<MainWindow> m_window;
 };

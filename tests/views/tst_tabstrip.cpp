@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "WindowFixture.h"
+#include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
 
 #include "app/OstradaAppDelegate.h"
@@ -133,7 +134,7 @@ class TestTabStrip : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_appRoot.setUp());
         QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_tabstrip"));
         Timing::setScale(0);
@@ -142,9 +143,7 @@ private slots:
 
     void init()
     {
-        m_root = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_root->isValid());
-        useFreshAppRoot(m_root->path());
+        QVERIFY(m_appRoot.renew());
         m_delegate = std::make_unique<OstradaAppDelegate>();
         QVERIFY(m_delegate->didFinishLaunching());
     }
@@ -156,7 +155,6 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_delegate.reset();
         Paths::setRoot(QString());
-        m_root.reset();
     }
 
     void tabsAddedAndSwitched()
@@ -381,7 +379,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_root;
+    FreshAppRoot m_appRoot;
     std::unique_ptr<OstradaAppDelegate> m_delegate;
     std::unique_ptr<MainWindow> m_window;
 };

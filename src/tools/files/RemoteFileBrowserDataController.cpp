@@ -244,12 +244,12 @@ void RemoteFileBrowserDataController::callFileService(
     const QString &method, QVariantList parameters, QObject *form)
 {
     auto *delegate = dynamic_cast<BridgeCallerProtocol *>(viewController());
-    QPointer<RemoteFileBrowserDataController> self(this);
     QPointer<QObject> sender(form);
     const bool withForm = form != nullptr;
+    // Bound to this controller: a reply after its screen has gone is dropped.
     BridgeCaller::InvokeAppSingle(
-        serviceType(), method, parameters, delegate,
-        [self, sender, withForm](const BridgeResponsePtr &response) {
+        serviceType(), method, parameters, delegate, this,
+        [this, sender, withForm](const BridgeResponsePtr &response) {
             const SingleResponse *reply = response ? response->singleResponse() : nullptr;
             // A refusal has been shown by the bridge client.
             if (!reply || !reply->Success())
@@ -261,8 +261,8 @@ void RemoteFileBrowserDataController::callFileService(
             MessageHelper::ShowMessage(reply->Rows().constFirst().toString(), false);
             if (withForm) {
                 FileBrowserSupport::afterSave(sender);
-            } else if (GridScreen *grid = self ? self->grid() : nullptr) {
-                grid->refreshView();
+            } else if (GridScreen *owner = grid()) {
+                owner->refreshView();
             }
         },
         QVariant(0));
