@@ -6,6 +6,7 @@
 #include "screens/ButtonCode.h"
 #include "screens/FilterDataController.h"
 #include "screens/HomeDataController.h"
+#include "screens/ListImageSelectDataController.h"
 #include "screens/ListSelectDataController.h"
 #include "screens/Parent.h"
 #include "screens/QueryResultDataController.h"
@@ -124,10 +125,9 @@ bool fillCoreScreen(ScreenData *record, Parent *parent)
         record->setDisclosure(true);
     } else if (id == SCREEN_LIST_SELECT || id == SCREEN_LIST_IMAGE_SELECTOR) {
         record->setTitle(QStringLiteral("Select"));
-        if (id == SCREEN_LIST_SELECT)
-            record->setDataController(&ListSelectDataController::staticMetaObject);
-        else
-            record->setDataController("ListImageSelectDataController");
+        record->setDataController(id == SCREEN_LIST_SELECT
+                ? &ListSelectDataController::staticMetaObject
+                : &ListImageSelectDataController::staticMetaObject);
         record->setRowView("ListSelectRowViewController");
         record->setDisclosure(true);
     } else {

@@ -98,7 +98,8 @@ public:
 protected:
     void loadView() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void layoutSubviews();
+    // Places the search bar and the grid in the view.
+    virtual void layoutSubviews();
 
 private:
     void itemClicked(const QModelIndex &index);

@@ -2,6 +2,7 @@
 
 #include "FakeGridScreen.h"
 #include "app/BridgeCallerSettings.h"
+#include "app/FileRegistration.h"
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
 #include "bridge/Bridge.h"
@@ -42,8 +43,6 @@ QList<quint32> buttonsOf(const ScreenData &record)
 const QStringList kNotYetBuilt {
     // data controllers
     "BridgeDataController",
-    "FileBrowserDataController",
-    "ListImageSelectDataController",
     "MySqlDataController",
     "SqlServerDataController",
     "OracleDataController",
@@ -124,6 +123,7 @@ private slots:
     void rootTableHolds()
     {
         registerViewClasses();
+        registerFileClasses();
         registerViewScenes();
         QStringList problems;
         QSet<QString> metMissing;
