@@ -1,12 +1,13 @@
 #pragma once
 
-// Shared by the benchmark programs: heap measured as glibc counts it, and
-// the median of the ratios of paired timings.
+// Shared by the benchmark programs: heap measured as glibc counts it, a
+// stopwatch, and the median of the ratios of paired timings.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <vector>
 
@@ -32,4 +33,12 @@ inline double medianOf(std::vector<double> values)
         return 0;
     std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
     return values[values.size() / 2];
+}
+
+// Seconds that the body takes.
+template <typename Body> double timed(Body &&body)
+{
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

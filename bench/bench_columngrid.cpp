@@ -21,7 +21,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -132,18 +131,18 @@ BENCHMARK(BM_ReplyToFirstPaint)->Unit(benchmark::kMillisecond);
 // stays the same from 1,000 to 100,000 rows. Closing the grid is not timed.
 double tableToFirstPaint(const std::shared_ptr<BridgeResponse> &response)
 {
-    const auto start = std::chrono::steady_clock::now();
-    auto *controller = new PagingController;
-    auto *screen = new BridgeScreenData;
-    screen->setDisclosure(true);
     LoadedGrid loaded;
-    loaded.grid = std::make_unique<PresenterTestGrid>(screen, controller, GridFrame);
-    loaded.grid->usePresenter(&ColumnsRowViewController::staticMetaObject);
-    controller->pageLoaded(response);
-    loaded.grid->refreshGrid();
-    loaded.paint();
-    benchmark::DoNotOptimize(loaded.canvas.constBits());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return timed([&] {
+        auto *controller = new PagingController;
+        auto *screen = new BridgeScreenData;
+        screen->setDisclosure(true);
+        loaded.grid = std::make_unique<PresenterTestGrid>(screen, controller, GridFrame);
+        loaded.grid->usePresenter(&ColumnsRowViewController::staticMetaObject);
+        controller->pageLoaded(response);
+        loaded.grid->refreshGrid();
+        loaded.paint();
+        benchmark::DoNotOptimize(loaded.canvas.constBits());
+    });
 }
 
 // Each iteration is paired with the same for a page of 1,000 rows, just
@@ -209,6 +208,7 @@ int main(int argc, char **argv)
     const size_t before = heapInUse();
     LoadedGrid loaded;
     loaded.load(bytes);
+    loaded.canvas = QImage(); // the benchmark's picture, not the grid's
     const size_t after = heapInUse();
     std::printf("heap held by a grid of %d rows x %d columns: %.2f MB (%.1f KiB per 1,000 rows), "
                 "%.2fx the reply's %.2f MB\n",

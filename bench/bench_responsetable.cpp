@@ -19,7 +19,6 @@
 
 #include <simdjson.h>
 
-#include <chrono>
 #include <map>
 #include <memory>
 #include <thread>
@@ -112,6 +111,18 @@ void readReply(MatrixResponse &response, const QByteArray &bytes)
         qFatal("the reply was not read");
 }
 
+// Reads the reply into a new MatrixResponse and hands it to `then`; answers
+// the seconds of both. The response is freed after the timing.
+template <typename Then> double timedReading(const QByteArray &bytes, Then &&then)
+{
+    std::unique_ptr<MatrixResponse> response;
+    return timed([&] {
+        response = std::make_unique<MatrixResponse>();
+        readReply(*response, bytes);
+        then(*response);
+    });
+}
+
 // The limit: simdjson's DOM parse of the same bytes, with a parser kept warm
 // and the bytes already padded, so that nothing but the parse is timed.
 class DomParse
@@ -124,12 +135,14 @@ public:
     // Seconds that one parse takes.
     double time()
     {
-        const auto start = std::chrono::steady_clock::now();
+        return timed([this] { parse(m_parser, m_padded); });
+    }
+    static void parse(simdjson::dom::parser &parser, const simdjson::padded_string &bytes)
+    {
         simdjson::dom::element root;
-        if (m_parser.parse(m_padded).get(root) != simdjson::SUCCESS)
+        if (parser.parse(bytes).get(root) != simdjson::SUCCESS)
             qFatal("simdjson refused the reply");
         benchmark::DoNotOptimize(root);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
 
 private:
@@ -144,11 +157,6 @@ DomParse &domParse(int rowCount)
     if (!parse)
         parse = std::make_unique<DomParse>(replyBytes(rowCount));
     return *parse;
-}
-
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Runs a case paired with the limit (see the top of the file). `run` does
@@ -190,13 +198,10 @@ void BM_SimdjsonParseFreshParser(benchmark::State &state)
     const simdjson::padded_string padded(
         bytesOf(state).constData(), size_t(bytesOf(state).size()));
     paired(state, [&] {
-        const auto start = std::chrono::steady_clock::now();
-        simdjson::dom::parser parser;
-        simdjson::dom::element root;
-        if (parser.parse(padded).get(root) != simdjson::SUCCESS)
-            qFatal("simdjson refused the reply");
-        benchmark::DoNotOptimize(root);
-        return secondsSince(start);
+        return timed([&] {
+            simdjson::dom::parser parser;
+            DomParse::parse(parser, padded);
+        });
     });
 }
 
@@ -206,11 +211,9 @@ void BM_ReplyToTable(benchmark::State &state)
 {
     const QByteArray &bytes = bytesOf(state);
     paired(state, [&] {
-        const auto start = std::chrono::steady_clock::now();
-        auto response = std::make_unique<MatrixResponse>();
-        readReply(*response, bytes);
-        benchmark::DoNotOptimize(response->Tables().first().rowCount());
-        return secondsSince(start);
+        return timedReading(bytes, [](const MatrixResponse &response) {
+            benchmark::DoNotOptimize(response.Tables().first().rowCount());
+        });
     });
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
@@ -222,9 +225,7 @@ void BM_TableTeardown(benchmark::State &state)
     paired(state, [&] {
         auto response = std::make_unique<MatrixResponse>();
         readReply(*response, bytes);
-        const auto start = std::chrono::steady_clock::now();
-        response.reset();
-        return secondsSince(start);
+        return timed([&] { response.reset(); });
     });
 }
 
@@ -234,11 +235,9 @@ void BM_ReplyToTableAndReadEveryCell(benchmark::State &state)
 {
     const QByteArray &bytes = bytesOf(state);
     paired(state, [&] {
-        const auto start = std::chrono::steady_clock::now();
-        auto response = std::make_unique<MatrixResponse>();
-        readReply(*response, bytes);
-        benchmark::DoNotOptimize(readEveryCellByName(response->Tables().first()));
-        return secondsSince(start);
+        return timedReading(bytes, [](const MatrixResponse &response) {
+            benchmark::DoNotOptimize(readEveryCellByName(response.Tables().first()));
+        });
     });
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
@@ -250,11 +249,7 @@ template <typename Read> void readsOfTable(benchmark::State &state, Read &&read)
     MatrixResponse response;
     readReply(response, bytesOf(state));
     const ResponseTable table = response.Tables().first();
-    paired(state, [&] {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(read(table));
-        return secondsSince(start);
-    });
+    paired(state, [&] { return timed([&] { benchmark::DoNotOptimize(read(table)); }); });
     state.SetItemsProcessed(state.iterations() * table.rowCount() * ColumnCount);
 }
 
@@ -291,10 +286,11 @@ void BM_QJsonDocumentParse(benchmark::State &state)
 {
     const QByteArray &bytes = bytesOf(state);
     paired(state, [&] {
-        const auto start = std::chrono::steady_clock::now();
-        QJsonDocument document = QJsonDocument::fromJson(bytes);
-        benchmark::DoNotOptimize(document);
-        return secondsSince(start);
+        QJsonDocument document;
+        return timed([&] {
+            document = QJsonDocument::fromJson(bytes);
+            benchmark::DoNotOptimize(document);
+        });
     });
 }
 
@@ -302,11 +298,12 @@ void BM_DocumentThenFromJsonObject(benchmark::State &state)
 {
     const QByteArray &bytes = bytesOf(state);
     paired(state, [&] {
-        const auto start = std::chrono::steady_clock::now();
-        auto response = std::make_unique<MatrixResponse>();
-        response->FromJsonObject(QJsonDocument::fromJson(bytes).object());
-        benchmark::DoNotOptimize(response->Tables().first().rowCount());
-        return secondsSince(start);
+        std::unique_ptr<MatrixResponse> response;
+        return timed([&] {
+            response = std::make_unique<MatrixResponse>();
+            response->FromJsonObject(QJsonDocument::fromJson(bytes).object());
+            benchmark::DoNotOptimize(response->Tables().first().rowCount());
+        });
     });
 }
 

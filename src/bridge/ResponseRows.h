@@ -1,10 +1,10 @@
 #pragma once
 
 #include "bridge/ResponseRow.h"
+#include "utilities/PositionIterator.h"
 
 #include <QList>
 
-#include <iterator>
 #include <memory>
 
 class CellStore;
@@ -20,43 +20,7 @@ class CellStore;
 class ResponseRows
 {
 public:
-    class const_iterator
-    {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = ResponseRow;
-        using difference_type = qsizetype;
-        using pointer = void;
-        using reference = ResponseRow;
-
-        const_iterator() = default;
-        ResponseRow operator*() const { return m_rows->at(m_position); }
-        const_iterator &operator++()
-        {
-            ++m_position;
-            return *this;
-        }
-        const_iterator operator++(int)
-        {
-            const_iterator before = *this;
-            ++m_position;
-            return before;
-        }
-        friend bool operator==(const const_iterator &a, const const_iterator &b)
-        {
-            return a.m_position == b.m_position;
-        }
-
-    private:
-        friend class ResponseRows;
-        const_iterator(const ResponseRows *rows, qsizetype position)
-            : m_rows(rows)
-            , m_position(position)
-        {
-        }
-        const ResponseRows *m_rows = nullptr;
-        qsizetype m_position = 0;
-    };
+    using const_iterator = PositionIterator<ResponseRows, ResponseRow>;
 
     ResponseRows() = default;
 

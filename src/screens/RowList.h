@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bridge/ResponseRows.h"
+#include "utilities/PositionIterator.h"
 
 #include <QList>
 #include <QVariant>
@@ -8,7 +9,6 @@
 
 #include <functional>
 #include <initializer_list>
-#include <iterator>
 
 // The rows a data controller shows, as a list of QVariants: either row
 // objects held in a list (menu tiles, stored records, filters and sorts), or
@@ -21,43 +21,7 @@
 class RowList
 {
 public:
-    class const_iterator
-    {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = QVariant;
-        using difference_type = qsizetype;
-        using pointer = void;
-        using reference = QVariant;
-
-        const_iterator() = default;
-        QVariant operator*() const { return m_rows->at(m_position); }
-        const_iterator &operator++()
-        {
-            ++m_position;
-            return *this;
-        }
-        const_iterator operator++(int)
-        {
-            const_iterator before = *this;
-            ++m_position;
-            return before;
-        }
-        friend bool operator==(const const_iterator &a, const const_iterator &b)
-        {
-            return a.m_position == b.m_position;
-        }
-
-    private:
-        friend class RowList;
-        const_iterator(const RowList *rows, qsizetype position)
-            : m_rows(rows)
-            , m_position(position)
-        {
-        }
-        const RowList *m_rows = nullptr;
-        qsizetype m_position = 0;
-    };
+    using const_iterator = PositionIterator<RowList, QVariant>;
 
     RowList() = default;
     RowList(const QVariantList &items)

@@ -169,8 +169,8 @@ private slots:
     void bothReadersFailAlike();
     void readBodyTellsWhatTheBytesHold_data();
     void readBodyTellsWhatTheBytesHold();
+    void readsFromSeveralThreadsAtOnce_data();
     void readsFromSeveralThreadsAtOnce();
-    void readsLargeRepliesFromSeveralThreadsAtOnce();
     void readsSingleReply_data();
     void readsSingleReply();
     void singleReplyWithNullSuccessFails();
@@ -921,57 +921,43 @@ void TestWireModel::readBodyTellsWhatTheBytesHold()
 }
 
 // Each thread reads with its own parser: replies read at the same time do not
-// mix.
-void TestWireModel::readsFromSeveralThreadsAtOnce()
+// mix. Pages larger than the parser a thread keeps are read with parsers of
+// their own, at the same time as small ones with the kept parsers.
+void TestWireModel::readsFromSeveralThreadsAtOnce_data()
 {
-    QList<QByteArray> replies;
-    for (int i = 0; i < 32; ++i) {
-        QByteArray reply = jsonBytes(completeReply);
-        reply.replace("b7c1", QByteArray::number(i));
-        reply.replace("sales", QByteArray(i * 50, 'x'));
-        replies.append(reply);
-    }
-    const QList<QString> read = QtConcurrent::blockingMapped(replies, [](const QByteArray &r) {
-        QString result;
-        for (int pass = 0; pass < 20; ++pass) {
-            MatrixResponse response;
-            response.FromJSON(r);
-            result = response.Id() + u' '
-                + response.Tables().first().value(0, QStringLiteral("SCHEMA_NAME")).toString();
-        }
-        return result;
-    });
-    for (int i = 0; i < replies.size(); ++i)
-        QCOMPARE(read.at(i), QString::number(i) + u' ' + QString(i * 50, u'x'));
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("large"); // odd replies get a text this long; 0: none
+    QTest::addColumn<int>("passes");
+    QTest::newRow("small pages") << 32 << 0 << 20;
+    QTest::newRow("pages past the kept parser") << 16 << 200000 << 4;
 }
 
-// Pages larger than the parser a thread keeps are read with parsers of their
-// own, at the same time as small ones with the kept parsers.
-void TestWireModel::readsLargeRepliesFromSeveralThreadsAtOnce()
+void TestWireModel::readsFromSeveralThreadsAtOnce()
 {
+    QFETCH(int, count);
+    QFETCH(int, large);
+    QFETCH(int, passes);
+    auto size = [large](int i) { return large && i % 2 ? large + i : i * 50; };
     QList<QByteArray> replies;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < count; ++i) {
         QByteArray reply = jsonBytes(completeReply);
         reply.replace("b7c1", QByteArray::number(i));
-        reply.replace("sales", QByteArray(i % 2 ? 200000 + i : i, char('a' + i)));
+        reply.replace("sales", QByteArray(size(i), 'x'));
         replies.append(reply);
     }
-    const QList<QString> read = QtConcurrent::blockingMapped(replies, [](const QByteArray &r) {
-        QString result;
-        for (int pass = 0; pass < 4; ++pass) {
-            MatrixResponse response;
-            response.FromJSON(r);
-            const QString name
-                = response.Tables().first().value(0, QStringLiteral("SCHEMA_NAME")).toString();
-            result = response.Id() + u' ' + QString::number(name.size()) + name.left(1);
-        }
-        return result;
-    });
-    for (int i = 0; i < replies.size(); ++i) {
-        QCOMPARE(read.at(i),
-            QString::number(i) + u' ' + QString::number(i % 2 ? 200000 + i : i)
-                + (i ? QString(QChar(u'a' + i)) : QString()));
-    }
+    const QList<QString> read = QtConcurrent::blockingMapped(
+        replies, [passes](const QByteArray &r) {
+            QString result;
+            for (int pass = 0; pass < passes; ++pass) {
+                MatrixResponse response;
+                response.FromJSON(r);
+                result = response.Id() + u' '
+                    + response.Tables().first().value(0, QStringLiteral("SCHEMA_NAME")).toString();
+            }
+            return result;
+        });
+    for (int i = 0; i < replies.size(); ++i)
+        QCOMPARE(read.at(i), QString::number(i) + u' ' + QString(size(i), u'x'));
 }
 
 void TestWireModel::readsSingleReply_data()
