@@ -86,3 +86,6 @@ private:
     std::shared_ptr<CellStore> m_store;
     quint32 m_row = 0;
 };
+
+// A shared pointer and an index: moved as plain bytes, held inside a QVariant.
+Q_DECLARE_TYPEINFO(ResponseRow, Q_RELOCATABLE_TYPE);

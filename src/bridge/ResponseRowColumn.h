@@ -58,3 +58,5 @@ private:
     quint64 m_column = 0;
     QVariant m_value;
 };
+
+Q_DECLARE_TYPEINFO(ResponseRowColumn, Q_RELOCATABLE_TYPE);
