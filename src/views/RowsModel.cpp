@@ -91,7 +91,7 @@ void RowsModel::reload()
 {
     beginResetModel();
     m_flash.clear();
-    m_failureReported = false;
+    m_failures.clear();
     if (m_presenter)
         quietly(true, [&] {
             m_presenter->prepareReload();
@@ -102,12 +102,18 @@ void RowsModel::reload()
 
 void RowsModel::failed(std::exception_ptr failure) const
 {
+    // A view asks for the same cells again and again: a reason is logged
+    // once until the next reload, and only a few different ones at all.
+    constexpr qsizetype MaximumLogged = 16;
     const QString reason = reasonOf(failure);
+    if (m_failures.contains(reason) || m_failures.size() >= MaximumLogged)
+        return;
+    const bool first = m_failures.isEmpty();
+    m_failures.insert(reason);
     qCWarning(lcGrid).noquote() << "A grid could not show a row:" << reason;
     DebugHelper::singleton()->logMessage(QStringLiteral("A grid could not show a row: ") + reason);
-    if (m_failureReported)
+    if (!first)
         return;
-    m_failureReported = true;
     // Shown after the painting: the alert's own window must not open while
     // the view is in the middle of a paint or a layout.
     QMetaObject::invokeMethod(

@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
+#include <QString>
 
 #include <exception>
 #include <functional>
@@ -17,8 +19,9 @@ class RowViewContoller;
 // The view asks for data while it paints, many times a second: a failure
 // there (in data(), headerData() or a delegate's paint, all run through
 // quietly()) must not open an alert in the middle of painting, nor one per
-// cell. It is logged, and the first failure since the last reload is shown
-// in one alert once the event loop is free again.
+// cell. Each different failure is logged once per reload, and the first one
+// since the last reload is shown in one alert once the event loop is free
+// again.
 //
 // Owned by its presenter; main thread only.
 class RowsModel : public QAbstractTableModel
@@ -73,6 +76,7 @@ private:
 
     QPointer<RowViewContoller> m_presenter;
     QHash<int, QColor> m_flash;
-    // A failure has been reported (its alert queued) since the last reload.
-    mutable bool m_failureReported = false;
+    // The failures logged since the last reload; the first one's alert is
+    // queued.
+    mutable QSet<QString> m_failures;
 };

@@ -550,6 +550,8 @@ private slots:
         grid.window.grab();
         QCoreApplication::sendPostedEvents();
         QCOMPARE(shown.count(), 1);
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("A grid could not show a row: ") + message));
         grid.refreshGrid();
         grid.window.grab();
         QCoreApplication::sendPostedEvents();
