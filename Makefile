@@ -1,10 +1,18 @@
-# Thin wrapper: `make run` starts the app, `make test` runs every test.
+# Thin wrapper: `make run` starts the app, `make test` runs every test,
+# `make sanitize` runs every test under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and each fuzz target for a short, fixed time.
 # Each installs what is missing, configures and builds first.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+# Precompiled headers and ccache: the cache may take a header's compiled form
+# when its defines and time macros are the same.
+export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
+SANITIZE_BUILD ?= build-asan
+SANITIZE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
+	-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DOSTRADA_SANITIZE=ON -DOSTRADA_BENCHMARKS=OFF
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test sanitize-build sanitize fuzz bench clean
 
 all: build
 
@@ -20,18 +28,29 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The app with a demo bridge on 127.0.0.1 to try it on (see README).
 run: build
-	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
-	    echo "No display found: start Ostrada from a desktop session (or set QT_QPA_PLATFORM)."; \
-	    exit 1; \
-	fi
-	$(BUILD)/ostrada
+	@bash scripts/run-demo.sh $(BUILD)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+sanitize-build: deps
+	@test -f $(SANITIZE_BUILD)/build.ninja || cmake -S . -B $(SANITIZE_BUILD) $(SANITIZE_FLAGS)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+
+# A test that cannot run under the sanitizers carries the CTest label
+# no-sanitizer, with the reason beside it in tests/CMakeLists.txt, and is left
+# out here only (none needs it today).
+sanitize: sanitize-build
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -LE no-sanitizer
+
+# The fuzz runs alone (tests/fuzz).
+fuzz: sanitize-build
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -13,6 +13,8 @@ PACKAGES=(
     libssl-dev libicu-dev libbenchmark-dev libsimdjson-dev
     libkainjow-mustache-dev libxlsxwriter-dev
     openssl python3 xauth xvfb
+    # the sanitizer build and its fuzz targets (make sanitize)
+    clang-14 libclang-rt-14-dev
 )
 
 missing=()

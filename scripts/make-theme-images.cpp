@@ -1,8 +1,9 @@
-// Draws the app's icons, bar images and background patterns into
-// resources/images/. Run by hand after changing a picture:
+// Draws the app's icons, bar images, background patterns and launch images
+// into resources/images/. Run by hand from the project folder after changing
+// a picture:
 //   g++ -std=c++20 -fPIC scripts/make-theme-images.cpp \
-//       $(pkg-config --cflags --libs Qt6Gui) -o /tmp/make-theme-images
-//   QT_QPA_PLATFORM=offscreen /tmp/make-theme-images resources/images
+//       $(pkg-config --cflags --libs Qt6Gui) -o build/make-theme-images
+//   QT_QPA_PLATFORM=offscreen build/make-theme-images resources/images
 // and list new files in src/core/ostrada_images.qrc.
 // Icons are black on transparent at twice their 25-point size, so that the
 // app can tint them with any theme colour.
@@ -123,6 +124,14 @@ void drawIcons()
     });
     icon("prev", [](QPainter &p) {
         p.drawPolyline(QPolygonF({ { 32, 8 }, { 15, 25 }, { 32, 42 } }));
+    });
+    icon("first", [](QPainter &p) {
+        p.drawLine(QPointF(12, 8), QPointF(12, 42));
+        p.drawPolyline(QPolygonF({ { 36, 8 }, { 19, 25 }, { 36, 42 } }));
+    });
+    icon("last", [](QPainter &p) {
+        p.drawLine(QPointF(38, 8), QPointF(38, 42));
+        p.drawPolyline(QPolygonF({ { 14, 8 }, { 31, 25 }, { 14, 42 } }));
     });
     icon("search", [](QPainter &p) {
         p.drawEllipse(QRectF(7, 7, 24, 24));
@@ -465,6 +474,24 @@ void drawBackgrounds()
         p.drawLine(12, 12, 12, 24);
     });
 }
+// The launch images: the first screen's frame in the default theme (the
+// navigation bar, the toolbar and the background pattern between them)
+// without content, at the phone's and the tablet's window size.
+void drawLaunchImages()
+{
+    const QImage tile(outDir + "/TinyGrid.png");
+    const QColor bar(0, 144, 223);
+    for (const auto &[name, size] : { std::pair { "LaunchPhone", QSize(375, 667) },
+             std::pair { "LaunchTablet", QSize(1024, 768) } }) {
+        QImage image(size, QImage::Format_RGB32);
+        QPainter p(&image);
+        p.fillRect(image.rect(), QBrush(tile));
+        p.fillRect(0, 0, size.width(), 44, bar);
+        p.fillRect(0, size.height() - 44, size.width(), 44, bar);
+        p.end();
+        save(image, QString::fromLatin1(name) + ".png");
+    }
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -475,5 +502,6 @@ int main(int argc, char **argv)
     drawIcons();
     drawBars();
     drawBackgrounds();
+    drawLaunchImages();
     return 0;
 }

@@ -825,5 +825,165 @@
         <source>Options</source>
         <translation>Options</translation>
     </message>
+    <message>
+        <source>Unhandled exception</source>
+        <translation>Unhandled exception</translation>
+    </message>
+    <message>
+        <source>Signal %d was raised.</source>
+        <translation>Signal %d was raised.</translation>
+    </message>
+    <message>
+        <source>The application ended unexpectedly when it last ran.
+
+Debug details follow:
+%1
+%2</source>
+        <translation>The application ended unexpectedly when it last ran.
+
+Debug details follow:
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>Debug Info</source>
+        <translation>Debug Info</translation>
+    </message>
+    <message>
+        <source>The screen cannot be opened: the segue &quot;%1&quot; is not known.</source>
+        <translation>The screen cannot be opened: the segue &quot;%1&quot; is not known.</translation>
+    </message>
+    <message>
+        <source>The screen cannot be opened: &quot;%1&quot; has no navigation stack.</source>
+        <translation>The screen cannot be opened: &quot;%1&quot; has no navigation stack.</translation>
+    </message>
+    <message>
+        <source>The screen cannot be opened: the scene &quot;%1&quot; is not known.</source>
+        <translation>The screen cannot be opened: the scene &quot;%1&quot; is not known.</translation>
+    </message>
+    <message>
+        <source>The screen &quot;%1&quot; names a data controller that cannot be made: %2.</source>
+        <translation>The screen &quot;%1&quot; names a data controller that cannot be made: %2.</translation>
+    </message>
+    <message>
+        <source>The screen &quot;%1&quot; cannot build its request: %2 does not answer %3.</source>
+        <translation>The screen &quot;%1&quot; cannot build its request: %2 does not answer %3.</translation>
+    </message>
+    <message>
+        <source>The form %1 cannot be shown.</source>
+        <translation>The form %1 cannot be shown.</translation>
+    </message>
+    <message>
+        <source>The form cannot be shown outside a navigation stack.</source>
+        <translation>The form cannot be shown outside a navigation stack.</translation>
+    </message>
+    <message>
+        <source>The reply is not valid JSON (%1 at offset %2).</source>
+        <translation>The reply is not valid JSON (%1 at offset %2).</translation>
+    </message>
+    <message>
+        <source>The bridge&apos;s reply is not a JSON object.</source>
+        <translation>The bridge&apos;s reply is not a JSON object.</translation>
+    </message>
+    <message>
+        <source>The bridge reply cannot be read: %1.</source>
+        <translation>The bridge reply cannot be read: %1.</translation>
+    </message>
+    <message>
+        <source>Expected status code in (%1), got %2</source>
+        <translation>Expected status code in (%1), got %2</translation>
+    </message>
+    <message>
+        <source>Expected content type %1, got %2</source>
+        <translation>Expected content type %1, got %2</translation>
+    </message>
+    <message>
+        <source>The request timed out.</source>
+        <translation>The request timed out.</translation>
+    </message>
+    <message>
+        <source>A synchronous bridge call cannot be made on the main thread.</source>
+        <translation>A synchronous bridge call cannot be made on the main thread.</translation>
+    </message>
+    <message>
+        <source>The data store is not available.</source>
+        <translation>The data store is not available.</translation>
+    </message>
+    <message>
+        <source>The data store &quot;%1&quot; could not be opened: %2</source>
+        <translation>The data store &quot;%1&quot; could not be opened: %2</translation>
+    </message>
+    <message>
+        <source>Reading %1 failed</source>
+        <translation>Reading %1 failed</translation>
+    </message>
+    <message>
+        <source>%1 could not be saved: %2</source>
+        <translation>%1 could not be saved: %2</translation>
+    </message>
+    <message>
+        <source>Saving failed</source>
+        <translation>Saving failed</translation>
+    </message>
+    <message>
+        <source>The data is not a list of records: %1</source>
+        <translation>The data is not a list of records: %1</translation>
+    </message>
+    <message>
+        <source>The string %@ is not a value guid</source>
+        <translation>The string %@ is not a value guid</translation>
+    </message>
+</context>
+<context>
+    <name>MailComposer</name>
+    <message>
+        <source>The mail program did not take the message.</source>
+        <translation>The mail program did not take the message.</translation>
+    </message>
+</context>
+<context>
+    <name>RatingPrompt</name>
+    <message>
+        <source>Rate %1</source>
+        <translation>Rate %1</translation>
+    </message>
+    <message>
+        <source>If you enjoy using %1, would you mind taking a moment to rate it? It won&apos;t take more than a minute. Thanks for your support!</source>
+        <translation>If you enjoy using %1, would you mind taking a moment to rate it? It won&apos;t take more than a minute. Thanks for your support!</translation>
+    </message>
+    <message>
+        <source>No, Thanks</source>
+        <translation>No, Thanks</translation>
+    </message>
+    <message>
+        <source>Remind me later</source>
+        <translation>Remind me later</translation>
+    </message>
+</context>
+<context>
+    <name>SimplePopupViewController</name>
+    <message>
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+</context>
+<context>
+    <name>ZuvKeyboardControls</name>
+    <message>
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Next</translation>
+    </message>
 </context>
 </TS>

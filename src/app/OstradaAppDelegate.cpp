@@ -1,11 +1,14 @@
 #include "app/OstradaAppDelegate.h"
 
+#include "app/ApplicationPasswordStore.h"
+#include "app/BridgeCallerSettings.h"
 #include "bridge/BridgeCaller.h"
 #include "bridge/ManagedObjectContext.h"
 #include "core/Preferences.h"
 #include "core/Theme.h"
 #include "core/TranslationLoader.h"
 #include "core/UncaughtExceptionHandler.h"
+#include "platform/AppSettings.h"
 #include "platform/DebugHelper.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
@@ -18,15 +21,19 @@
 #include "views/ViewController.h"
 
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QJsonValue>
-#include <QSettings>
-#include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 OstradaAppDelegate::OstradaAppDelegate(QObject *parent) : TrelkAppDelegate(parent)
 {
     // Records find the store through the current context, opened on first use.
     ManagedObjectContext::setCurrentProvider([this] { return managedObjectContext(); });
+    // The bridge client and the credential encryption get what they need of
+    // the application from here, never by reaching up for it.
+    BridgeCallerSettings::bind(this);
+    ApplicationPasswordStore::install();
 }
 
 OstradaAppDelegate::~OstradaAppDelegate()
@@ -84,17 +91,21 @@ bool OstradaAppDelegate::didFinishLaunching()
     step(QStringLiteral("RatingPromptLaunch"));
     m_ratingPrompt->appLaunched(true);
 
-    // Kept from the original start-up: the launch image stays up a moment.
-    // The window is not shown yet, so no event handling waits on it.
+    // The launch image stays up a moment. Events go on being handled, so that
+    // it keeps being drawn; what the user types or clicks waits.
     step(QStringLiteral("Pause"));
-    QThread::msleep(static_cast<unsigned long>(Timing::msecs(1.0)));
+    if (const int pause = Timing::msecs(1.0); pause > 0) {
+        QEventLoop loop;
+        QTimer::singleShot(pause, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
 
     step(QStringLiteral("StatusBar"));
     m_statusBarHidden = !currentPreferences()->statusbar();
 
     step(QStringLiteral("Version"));
     setVestionInSettings();
-    QSettings().sync();
+    AppSettings().sync();
 
     step(QStringLiteral("DebugLog"));
     if (currentPreferences()->debug())
@@ -118,20 +129,16 @@ ScreenData *OstradaAppDelegate::GetScreen(const QString &screenId, Parent *paren
 
 void OstradaAppDelegate::showShareMenu(QObject *tableDataController)
 {
-    // LEAD HOOK (reports): keep a new TableReportDataSource(tableDataController)
-    // in m_reportDataSource and a ReportController(mainGridViewController,
-    // data source) in m_reportController, then call showMenu() on it.
+    // The report menu comes with the report tools: it keeps a data source for
+    // the controller in m_reportDataSource and a report controller in
+    // m_reportController. Until they are built, Share offers nothing.
     Q_UNUSED(tableDataController)
 }
 
 void OstradaAppDelegate::getVideoLinks()
 {
-    QPointer<OstradaAppDelegate> self(this);
-    BridgeCaller::SimpleJSONGet(getProcessUrl(QStringLiteral("api/link/videos")),
-                                [self](const QJsonValue &reply) {
-                                    if (self)
-                                        self->storeVideoLinks(reply.toVariant());
-                                });
+    BridgeCaller::SimpleJSONGet(getProcessUrl(QStringLiteral("api/link/videos")), this,
+        [this](const QJsonValue &reply) { storeVideoLinks(reply.toVariant()); });
 }
 
 void OstradaAppDelegate::storeVideoLinks(const QVariant &reply)
@@ -160,7 +167,7 @@ void OstradaAppDelegate::storeVideoLinks(const QVariant &reply)
 
 QString OstradaAppDelegate::getAppid()
 {
-    const QVariant stored = QSettings().value(QStringLiteral("appid"));
+    const QVariant stored = AppSettings().value(QStringLiteral("appid"));
     return stored.isValid() ? stored.toString() : QStringLiteral("ostrada-desktop");
 }
 

@@ -2,13 +2,18 @@
 
 #include "screens/ClassRegistry.h"
 #include "views/ColumnsRowViewController.h"
+#include "views/DirectoryDetailViewController.h"
+#include "views/FilterDetailViewController.h"
 #include "views/FilterRowViewController.h"
 #include "views/GenericOrderableRowViewController.h"
 #include "views/GenericRowViewController.h"
 #include "views/ListSelectColumnsRowViewController.h"
 #include "views/ListSelectRowViewController.h"
 #include "views/ModelColumnsRowViewController.h"
+#include "views/OrderingDetailViewController.h"
+#include "views/ResponseRowDetailViewController.h"
 #include "views/RowViewContoller.h"
+#include "views/SortDetailViewController.h"
 #include "views/SortRowViewController.h"
 
 void registerViewClasses()
@@ -26,4 +31,11 @@ void registerViewClasses()
     };
     for (const QMetaObject *presenter : presenters)
         ClassRegistry::registerClass(presenter);
+
+    // The generic forms that screen definitions name as their detail form.
+    QuickDetailViewController::registerForm<DirectoryDetailViewController>();
+    QuickDetailViewController::registerForm<FilterDetailViewController>();
+    QuickDetailViewController::registerForm<SortDetailViewController>();
+    QuickDetailViewController::registerForm<OrderingDetailViewController>();
+    QuickDetailViewController::registerForm<ResponseRowDetailViewController>();
 }

@@ -1,8 +1,10 @@
+#include "app/LaunchScreen.h"
 #include "app/OstradaAppDelegate.h"
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
 #include "core/UncaughtExceptionHandler.h"
 #include "platform/DeviceProfile.h"
+#include "platform/MailComposer.h"
 #include "utilities/ExceptionGuard.h"
 #include "views/MainWindow.h"
 #include "views/NavigationController.h"
@@ -32,6 +34,11 @@ int main(int argc, char *argv[])
     DeviceProfile &device = DeviceProfile::current();
     device.configure(QCoreApplication::arguments());
 
+    // The launch image is on screen at once, through the start-up and its
+    // pause, until the main window has replaced it.
+    LaunchScreen launch(MainWindow::windowSize());
+    launch.show();
+
     // The delegate starts first: the first screen needs its theme and its
     // screen factory.
     OstradaAppDelegate delegate;
@@ -42,8 +49,15 @@ int main(int argc, char *argv[])
         registerViewScenes();
         window.reset(MainWindow::createMainWindow());
         delegate.setWindow(window.get());
+        // Where the launch image was, as the app fills the device's screen.
+        if (launch.size() == window->size())
+            window->setGeometry(launch.geometry());
         window->show();
     });
+    launch.finish(window.get());
+    // Whether a mail program is there is asked on a thread of its own now, so
+    // that a later mail never waits for it.
+    MailComposer::startMailProgramCheck();
     guarded([] { UncaughtExceptionHandler::showPendingReport(); });
     return app.exec();
 }

@@ -12,8 +12,11 @@ class BridgeResponse;
 //
 // A delegate is normally a QObject that also derives from this interface; the
 // client then holds it through a QPointer and never calls a destroyed one.
-// The base versions do nothing, which is what a delegate that does not
-// implement an operation gets.
+// When the receiver a call is bound to goes away first, the delegate still
+// gets the requestCompleted that closes the requestStarted it had, with an
+// error marked as already shown (nothing to tell the user). The base versions
+// do nothing, which is what a delegate that does not implement an operation
+// gets.
 class BridgeCallerProtocol
 {
 public:

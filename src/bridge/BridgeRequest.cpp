@@ -28,3 +28,9 @@ void BridgeRequest::setDelegate(BridgeCallerProtocol *delegate)
     m_delegateObject = dynamic_cast<QObject *>(delegate);
     m_guarded = !m_delegateObject.isNull();
 }
+
+void BridgeRequest::setContext(QObject *context)
+{
+    m_context = context;
+    m_bound = context != nullptr;
+}

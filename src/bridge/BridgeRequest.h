@@ -23,10 +23,10 @@ using BridgeResponsePtr = std::shared_ptr<BridgeResponse>;
 using BridgeResponseHandler = std::function<void(const BridgeResponsePtr &)>;
 
 // The client-side envelope of one bridge call: what to call, the request
-// record sent, the screen to tell (held without ownership), the caller's tag
-// and handler, and whether the caller waits. Made by BridgeCaller on the
-// calling thread and shared with the response; after it is handed to
-// BridgeCaller only the main thread reads it.
+// record sent, the screen to tell and the receiver the call is bound to (both
+// held without ownership), the caller's tag and handler, and whether the
+// caller waits. Made by BridgeCaller on the calling thread and shared with the
+// response; after it is handed to BridgeCaller only the main thread reads it.
 class BridgeRequest
 {
 public:
@@ -59,6 +59,14 @@ public:
     void setDelegate(BridgeCallerProtocol *delegate);
     bool hadDelegate() const { return m_hadDelegate; }
 
+    // The receiver the call is bound to, as a connection is bound to its
+    // context object: once it is destroyed the call delivers nothing. A null
+    // context binds the call to nothing.
+    QObject *context() const { return m_context; }
+    void setContext(QObject *context);
+    // True once a bound receiver has been destroyed.
+    bool receiverGone() const { return m_bound && !m_context; }
+
     QVariant tag() const { return m_tag; }
     void setTag(const QVariant &tag) { m_tag = tag; }
     BridgeResponseHandler bridgeResponseHandler() const { return m_handler; }
@@ -78,6 +86,8 @@ private:
     BridgeCallerProtocol *m_delegate = nullptr;
     bool m_guarded = false;
     bool m_hadDelegate = false;
+    QPointer<QObject> m_context;
+    bool m_bound = false;
     QVariant m_tag;
     BridgeResponseHandler m_handler;
     bool m_synchronous = false;

@@ -6,13 +6,15 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class BridgeRequest;
 
 // The client-side result of one bridge call: the reply record of a single or
 // a paged call, or the error that ended the call instead, and the request
-// that produced it. Made by BridgeCaller on the main thread and handed to the
-// delegate and the handler, which may keep it.
+// that produced it. Made by BridgeCaller on the main thread (a paged reply's
+// records are read on a worker and moved in) and handed to the delegate and
+// the handler, which may keep it; from then on main thread only.
 class BridgeResponse
 {
 public:
@@ -22,10 +24,12 @@ public:
     const SingleResponse *singleResponse() const;
     SingleResponse *singleResponse();
     void setSingleResponse(const SingleResponse &response) { m_singleResponse = response; }
+    void setSingleResponse(SingleResponse &&response) { m_singleResponse = std::move(response); }
     // The reply of a paged call; nullptr for a single call or a failed one.
     const MatrixResponse *matrixResponse() const;
     MatrixResponse *matrixResponse();
     void setMatrixResponse(const MatrixResponse &response) { m_matrixResponse = response; }
+    void setMatrixResponse(MatrixResponse &&response) { m_matrixResponse = std::move(response); }
 
     // Set instead of a reply when the call failed (transport, or a reply that
     // could not be read). A default Error means no error.

@@ -1,9 +1,10 @@
 #include "bridge/CryptoHelper.h"
 
+#include "bridge/ApplicationPasswordSource.h"
 #include "bridge/CryptoPrimitives.h"
-#include "core/Preferences.h"
 #include "platform/Error.h"
 
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QStringDecoder>
 
@@ -35,6 +36,8 @@ QString fail(Error *error, int code, const QString &description)
     return {};
 }
 
+Q_LOGGING_CATEGORY(lcCrypto, "ostrada.crypto")
+
 QString makeApplicationPassword()
 {
     static const char alphabet[] =
@@ -58,7 +61,10 @@ QString makeApplicationPassword()
     return password;
 }
 
+// Also serialises the source's calls, so that two threads asking first
+// cannot make two passwords.
 QMutex applicationPasswordLock;
+std::shared_ptr<ApplicationPasswordSource> passwordSource;
 
 } // namespace
 
@@ -66,7 +72,10 @@ QString CryptoHelper::encrypt(const QString &text)
 {
     if (text.isNull())
         return {};
-    return encrypt(text, applicationPassword());
+    const QString password = applicationPassword();
+    if (password.isEmpty())
+        return {};
+    return encrypt(text, password);
 }
 
 QString CryptoHelper::encrypt(const QString &text, const QString &secret)
@@ -103,7 +112,10 @@ QString CryptoHelper::decrypt(const QString &text)
 {
     if (text.isNull())
         return {};
-    return decrypt(text, applicationPassword(), nullptr);
+    const QString password = applicationPassword();
+    if (password.isEmpty())
+        return {};
+    return decrypt(text, password, nullptr);
 }
 
 QString CryptoHelper::decrypt(const QString &text, const QString &secret)
@@ -166,10 +178,20 @@ QString CryptoHelper::applicationPasswordKey()
 QString CryptoHelper::applicationPassword()
 {
     QMutexLocker lock(&applicationPasswordLock);
-    const QString stored = Preferences::value(applicationPasswordKey()).toString();
-    if (!stored.isEmpty())
-        return stored;
-    const QString made = makeApplicationPassword();
-    Preferences::setValue(applicationPasswordKey(), made);
-    return made;
+    if (!passwordSource) {
+        qCWarning(lcCrypto) << "No application password source has been set";
+        return {};
+    }
+    return passwordSource->applicationPassword();
+}
+
+void CryptoHelper::setApplicationPasswordSource(std::shared_ptr<ApplicationPasswordSource> source)
+{
+    QMutexLocker lock(&applicationPasswordLock);
+    passwordSource = std::move(source);
+}
+
+QString CryptoHelper::newApplicationPassword()
+{
+    return makeApplicationPassword();
 }

@@ -2,14 +2,17 @@
 
 #include <QString>
 
+#include <memory>
+
+class ApplicationPasswordSource;
 class Error;
 
 // Password-based authenticated encryption of stored and sent server passwords:
 // version 1 of the format the bridge reads (version, options, two 8-byte salts,
 // 16-byte IV, AES-256-CBC ciphertext, HMAC-SHA256 of the ciphertext; both keys
 // PBKDF2-HMAC-SHA1, 10,000 rounds), as one line of Base64.
-// Stateless apart from the application password kept in the settings; any
-// thread may call it.
+// Holds nothing but the source of the application-wide password, which the
+// application sets at start-up; any thread may call it.
 class CryptoHelper
 {
 public:
@@ -27,7 +30,10 @@ public:
 
     // The settings key that holds the application-wide password.
     static QString applicationPasswordKey();
-    // The application-wide password: the setting's value, made on first use
-    // (15 random letters and digits) and kept in the settings from then on.
+    // The application-wide password, from the source; null while there is no
+    // source, and then nothing is encrypted or decrypted with it.
     static QString applicationPassword();
+    static void setApplicationPasswordSource(std::shared_ptr<ApplicationPasswordSource> source);
+    // A new application-wide password: 15 random letters and digits.
+    static QString newApplicationPassword();
 };

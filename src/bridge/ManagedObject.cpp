@@ -202,10 +202,10 @@ QList<ManagedObject *> ManagedObject::fromJSON(const QByteArray &data)
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isArray()) {
-        MessageHelper::ShowMessage(QStringLiteral("The data is not a list of records: %1")
-                                       .arg(parseError.error != QJsonParseError::NoError
-                                               ? parseError.errorString()
-                                               : QStringLiteral("a JSON array was expected.")),
+        MessageHelper::ShowMessage(
+            LocalizedStrings::NotRecordList(parseError.error != QJsonParseError::NoError
+                    ? parseError.errorString()
+                    : QStringLiteral("a JSON array was expected.")),
             true);
         return {};
     }
@@ -221,8 +221,7 @@ QList<ManagedObject *> ManagedObject::fromJSON(const QByteArray &data)
             : nullptr;
         if (!object) {
             qDeleteAll(made);
-            MessageHelper::ShowMessage(
-                QStringLiteral("The data is not a list of records: %1").arg(why), true);
+            MessageHelper::ShowMessage(LocalizedStrings::NotRecordList(why), true);
             return {};
         }
         made.append(object);

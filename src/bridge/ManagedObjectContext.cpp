@@ -2,6 +2,7 @@
 
 #include "bridge/ManagedObject.h"
 #include "bridge/ManagedObjectModel.h"
+#include "utilities/LocalizedStrings.h"
 #include "utilities/MessageHelper.h"
 
 #include <QDir>
@@ -84,7 +85,7 @@ Error storeError(const QString &description)
 
 Error unavailableError()
 {
-    return storeError(QStringLiteral("The data store is not available."));
+    return storeError(LocalizedStrings::StoreNotAvailable());
 }
 
 // Owner-only permissions; errors are reported, not fatal: the store still works.
@@ -204,8 +205,7 @@ bool ManagedObjectContext::openStore(Error *error)
     const QFileInfo info(m_storeFile);
     const QString folder = info.absolutePath();
     const auto fail = [&](const QString &why) {
-        *error = storeError(
-            QStringLiteral("The data store \"%1\" could not be opened: %2").arg(m_storeFile, why));
+        *error = storeError(LocalizedStrings::StoreNotOpened(m_storeFile, why));
         closeStore();
         return false;
     };
@@ -435,8 +435,7 @@ QList<ManagedObject *> ManagedObjectContext::executeFetchRequest(
                         .arg(columns.join(QStringLiteral(", ")), quoted(entity->name),
                             quoted(kKeyColumn)))) {
         if (error)
-            *error = sqlError(
-                QStringLiteral("Reading %1 failed").arg(entity->name), query.lastError());
+            *error = sqlError(LocalizedStrings::ReadingFailed(entity->name), query.lastError());
         return {};
     }
 
@@ -521,8 +520,8 @@ bool ManagedObjectContext::saveChanges(Error *error)
                 QString why;
                 const QVariant value = object->property(attribute.name.toUtf8().constData());
                 if (!ManagedObjectModel::convertValue(attribute, value, &typed, &why)) {
-                    reason = storeError(QStringLiteral("%1 could not be saved: %2")
-                                            .arg(pending->entity->name, why));
+                    reason
+                        = storeError(LocalizedStrings::RecordNotSaved(pending->entity->name, why));
                     return false;
                 }
                 pending->typed.insert(attribute.name, typed);
@@ -546,11 +545,11 @@ bool ManagedObjectContext::saveChanges(Error *error)
 
         QSqlQuery query(m_db);
         if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-            reason = sqlError(QStringLiteral("Saving failed"), query.lastError());
+            reason = sqlError(LocalizedStrings::SavingFailed(), query.lastError());
             return false;
         }
         const auto abort = [&](const QSqlQuery &failed) {
-            reason = sqlError(QStringLiteral("Saving failed"), failed.lastError());
+            reason = sqlError(LocalizedStrings::SavingFailed(), failed.lastError());
             QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
             return false;
         };

@@ -3,6 +3,7 @@
 #include "bridge/CellStore.h"
 #include "bridge/MatrixResponse.h"
 #include "platform/Exception.h"
+#include "utilities/LocalizedStrings.h"
 #include "utilities/RawJson.h"
 
 #include <QCborArray>
@@ -28,7 +29,7 @@ namespace {
 [[noreturn]] void fail(const QString &problem)
 {
     throw Exception(QString::fromLatin1(MatrixResponse::ReadExceptionName),
-        QStringLiteral("The bridge reply cannot be read: %1.").arg(problem));
+        LocalizedStrings::ReplyNotReadable(problem));
 }
 
 QString where(const char *kind, qsizetype index)

@@ -1,17 +1,10 @@
 #include "core/Preferences.h"
 
+#include "platform/AppSettings.h"
 #include "utilities/DeviceHelper.h"
 #include "utilities/RunTime.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QMutex>
-#include <QSettings>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <optional>
 
@@ -72,23 +65,9 @@ std::optional<QString> parseString(const QVariant &value)
     return value.toString();
 }
 
-// The settings file holds the application password. It is made (or
-// narrowed) user-only before anything is written to it; the settings write
-// replaces the file with a copy that keeps these rights.
-void keepPrivate(const QString &fileName)
-{
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
-    const QByteArray native = QFile::encodeName(fileName);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
-    ::fchmod(fd, S_IRUSR | S_IWUSR);
-    ::close(fd);
-}
-
 QVariant stored(const QString &key)
 {
-    QSettings settings;
+    AppSettings settings;
     return settings.value(key);
 }
 
@@ -125,8 +104,7 @@ QVariant Preferences::value(const QString &key)
 
 void Preferences::setValue(const QString &key, const QVariant &value)
 {
-    QSettings settings;
-    keepPrivate(settings.fileName());
+    AppSettings settings;
     settings.setValue(key, value);
 }
 
@@ -196,6 +174,7 @@ bool Preferences::sslvalidation() const { return readBool(QStringLiteral("sslval
 void Preferences::setSslvalidation(bool value)
 {
     setValue(QStringLiteral("sslvalidation"), value);
+    emit sslvalidationChanged(value);
 }
 
 bool Preferences::statusbar() const { return readBool(QStringLiteral("statusbar")); }

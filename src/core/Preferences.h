@@ -84,4 +84,8 @@ public:
     static QVariantMap registeredDefaults();
     // Forgets every registered default (tests start from a clean store).
     static void clearRegisteredDefaults();
+
+signals:
+    // Through this object's setter (the settings form, resetPreferences).
+    void sslvalidationChanged(bool value);
 };

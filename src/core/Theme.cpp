@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidgetAction>
 
 namespace {
@@ -96,8 +97,8 @@ bool Theme::isLightLuminance(double luminance)
     return luminance > ContrastThreshold;
 }
 
-// The original utilities meant these to be random; as computed they were
-// always black and a 0.6 grey, and the contrast rules are tuned to that.
+// Fixed on purpose, black and a 0.6 grey: the contrast rules are tuned to
+// these two.
 QColor Theme::darkFallbackColor()
 {
     return QColor::fromRgbF(0, 0, 0, 1);
@@ -236,6 +237,14 @@ void Theme::applyiOS7Style(
         palette.setColor(QPalette::ButtonText, m_buttonTitleColor);
         searchBar->setPalette(palette);
         searchBar->setAutoFillBackground(true);
+        // Its buttons (Cancel) carry the bar buttons' title attributes.
+        const TextAttributes attributes = buttonTextAttributes();
+        for (QToolButton *button : searchBar->findChildren<QToolButton *>()) {
+            button->setFont(attributes.font);
+            QPalette buttonPalette = button->palette();
+            buttonPalette.setColor(QPalette::ButtonText, attributes.foregroundColor);
+            button->setPalette(buttonPalette);
+        }
     }
     if (toolbar)
         applyiOS7StyleForToolbar(toolbar);

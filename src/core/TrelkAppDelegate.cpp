@@ -4,13 +4,14 @@
 #include "core/StoreContext.h"
 #include "core/Theme.h"
 #include "core/UIColor.h"
+#include "platform/AppSettings.h"
 #include "platform/DebugHelper.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
 #include "utilities/MessageHelper.h"
 
 #include <QCoreApplication>
-#include <QSettings>
+#include <QGuiApplication>
 #include <QUrl>
 
 namespace {
@@ -25,6 +26,9 @@ TrelkAppDelegate::TrelkAppDelegate(QObject *parent) : QObject(parent)
         const Preferences *preferences = delegate ? delegate->currentPreferences() : nullptr;
         return preferences && preferences->debug();
     });
+    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(application, &QGuiApplication::applicationStateChanged, this,
+            &TrelkAppDelegate::applicationStateChanged);
 }
 
 TrelkAppDelegate::~TrelkAppDelegate()
@@ -38,6 +42,20 @@ TrelkAppDelegate *TrelkAppDelegate::ApplicationDelegate()
     return runningDelegate;
 }
 
+void TrelkAppDelegate::applicationStateChanged(Qt::ApplicationState state)
+{
+    if (state != Qt::ApplicationActive) {
+        m_leftForeground = m_hasBeenActive;
+        return;
+    }
+    // The first activation is the launch itself, which start-up counts.
+    const bool returned = m_leftForeground;
+    m_hasBeenActive = true;
+    m_leftForeground = false;
+    if (returned)
+        applicationWillEnterForeground();
+}
+
 Preferences *TrelkAppDelegate::currentPreferences() const
 {
     return m_preferences;
@@ -47,7 +65,26 @@ void TrelkAppDelegate::setCurrentPreferences(Preferences *preferences)
 {
     if (preferences && !preferences->parent())
         preferences->setParent(this);
+    if (m_preferences == preferences)
+        return;
     m_preferences = preferences;
+    emit currentPreferencesChanged();
+}
+
+void TrelkAppDelegate::setUrlBridge(const QString &url)
+{
+    if (url == m_urlBridge)
+        return;
+    m_urlBridge = url;
+    emit bridgeUrlsChanged();
+}
+
+void TrelkAppDelegate::setUrlBridgeMatrix(const QString &url)
+{
+    if (url == m_urlBridgeMatrix)
+        return;
+    m_urlBridgeMatrix = url;
+    emit bridgeUrlsChanged();
 }
 
 Theme *TrelkAppDelegate::currentStyle() const
@@ -120,7 +157,7 @@ QColor TrelkAppDelegate::tilesColor() const
 
 void TrelkAppDelegate::setVestionInSettings()
 {
-    QSettings settings;
+    AppSettings settings;
     settings.setValue(QStringLiteral("version"),
                       QStringLiteral("%1").arg(QCoreApplication::applicationVersion()));
     settings.setValue(QStringLiteral("product"),
@@ -129,8 +166,12 @@ void TrelkAppDelegate::setVestionInSettings()
 
 QString TrelkAppDelegate::vendorBaseAddress()
 {
-    QSettings settings;
-    QString base = settings.value(QLatin1String(VendorBaseAddressKey)).toString().trimmed();
+    QString base = qEnvironmentVariable(VendorBaseAddressVariable).trimmed();
+    const QUrl given(base, QUrl::StrictMode);
+    const QString scheme = given.scheme().toLower();
+    if (!given.isValid() || given.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        base = AppSettings().value(QLatin1String(VendorBaseAddressKey)).toString().trimmed();
     if (base.isEmpty() || !QUrl(base).isValid())
         base = QLatin1String(DefaultVendorBaseAddress);
     if (!base.endsWith(QLatin1Char('/')))

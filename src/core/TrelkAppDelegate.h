@@ -31,6 +31,7 @@ public:
 
     // Runs the start-up sequence; the base has none.
     virtual bool didFinishLaunching() { return true; }
+    // The application came back to the foreground (not called at launch).
     virtual void applicationWillEnterForeground() {}
 
     QWidget *window() const { return m_window; }
@@ -42,10 +43,12 @@ public:
     // Takes ownership of a style that has no parent yet.
     void setCurrentStyle(Theme *style);
 
+    // Where bridge calls go. The application hands them to the bridge client
+    // and mirrors the client's own changes back (see bridgeUrlsChanged).
     QString urlBridge() const { return m_urlBridge; }
-    void setUrlBridge(const QString &url) { m_urlBridge = url; }
+    void setUrlBridge(const QString &url);
     QString urlBridgeMatrix() const { return m_urlBridgeMatrix; }
-    void setUrlBridgeMatrix(const QString &url) { m_urlBridgeMatrix = url; }
+    void setUrlBridgeMatrix(const QString &url);
 
     // Each element a map with "name" and "url"; empty until a download
     // delivers a list.
@@ -80,19 +83,35 @@ public:
     void setVestionInSettings();
 
     // Addresses on the vendor's web site: base + "main/" + path, and
-    // base + "process/" + path. The base is the setting "vendorBaseAddress".
+    // base + "process/" + path. The base is the setting "vendorBaseAddress",
+    // unless the environment variable OSTRADA_VENDOR_BASE_ADDRESS gives an
+    // http or https address for this run (`make run` points the app at its
+    // demo bridge so); the setting itself is left as it is.
     static QString getUrl(const QString &path);
     static QString getSecureUrl(const QString &path);
     static QString getProcessUrl(const QString &path);
     static QString getProcessSecureUrl(const QString &path);
     static QString vendorBaseAddress();
     static constexpr const char *VendorBaseAddressKey = "vendorBaseAddress";
+    static constexpr const char *VendorBaseAddressVariable = "OSTRADA_VENDOR_BASE_ADDRESS";
     static constexpr const char *DefaultVendorBaseAddress = "https://www.ostrada.example/";
 
     // A new private temporary folder (the caller removes it); empty on failure.
     static QString URLForTemporaryFolder();
 
+public slots:
+    // Hears the application's state changes (connected by the constructor):
+    // becoming active again after having been active and then inactive,
+    // hidden or suspended is a return to the foreground.
+    void applicationStateChanged(Qt::ApplicationState state);
+
+signals:
+    void bridgeUrlsChanged();
+    void currentPreferencesChanged();
+
 private:
+    bool m_hasBeenActive = false;
+    bool m_leftForeground = false;
     QPointer<QWidget> m_window;
     QPointer<Preferences> m_preferences;
     QPointer<QObject> m_style; // a Theme

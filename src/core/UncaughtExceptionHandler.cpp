@@ -3,6 +3,7 @@
 #include "platform/DebugHelper.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
+#include "platform/SignalStack.h"
 #include "utilities/LocalizedStrings.h"
 #include "utilities/MailHelper.h"
 
@@ -28,12 +29,11 @@
 #include <unistd.h>
 
 namespace {
-// Everything the handlers touch is prepared before any crash: they may not
-// allocate, lock or call into Qt.
+// Everything the signal handler touches is prepared before any crash: it may
+// not allocate, lock or call into Qt.
 std::atomic<int> crashCount{0};
 char reportPrefix[PATH_MAX] = {}; // "<folder>/crash-<pid>-"; empty: no reports
-constexpr int fatalSignals[] = {SIGABRT, SIGILL, SIGSEGV, SIGFPE, SIGBUS};
-alignas(16) char alternateStack[64 * 1024];
+constexpr int fatalSignals[] = { SIGABRT, SIGILL, SIGSEGV, SIGFPE, SIGBUS };
 
 QMutex folderLock;
 QString &folderSetting()
@@ -200,9 +200,7 @@ Report parseReport(const QByteArray &text)
     Report report;
     if (fields.value(QStringLiteral("kind")) == QLatin1String("signal")) {
         const QString number = fields.value(QStringLiteral("signal"));
-        report.reason =
-            LocalizedStrings::getLocalizedString(QStringLiteral("Signal %d was raised."))
-                .replace(QStringLiteral("%d"), number);
+        report.reason = LocalizedStrings::SignalRaised(number);
         const QString name = fields.value(QStringLiteral("name"));
         if (!name.isEmpty())
             report.reason += QStringLiteral(" (%1)").arg(name);
@@ -243,11 +241,7 @@ void InstallCrashHandlers()
     std::set_terminate(terminateHandler);
 
     // A stack overflow leaves no stack to run the handler on.
-    stack_t stack;
-    std::memset(&stack, 0, sizeof stack);
-    stack.ss_sp = alternateStack;
-    stack.ss_size = sizeof alternateStack;
-    ::sigaltstack(&stack, nullptr);
+    SignalStack::installForCurrentThread();
 
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
@@ -287,7 +281,7 @@ void OnSignal(int signal)
     sigset_t pending;
     sigemptyset(&pending);
     sigaddset(&pending, signal);
-    ::sigprocmask(SIG_UNBLOCK, &pending, nullptr);
+    ::pthread_sigmask(SIG_UNBLOCK, &pending, nullptr);
     ::raise(signal);
     errno = savedErrno;
     ::_exit(128 + signal);
@@ -424,27 +418,18 @@ void UncaughtExceptionHandler::handleException(const QString &reason, const QStr
     exception.setCallStackSymbols(details.split(QLatin1Char('\n')));
     DebugHelper::singleton()->logException(exception, true);
 
-    const QString title =
-        LocalizedStrings::getLocalizedString(QStringLiteral("Unhandled exception"));
+    const QString title = LocalizedStrings::UnhandledException();
     // The process ended long ago, so there is nothing to continue: the
     // message says so, and the buttons close the report or mail it.
-    const QString message =
-        LocalizedStrings::getLocalizedString(
-            QStringLiteral("The application ended unexpectedly when it last ran.\n\n"
-                           "Debug details follow:\n%1\n%2"))
-            .arg(reason, details);
-    AlertCenter::instance()->show(
-        title, message,
-        {LocalizedStrings::getLocalizedString(QStringLiteral("Continue")),
-         LocalizedStrings::EmailDebugInfo()},
-        0, this);
+    const QString message = LocalizedStrings::CrashReportMessage(reason, details);
+    AlertCenter::instance()->show(title, message,
+        { LocalizedStrings::Continue(), LocalizedStrings::EmailDebugInfo() }, 0, this);
 }
 
 void UncaughtExceptionHandler::alertViewDidDismissWithButtonIndex(Alert *, int buttonIndex)
 {
     if (buttonIndex == 1)
-        MailHelper::sendEmailToWithFile(QString(), QStringLiteral("Debug Info"), m_report,
-                                        QStringLiteral("text/plain"),
-                                        QStringLiteral("crash-report.txt"), nullptr);
+        MailHelper::sendEmailToWithFile(QString(), LocalizedStrings::DebugInfo(), m_report,
+            QStringLiteral("text/plain"), QStringLiteral("crash-report.txt"), nullptr);
     deleteLater();
 }

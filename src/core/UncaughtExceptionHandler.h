@@ -10,15 +10,20 @@
 
 // Crash hooks. Installed once at start-up, before anything else runs:
 // a fatal signal (SIGABRT, SIGILL, SIGSEGV, SIGFPE, SIGBUS) or a C++
-// exception that nothing caught writes a short report file, using only
-// async-signal-safe calls, then lets the process end with its own signal.
-// SIGPIPE is ignored: a peer that closes a socket is not a crash. The report
-// is offered to the user at the next start (showPendingReport()).
+// exception that nothing caught writes a short report file, then lets the
+// process end with its own signal. SIGPIPE is ignored: a peer that closes a
+// socket is not a crash. The report is offered to the user at the next start
+// (showPendingReport()). The signal handler runs on the thread's alternate
+// stack, so a stack overflow is reported too: on other threads than the one
+// that installs the handlers, only once SignalStack has given them one.
 void InstallCrashHandlers();
-// The end of an exception that nothing caught (the terminate handler):
-// files its report, then aborts.
+// The end of an exception that nothing caught (the terminate handler): files
+// its report, then aborts. It runs outside any signal handler and is not
+// async-signal-safe: naming the exception's type and message allocates, so a
+// heap left broken by the failure can keep this report from being written.
 [[noreturn]] void OnUncaughtException(std::exception_ptr exception);
-// The handler of the fatal signals: files the report, then re-raises.
+// The handler of the fatal signals: files the report with async-signal-safe
+// calls only (no allocation, no lock, no Qt), then re-raises.
 void OnSignal(int signal);
 
 // Shows one crash report of an earlier run: "Unhandled exception" with the

@@ -3,6 +3,7 @@
 #include "platform/DebugHelper.h"
 #include "platform/Error.h"
 #include "platform/Paths.h"
+#include "platform/SignalStack.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -11,11 +12,12 @@
 #include <QGuiApplication>
 #include <QMutex>
 #include <QProcess>
+#include <QPromise>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryFile>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThread>
 
 #include <QFuture>
 
@@ -26,6 +28,7 @@ struct Outbox
 {
     QMutex lock;
     std::optional<bool> canSend;
+    std::function<bool()> probeFunction;
     QFuture<bool> probe;
     MailComposer::Opener opener;
     QString folder;
@@ -198,10 +201,20 @@ MailComposer::MailComposer(QObject *parent) : QObject(parent) {}
 
 namespace {
 
+bool hasDesktop()
+{
+    const QString platform = QGuiApplication::platformName();
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+        && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 // Asks xdg-mime for the handler of message files. It starts a process, so it
 // runs on a worker thread, once per process.
 bool probeMailProgram()
 {
+    if (!hasDesktop())
+        return false;
+    SignalStack::installForCurrentThread();
     const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
     if (xdgMime.isEmpty())
         return false;
@@ -216,22 +229,27 @@ bool probeMailProgram()
     return query.exitCode() == 0 && !query.readAllStandardOutput().trimmed().isEmpty();
 }
 
-bool hasDesktop()
-{
-    const QString platform = QGuiApplication::platformName();
-    return qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-           && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
-}
-
 } // namespace
 
 void MailComposer::startMailProgramCheck()
 {
-    if (!hasDesktop())
+    Outbox &state = outbox();
+    QMutexLocker lock(&state.lock);
+    if (state.probe.isValid())
         return;
-    QMutexLocker lock(&outbox().lock);
-    if (!outbox().probe.isValid())
-        outbox().probe = QtConcurrent::run(probeMailProgram);
+    // A thread of its own: a check queued in the shared pool behind busy
+    // workers would be run by whoever waits for it, the GUI thread included.
+    QPromise<bool> promise;
+    promise.start(); // running from now on, so that a wait waits for its answer
+    state.probe = promise.future();
+    const std::function<bool()> check
+        = state.probeFunction ? state.probeFunction : std::function<bool()>(probeMailProgram);
+    QThread *thread = QThread::create([check, promise = std::move(promise)]() mutable {
+        promise.addResult(check());
+        promise.finish();
+    });
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
 }
 
 bool MailComposer::canSendMail()
@@ -241,8 +259,6 @@ bool MailComposer::canSendMail()
         if (outbox().canSend)
             return *outbox().canSend;
     }
-    if (!hasDesktop())
-        return false;
     startMailProgramCheck();
     QFuture<bool> probe;
     {
@@ -258,6 +274,18 @@ void MailComposer::setCanSendMailOverride(std::optional<bool> answer)
 {
     QMutexLocker lock(&outbox().lock);
     outbox().canSend = answer;
+}
+
+void MailComposer::setMailProgramCheck(std::function<bool()> check)
+{
+    QFuture<bool> running;
+    {
+        QMutexLocker lock(&outbox().lock);
+        running = outbox().probe;
+        outbox().probe = QFuture<bool>();
+        outbox().probeFunction = std::move(check);
+    }
+    running.waitForFinished();
 }
 
 void MailComposer::setMailComposeDelegate(MailComposeDelegate *delegate)
@@ -367,8 +395,8 @@ void MailComposer::present()
         finish(MailComposeResult::Sent, Error());
     else
         finish(MailComposeResult::Failed,
-               Error(QStringLiteral("MailComposer"), 2,
-                     QStringLiteral("The mail program did not take the message.")));
+            Error(QStringLiteral("MailComposer"), 2,
+                tr("The mail program did not take the message.")));
 }
 
 void MailComposer::finish(MailComposeResult result, const Error &error)

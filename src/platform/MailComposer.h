@@ -42,6 +42,9 @@ public:
     static void startMailProgramCheck();
     // Replaces that answer (nullopt returns to the real test).
     static void setCanSendMailOverride(std::optional<bool> answer);
+    // Replaces the check itself and forgets its kept answer (nullptr returns
+    // to xdg-mime); it runs as the real one does.
+    static void setMailProgramCheck(std::function<bool()> check);
 
     // Called with the result before the delegate hears it, synchronously
     // inside present().

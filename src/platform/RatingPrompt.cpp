@@ -1,8 +1,9 @@
 #include "platform/RatingPrompt.h"
 
+#include "platform/AppSettings.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QSettings>
 
 namespace {
 const QString Group = QStringLiteral("RatingPrompt/");
@@ -77,7 +78,7 @@ void RatingPrompt::userDidSignificantEvent(bool canPrompt)
 void RatingPrompt::incrementAndAsk(const QString &counter, bool canPrompt)
 {
     {
-        QSettings settings;
+        AppSettings settings;
         startTrackingIfNeeded(settings);
         settings.setValue(counter, settings.value(counter).toInt() + 1);
     }
@@ -87,7 +88,7 @@ void RatingPrompt::incrementAndAsk(const QString &counter, bool canPrompt)
 
 bool RatingPrompt::ratingConditionsHaveBeenMet() const
 {
-    QSettings settings;
+    AppSettings settings;
     if (settings.value(Rated).toBool() || settings.value(Declined).toBool())
         return false;
     if (daysSince(settings.value(FirstUse)) < m_daysUntilPrompt)
@@ -114,7 +115,7 @@ void RatingPrompt::alertViewDidDismissWithButtonIndex(Alert *alert, int buttonIn
 {
     Q_UNUSED(alert)
     m_alert = nullptr;
-    QSettings settings;
+    AppSettings settings;
     switch (buttonIndex) {
     case 0:
         settings.setValue(Declined, true);

@@ -6,6 +6,7 @@
 #include "screens/GridScreen.h"
 #include "screens/Parent.h"
 #include "screens/ScreenData.h"
+#include "screens/ToolBarAction.h"
 #include "utilities/ExceptionGuard.h"
 
 BaseDataController::BaseDataController(QObject *parent)
@@ -125,175 +126,29 @@ QString BaseDataController::pickerViewTitleForItem(QObject *, qint64)
 
 void BaseDataController::pickerViewDidSelectItem(QObject *, qint64) { }
 
-bool BaseDataController::recordAndCall(quint32 code, const char *hook, QObject *sender)
+void BaseDataController::toolbarAction(quint32 code, const char *hook, QObject *sender)
 {
     m_lastClickedButton = code;
-    if (!DataControllerPtotocol::respondsToName<QObject *>(this, hook))
-        return false;
-    guarded([&] { DataControllerPtotocol::invoke(this, hook, sender); });
-    return true;
-}
-
-void BaseDataController::add(QObject *sender)
-{
-    recordAndCall(BUTTON_ADD, "addTouched", sender);
-}
-void BaseDataController::edit(QObject *sender)
-{
-    recordAndCall(BUTTON_EDIT, "editTouched", sender);
-}
-void BaseDataController::remove(QObject *sender)
-{
-    recordAndCall(BUTTON_DELETE, "removeTouched", sender);
-}
-void BaseDataController::search(QObject *sender)
-{
-    recordAndCall(BUTTON_SEARCH, "searchTouched", sender);
-}
-void BaseDataController::script(QObject *sender)
-{
-    recordAndCall(BUTTON_SCRIPT, "scriptTouched", sender);
-}
-void BaseDataController::mail(QObject *sender)
-{
-    recordAndCall(BUTTON_MAIL, "mailTouched", sender);
-}
-void BaseDataController::dependent(QObject *sender)
-{
-    recordAndCall(BUTTON_DEPENDENCY, "dependentTouched", sender);
-}
-void BaseDataController::reference(QObject *sender)
-{
-    recordAndCall(BUTTON_REFERENCE, "referenceTouched", sender);
-}
-
-void BaseDataController::home(QObject *sender)
-{
-    // Guarded like every other action: an exception must not reach the
-    // event loop, which would end the program.
-    if (recordAndCall(BUTTON_HOME, "homeTouched", sender))
+    if (DataControllerPtotocol::respondsToName<QObject *>(this, hook)) {
+        guarded([&] { DataControllerPtotocol::invoke(this, hook, sender); });
         return;
-    if (GridScreen *owner = grid())
-        guarded([&] { owner->popToRootViewController(); });
+    }
+    // Without its hook the home button pops to the first screen, guarded
+    // like a hook: an exception must not reach the event loop, which would
+    // end the program.
+    if (code == BUTTON_HOME) {
+        if (GridScreen *owner = grid())
+            guarded([&] { owner->popToRootViewController(); });
+    }
 }
 
-void BaseDataController::size(QObject *sender)
-{
-    recordAndCall(BUTTON_SIZE, "sizeTouched", sender);
-}
-void BaseDataController::start(QObject *sender)
-{
-    recordAndCall(BUTTON_START, "startTouched", sender);
-}
-void BaseDataController::stop(QObject *sender)
-{
-    recordAndCall(BUTTON_STOP, "stopTouched", sender);
-}
-void BaseDataController::note(QObject *sender)
-{
-    recordAndCall(BUTTON_NOTE, "noteTouched", sender);
-}
-void BaseDataController::history(QObject *sender)
-{
-    recordAndCall(BUTTON_HISTORY, "historyTouched", sender);
-}
-void BaseDataController::unlock(QObject *sender)
-{
-    recordAndCall(BUTTON_UNLOCK, "unlockTouched", sender);
-}
-void BaseDataController::undo(QObject *sender)
-{
-    recordAndCall(BUTTON_UNDO, "undoTouched", sender);
-}
-void BaseDataController::checkout(QObject *sender)
-{
-    recordAndCall(BUTTON_CHECKOUT, "checkoutTouched", sender);
-}
-void BaseDataController::pause(QObject *sender)
-{
-    recordAndCall(BUTTON_PAUSE, "pauseTouched", sender);
-}
-void BaseDataController::restart(QObject *sender)
-{
-    recordAndCall(BUTTON_RESTART, "restartTouched", sender);
-}
-void BaseDataController::suspend(QObject *sender)
-{
-    recordAndCall(BUTTON_SUSPEND, "suspendTouched", sender);
-}
-void BaseDataController::help(QObject *sender)
-{
-    recordAndCall(BUTTON_HELP, "helpTouched", sender);
-}
-void BaseDataController::calendar(QObject *sender)
-{
-    recordAndCall(BUTTON_CALENDAR, "calendarTouched", sender);
-}
-void BaseDataController::detail(QObject *sender)
-{
-    recordAndCall(BUTTON_DETAIL, "detailTouched", sender);
-}
-void BaseDataController::settings(QObject *sender)
-{
-    recordAndCall(BUTTON_SETTINGS, "settingsTouched", sender);
-}
-void BaseDataController::addeditdelete(QObject *sender)
-{
-    recordAndCall(BUTTON_ADDEDITDELETE, "addeditdeleteTouched", sender);
-}
-void BaseDataController::save(QObject *sender)
-{
-    recordAndCall(BUTTON_SAVE, "saveTouched", sender);
-}
-void BaseDataController::open(QObject *sender)
-{
-    recordAndCall(BUTTON_OPEN, "openTouched", sender);
-}
-void BaseDataController::video(QObject *sender)
-{
-    recordAndCall(BUTTON_VIDEO, "videoTouched", sender);
-}
-void BaseDataController::quickstart(QObject *sender)
-{
-    recordAndCall(BUTTON_QUICKSTART, "quickstartTouched", sender);
-}
-void BaseDataController::expandcollapse(QObject *sender)
-{
-    recordAndCall(BUTTON_EXPANDCOLLAPSE, "expandcollapseTouched", sender);
-}
-void BaseDataController::sort(QObject *sender)
-{
-    recordAndCall(BUTTON_SORT, "sortTouched", sender);
-}
-void BaseDataController::columns(QObject *sender)
-{
-    recordAndCall(BUTTON_COLUMNS, "columnsTouched", sender);
-}
-void BaseDataController::order(QObject *sender)
-{
-    recordAndCall(BUTTON_ORDER, "orderTouched", sender);
-}
-void BaseDataController::chart(QObject *sender)
-{
-    recordAndCall(BUTTON_CHART, "chartTouched", sender);
-}
-void BaseDataController::share(QObject *sender)
-{
-    recordAndCall(BUTTON_SHARE, "shareTouched", sender);
-}
-void BaseDataController::filter(QObject *sender)
-{
-    recordAndCall(BUTTON_FILTER, "filterTouched", sender);
-}
-void BaseDataController::apply(QObject *sender)
-{
-    recordAndCall(BUTTON_APPLY, "applyTouched", sender);
-}
-void BaseDataController::sendicloud(QObject *sender)
-{
-    recordAndCall(BUTTON_SENDICLOUD, "sendicloudTouched", sender);
-}
-void BaseDataController::database(QObject *sender)
-{
-    recordAndCall(BUTTON_DATABASE, "databaseTouched", sender);
-}
+// Every action that records its code, as the button table gives it.
+#define OSTRADA_RECORDING_ACTION(code, getter, image, action, hook)                               \
+    void BaseDataController::action(QObject *sender)                                              \
+    {                                                                                             \
+        toolbarAction(code, #hook, sender);                                                       \
+    }
+#define OSTRADA_OWN_ACTION(code, getter, image, action)
+OSTRADA_TOOLBAR_BUTTONS(OSTRADA_RECORDING_ACTION, OSTRADA_OWN_ACTION)
+#undef OSTRADA_RECORDING_ACTION
+#undef OSTRADA_OWN_ACTION

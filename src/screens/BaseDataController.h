@@ -110,7 +110,10 @@ public:
     virtual QString pickerViewTitleForItem(QObject *picker, qint64 item);
     virtual void pickerViewDidSelectItem(QObject *picker, qint64 item);
 
-    // --- toolbar actions (the sender is the button, carrying its code as tag)
+    // --- toolbar actions (the sender is the button, carrying its code as
+    // tag): the actions of the button table (ToolBarAction.h) that record
+    // their code. Refresh, query, next and check-in belong to the
+    // controllers that show them.
     Q_INVOKABLE void add(QObject *sender);
     Q_INVOKABLE void edit(QObject *sender);
     Q_INVOKABLE void remove(QObject *sender);
@@ -152,9 +155,10 @@ public:
     Q_INVOKABLE void database(QObject *sender);
 
 protected:
-    // Records the code, then runs the hook when declared, guarded.
-    // Answers true when a hook ran.
-    bool recordAndCall(quint32 code, const char *hook, QObject *sender);
+    // A toolbar action of the button table: records the code, then runs
+    // the hook when declared, guarded; the home button without its hook
+    // pops to the first screen.
+    void toolbarAction(quint32 code, const char *hook, QObject *sender);
 
 private:
     std::variant<std::monostate, SingleResponse, MatrixResponse> m_response;

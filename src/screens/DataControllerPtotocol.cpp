@@ -47,6 +47,9 @@ std::optional<QVariant> perform(
     }
     if (!ran)
         return std::nullopt;
+    // A member that answers a QVariant answers it, not a QVariant holding it.
+    if (returnType == QMetaType::fromType<QVariant>())
+        return result.value<QVariant>();
     return result;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "screens/MenuItem.h"
+
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 
 #include <memory>
@@ -51,4 +54,26 @@ public:
     virtual void performSegue(const QString &segue, QObject *sender) = 0;
     virtual void popToRootViewController() = 0;
     virtual void poptoscreen(const QString &screenId) = 0;
+
+    // Popups and forms the grid opens for its data controller. A grid that
+    // has none (a fake, a screen of another kind) ignores them.
+    // The pager menu (pages, sort, filter) on the search button.
+    virtual void showPagerPopup() { }
+    // The add, edit and delete menu on the add/edit/delete button.
+    virtual void showAddEditDeletePopup() { }
+    // One of the paging words ("First", "Next", "Previous", "Laset").
+    virtual void navigatePage(const QString &word) { Q_UNUSED(word) }
+    // The filter list for "InQuery", the sort list for "Sort".
+    virtual void showPopup(const QString &key) { Q_UNUSED(key) }
+    // The definition's detail form for the row (null to add).
+    virtual void ShowDetail(const QVariant &row) { Q_UNUSED(row) }
+    // The read-only view of one bridge row (a ResponseRow).
+    virtual void ShowRowDetail(const QVariant &row) { Q_UNUSED(row) }
+    // A vertical menu of the items in a popover on the toolbar button of
+    // that code; choosing an item runs it and closes the popover.
+    virtual void showMenuPopup(const MenuItems &items, quint32 anchorButton)
+    {
+        Q_UNUSED(items)
+        Q_UNUSED(anchorButton)
+    }
 };

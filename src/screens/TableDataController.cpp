@@ -13,6 +13,7 @@
 #include "screens/ScreenFactory.h"
 #include "screens/ScreenIdentifiers.h"
 #include "utilities/ExceptionGuard.h"
+#include "utilities/LocalizedStrings.h"
 #include "utilities/MessageHelper.h"
 
 #include <QPointer>
@@ -136,20 +137,18 @@ void TableDataController::loadPageData(const QVariantMap &request)
         return;
 
     const quint64 serial = ++m_pageRequest;
-    QPointer<TableDataController> self(this);
-    auto handler = [self, serial](const BridgeResponsePtr &response) {
-        if (!self)
-            return;
-        if (serial != self->m_pageRequest) {
+    // Bound to this controller: a reply that outlives it is never delivered.
+    auto handler = [this, serial](const BridgeResponsePtr &response) {
+        if (serial != m_pageRequest) {
             logMessage(QStringLiteral("Dropped the reply to an earlier page request of %1")
-                           .arg(QString::fromLatin1(self->metaObject()->className())));
+                           .arg(QString::fromLatin1(metaObject()->className())));
             return;
         }
-        self->pageLoaded(response);
+        pageLoaded(response);
     };
     auto *delegate = dynamic_cast<BridgeCallerProtocol *>(viewController());
-    BridgeCaller::InvokeAppMatrix(
-        screen->brigeType(), screen->bridgeMethod(), request, *parameters, delegate, handler);
+    BridgeCaller::InvokeAppMatrix(screen->brigeType(), screen->bridgeMethod(), request,
+        *parameters, delegate, this, handler);
 }
 
 void TableDataController::pageLoaded(const std::shared_ptr<BridgeResponse> &response)
@@ -202,9 +201,8 @@ std::optional<QVariantList> TableDataController::bridgeParameters()
     if (!result) {
         // A definition naming an operation this controller lacks would send
         // a call with made-up parameters; say so instead.
-        MessageHelper::ShowMessage(
-            QStringLiteral("The screen \"%1\" cannot build its request: %2 does not answer %3.")
-                .arg(screen->id(), QString::fromLatin1(metaObject()->className()), operation),
+        MessageHelper::ShowMessage(LocalizedStrings::RequestNotBuilt(screen->id(),
+                                       QString::fromLatin1(metaObject()->className()), operation),
             true);
         return std::nullopt;
     }

@@ -4,59 +4,26 @@
 
 const QList<ToolBarAction::Entry> &ToolBarAction::actions()
 {
-    static const QList<Entry> table = {
-        { BUTTON_ADD, "add", "addTouched" },
-        { BUTTON_EDIT, "edit", "editTouched" },
-        { BUTTON_DELETE, "remove", "removeTouched" },
-        { BUTTON_REFRESH, "refresh", nullptr },
-        { BUTTON_QUERY, "query", nullptr },
-        { BUTTON_NEXT, "next", nullptr },
-        { BUTTON_SEARCH, "search", "searchTouched" },
-        { BUTTON_SCRIPT, "script", "scriptTouched" },
-        { BUTTON_MAIL, "mail", "mailTouched" },
-        { BUTTON_DEPENDENCY, "dependent", "dependentTouched" },
-        { BUTTON_REFERENCE, "reference", "referenceTouched" },
-        { BUTTON_HOME, "home", "homeTouched" },
-        { BUTTON_SIZE, "size", "sizeTouched" },
-        { BUTTON_START, "start", "startTouched" },
-        { BUTTON_STOP, "stop", "stopTouched" },
-        { BUTTON_NOTE, "note", "noteTouched" },
-        { BUTTON_HISTORY, "history", "historyTouched" },
-        { BUTTON_UNLOCK, "unlock", "unlockTouched" },
-        { BUTTON_UNDO, "undo", "undoTouched" },
-        { BUTTON_CHECKIN, "checkin", nullptr },
-        { BUTTON_CHECKOUT, "checkout", "checkoutTouched" },
-        { BUTTON_PAUSE, "pause", "pauseTouched" },
-        { BUTTON_RESTART, "restart", "restartTouched" },
-        { BUTTON_SUSPEND, "suspend", "suspendTouched" },
-        { BUTTON_HELP, "help", "helpTouched" },
-        { BUTTON_CALENDAR, "calendar", "calendarTouched" },
-        { BUTTON_DETAIL, "detail", "detailTouched" },
-        { BUTTON_SETTINGS, "settings", "settingsTouched" },
-        { BUTTON_ADDEDITDELETE, "addeditdelete", "addeditdeleteTouched" },
-        { BUTTON_SAVE, "save", "saveTouched" },
-        { BUTTON_OPEN, "open", "openTouched" },
-        { BUTTON_VIDEO, "video", "videoTouched" },
-        { BUTTON_QUICKSTART, "quickstart", "quickstartTouched" },
-        { BUTTON_EXPANDCOLLAPSE, "expandcollapse", "expandcollapseTouched" },
-        { BUTTON_SORT, "sort", "sortTouched" },
-        { BUTTON_COLUMNS, "columns", "columnsTouched" },
-        { BUTTON_ORDER, "order", "orderTouched" },
-        { BUTTON_CHART, "chart", "chartTouched" },
-        { BUTTON_SHARE, "share", "shareTouched" },
-        { BUTTON_FILTER, "filter", "filterTouched" },
-        { BUTTON_APPLY, "apply", "applyTouched" },
-        { BUTTON_SENDICLOUD, "sendicloud", "sendicloudTouched" },
-        { BUTTON_DATABASE, "database", "databaseTouched" },
-    };
+#define OSTRADA_HOOKED_ENTRY(code, getter, image, action, hook) { code, image, #action, #hook },
+#define OSTRADA_OWN_ENTRY(code, getter, image, action) { code, image, #action, nullptr },
+    static const QList<Entry> table
+        = { OSTRADA_TOOLBAR_BUTTONS(OSTRADA_HOOKED_ENTRY, OSTRADA_OWN_ENTRY) };
+#undef OSTRADA_HOOKED_ENTRY
+#undef OSTRADA_OWN_ENTRY
     return table;
+}
+
+const ToolBarAction::Entry *ToolBarAction::entryForCode(quint32 code)
+{
+    for (const Entry &entry : actions()) {
+        if (entry.code == code)
+            return &entry;
+    }
+    return nullptr;
 }
 
 QByteArray ToolBarAction::actionForCode(quint32 code)
 {
-    for (const Entry &entry : actions()) {
-        if (entry.code == code)
-            return QByteArray(entry.action);
-    }
-    return {};
+    const Entry *entry = entryForCode(code);
+    return entry ? QByteArray(entry->action) : QByteArray();
 }

@@ -1,6 +1,7 @@
 #include "utilities/Guid.h"
 
 #include "platform/Exception.h"
+#include "utilities/LocalizedStrings.h"
 
 #include <QDataStream>
 
@@ -47,8 +48,8 @@ Guid::Guid(const QUuid &uuid)
 Guid::Guid(const QString &text)
 {
     if (!guidBytesFromString(text, m_bytes.data())) {
-        throw Exception(QStringLiteral("Guid wrong format"),
-                        QStringLiteral("The string %1 is not a value guid").arg(text));
+        throw Exception(
+            QStringLiteral("Guid wrong format"), LocalizedStrings::GuidWrongFormat(text));
     }
 }
 

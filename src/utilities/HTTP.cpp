@@ -11,10 +11,21 @@
 
 namespace {
 
-// Groups 1 to 6: protocol, user, password, host, port, path.
+// Groups 1 to 6: protocol, user, password, host, port, path. The user name
+// holds no "@", ":" or "/" and the password no "@" or "/": where they could,
+// a text without "@" made each start of "http://" try every later end of the
+// user and password, a cost that grew with the cube of the length.
 const char16_t kUrlPattern[]
-    = uR"(\b(https?)://(?:(\S+?)(?::(\S+?))?@)?([a-zA-Z0-9\-.]+)(?::(\d+))?)"
+    = uR"(\b(https?)://(?:([^\s@:/]+?)(?::([^\s@/]+?))?@)?([a-zA-Z0-9\-.]+)(?::(\d+))?)"
       uR"(((?:/[a-zA-Z0-9\-._?,'+\&%$=~*!():@\\]*)+)?)";
+
+// The matcher's own bound, in its steps (thousands of operations each): the
+// pattern needs about one step per 8,000 characters, so this is far beyond any
+// text it reads and cuts short only a pattern that has come to backtrack.
+int32_t stepLimit(const icu::UnicodeString &text)
+{
+    return 64 + text.length() / 1024;
+}
 
 } // namespace
 
@@ -36,6 +47,8 @@ QVariantMap HTTP::SplitURL(const QString &text)
     UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString input = IcuConvert::toIcu(text);
     icu::RegexMatcher matcher(icu::UnicodeString(kUrlPattern), input, 0, status);
+    matcher.setTimeLimit(stepLimit(input), status);
+    // A search cut short by the bound (U_REGEX_TIME_OUT) finds no URL either.
     if (U_FAILURE(status) || !matcher.find(status) || U_FAILURE(status))
         return parts;
     for (int group = 1; group <= 6; ++group) {

@@ -3,16 +3,11 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-QString LocalizedStrings::getLocalizedString(const QString &key)
+namespace {
+// Fills the "%@" placeholders of a looked-up format with the arguments, in
+// order; a placeholder without an argument becomes empty.
+QString fillFormat(const QString &format, const QStringList &arguments)
 {
-    const QByteArray utf8 = key.toUtf8();
-    return QCoreApplication::translate("LocalizedStrings", utf8.constData());
-}
-
-QString LocalizedStrings::getMessageWithFormat(
-    const QString &formatKey, const QStringList &arguments)
-{
-    QString format = getLocalizedString(formatKey);
     QString result;
     qsizetype next = 0;
     for (qsizetype i = 0; i < format.size(); ++i) {
@@ -27,1047 +22,1227 @@ QString LocalizedStrings::getMessageWithFormat(
     }
     return result;
 }
+} // namespace
+
+// Each text below is written out in its own translate() call, so that
+// lupdate finds it; a key passed in a variable would never reach the
+// translation files.
+QString LocalizedStrings::getLocalizedString(const QString &key)
+{
+    const QByteArray utf8 = key.toUtf8();
+    return QCoreApplication::translate("LocalizedStrings", utf8.constData());
+}
+
+QString LocalizedStrings::getMessageWithFormat(
+    const QString &formatKey, const QStringList &arguments)
+{
+    return fillFormat(getLocalizedString(formatKey), arguments);
+}
 
 QString LocalizedStrings::InvalidTable()
 {
-    return getLocalizedString(QStringLiteral("Table name is invalid."));
+    return QCoreApplication::translate("LocalizedStrings", "Table name is invalid.");
 }
 
 QString LocalizedStrings::NoColumns()
 {
-    return getLocalizedString(QStringLiteral("No Columns defined."));
+    return QCoreApplication::translate("LocalizedStrings", "No Columns defined.");
 }
 
 QString LocalizedStrings::PreferencesUpdated()
 {
-    return getLocalizedString(QStringLiteral("Preferences updated."));
+    return QCoreApplication::translate("LocalizedStrings", "Preferences updated.");
 }
 
 QString LocalizedStrings::NoQueryEmail()
 {
-    return getLocalizedString(QStringLiteral("There is no query to email."));
+    return QCoreApplication::translate("LocalizedStrings", "There is no query to email.");
 }
 
 QString LocalizedStrings::NoQuerySave()
 {
-    return getLocalizedString(QStringLiteral("There is no query to save."));
+    return QCoreApplication::translate("LocalizedStrings", "There is no query to save.");
 }
 
 QString LocalizedStrings::QueryWindowNotAvaialble()
 {
-    return getLocalizedString(QStringLiteral(
-        "Query window is not available to show the result.Creating new query Window."));
+    return QCoreApplication::translate("LocalizedStrings",
+        "Query window is not available to show the result.Creating new query Window.");
 }
 
 QString LocalizedStrings::CheckedOut()
 {
-    return getLocalizedString(QStringLiteral("File already checked out."));
+    return QCoreApplication::translate("LocalizedStrings", "File already checked out.");
 }
 
 QString LocalizedStrings::NotCheckedOut()
 {
-    return getLocalizedString(QStringLiteral("File not checked out."));
+    return QCoreApplication::translate("LocalizedStrings", "File not checked out.");
 }
 
 QString LocalizedStrings::CheckedOutSuccess()
 {
-    return getLocalizedString(QStringLiteral("File checked out successfully."));
+    return QCoreApplication::translate("LocalizedStrings", "File checked out successfully.");
 }
 
 QString LocalizedStrings::CheckedInSuccess()
 {
-    return getLocalizedString(QStringLiteral("File checked in successfully."));
+    return QCoreApplication::translate("LocalizedStrings", "File checked in successfully.");
 }
 
 QString LocalizedStrings::UndoChangesCompleted()
 {
-    return getLocalizedString(QStringLiteral("Undo Changes Completed."));
+    return QCoreApplication::translate("LocalizedStrings", "Undo Changes Completed.");
 }
 
 QString LocalizedStrings::ItemNotLocked()
 {
-    return getLocalizedString(QStringLiteral("Item is not Locked."));
+    return QCoreApplication::translate("LocalizedStrings", "Item is not Locked.");
 }
 
 QString LocalizedStrings::OperationSuccessful()
 {
-    return getLocalizedString(QStringLiteral("Operation Completed Successfully."));
+    return QCoreApplication::translate("LocalizedStrings", "Operation Completed Successfully.");
 }
 
 QString LocalizedStrings::WorkspaceDeleted()
 {
-    return getLocalizedString(QStringLiteral("Workspace deleted successfully."));
+    return QCoreApplication::translate("LocalizedStrings", "Workspace deleted successfully.");
 }
 
 QString LocalizedStrings::WorkspaceMappingDeleted()
 {
-    return getLocalizedString(QStringLiteral("Workspace mapping deleted successfully."));
+    return QCoreApplication::translate(
+        "LocalizedStrings", "Workspace mapping deleted successfully.");
 }
 
 QString LocalizedStrings::CreateBlankSolution()
 {
-    return getLocalizedString(
-        QStringLiteral("First create a blank solution and then add projects to it."));
+    return QCoreApplication::translate(
+        "LocalizedStrings", "First create a blank solution and then add projects to it.");
 }
 
 QString LocalizedStrings::SolutionCreated()
 {
-    return getLocalizedString(QStringLiteral("Solution Created Successfully."));
+    return QCoreApplication::translate("LocalizedStrings", "Solution Created Successfully.");
 }
 
 QString LocalizedStrings::MachineStateChanged()
 {
-    return getLocalizedString(QStringLiteral("Machine state changed."));
+    return QCoreApplication::translate("LocalizedStrings", "Machine state changed.");
 }
 
 QString LocalizedStrings::UserRemoved()
 {
-    return getLocalizedString(QStringLiteral("User Removed successfully."));
+    return QCoreApplication::translate("LocalizedStrings", "User Removed successfully.");
 }
 
 QString LocalizedStrings::UserCreated()
 {
-    return getLocalizedString(QStringLiteral("User Created Successfully."));
+    return QCoreApplication::translate("LocalizedStrings", "User Created Successfully.");
 }
 
 QString LocalizedStrings::UserAddedToGroup()
 {
-    return getLocalizedString(QStringLiteral("User added to Group."));
+    return QCoreApplication::translate("LocalizedStrings", "User added to Group.");
 }
 
 QString LocalizedStrings::UserRemovedFromGroup()
 {
-    return getLocalizedString(QStringLiteral("User removed from Group."));
+    return QCoreApplication::translate("LocalizedStrings", "User removed from Group.");
 }
 
 QString LocalizedStrings::PasswordNotMatch()
 {
-    return getLocalizedString(QStringLiteral("Password does not match."));
+    return QCoreApplication::translate("LocalizedStrings", "Password does not match.");
 }
 
 QString LocalizedStrings::PasswordChanged()
 {
-    return getLocalizedString(QStringLiteral("Password changed successfully."));
+    return QCoreApplication::translate("LocalizedStrings", "Password changed successfully.");
 }
 
 QString LocalizedStrings::UserAlreadyUnlocked()
 {
-    return getLocalizedString(QStringLiteral("The user is already unlocked."));
+    return QCoreApplication::translate("LocalizedStrings", "The user is already unlocked.");
 }
 
 QString LocalizedStrings::UserUnlocked()
 {
-    return getLocalizedString(QStringLiteral("User Unlocked."));
+    return QCoreApplication::translate("LocalizedStrings", "User Unlocked.");
 }
 
 QString LocalizedStrings::ProjectIsNotOpen()
 {
-    return getLocalizedString(QStringLiteral("Project is  not open."));
+    return QCoreApplication::translate("LocalizedStrings", "Project is  not open.");
 }
 
 QString LocalizedStrings::UserStateChanged()
 {
-    return getLocalizedString(QStringLiteral("User state changed."));
+    return QCoreApplication::translate("LocalizedStrings", "User state changed.");
 }
 
 QString LocalizedStrings::DuplicateServer()
 {
-    return getLocalizedString(QStringLiteral("Duplicate Server."));
+    return QCoreApplication::translate("LocalizedStrings", "Duplicate Server.");
 }
 
 QString LocalizedStrings::NameInvalid()
 {
-    return getLocalizedString(QStringLiteral("Name is invalid."));
+    return QCoreApplication::translate("LocalizedStrings", "Name is invalid.");
 }
 
 QString LocalizedStrings::ServerInvalid()
 {
-    return getLocalizedString(QStringLiteral("Server is invalid."));
+    return QCoreApplication::translate("LocalizedStrings", "Server is invalid.");
 }
 
 QString LocalizedStrings::UserInvalid()
 {
-    return getLocalizedString(QStringLiteral("User is invalid."));
+    return QCoreApplication::translate("LocalizedStrings", "User is invalid.");
 }
 
 QString LocalizedStrings::PasswordInvalid()
 {
-    return getLocalizedString(QStringLiteral("Password is invalid."));
+    return QCoreApplication::translate("LocalizedStrings", "Password is invalid.");
 }
 
 QString LocalizedStrings::PortInvalid()
 {
-    return getLocalizedString(QStringLiteral("Port is invalid."));
+    return QCoreApplication::translate("LocalizedStrings", "Port is invalid.");
 }
 
 QString LocalizedStrings::DataSourceInvalid()
 {
-    return getLocalizedString(QStringLiteral("Data Source is invalid."));
+    return QCoreApplication::translate("LocalizedStrings", "Data Source is invalid.");
 }
 
 QString LocalizedStrings::FileAlreadyExistsOverwrite()
 {
-    return getLocalizedString(QStringLiteral("File already exists. Overwrite?"));
+    return QCoreApplication::translate("LocalizedStrings", "File already exists. Overwrite?");
 }
 
 QString LocalizedStrings::DuplicateEntry()
 {
-    return getLocalizedString(QStringLiteral("Duplicate Entry."));
+    return QCoreApplication::translate("LocalizedStrings", "Duplicate Entry.");
 }
 
 QString LocalizedStrings::MachineInvalid()
 {
-    return getLocalizedString(QStringLiteral("Machine is invalid."));
+    return QCoreApplication::translate("LocalizedStrings", "Machine is invalid.");
 }
 
 QString LocalizedStrings::DomainInvalid()
 {
-    return getLocalizedString(QStringLiteral("Domain is invalid."));
+    return QCoreApplication::translate("LocalizedStrings", "Domain is invalid.");
 }
 
 QString LocalizedStrings::BridgeServerInvalid()
 {
-    return getLocalizedString(QStringLiteral("Bridge Server is invalid."));
+    return QCoreApplication::translate("LocalizedStrings", "Bridge Server is invalid.");
 }
 
 QString LocalizedStrings::TimeoutInvalid()
 {
-    return getLocalizedString(QStringLiteral("Timeout invalid."));
+    return QCoreApplication::translate("LocalizedStrings", "Timeout invalid.");
 }
 
 QString LocalizedStrings::DatabaseInvalid()
 {
-    return getLocalizedString(QStringLiteral("Database is invalid."));
+    return QCoreApplication::translate("LocalizedStrings", "Database is invalid.");
 }
 
 QString LocalizedStrings::Timeout()
 {
-    return getLocalizedString(QStringLiteral("Timeout"));
+    return QCoreApplication::translate("LocalizedStrings", "Timeout");
 }
 
 QString LocalizedStrings::SSL()
 {
-    return getLocalizedString(QStringLiteral("SSL"));
+    return QCoreApplication::translate("LocalizedStrings", "SSL");
 }
 
 QString LocalizedStrings::Yes()
 {
-    return getLocalizedString(QStringLiteral("Yes"));
+    return QCoreApplication::translate("LocalizedStrings", "Yes");
 }
 
 QString LocalizedStrings::No()
 {
-    return getLocalizedString(QStringLiteral("No"));
+    return QCoreApplication::translate("LocalizedStrings", "No");
 }
 
 QString LocalizedStrings::BridgeServer()
 {
-    return getLocalizedString(QStringLiteral("Bridge Server"));
+    return QCoreApplication::translate("LocalizedStrings", "Bridge Server");
 }
 
 QString LocalizedStrings::Database()
 {
-    return getLocalizedString(QStringLiteral("Database"));
+    return QCoreApplication::translate("LocalizedStrings", "Database");
 }
 
 QString LocalizedStrings::DataSource()
 {
-    return getLocalizedString(QStringLiteral("Data Source"));
+    return QCoreApplication::translate("LocalizedStrings", "Data Source");
 }
 
 QString LocalizedStrings::WindowsAuthentication()
 {
-    return getLocalizedString(QStringLiteral("Windows Authentication"));
+    return QCoreApplication::translate("LocalizedStrings", "Windows Authentication");
 }
 
 QString LocalizedStrings::ImageTheme()
 {
-    return getLocalizedString(QStringLiteral("Image Theme"));
+    return QCoreApplication::translate("LocalizedStrings", "Image Theme");
 }
 
 QString LocalizedStrings::Tiles()
 {
-    return getLocalizedString(QStringLiteral("Tiles"));
+    return QCoreApplication::translate("LocalizedStrings", "Tiles");
 }
 
 QString LocalizedStrings::Rows()
 {
-    return getLocalizedString(QStringLiteral("Rows"));
+    return QCoreApplication::translate("LocalizedStrings", "Rows");
 }
 
 QString LocalizedStrings::AutofitFont()
 {
-    return getLocalizedString(QStringLiteral("Autofit Font"));
+    return QCoreApplication::translate("LocalizedStrings", "Autofit Font");
 }
 
 QString LocalizedStrings::SSLValidation()
 {
-    return getLocalizedString(QStringLiteral("SSL Validation"));
+    return QCoreApplication::translate("LocalizedStrings", "SSL Validation");
 }
 
 QString LocalizedStrings::HideStatusbar()
 {
-    return getLocalizedString(QStringLiteral("Hide Statusbar(*)"));
+    return QCoreApplication::translate("LocalizedStrings", "Hide Statusbar(*)");
 }
 
 QString LocalizedStrings::IncomeingPort()
 {
-    return getLocalizedString(QStringLiteral("Incoming Port"));
+    return QCoreApplication::translate("LocalizedStrings", "Incoming Port");
 }
 
 QString LocalizedStrings::Defaults()
 {
-    return getLocalizedString(QStringLiteral("Defaults"));
+    return QCoreApplication::translate("LocalizedStrings", "Defaults");
 }
 
 QString LocalizedStrings::Preferences()
 {
-    return getLocalizedString(QStringLiteral("Preferences"));
+    return QCoreApplication::translate("LocalizedStrings", "Preferences");
 }
 
 QString LocalizedStrings::Others()
 {
-    return getLocalizedString(QStringLiteral("Others"));
+    return QCoreApplication::translate("LocalizedStrings", "Others");
 }
 
 QString LocalizedStrings::Style()
 {
-    return getLocalizedString(QStringLiteral("Style"));
+    return QCoreApplication::translate("LocalizedStrings", "Style");
 }
 
 QString LocalizedStrings::SaveQuery()
 {
-    return getLocalizedString(QStringLiteral("Save Query"));
+    return QCoreApplication::translate("LocalizedStrings", "Save Query");
 }
 
 QString LocalizedStrings::OpenQuery()
 {
-    return getLocalizedString(QStringLiteral("Open Query"));
+    return QCoreApplication::translate("LocalizedStrings", "Open Query");
 }
 
 QString LocalizedStrings::FileCheckedOut()
 {
-    return getLocalizedString(QStringLiteral("File checked out successfully."));
+    return QCoreApplication::translate("LocalizedStrings", "File checked out successfully.");
 }
 
 QString LocalizedStrings::FileCheckedIn()
 {
-    return getLocalizedString(QStringLiteral("File checked in successfully."));
+    return QCoreApplication::translate("LocalizedStrings", "File checked in successfully.");
 }
 
 QString LocalizedStrings::SelectedItem(const QString &text)
 {
-    return getMessageWithFormat(QStringLiteral("%@ the selected item?"), {text});
+    return fillFormat(
+        QCoreApplication::translate("LocalizedStrings", "%@ the selected item?"), { text });
 }
 
 QString LocalizedStrings::WorkItemTypeInvalid()
 {
-    return getLocalizedString(QStringLiteral("WorkItem type is invalid."));
+    return QCoreApplication::translate("LocalizedStrings", "WorkItem type is invalid.");
 }
 
 QString LocalizedStrings::TitleInvalid()
 {
-    return getLocalizedString(QStringLiteral("Title is invalid."));
+    return QCoreApplication::translate("LocalizedStrings", "Title is invalid.");
 }
 
 QString LocalizedStrings::DescriptionInvalid()
 {
-    return getLocalizedString(QStringLiteral("Description is invalid."));
+    return QCoreApplication::translate("LocalizedStrings", "Description is invalid.");
 }
 
 QString LocalizedStrings::AssignedToInvalid()
 {
-    return getLocalizedString(QStringLiteral("Assigned To is invalid."));
+    return QCoreApplication::translate("LocalizedStrings", "Assigned To is invalid.");
 }
 
 QString LocalizedStrings::StateIsInvalid()
 {
-    return getLocalizedString(QStringLiteral("State is invalid."));
+    return QCoreApplication::translate("LocalizedStrings", "State is invalid.");
 }
 
 QString LocalizedStrings::ReasonIsInvalid()
 {
-    return getLocalizedString(QStringLiteral("Reason is invalid."));
+    return QCoreApplication::translate("LocalizedStrings", "Reason is invalid.");
 }
 
 QString LocalizedStrings::TFSUrlIsInvalid()
 {
-    return getLocalizedString(QStringLiteral("TFS Url is invalid."));
+    return QCoreApplication::translate("LocalizedStrings", "TFS Url is invalid.");
 }
 
 QString LocalizedStrings::TFSUrl()
 {
-    return getLocalizedString(QStringLiteral("TFS Url"));
+    return QCoreApplication::translate("LocalizedStrings", "TFS Url");
 }
 
 QString LocalizedStrings::TestResults()
 {
-    return getLocalizedString(QStringLiteral("Test Results"));
+    return QCoreApplication::translate("LocalizedStrings", "Test Results");
 }
 
 QString LocalizedStrings::CreateSolutionFolder()
 {
-    return getLocalizedString(QStringLiteral("Create Solution Folder"));
+    return QCoreApplication::translate("LocalizedStrings", "Create Solution Folder");
 }
 
 QString LocalizedStrings::ProjectName()
 {
-    return getLocalizedString(QStringLiteral("Project Name"));
+    return QCoreApplication::translate("LocalizedStrings", "Project Name");
 }
 
 QString LocalizedStrings::ItemName()
 {
-    return getLocalizedString(QStringLiteral("Item Name"));
+    return QCoreApplication::translate("LocalizedStrings", "Item Name");
 }
 
 QString LocalizedStrings::OpenSolution()
 {
-    return getLocalizedString(QStringLiteral("Open Solution"));
+    return QCoreApplication::translate("LocalizedStrings", "Open Solution");
 }
 
 QString LocalizedStrings::NewSolution()
 {
-    return getLocalizedString(QStringLiteral("New Solution"));
+    return QCoreApplication::translate("LocalizedStrings", "New Solution");
 }
 
 QString LocalizedStrings::AddExistingProject()
 {
-    return getLocalizedString(QStringLiteral("Add Existing Project"));
+    return QCoreApplication::translate("LocalizedStrings", "Add Existing Project");
 }
 
 QString LocalizedStrings::AddExistingitem()
 {
-    return getLocalizedString(QStringLiteral("Add Existing Item"));
+    return QCoreApplication::translate("LocalizedStrings", "Add Existing Item");
 }
 
 QString LocalizedStrings::OpenTestDll()
 {
-    return getLocalizedString(QStringLiteral("Open Test dll"));
+    return QCoreApplication::translate("LocalizedStrings", "Open Test dll");
 }
 
 QString LocalizedStrings::SelectTemplate()
 {
-    return getLocalizedString(QStringLiteral("Select Template"));
+    return QCoreApplication::translate("LocalizedStrings", "Select Template");
 }
 
 QString LocalizedStrings::SelectProject()
 {
-    return getLocalizedString(QStringLiteral("Select Project"));
+    return QCoreApplication::translate("LocalizedStrings", "Select Project");
 }
 
 QString LocalizedStrings::SelectAssembly()
 {
-    return getLocalizedString(QStringLiteral("Select Assembly"));
+    return QCoreApplication::translate("LocalizedStrings", "Select Assembly");
 }
 
 QString LocalizedStrings::OpenAssembly()
 {
-    return getLocalizedString(QStringLiteral("Open Assembly"));
+    return QCoreApplication::translate("LocalizedStrings", "Open Assembly");
 }
 
 QString LocalizedStrings::Errors()
 {
-    return getLocalizedString(QStringLiteral("Errors"));
+    return QCoreApplication::translate("LocalizedStrings", "Errors");
 }
 
 QString LocalizedStrings::FirstNameIsInvalid()
 {
-    return getLocalizedString(QStringLiteral("FirstName is invalid."));
+    return QCoreApplication::translate("LocalizedStrings", "FirstName is invalid.");
 }
 
 QString LocalizedStrings::LastNameIsInvalid()
 {
-    return getLocalizedString(QStringLiteral("LastName is invalid."));
+    return QCoreApplication::translate("LocalizedStrings", "LastName is invalid.");
 }
 
 QString LocalizedStrings::LogonNameIsInvalid()
 {
-    return getLocalizedString(QStringLiteral("LogonName is invalid."));
+    return QCoreApplication::translate("LocalizedStrings", "LogonName is invalid.");
 }
 
 QString LocalizedStrings::NewPassword()
 {
-    return getLocalizedString(QStringLiteral("New Password\n"));
+    return QCoreApplication::translate("LocalizedStrings", "New Password\n");
 }
 
 QString LocalizedStrings::RetypePassword()
 {
-    return getLocalizedString(QStringLiteral("Retype Password"));
+    return QCoreApplication::translate("LocalizedStrings", "Retype Password");
 }
 
 QString LocalizedStrings::Machine()
 {
-    return getLocalizedString(QStringLiteral("Machine"));
+    return QCoreApplication::translate("LocalizedStrings", "Machine");
 }
 
 QString LocalizedStrings::Domain()
 {
-    return getLocalizedString(QStringLiteral("Domain"));
+    return QCoreApplication::translate("LocalizedStrings", "Domain");
 }
 
 QString LocalizedStrings::FirstName()
 {
-    return getLocalizedString(QStringLiteral("First Name"));
+    return QCoreApplication::translate("LocalizedStrings", "First Name");
 }
 
 QString LocalizedStrings::LastName()
 {
-    return getLocalizedString(QStringLiteral("Last Name"));
+    return QCoreApplication::translate("LocalizedStrings", "Last Name");
 }
 
 QString LocalizedStrings::LogonName()
 {
-    return getLocalizedString(QStringLiteral("Logon Name"));
+    return QCoreApplication::translate("LocalizedStrings", "Logon Name");
 }
 
 QString LocalizedStrings::AddWorkItem()
 {
-    return getLocalizedString(QStringLiteral("Add WorkItem"));
+    return QCoreApplication::translate("LocalizedStrings", "Add WorkItem");
 }
 
 QString LocalizedStrings::EditWorkItem()
 {
-    return getLocalizedString(QStringLiteral("Edit WorkItem"));
+    return QCoreApplication::translate("LocalizedStrings", "Edit WorkItem");
 }
 
 QString LocalizedStrings::QueryExecutionCompleted()
 {
-    return getLocalizedString(
-        QStringLiteral("Query execution completed. Do you want to see the result?"));
+    return QCoreApplication::translate(
+        "LocalizedStrings", "Query execution completed. Do you want to see the result?");
 }
 
 QString LocalizedStrings::Record()
 {
-    return getLocalizedString(QStringLiteral("Record"));
+    return QCoreApplication::translate("LocalizedStrings", "Record");
 }
 
 QString LocalizedStrings::QueryInvalid()
 {
-    return getLocalizedString(QStringLiteral("Invalid Query"));
+    return QCoreApplication::translate("LocalizedStrings", "Invalid Query");
 }
 
 QString LocalizedStrings::feature()
 {
-    return getLocalizedString(QStringLiteral("feature"));
+    return QCoreApplication::translate("LocalizedStrings", "feature");
 }
 
 QString LocalizedStrings::Table()
 {
-    return getLocalizedString(QStringLiteral("Table"));
+    return QCoreApplication::translate("LocalizedStrings", "Table");
 }
 
 QString LocalizedStrings::Start()
 {
-    return getLocalizedString(QStringLiteral("Start"));
+    return QCoreApplication::translate("LocalizedStrings", "Start");
 }
 
 QString LocalizedStrings::Stop()
 {
-    return getLocalizedString(QStringLiteral("Stop"));
+    return QCoreApplication::translate("LocalizedStrings", "Stop");
 }
 
 QString LocalizedStrings::Result()
 {
-    return getLocalizedString(QStringLiteral("Result"));
+    return QCoreApplication::translate("LocalizedStrings", "Result");
 }
 
 QString LocalizedStrings::BarTheme()
 {
-    return getLocalizedString(QStringLiteral("Bar Theme"));
+    return QCoreApplication::translate("LocalizedStrings", "Bar Theme");
 }
 
 QString LocalizedStrings::AddColumn()
 {
-    return getLocalizedString(QStringLiteral("Add Column"));
+    return QCoreApplication::translate("LocalizedStrings", "Add Column");
 }
 
 QString LocalizedStrings::EditColumn()
 {
-    return getLocalizedString(QStringLiteral("Edit Column"));
+    return QCoreApplication::translate("LocalizedStrings", "Edit Column");
 }
 
 QString LocalizedStrings::AddTable()
 {
-    return getLocalizedString(QStringLiteral("Add Table"));
+    return QCoreApplication::translate("LocalizedStrings", "Add Table");
 }
 
 QString LocalizedStrings::EditTable()
 {
-    return getLocalizedString(QStringLiteral("Edit Table"));
+    return QCoreApplication::translate("LocalizedStrings", "Edit Table");
 }
 
 QString LocalizedStrings::UndoSelectedItem()
 {
-    return getLocalizedString(QStringLiteral("Undo the selected item?"));
+    return QCoreApplication::translate("LocalizedStrings", "Undo the selected item?");
 }
 
 QString LocalizedStrings::Language()
 {
-    return getLocalizedString(QStringLiteral("*Device Language"));
+    return QCoreApplication::translate("LocalizedStrings", "*Device Language");
 }
 
 QString LocalizedStrings::UnlockSelectedItem()
 {
-    return getLocalizedString(QStringLiteral("Unlock the selected item?"));
+    return QCoreApplication::translate("LocalizedStrings", "Unlock the selected item?");
 }
 
 QString LocalizedStrings::Restart()
 {
-    return getLocalizedString(QStringLiteral("Restart"));
+    return QCoreApplication::translate("LocalizedStrings", "Restart");
 }
 
 QString LocalizedStrings::Background()
 {
-    return getLocalizedString(QStringLiteral("Background"));
+    return QCoreApplication::translate("LocalizedStrings", "Background");
 }
 
 QString LocalizedStrings::Gradient()
 {
-    return getLocalizedString(QStringLiteral("Gradient"));
+    return QCoreApplication::translate("LocalizedStrings", "Gradient");
 }
 
 QString LocalizedStrings::Debug()
 {
-    return getLocalizedString(QStringLiteral("Debug"));
+    return QCoreApplication::translate("LocalizedStrings", "Debug");
 }
 
 QString LocalizedStrings::EmailDebugInfo()
 {
-    return getLocalizedString(QStringLiteral("EMail Debug Info"));
+    return QCoreApplication::translate("LocalizedStrings", "EMail Debug Info");
 }
 
 QString LocalizedStrings::CharSetInvalid()
 {
-    return getLocalizedString(QStringLiteral("Charset invalid."));
+    return QCoreApplication::translate("LocalizedStrings", "Charset invalid.");
 }
 
 QString LocalizedStrings::iOS7Style()
 {
-    return QStringLiteral("iOS7 %1").arg(getLocalizedString(QStringLiteral("Style")));
+    return QStringLiteral("iOS7 %1").arg(Style());
 }
 
 QString LocalizedStrings::Error()
 {
-    return getLocalizedString(QStringLiteral("Error"));
+    return QCoreApplication::translate("LocalizedStrings", "Error");
 }
 
 QString LocalizedStrings::Information()
 {
-    return getLocalizedString(QStringLiteral("Information"));
+    return QCoreApplication::translate("LocalizedStrings", "Information");
 }
 
 QString LocalizedStrings::OK()
 {
-    return getLocalizedString(QStringLiteral("Ok"));
+    return QCoreApplication::translate("LocalizedStrings", "Ok");
 }
 
 QString LocalizedStrings::Cancel()
 {
-    return getLocalizedString(QStringLiteral("Cancel"));
+    return QCoreApplication::translate("LocalizedStrings", "Cancel");
 }
 
 QString LocalizedStrings::MailNotConfigured()
 {
-    return getLocalizedString(QStringLiteral("Mail not Configured."));
+    return QCoreApplication::translate("LocalizedStrings", "Mail not Configured.");
 }
 
 QString LocalizedStrings::AttachedCSV()
 {
-    return getLocalizedString(QStringLiteral("Please find the attached csv file."));
+    return QCoreApplication::translate("LocalizedStrings", "Please find the attached csv file.");
 }
 
 QString LocalizedStrings::Delete(const QString &text)
 {
-    return getMessageWithFormat(QStringLiteral("Delete %@?"), {text});
+    return fillFormat(QCoreApplication::translate("LocalizedStrings", "Delete %@?"), { text });
 }
 
 QString LocalizedStrings::NoDrive()
 {
-    return getLocalizedString(QStringLiteral("No Drive selected."));
+    return QCoreApplication::translate("LocalizedStrings", "No Drive selected.");
 }
 
 QString LocalizedStrings::InvalidDirectory()
 {
-    return getLocalizedString(QStringLiteral("Invalid Directory."));
+    return QCoreApplication::translate("LocalizedStrings", "Invalid Directory.");
 }
 
 QString LocalizedStrings::InvalidFileName()
 {
-    return getLocalizedString(QStringLiteral("Invalid File Name."));
+    return QCoreApplication::translate("LocalizedStrings", "Invalid File Name.");
 }
 
 QString LocalizedStrings::FolderExists()
 {
-    return getLocalizedString(QStringLiteral("Folder already exists."));
+    return QCoreApplication::translate("LocalizedStrings", "Folder already exists.");
 }
 
 QString LocalizedStrings::PleaseSelectRow()
 {
-    return getLocalizedString(QStringLiteral("Please select a Row."));
+    return QCoreApplication::translate("LocalizedStrings", "Please select a Row.");
 }
 
 QString LocalizedStrings::DeleteRecord()
 {
-    return getLocalizedString(QStringLiteral("Delete Record?"));
+    return QCoreApplication::translate("LocalizedStrings", "Delete Record?");
 }
 
 QString LocalizedStrings::Confirmation()
 {
-    return getLocalizedString(QStringLiteral("Confirmation"));
+    return QCoreApplication::translate("LocalizedStrings", "Confirmation");
 }
 
 QString LocalizedStrings::NoDataEmail()
 {
-    return getLocalizedString(QStringLiteral("No data to Email."));
+    return QCoreApplication::translate("LocalizedStrings", "No data to Email.");
 }
 
 QString LocalizedStrings::New()
 {
-    return getLocalizedString(QStringLiteral("New"));
+    return QCoreApplication::translate("LocalizedStrings", "New");
 }
 
 QString LocalizedStrings::Close()
 {
-    return getLocalizedString(QStringLiteral("Close"));
+    return QCoreApplication::translate("LocalizedStrings", "Close");
 }
 
 QString LocalizedStrings::None()
 {
-    return getLocalizedString(QStringLiteral("None"));
+    return QCoreApplication::translate("LocalizedStrings", "None");
 }
 
 QString LocalizedStrings::InvalidName()
 {
-    return getLocalizedString(QStringLiteral("Invalid Name."));
+    return QCoreApplication::translate("LocalizedStrings", "Invalid Name.");
 }
 
 QString LocalizedStrings::Operator()
 {
-    return getLocalizedString(QStringLiteral("Operator"));
+    return QCoreApplication::translate("LocalizedStrings", "Operator");
 }
 
 QString LocalizedStrings::Column()
 {
-    return getLocalizedString(QStringLiteral("Column"));
+    return QCoreApplication::translate("LocalizedStrings", "Column");
 }
 
 QString LocalizedStrings::Value()
 {
-    return getLocalizedString(QStringLiteral("Value"));
+    return QCoreApplication::translate("LocalizedStrings", "Value");
 }
 
 QString LocalizedStrings::Open()
 {
-    return getLocalizedString(QStringLiteral("Open"));
+    return QCoreApplication::translate("LocalizedStrings", "Open");
 }
 
 QString LocalizedStrings::Save()
 {
-    return getLocalizedString(QStringLiteral("Save"));
+    return QCoreApplication::translate("LocalizedStrings", "Save");
 }
 
 QString LocalizedStrings::Ascending()
 {
-    return getLocalizedString(QStringLiteral("Ascending"));
+    return QCoreApplication::translate("LocalizedStrings", "Ascending");
 }
 
 QString LocalizedStrings::Descending()
 {
-    return getLocalizedString(QStringLiteral("Descending"));
+    return QCoreApplication::translate("LocalizedStrings", "Descending");
 }
 
 QString LocalizedStrings::First()
 {
-    return getLocalizedString(QStringLiteral("First"));
+    return QCoreApplication::translate("LocalizedStrings", "First");
 }
 
 QString LocalizedStrings::Last()
 {
-    return getLocalizedString(QStringLiteral("Last"));
+    return QCoreApplication::translate("LocalizedStrings", "Last");
 }
 
 QString LocalizedStrings::Next()
 {
-    return getLocalizedString(QStringLiteral("Next"));
+    return QCoreApplication::translate("LocalizedStrings", "Next");
 }
 
 QString LocalizedStrings::Previous()
 {
-    return getLocalizedString(QStringLiteral("Previous"));
+    return QCoreApplication::translate("LocalizedStrings", "Previous");
 }
 
 QString LocalizedStrings::EqualTo()
 {
-    return getLocalizedString(QStringLiteral("Equal To"));
+    return QCoreApplication::translate("LocalizedStrings", "Equal To");
 }
 
 QString LocalizedStrings::NotEqualTo()
 {
-    return getLocalizedString(QStringLiteral("Not Equal To"));
+    return QCoreApplication::translate("LocalizedStrings", "Not Equal To");
 }
 
 QString LocalizedStrings::GreaterThan()
 {
-    return getLocalizedString(QStringLiteral("Greater Than"));
+    return QCoreApplication::translate("LocalizedStrings", "Greater Than");
 }
 
 QString LocalizedStrings::GreaterThanOrEqualTo()
 {
-    return getLocalizedString(QStringLiteral("Greater Than or Equal To"));
+    return QCoreApplication::translate("LocalizedStrings", "Greater Than or Equal To");
 }
 
 QString LocalizedStrings::LessThan()
 {
-    return getLocalizedString(QStringLiteral("Less Than"));
+    return QCoreApplication::translate("LocalizedStrings", "Less Than");
 }
 
 QString LocalizedStrings::LessThanOrEqualTo()
 {
-    return getLocalizedString(QStringLiteral("Less Than or Equal To"));
+    return QCoreApplication::translate("LocalizedStrings", "Less Than or Equal To");
 }
 
 QString LocalizedStrings::Contains()
 {
-    return getLocalizedString(QStringLiteral("Contains"));
+    return QCoreApplication::translate("LocalizedStrings", "Contains");
 }
 
 QString LocalizedStrings::NotContains()
 {
-    return getLocalizedString(QStringLiteral("Not Contains"));
+    return QCoreApplication::translate("LocalizedStrings", "Not Contains");
 }
 
 QString LocalizedStrings::And()
 {
-    return getLocalizedString(QStringLiteral("And"));
+    return QCoreApplication::translate("LocalizedStrings", "And");
 }
 
 QString LocalizedStrings::Or()
 {
-    return getLocalizedString(QStringLiteral("Or"));
+    return QCoreApplication::translate("LocalizedStrings", "Or");
 }
 
 QString LocalizedStrings::Sort()
 {
-    return getLocalizedString(QStringLiteral("Sort"));
+    return QCoreApplication::translate("LocalizedStrings", "Sort");
 }
 
 QString LocalizedStrings::Filter()
 {
-    return getLocalizedString(QStringLiteral("Filter"));
+    return QCoreApplication::translate("LocalizedStrings", "Filter");
 }
 
 QString LocalizedStrings::Add()
 {
-    return getLocalizedString(QStringLiteral("Add"));
+    return QCoreApplication::translate("LocalizedStrings", "Add");
 }
 
 QString LocalizedStrings::Edit()
 {
-    return getLocalizedString(QStringLiteral("Edit"));
+    return QCoreApplication::translate("LocalizedStrings", "Edit");
 }
 
 QString LocalizedStrings::Delete()
 {
-    return getLocalizedString(QStringLiteral("Delete"));
+    return QCoreApplication::translate("LocalizedStrings", "Delete");
 }
 
 QString LocalizedStrings::Detail()
 {
-    return getLocalizedString(QStringLiteral("Detail"));
+    return QCoreApplication::translate("LocalizedStrings", "Detail");
 }
 
 QString LocalizedStrings::CreateFolder()
 {
-    return getLocalizedString(QStringLiteral("Create Folder"));
+    return QCoreApplication::translate("LocalizedStrings", "Create Folder");
 }
 
 QString LocalizedStrings::Name()
 {
-    return getLocalizedString(QStringLiteral("Name"));
+    return QCoreApplication::translate("LocalizedStrings", "Name");
 }
 
 QString LocalizedStrings::Server()
 {
-    return getLocalizedString(QStringLiteral("Server"));
+    return QCoreApplication::translate("LocalizedStrings", "Server");
 }
 
 QString LocalizedStrings::Port()
 {
-    return getLocalizedString(QStringLiteral("Port"));
+    return QCoreApplication::translate("LocalizedStrings", "Port");
 }
 
 QString LocalizedStrings::User()
 {
-    return getLocalizedString(QStringLiteral("User"));
+    return QCoreApplication::translate("LocalizedStrings", "User");
 }
 
 QString LocalizedStrings::LoginInfo()
 {
-    return getLocalizedString(QStringLiteral("Login Info"));
+    return QCoreApplication::translate("LocalizedStrings", "Login Info");
 }
 
 QString LocalizedStrings::Password()
 {
-    return getLocalizedString(QStringLiteral("Password"));
+    return QCoreApplication::translate("LocalizedStrings", "Password");
 }
 
 QString LocalizedStrings::SortColumns()
 {
-    return getLocalizedString(QStringLiteral("Sort Columns"));
+    return QCoreApplication::translate("LocalizedStrings", "Sort Columns");
 }
 
 QString LocalizedStrings::LatestBridgeServer()
 {
-    return getLocalizedString(
-        QStringLiteral("Make sure you have the latest Ostrada Bridge Server running."));
+    return QCoreApplication::translate(
+        "LocalizedStrings", "Make sure you have the latest Ostrada Bridge Server running.");
 }
 
 QString LocalizedStrings::FolderCreated()
 {
-    return getLocalizedString(QStringLiteral("Folder Created."));
+    return QCoreApplication::translate("LocalizedStrings", "Folder Created.");
 }
 
 QString LocalizedStrings::InvalidData()
 {
-    return getLocalizedString(QStringLiteral("Please enter valid data."));
+    return QCoreApplication::translate("LocalizedStrings", "Please enter valid data.");
 }
 
 QString LocalizedStrings::Order()
 {
-    return getLocalizedString(QStringLiteral("Order"));
+    return QCoreApplication::translate("LocalizedStrings", "Order");
 }
 
 QString LocalizedStrings::Search()
 {
-    return getLocalizedString(QStringLiteral("Search"));
+    return QCoreApplication::translate("LocalizedStrings", "Search");
 }
 
 QString LocalizedStrings::DataHasChanged()
 {
-    return getLocalizedString(QStringLiteral("Data has been changed or deleted by Sync."));
+    return QCoreApplication::translate(
+        "LocalizedStrings", "Data has been changed or deleted by Sync.");
 }
 
 QString LocalizedStrings::SaveSuccess()
 {
-    return getLocalizedString(QStringLiteral("Successfully Saved."));
+    return QCoreApplication::translate("LocalizedStrings", "Successfully Saved.");
 }
 
 QString LocalizedStrings::Backup()
 {
-    return getLocalizedString(QStringLiteral("Backup"));
+    return QCoreApplication::translate("LocalizedStrings", "Backup");
 }
 
 QString LocalizedStrings::OperationFailed()
 {
-    return getLocalizedString(QStringLiteral("Operation Failed"));
+    return QCoreApplication::translate("LocalizedStrings", "Operation Failed");
 }
 
 QString LocalizedStrings::Yours()
 {
-    return getLocalizedString(QStringLiteral("Yours"));
+    return QCoreApplication::translate("LocalizedStrings", "Yours");
 }
 
 QString LocalizedStrings::FileBrowser()
 {
-    return getLocalizedString(QStringLiteral("File Browser"));
+    return QCoreApplication::translate("LocalizedStrings", "File Browser");
 }
 
 QString LocalizedStrings::ImportCSV()
 {
-    return getLocalizedString(QStringLiteral("Import CSV"));
+    return QCoreApplication::translate("LocalizedStrings", "Import CSV");
 }
 
 QString LocalizedStrings::TilesTheme()
 {
-    return getLocalizedString(QStringLiteral("Tiles Theme"));
+    return QCoreApplication::translate("LocalizedStrings", "Tiles Theme");
 }
 
 QString LocalizedStrings::Reminder()
 {
-    return getLocalizedString(QStringLiteral("Reminder"));
+    return QCoreApplication::translate("LocalizedStrings", "Reminder");
 }
 
 QString LocalizedStrings::Once()
 {
-    return getLocalizedString(QStringLiteral("Once"));
+    return QCoreApplication::translate("LocalizedStrings", "Once");
 }
 
 QString LocalizedStrings::Weekly()
 {
-    return getLocalizedString(QStringLiteral("Weekly"));
+    return QCoreApplication::translate("LocalizedStrings", "Weekly");
 }
 
 QString LocalizedStrings::ResetReminders()
 {
-    return getLocalizedString(QStringLiteral("Reset Reminders"));
+    return QCoreApplication::translate("LocalizedStrings", "Reset Reminders");
 }
 
 QString LocalizedStrings::Date()
 {
-    return getLocalizedString(QStringLiteral("Date"));
+    return QCoreApplication::translate("LocalizedStrings", "Date");
 }
 
 QString LocalizedStrings::Reminders()
 {
-    return getLocalizedString(QStringLiteral("Reminders"));
+    return QCoreApplication::translate("LocalizedStrings", "Reminders");
 }
 
 QString LocalizedStrings::Notifications()
 {
-    return getLocalizedString(QStringLiteral("Notifications"));
+    return QCoreApplication::translate("LocalizedStrings", "Notifications");
 }
 
 QString LocalizedStrings::FileAlreadyExists()
 {
-    return getLocalizedString(QStringLiteral("File already exists."));
+    return QCoreApplication::translate("LocalizedStrings", "File already exists.");
 }
 
 QString LocalizedStrings::List()
 {
-    return getLocalizedString(QStringLiteral("List"));
+    return QCoreApplication::translate("LocalizedStrings", "List");
 }
 
 QString LocalizedStrings::Local()
 {
-    return getLocalizedString(QStringLiteral("Local"));
+    return QCoreApplication::translate("LocalizedStrings", "Local");
 }
 
 QString LocalizedStrings::Online()
 {
-    return getLocalizedString(QStringLiteral("Online"));
+    return QCoreApplication::translate("LocalizedStrings", "Online");
 }
 
 QString LocalizedStrings::MailCSV()
 {
-    return getLocalizedString(QStringLiteral("Mail CSV"));
+    return QCoreApplication::translate("LocalizedStrings", "Mail CSV");
 }
 
 QString LocalizedStrings::MailPDF()
 {
-    return getLocalizedString(QStringLiteral("Mail PDF"));
+    return QCoreApplication::translate("LocalizedStrings", "Mail PDF");
 }
 
 QString LocalizedStrings::MailXLS()
 {
-    return getLocalizedString(QStringLiteral("Mail XLS"));
+    return QCoreApplication::translate("LocalizedStrings", "Mail XLS");
 }
 
 QString LocalizedStrings::SaveCSV()
 {
-    return getLocalizedString(QStringLiteral("Save CSV"));
+    return QCoreApplication::translate("LocalizedStrings", "Save CSV");
 }
 
 QString LocalizedStrings::SavePDF()
 {
-    return getLocalizedString(QStringLiteral("Save PDF"));
+    return QCoreApplication::translate("LocalizedStrings", "Save PDF");
 }
 
 QString LocalizedStrings::SaveXLS()
 {
-    return getLocalizedString(QStringLiteral("Save XLS"));
+    return QCoreApplication::translate("LocalizedStrings", "Save XLS");
 }
 
 QString LocalizedStrings::Options()
 {
-    return getLocalizedString(QStringLiteral("Options"));
+    return QCoreApplication::translate("LocalizedStrings", "Options");
+}
+
+QString LocalizedStrings::UnhandledException()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Unhandled exception");
+}
+
+QString LocalizedStrings::SignalRaised(const QString &signal)
+{
+    return QCoreApplication::translate("LocalizedStrings", "Signal %d was raised.")
+        .replace(QStringLiteral("%d"), signal);
+}
+
+QString LocalizedStrings::CrashReportMessage(const QString &reason, const QString &details)
+{
+    return QCoreApplication::translate("LocalizedStrings",
+        "The application ended unexpectedly when it last ran.\n\n"
+        "Debug details follow:\n%1\n%2")
+        .arg(reason, details);
+}
+
+QString LocalizedStrings::Continue()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Continue");
+}
+
+QString LocalizedStrings::DebugInfo()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Debug Info");
+}
+
+QString LocalizedStrings::UnknownSegue(const QString &segue)
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The screen cannot be opened: the segue \"%1\" is not known.")
+        .arg(segue);
+}
+
+QString LocalizedStrings::NoNavigationStack(const QString &segue)
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The screen cannot be opened: \"%1\" has no navigation stack.")
+        .arg(segue);
+}
+
+QString LocalizedStrings::UnknownScene(const QString &scene)
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The screen cannot be opened: the scene \"%1\" is not known.")
+        .arg(scene);
+}
+
+QString LocalizedStrings::DataControllerNotMade(const QString &screen, const QString &className)
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The screen \"%1\" names a data controller that cannot be made: %2.")
+        .arg(screen, className);
+}
+
+QString LocalizedStrings::RequestNotBuilt(
+    const QString &screen, const QString &className, const QString &operation)
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The screen \"%1\" cannot build its request: %2 does not answer %3.")
+        .arg(screen, className, operation);
+}
+
+QString LocalizedStrings::FormNotShown(const QString &className)
+{
+    return QCoreApplication::translate("LocalizedStrings", "The form %1 cannot be shown.")
+        .arg(className);
+}
+
+QString LocalizedStrings::FormOutsideNavigation()
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The form cannot be shown outside a navigation stack.");
+}
+
+QString LocalizedStrings::ReplyNotJSON(const QString &problem, qint64 offset)
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The reply is not valid JSON (%1 at offset %2).")
+        .arg(problem, QString::number(offset));
+}
+
+QString LocalizedStrings::ReplyNotObject()
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The bridge's reply is not a JSON object.");
+}
+
+QString LocalizedStrings::ReplyNotReadable(const QString &problem)
+{
+    return QCoreApplication::translate("LocalizedStrings", "The bridge reply cannot be read: %1.")
+        .arg(problem);
+}
+
+QString LocalizedStrings::UnexpectedStatusCode(const QString &expected, int status)
+{
+    return QCoreApplication::translate("LocalizedStrings", "Expected status code in (%1), got %2")
+        .arg(expected, QString::number(status));
+}
+
+QString LocalizedStrings::UnexpectedContentType(
+    const QString &expected, const QString &contentType)
+{
+    return QCoreApplication::translate("LocalizedStrings", "Expected content type %1, got %2")
+        .arg(expected, contentType);
+}
+
+QString LocalizedStrings::RequestTimedOut()
+{
+    return QCoreApplication::translate("LocalizedStrings", "The request timed out.");
+}
+
+QString LocalizedStrings::SynchronousCallOnMainThread()
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "A synchronous bridge call cannot be made on the main thread.");
+}
+
+QString LocalizedStrings::StoreNotAvailable()
+{
+    return QCoreApplication::translate("LocalizedStrings", "The data store is not available.");
+}
+
+QString LocalizedStrings::StoreNotOpened(const QString &file, const QString &problem)
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The data store \"%1\" could not be opened: %2")
+        .arg(file, problem);
+}
+
+QString LocalizedStrings::ReadingFailed(const QString &entity)
+{
+    return QCoreApplication::translate("LocalizedStrings", "Reading %1 failed").arg(entity);
+}
+
+QString LocalizedStrings::RecordNotSaved(const QString &entity, const QString &problem)
+{
+    return QCoreApplication::translate("LocalizedStrings", "%1 could not be saved: %2")
+        .arg(entity, problem);
+}
+
+QString LocalizedStrings::SavingFailed()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Saving failed");
+}
+
+QString LocalizedStrings::NotRecordList(const QString &problem)
+{
+    return QCoreApplication::translate("LocalizedStrings", "The data is not a list of records: %1")
+        .arg(problem);
+}
+
+QString LocalizedStrings::GuidWrongFormat(const QString &text)
+{
+    return fillFormat(
+        QCoreApplication::translate("LocalizedStrings", "The string %@ is not a value guid"),
+        { text });
 }

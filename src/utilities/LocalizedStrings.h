@@ -224,4 +224,34 @@ public:
     static QString SavePDF();
     static QString SaveXLS();
     static QString Options();
+
+    // Texts of the crash report, the screen flow, the bridge client and the
+    // store. "%1"-style formats are filled in the order of the arguments.
+    static QString UnhandledException();
+    static QString SignalRaised(const QString &signal);
+    static QString CrashReportMessage(const QString &reason, const QString &details);
+    static QString Continue();
+    static QString DebugInfo();
+    static QString UnknownSegue(const QString &segue);
+    static QString NoNavigationStack(const QString &segue);
+    static QString UnknownScene(const QString &scene);
+    static QString DataControllerNotMade(const QString &screen, const QString &className);
+    static QString RequestNotBuilt(
+        const QString &screen, const QString &className, const QString &operation);
+    static QString FormNotShown(const QString &className);
+    static QString FormOutsideNavigation();
+    static QString ReplyNotJSON(const QString &problem, qint64 offset);
+    static QString ReplyNotObject();
+    static QString ReplyNotReadable(const QString &problem);
+    static QString UnexpectedStatusCode(const QString &expected, int status);
+    static QString UnexpectedContentType(const QString &expected, const QString &contentType);
+    static QString RequestTimedOut();
+    static QString SynchronousCallOnMainThread();
+    static QString StoreNotAvailable();
+    static QString StoreNotOpened(const QString &file, const QString &problem);
+    static QString ReadingFailed(const QString &entity);
+    static QString RecordNotSaved(const QString &entity, const QString &problem);
+    static QString SavingFailed();
+    static QString NotRecordList(const QString &problem);
+    static QString GuidWrongFormat(const QString &text);
 };

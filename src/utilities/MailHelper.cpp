@@ -88,8 +88,7 @@ bool MailHelper::sendEmailToWithFile(const QString &recipient, const QString &su
         return false;
     }
     const Attachment attachment{file.readAll(), mime, QStringLiteral("debug.log")};
-    return compose(recipient, subject, QStringLiteral("Debug Info"), &attachment,
-                   viewController);
+    return compose(recipient, subject, LocalizedStrings::DebugInfo(), &attachment, viewController);
 }
 
 bool MailHelper::sendEmailToWithFile(const QString &recipient, const QString &subject,

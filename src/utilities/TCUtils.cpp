@@ -7,6 +7,7 @@
 #include <unicode/datefmt.h>
 #include <unicode/smpdtfmt.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -88,7 +89,12 @@ double TCUtils::ConvertToUnixTime(const QDateTime &date)
 
 QDateTime TCUtils::ConvertFromUnixTime(double seconds)
 {
-    return QDateTime::fromMSecsSinceEpoch(qRound64(seconds * 1000.0));
+    // Milliseconds must fit in 64 bits (about 292 million years either way);
+    // converting a number outside that range, or NaN, is undefined.
+    const double msecs = std::round(seconds * 1000.0);
+    if (!(msecs >= -0x1p63 && msecs < 0x1p63))
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(qint64(msecs));
 }
 
 QString TCUtils::FormatDate(const QDateTime &date, const QString &format)

@@ -25,6 +25,7 @@ public:
     static QDateTime TC_dateByAddingCalendarUnits(const QDateTime &date, int unit, int amount);
     // Seconds since 1970-01-01 UTC, with fraction.
     static double ConvertToUnixTime(const QDateTime &date);
+    // Invalid for NaN, infinities and times too far off for a QDateTime.
     static QDateTime ConvertFromUnixTime(double seconds);
     // The date written with a new formatter of the (Unicode date) pattern.
     static QString FormatDate(const QDateTime &date, const QString &format);

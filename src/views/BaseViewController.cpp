@@ -11,17 +11,31 @@
 #include "screens/ScreenData.h"
 #include "utilities/DeviceHelper.h"
 #include "utilities/ExceptionGuard.h"
+#include "utilities/LocalizedStrings.h"
 #include "utilities/MessageHelper.h"
 #include "views/NavigationController.h"
+#include "views/OverlayViewController.h"
 #include "views/ProgressOverlay.h"
+#include "views/QuickDetailViewController.h"
+#include "views/SimplePopupViewController.h"
 #include "views/ToolBar.h"
+#include "views/VyxPopoverController.h"
+#include "views/ZuvKeyboardControls.h"
+#include "views/forms/FormBinding.h"
 
+#include <QApplication>
+#include <QFutureWatcher>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QWidget>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
 
 namespace {
 
@@ -39,6 +53,8 @@ BaseViewController::BaseViewController(QObject *parent)
 
 BaseViewController::~BaseViewController()
 {
+    if (m_keyboardControls)
+        m_keyboardControls->clearTextFields();
     // The toolbars' buttons point at the data controller: they go first.
     m_toptoolBar.reset();
     m_toolBar.reset();
@@ -99,9 +115,8 @@ void BaseViewController::initProperties()
         if (!controller) {
             delete instance;
             throw Exception(QStringLiteral("ScreenException"),
-                QStringLiteral("The screen \"%1\" names a data controller that "
-                               "cannot be made: %2.")
-                    .arg(record->id(), QString::fromLatin1(type->className())));
+                LocalizedStrings::DataControllerNotMade(
+                    record->id(), QString::fromLatin1(type->className())));
         }
         m_dataController.reset(controller);
         m_dataController->setViewController(this);
@@ -132,6 +147,19 @@ void BaseViewController::setBackGround()
 void BaseViewController::viewDidLoad()
 {
     guarded([&] { OrietnationViewController::viewDidLoad(); });
+    // Stands in for the text fields' delegate: a field of this screen that
+    // takes the keyboard has begun editing.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (!now || !isViewLoaded() || !view()->isAncestorOf(now))
+            return;
+        guarded([&] {
+            if (auto *field = qobject_cast<QLineEdit *>(now))
+                textFieldDidBeginEditing(field);
+            else if (ZuvKeyboardControls::isTextView(now))
+                textViewDidBeginEditing(now);
+        });
+    });
+    guarded([&] { reloadKeyboardControls(); });
 }
 
 void BaseViewController::viewWillAppear(bool animated)
@@ -182,14 +210,12 @@ void BaseViewController::refreshView()
 
 void BaseViewController::requestStarted(const std::shared_ptr<BridgeRequest> &)
 {
-    QMetaObject::invokeMethod(
-        this, [this] { startHud(); }, Qt::QueuedConnection);
+    runHook([this] { startHud(); });
 }
 
 void BaseViewController::requestCompleted(const std::shared_ptr<BridgeResponse> &response)
 {
-    QMetaObject::invokeMethod(
-        this, [this, response] { guarded([&] { completeHud(response); }); }, Qt::QueuedConnection);
+    runHook([this, response] { guarded([&] { completeHud(response); }); });
 }
 
 void BaseViewController::showHud()
@@ -204,13 +230,30 @@ void BaseViewController::hideHud()
 
 void BaseViewController::forceHideHud()
 {
+    runHook([this] {
+        if (m_hudCount == 0)
+            return;
+        m_hudCount = 1;
+        guarded([&] { completeHud(nullptr); });
+    });
+}
+
+void BaseViewController::runHook(const std::function<void()> &work)
+{
+    // On the main thread, with nothing queued before it, the work is done at
+    // once: the bridge client calls requestCompleted just before the
+    // response handler, so the bars are free again by the time the handler
+    // shows the rows. From other threads it is queued, in order.
+    if (QThread::currentThread() == thread() && m_queuedHooks.loadAcquire() == 0) {
+        work();
+        return;
+    }
+    m_queuedHooks.ref();
     QMetaObject::invokeMethod(
         this,
-        [this] {
-            if (m_hudCount == 0)
-                return;
-            m_hudCount = 1;
-            guarded([&] { completeHud(nullptr); });
+        [this, work] {
+            m_queuedHooks.deref();
+            work();
         },
         Qt::QueuedConnection);
 }
@@ -258,36 +301,149 @@ void BaseViewController::ShowDetail(
 }
 
 void BaseViewController::ShowDetail(
-    const QVariant &data, const QMetaObject *detailType, const QString &title, bool)
+    const QVariant &data, const QMetaObject *detailType, const QString &title, bool push)
 {
     guarded([&] {
-        if (!detailType)
-            return;
-        std::unique_ptr<QObject> instance(detailType->newInstance(Q_ARG(QObject *, nullptr)));
-        auto *form = qobject_cast<ViewController *>(instance.get());
-        if (!form) {
+        if (!detailType) {
             throw Exception(QStringLiteral("FormException"),
-                QStringLiteral("The form %1 cannot be shown.")
-                    .arg(QString::fromLatin1(detailType->className())));
+                LocalizedStrings::FormNotShown(LocalizedStrings::Detail()));
         }
-        if (auto *screenForm = qobject_cast<BaseViewController *>(form))
-            screenForm->setCallingViewController(this);
-        if (!title.isEmpty())
-            form->setTitle(title);
-        if (m_dataController)
-            m_dataController->setLastDetailViewController(form);
-        if (data.isValid())
-            QMetaObject::invokeMethod(
-                form, "loadData", Qt::DirectConnection, Q_ARG(QVariant, data));
-        NavigationController *navigation = navigationController();
-        if (!navigation)
-            throw Exception(QStringLiteral("FormException"),
-                QStringLiteral("The form cannot be shown outside a navigation stack."));
-        instance.release();
-        // Popovers come with the popover layer; until then forms are pushed
-        // on every device.
-        navigation->push(form, true);
+        struct Built
+        {
+            std::shared_ptr<FormRoot> root;
+            std::exception_ptr failure;
+        };
+        // The definition may make synchronous bridge calls: off the GUI
+        // thread, touching nothing of this screen.
+        QFuture<Built> future = QtConcurrent::run([detailType, title] {
+            Built built;
+            try {
+                built.root = QuickDetailViewController::buildRoot(detailType, title);
+            } catch (...) {
+                built.failure = std::current_exception();
+            }
+            return built;
+        });
+        const QVariant row = FormBinding::normalized(data);
+        const QPointer<QObject> rowObject = FormBinding::objectOf(row);
+        const QString className = QString::fromLatin1(detailType->className());
+        // Owned by this screen: closing the screen drops the continuation.
+        auto *watcher = new QFutureWatcher<Built>(this);
+        connect(watcher, &QFutureWatcher<Built>::finished, this,
+            [this, watcher, row, rowObject, className, push] {
+                watcher->deleteLater();
+                const Built built = watcher->result();
+                guarded([&] {
+                    if (built.failure)
+                        std::rethrow_exception(built.failure);
+                    NavigationController *navigation = navigationController();
+                    // Closed or covered while the definition was built, or
+                    // the record went away: the form has nowhere to go.
+                    if (!navigation || navigation->topViewController() != this
+                        || (FormBinding::objectOf(row) && !rowObject))
+                        return;
+                    if (!built.root) {
+                        throw Exception(QStringLiteral("FormException"),
+                            LocalizedStrings::FormNotShown(className));
+                    }
+                    presentDetail(built.root, row, push);
+                });
+            });
+        watcher->setFuture(future);
     });
+}
+
+void BaseViewController::presentDetail(
+    const std::shared_ptr<FormRoot> &root, const QVariant &data, bool push)
+{
+    std::unique_ptr<QuickDetailViewController> form(
+        QuickDetailViewController::controllerForRoot(root));
+    form->setParent(this);
+    form->setCallingViewController(this);
+    if (m_dataController)
+        m_dataController->setLastDetailViewController(form.get());
+    if (data.isValid())
+        form->loadData(data);
+    if (DeviceHelper::isIPHONE() || push) {
+        form->setShownInPopover(false);
+        navigationController()->push(form.release(), true);
+        return;
+    }
+    form->setShownInPopover(true);
+    QuickDetailViewController *shown = form.release();
+    showPopupController(shown, shown->popupContentSize(), 16, nullptr, true);
+}
+
+void BaseViewController::showPopupController(ViewController *content, const QSizeF &contentSize,
+    int arrowDirection, QWidget *fromView, bool doneButton, int tint, bool border)
+{
+    dismissPopup();
+    auto *popover = new VyxPopoverController(content, this, doneButton, this);
+    m_popupController = popover;
+    popover->setBorder(border);
+    popover->setContentSize(contentSize);
+    popover->setArrowDirection(arrowDirection);
+    popover->setTint(tint);
+    if (fromView) {
+        popover->presentPopoverFromView(fromView);
+        return;
+    }
+    QWidget *root = OverlayViewController::rootView();
+    double x = root ? root->width() / 2.0 : 0;
+    if (root && isViewLoaded() && view()->window() == root->window()) {
+        QWidget *window = root->window();
+        x = root->mapFrom(window, view()->mapTo(window, view()->rect().center())).x();
+    }
+    popover->presentPopoverFromPoint(QPointF(x, 20));
+}
+
+void BaseViewController::showSimplePopupcontroller(
+    ViewController *content, const QSizeF &contentSize, const QPointF &fromPoint, bool withBorder)
+{
+    // The popup held so far would stay on screen out of reach of
+    // dismissPopup: it goes first.
+    if (SimplePopupViewController *earlier = m_simplepopupController) {
+        m_simplepopupController = nullptr;
+        earlier->dismissPopover();
+    }
+    auto *popup = new SimplePopupViewController(content, contentSize, withBorder, this);
+    popup->setDelegate(this);
+    m_simplepopupController = popup;
+    popup->presentPopoverFromPoint(fromPoint);
+}
+
+void BaseViewController::dismissPopup()
+{
+    if (VyxPopoverController *popover = m_popupController) {
+        m_popupController = nullptr;
+        popover->dismissPopoverAnimated(true);
+    }
+    if (SimplePopupViewController *popup = m_simplepopupController) {
+        m_simplepopupController = nullptr;
+        popup->dismissPopoverAnimated(true);
+    }
+}
+
+VyxPopoverController *BaseViewController::popupController() const
+{
+    return m_popupController;
+}
+
+SimplePopupViewController *BaseViewController::simplepopupController() const
+{
+    return m_simplepopupController;
+}
+
+void BaseViewController::popoverControllerDidDismissPopover(VyxPopoverController *popover)
+{
+    if (popover == m_popupController)
+        m_popupController = nullptr;
+}
+
+void BaseViewController::SimplePopoverControllerDidDismissPopover(SimplePopupViewController *popup)
+{
+    if (popup == m_simplepopupController)
+        m_simplepopupController = nullptr;
 }
 
 void BaseViewController::prepareForSegue(const QString &, ViewController *destination, QObject *)
@@ -355,6 +511,54 @@ bool BaseViewController::isButtonInTopBar(const QWidget *button) const
 {
     NavigationController *navigation = navigationController();
     return navigation && button && navigation->navigationBar()->isAncestorOf(button);
+}
+
+QList<QWidget *> BaseViewController::getTextFields()
+{
+    return {};
+}
+
+ZuvKeyboardControls *BaseViewController::keyboardControls() const
+{
+    return m_keyboardControls;
+}
+
+void BaseViewController::reloadKeyboardControls()
+{
+    const QList<QWidget *> fields = getTextFields();
+    if (!m_keyboardControls) {
+        if (fields.isEmpty() || !isViewLoaded())
+            return;
+        m_keyboardControls = new ZuvKeyboardControls(view());
+        m_keyboardControls->setDelegate(this);
+    }
+    m_keyboardControls->setTextFields(fields);
+    m_keyboardControls->reloadTextFields();
+}
+
+void BaseViewController::textFieldDidBeginEditing(QLineEdit *textField)
+{
+    if (m_keyboardControls && m_keyboardControls->textFields().contains(textField))
+        m_keyboardControls->setActiveTextField(textField);
+}
+
+void BaseViewController::textViewDidBeginEditing(QWidget *textView)
+{
+    if (m_keyboardControls && m_keyboardControls->textFields().contains(textView))
+        m_keyboardControls->setActiveTextField(textView);
+}
+
+void BaseViewController::keyboardControlsDonePressed(ZuvKeyboardControls *controls)
+{
+    if (QWidget *field = controls ? controls->activeTextField() : nullptr)
+        field->clearFocus();
+}
+
+void BaseViewController::keyboardControlsPreviousNextPressed(
+    ZuvKeyboardControls *, int, QWidget *field)
+{
+    if (field)
+        field->setFocus(Qt::TabFocusReason);
 }
 
 ProgressOverlay *BaseViewController::HUD() const

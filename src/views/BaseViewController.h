@@ -2,33 +2,52 @@
 
 #include "bridge/BridgeCallerProtocol.h"
 #include "views/OrietnationViewController.h"
+#include "views/SimplePopoverControllerDelegate.h"
+#include "views/VyxPopoverControllerDelegate.h"
+#include "views/ZuvKeyboardControlsDelegate.h"
 
+#include <QAtomicInt>
 #include <QPointer>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class BaseDataController;
+class FormRoot;
 class Parent;
 class ProgressOverlay;
+class QLineEdit;
 class QWidget;
 class ScreenData;
+class SimplePopupViewController;
 class ToolBar;
+class VyxPopoverController;
+class ZuvKeyboardControls;
 struct QMetaObject;
 
 // Turns a screen definition into a working screen: makes the data
 // controller the definition names and the toolbars of its button sets,
 // shows a counted progress overlay while bridge calls run on the screen's
 // behalf and turns a failed transport into an "Error" alert, opens detail
-// forms, prepares the generic segue to a child screen (a new navigation node
-// and the child's definition) and pops back to an ancestor screen. Every
+// forms, shows popovers and popups (at most one arrow popover at a time),
+// prepares the generic segue to a child screen (a new navigation node and
+// the child's definition) and pops back to an ancestor screen; the keyboard
+// bar walks its text fields while one of them is edited. Every
 // entry point from the user interface is guarded: an exception shows its
 // alert and the screen stays as far as it got.
 //
-// Owns its definition, its navigation node, its data controller and its
-// toolbars; the calling controller is not owned. The bridge hooks may be
-// called from any thread; everything else is main thread only.
-class BaseViewController : public OrietnationViewController, public BridgeCallerProtocol
+// Owns its definition, its navigation node, its data controller, its
+// toolbars and the popover and popup it shows (each deletes itself once
+// closed, and the screen forgets it); the calling controller is not owned.
+// The bridge hooks may be called from any thread (their work is done on the
+// main thread, in the order of the calls); everything else is main thread
+// only.
+class BaseViewController : public OrietnationViewController,
+                           public BridgeCallerProtocol,
+                           public VyxPopoverControllerDelegate,
+                           public SimplePopoverControllerDelegate,
+                           public ZuvKeyboardControlsDelegate
 {
     Q_OBJECT
 public:
@@ -63,7 +82,8 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
-    // --- bridge-call hooks: queued to the main thread, in order
+    // --- bridge-call hooks: done at once on the main thread, queued to it
+    // from other threads; always in the order they were called
     void requestStarted(const std::shared_ptr<BridgeRequest> &request) override;
     void requestCompleted(const std::shared_ptr<BridgeResponse> &response) override;
     virtual void showHud();
@@ -71,12 +91,39 @@ public:
     // Hides the overlay whatever the nesting.
     void forceHideHud();
 
-    // --- detail forms: a form class of the form library made for the row
-    // and pushed (a popover on a tablet once popovers exist). Later screens
-    // build on these entry points.
+    // --- detail forms. detailType is a QuickDetailViewController subclass
+    // registered with QuickDetailViewController::registerForm(). Its
+    // definition is built off the GUI thread (createFormWithTitle with a
+    // title, else createForm); then, back on the main thread and while this
+    // screen is still on top of its stack, the controller the definition
+    // names is made, gets this screen as its caller, becomes the data
+    // controller's lastDetailViewController, loads `data` when given, and is
+    // pushed (phone, or `push`) or shown in an arrow-less popover of its
+    // popupContentSize with a done button (tablet). A form that cannot be
+    // made shows the "Error" alert.
     void ShowDetail(const QVariant &data, const QMetaObject *detailType, const QString &title);
     void ShowDetail(
         const QVariant &data, const QMetaObject *detailType, const QString &title, bool push);
+
+    // --- popovers and popups. Arrow directions: up 1, down 2, left 4,
+    // right 8, any 15, no arrow 16. Showing an arrow popover first closes the
+    // open popover and simple popup. The content is owned by the popover
+    // once shown. Without an anchor the popover hangs from the point at the
+    // middle of this screen's view, 20 points down the root view.
+    void showPopupController(ViewController *content, const QSizeF &contentSize,
+        int arrowDirection, QWidget *fromView, bool doneButton, int tint = 2, bool border = true);
+    // A simple popup without arrow at `fromPoint`, (0, 0) meaning centred.
+    // A simple popup still open closes at once first.
+    void showSimplePopupcontroller(ViewController *content, const QSizeF &contentSize,
+        const QPointF &fromPoint, bool withBorder);
+    // Closes, animated, the open arrow popover and the open simple popup,
+    // and forgets both.
+    Q_INVOKABLE virtual void dismissPopup();
+    VyxPopoverController *popupController() const;
+    SimplePopupViewController *simplepopupController() const;
+    // A popover or popup closed itself: the one held is forgotten.
+    void popoverControllerDidDismissPopover(VyxPopoverController *popover) override;
+    void SimplePopoverControllerDidDismissPopover(SimplePopupViewController *popup) override;
 
     // --- navigation
     void prepareForSegue(
@@ -92,16 +139,40 @@ public:
     // True when the widget lies in the navigation bar.
     bool isButtonInTopBar(const QWidget *button) const;
 
+    // --- keyboard bar
+    // The text fields (QLineEdit) and text views (QPlainTextEdit, QTextEdit)
+    // the keyboard bar serves, in walking order; none in the base.
+    virtual QList<QWidget *> getTextFields();
+    // The bar of this screen's fields, docked at the bottom of its view; made
+    // when the view loads and getTextFields() answers any, else null.
+    ZuvKeyboardControls *keyboardControls() const;
+    // Serves getTextFields() again, for a screen whose fields changed after
+    // its view loaded; the bar is made on first need.
+    void reloadKeyboardControls();
+    // A field or text view of this screen took the keyboard: it becomes the
+    // bar's active field when the bar serves it.
+    virtual void textFieldDidBeginEditing(QLineEdit *textField);
+    virtual void textViewDidBeginEditing(QWidget *textView);
+    // The active field gives up the keyboard.
+    void keyboardControlsDonePressed(ZuvKeyboardControls *controls) override;
+    // The field the bar moved to takes the keyboard.
+    void keyboardControlsPreviousNextPressed(
+        ZuvKeyboardControls *controls, int direction, QWidget *field) override;
+
 protected:
     void loadView() override;
     void viewDidLoad() override;
 
 private:
+    void presentDetail(const std::shared_ptr<FormRoot> &root, const QVariant &data, bool push);
     void startHud();
     void completeHud(const std::shared_ptr<BridgeResponse> &response);
     void lockBars(bool locked);
+    void runHook(const std::function<void()> &work);
 
     quint64 m_hudCount = 0;
+    // Hook work queued and not yet done; while there is any, later hooks queue too.
+    QAtomicInt m_queuedHooks;
     bool m_refresh = false;
     bool m_popFromTrelkPreview = false;
     std::unique_ptr<ScreenData> m_screen;
@@ -111,5 +182,8 @@ private:
     QPointer<ViewController> m_callingViewController;
     std::unique_ptr<ToolBar> m_toolBar;
     std::unique_ptr<ToolBar> m_toptoolBar;
+    QPointer<VyxPopoverController> m_popupController;
+    QPointer<SimplePopupViewController> m_simplepopupController;
     bool m_wasInStack = false;
+    QPointer<ZuvKeyboardControls> m_keyboardControls;
 };

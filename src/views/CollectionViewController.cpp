@@ -72,7 +72,19 @@ CollectionViewController::CollectionViewController(QObject *parent)
 
 CollectionViewController::~CollectionViewController()
 {
+    if (isViewLoaded())
+        view()->removeEventFilter(this);
     // The item view goes before the presenter that owns its model.
+    dropGrid();
+}
+
+void CollectionViewController::dropGrid()
+{
+    // A grid being deleted still sends its viewport's events: the filter
+    // goes first, so that none of them reaches a half-destroyed grid.
+    if (m_gridViewport)
+        m_gridViewport->removeEventFilter(this);
+    m_gridViewport = nullptr;
     delete m_grid.data();
 }
 
@@ -240,7 +252,8 @@ void CollectionViewController::createGrid()
     }
     connect(grid, &QAbstractItemView::clicked, this,
         [this](const QModelIndex &index) { guarded([&] { itemClicked(index); }); });
-    grid->viewport()->installEventFilter(this);
+    m_gridViewport = grid->viewport();
+    m_gridViewport->installEventFilter(this);
     grid->show();
 }
 
@@ -278,7 +291,7 @@ bool CollectionViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (isViewLoaded() && watched == view() && event->type() == QEvent::Resize)
         layoutSubviews();
-    if (m_grid && watched == m_grid->viewport()) {
+    if (m_gridViewport && watched == m_gridViewport) {
         // A horizontal drag over the rows is the swipe of a touch screen.
         if (event->type() == QEvent::MouseButtonPress) {
             m_pressPosition = static_cast<QMouseEvent *>(event)->position().toPoint();
@@ -324,6 +337,16 @@ void CollectionViewController::customViewWillAppear()
         setOrientation(current);
     }
     localLoadData(true);
+}
+
+void CollectionViewController::viewDidAppear(bool animated)
+{
+    BaseViewController::viewDidAppear(animated);
+    // The rows take the keyboard whenever the screen shows, and have it
+    // again when the window comes back: only the user moves it into the
+    // search field (the window would hand it to the first field it finds).
+    if (m_grid)
+        m_grid->setFocus(Qt::OtherFocusReason);
 }
 
 void CollectionViewController::viewWillDisappear(bool animated)
@@ -529,7 +552,7 @@ void CollectionViewController::showHideSearchBar()
 void CollectionViewController::changeRowViewController(const QMetaObject *presenterClass)
 {
     const qint64 kept = m_selectedRow;
-    delete m_grid.data();
+    dropGrid();
     m_rowViewContoller = RowViewContoller::create(presenterClass, this);
     createGrid();
     m_selectedRow = kept;

@@ -65,6 +65,7 @@ public:
     HorizontalPickerView *pagePicker() const;
     void initProperties() override;
     void customViewWillAppear() override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void setBackGround() override;
     void orientationChanged() override;
@@ -97,8 +98,13 @@ private:
     void itemClicked(const QModelIndex &index);
     void flash(qint64 row, const QColor &end, bool keep);
     void setPageItem(QAction *item);
+    // Deletes the item view, its event filter first.
+    void dropGrid();
 
     QPointer<QAbstractItemView> m_grid;
+    // The grid's viewport, compared with the watched object without calling
+    // into the grid, which may be on its way out.
+    QPointer<QWidget> m_gridViewport;
     qint64 m_selectedRow = -1;
     // The row painted as selected; the view changes its own selection on a
     // press, so it cannot tell which row to repaint.

@@ -40,7 +40,7 @@ RowContent FilterRowViewController::createRow(quint64 index, const QSizeF &)
 
 std::optional<QSizeF> FilterRowViewController::rowSizeWithHeight(qreal height)
 {
-    const qreal width = tileAreaWidth();
+    const qreal width = gridWidth();
     const qreal w = DeviceHelper::isIPHONE() ? width - 20 : (width - 45) / 2;
     return QSizeF(qMax<qreal>(1, w), height);
 }

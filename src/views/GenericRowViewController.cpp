@@ -2,6 +2,7 @@
 
 #include "core/Preferences.h"
 #include "core/Theme.h"
+#include "core/UIImage.h"
 #include "core/ViewTag.h"
 #include "screens/BaseDataController.h"
 #include "screens/DataControllerPtotocol.h"
@@ -11,8 +12,6 @@
 #include "views/RowsModel.h"
 #include "views/TileItemDelegate.h"
 #include "views/TileListView.h"
-
-#include <QScrollBar>
 
 #include <cmath>
 
@@ -40,19 +39,35 @@ void GenericRowViewController::prepareReload()
     m_gridData.clear();
 }
 
-QImage GenericRowViewController::tileImage(quint64 index, const GMGridData &data)
+QImage GenericRowViewController::tileImage(
+    quint64 index, const GMGridData &data, QString *themedName)
 {
-    BaseDataController *controller = dataController();
-    if (controller) {
+    QString name = data.Image();
+    if (BaseDataController *controller = dataController()) {
         if (auto image = DataControllerPtotocol::invoke<QImage>(
                 controller, "getDynamicUIImage", qint64(index)))
             return *image;
-        if (auto name = DataControllerPtotocol::invoke<QString>(
+        if (auto dynamic = DataControllerPtotocol::invoke<QString>(
                 controller, "getDynamicImage", qint64(index));
-            name && !name->isNull())
-            return themedImage(*name);
+            dynamic && !dynamic->isNull())
+            name = *dynamic;
     }
-    return themedImage(data.Image());
+    if (themedName)
+        *themedName = name;
+    return themedImage(name);
+}
+
+QImage GenericRowViewController::highlightedImage(const QString &name)
+{
+    auto found = m_highlightedImages.constFind(name);
+    if (found != m_highlightedImages.constEnd())
+        return *found;
+    const QImage image = themedImage(name);
+    const QImage highlighted = image.isNull()
+        ? QImage()
+        : UIImage::maskUIImage(image, Theme::current()->MetroRowLabelForeColor());
+    m_highlightedImages.insert(name, highlighted);
+    return highlighted;
 }
 
 RowContent GenericRowViewController::createRow(quint64 index, const QSizeF &cellSize)
@@ -70,7 +85,10 @@ RowContent GenericRowViewController::createRow(quint64 index, const QSizeF &cell
         RowPart image;
         image.tag = ViewTag::TileImage;
         image.frame = QRectF(0, 0, 50, 50);
-        image.image = tileImage(index, data);
+        QString name;
+        image.image = tileImage(index, data, &name);
+        if (!name.isEmpty())
+            image.highlightedImage = highlightedImage(name);
         content.parts.append(image);
         x0 = 51;
     }
@@ -122,20 +140,9 @@ void GenericRowViewController::addTilesButtons(
     }
 }
 
-qreal GenericRowViewController::tileAreaWidth()
-{
-    qreal width = gridWidth();
-    // A wrapping list keeps room for its vertical scroll bar whenever the bar
-    // may appear; tiles sized to the whole width would wrap one too early.
-    QAbstractItemView *view = layout();
-    if (view && view->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded)
-        width -= view->verticalScrollBar()->sizeHint().width();
-    return width;
-}
-
 int GenericRowViewController::dynamicColumns()
 {
-    const float width = float(tileAreaWidth());
+    const float width = float(gridWidth());
     int n = width < 300.0f ? 1 : int(std::floor(width / 300.0f));
     while (n > 1 && float(n) * 300.0f + 30.0f + 15.0f * float(n - 1) > width)
         --n;
@@ -152,7 +159,7 @@ int GenericRowViewController::ipadcolumns()
 
 std::optional<QSizeF> GenericRowViewController::getRowSize()
 {
-    const qreal width = tileAreaWidth();
+    const qreal width = gridWidth();
     if (DeviceHelper::isIPHONE())
         return QSizeF(qMax<qreal>(1, width - 20), 50);
     const auto tileWidth = [&](int n) {

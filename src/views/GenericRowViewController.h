@@ -31,9 +31,6 @@ public:
     // as fit.
     int ipadcolumns();
     int dynamicColumns();
-    // The width W the tiles share: the grid's, less the list's scroll bar
-    // when it may show one.
-    qreal tileAreaWidth();
     // The edit and delete buttons of a row in edit mode, added to `content`.
     void addTilesButtons(const QSizeF &cellSize, RowContent &content, quint64 index);
 
@@ -44,8 +41,13 @@ public:
     // The row's payload, fetched once per reload.
     GMGridData gridData(quint64 index);
     // The image of a tile: the data controller's own image for the row, else
-    // the themed image it names, else the themed image of the payload.
-    QImage tileImage(quint64 index, const GMGridData &data);
+    // the themed image it names, else the themed image of the payload. A
+    // themed image's name goes to `themedName`.
+    QImage tileImage(quint64 index, const GMGridData &data, QString *themedName = nullptr);
+    // A themed image as a selected tile shows it: its silhouette in the
+    // caption's colour, which the theme keeps apart from the highlight (the
+    // image colour that tints it may not be).
+    QImage highlightedImage(const QString &name);
 
 protected:
     void prepareReload() override;
@@ -54,4 +56,5 @@ protected:
 
 private:
     QHash<quint64, GMGridData> m_gridData;
+    QHash<QString, QImage> m_highlightedImages;
 };

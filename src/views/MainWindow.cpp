@@ -39,9 +39,14 @@ MainWindow::~MainWindow() = default;
 
 MainWindow *MainWindow::createMainWindow()
 {
+    return new MainWindow(windowSize());
+}
+
+QSize MainWindow::windowSize()
+{
     DeviceProfile &device = DeviceProfile::current();
     const bool phone = device.idiomFixed() && device.idiom() == DeviceProfile::Phone;
-    return new MainWindow(phone ? QSize(375, 667) : QSize(1024, 768));
+    return phone ? QSize(375, 667) : QSize(1024, 768);
 }
 
 ViewController *MainWindow::topViewController() const

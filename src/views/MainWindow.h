@@ -28,6 +28,8 @@ public:
     // the profile and the application delegate, and builds the first
     // screen. The caller owns the window and shows it.
     static MainWindow *createMainWindow();
+    // The size createMainWindow() gives the window.
+    static QSize windowSize();
 
     NavigationController *navigationController() const { return m_navigation; }
     // The screen on top of the main window's stack, or null.

@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QApplication>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -136,7 +137,7 @@ void NavigationController::push(ViewController *controller, bool animated)
     controller->viewWillAppear(animated);
     if (view) {
         m_stack->addWidget(view);
-        m_stack->setCurrentWidget(view);
+        showView(view);
     }
     showTop();
     if (leaving)
@@ -185,7 +186,7 @@ void NavigationController::popControllers(int keep, bool animated)
     for (int i = 0; i < keep; ++i)
         m_controllers.append(list.at(i));
     if (QWidget *view = arriving->view())
-        m_stack->setCurrentWidget(view);
+        showView(view);
     for (ViewController *controller : removed) {
         unwatch(controller);
         if (controller->isViewLoaded())
@@ -226,6 +227,20 @@ void NavigationController::watch(ViewController *controller)
 void NavigationController::unwatch(ViewController *controller)
 {
     disconnect(controller, nullptr, this, nullptr);
+}
+
+void NavigationController::showView(QWidget *view)
+{
+    // The screen that shows holds the keyboard itself. Left to Qt, hiding
+    // the screen that had it would hand it to the first field of the next,
+    // as if the user had begun editing there. A screen that wants it
+    // elsewhere moves it when it appears.
+    const bool visible = m_stack->isVisible();
+    if (visible)
+        m_stack->setFocus(Qt::OtherFocusReason);
+    m_stack->setCurrentWidget(view);
+    if (visible)
+        view->setFocus(Qt::OtherFocusReason);
 }
 
 void NavigationController::showTop()

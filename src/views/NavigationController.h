@@ -59,6 +59,7 @@ signals:
 private:
     void build();
     void popControllers(int keep, bool animated);
+    void showView(QWidget *view);
     void showTop();
     void updateBars();
     void updateToolbar();

@@ -43,7 +43,7 @@ void OrietnationViewController::viewDidLoad()
     if (m_currentStyle && navigationController()) {
         NavigationController *navigation = navigationController();
         m_currentStyle->applyStyle(
-            navigation->navigationBar(), navigation->toolbar(), nullptr, view());
+            navigation->navigationBar(), navigation->toolbar(), styledSearchBar(), view());
     }
 }
 

@@ -37,6 +37,9 @@ public:
 protected:
     void viewDidLoad() override;
     void setCurrentStyle(Theme *style) { m_currentStyle = style; }
+    // The search bar the theme styles with the bars; the grid screens have
+    // one.
+    virtual QWidget *styledSearchBar() const { return nullptr; }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

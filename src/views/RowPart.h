@@ -25,6 +25,10 @@ struct RowPart
     bool autofit = false;
     qreal minimumFontSize = 10;
     QImage image;
+    // Shown in place of `image` while the row shows the selection or its
+    // flash, as an image view shows its highlighted image; none keeps
+    // `image`.
+    QImage highlightedImage;
     bool hidden = false;
 };
 

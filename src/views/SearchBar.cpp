@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QToolButton>
@@ -37,6 +38,7 @@ SearchBar::SearchBar(QWidget *parent)
     layout->addWidget(m_field, 1);
     layout->addWidget(m_cancel);
 
+    connect(m_field, &QLineEdit::textEdited, this, &SearchBar::beginEditing);
     connect(m_field, &QLineEdit::textChanged, this, &SearchBar::textDidChange);
     connect(m_field, &QLineEdit::returnPressed, this, &SearchBar::searchButtonClicked);
     connect(m_cancel, &QToolButton::clicked, this, &SearchBar::cancelButtonClicked);
@@ -91,13 +93,34 @@ void SearchBar::resignFirstResponder()
     m_field->clearFocus();
 }
 
+void SearchBar::beginEditing()
+{
+    if (m_editing)
+        return;
+    m_editing = true;
+    emit textDidBeginEditing();
+}
+
+void SearchBar::endEditing()
+{
+    if (!m_editing)
+        return;
+    m_editing = false;
+    emit textDidEndEditing();
+}
+
 bool SearchBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_field) {
-        if (event->type() == QEvent::FocusIn)
-            emit textDidBeginEditing();
-        else if (event->type() == QEvent::FocusOut)
-            emit textDidEndEditing();
+        if (event->type() == QEvent::MouseButtonPress) {
+            beginEditing();
+        } else if (event->type() == QEvent::FocusOut) {
+            // The window going away, or the field's own menu, leaves the
+            // editing as it was.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                endEditing();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

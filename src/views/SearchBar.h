@@ -12,6 +12,11 @@ class QToolButton;
 // bookmark button inside the field. Reports text changes, Cancel, the
 // Search key and the bookmark; the screen decides what they do.
 //
+// Editing begins only when the user clicks in the field or types in it:
+// focus that the window hands out by itself (a new screen, the window
+// coming back) begins nothing, and the window going away and coming back
+// ends nothing.
+//
 // A child of the screen's view; main thread only.
 class SearchBar : public QWidget
 {
@@ -24,6 +29,10 @@ public:
     QString text() const;
     void setText(const QString &text);
     void setPlaceholder(const QString &text);
+
+    // Between the user's first click or keystroke in the field and the
+    // field losing the keyboard.
+    bool isEditing() const { return m_editing; }
 
     bool showsCancelButton() const;
     void setShowsCancelButton(bool shows);
@@ -48,7 +57,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void beginEditing();
+    void endEditing();
+
     QLineEdit *m_field = nullptr;
     QToolButton *m_cancel = nullptr;
     QAction *m_bookmark = nullptr;
+    bool m_editing = false;
 };

@@ -25,7 +25,7 @@ RowContent SortRowViewController::createRow(quint64 index, const QSizeF &)
 
 std::optional<QSizeF> SortRowViewController::getRowSize()
 {
-    const qreal width = tileAreaWidth();
+    const qreal width = gridWidth();
     const qreal w = DeviceHelper::isIPHONE() ? width - 20 : (width - 45) / 2;
     return QSizeF(qMax<qreal>(1, w), 30);
 }

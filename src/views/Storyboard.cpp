@@ -1,6 +1,7 @@
 #include "views/Storyboard.h"
 
 #include "utilities/ExceptionGuard.h"
+#include "utilities/LocalizedStrings.h"
 #include "utilities/MessageHelper.h"
 #include "views/NavigationController.h"
 #include "views/ViewController.h"
@@ -77,27 +78,18 @@ bool Storyboard::performSegue(const QString &segueId, ViewController *source, QO
     return guardedValue(false, [&] {
         const QString sceneId = sceneForSegue(segueId);
         if (sceneId.isEmpty()) {
-            MessageHelper::ShowMessage(
-                QStringLiteral("The screen cannot be opened: the segue \"%1\" is not known.")
-                    .arg(segueId),
-                true);
+            MessageHelper::ShowMessage(LocalizedStrings::UnknownSegue(segueId), true);
             return false;
         }
         NavigationController *navigation = source ? source->navigationController() : nullptr;
         if (!navigation) {
-            MessageHelper::ShowMessage(
-                QStringLiteral("The screen cannot be opened: \"%1\" has no navigation stack.")
-                    .arg(segueId),
-                true);
+            MessageHelper::ShowMessage(LocalizedStrings::NoNavigationStack(segueId), true);
             return false;
         }
         std::unique_ptr<ViewController> destination(
             instantiateViewControllerWithIdentifier(sceneId));
         if (!destination) {
-            MessageHelper::ShowMessage(
-                QStringLiteral("The screen cannot be opened: the scene \"%1\" is not known.")
-                    .arg(sceneId),
-                true);
+            MessageHelper::ShowMessage(LocalizedStrings::UnknownScene(sceneId), true);
             return false;
         }
         // A half-prepared screen would open without its definition or data:

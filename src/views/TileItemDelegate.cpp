@@ -26,31 +26,41 @@ TileItemDelegate::TileItemDelegate(RowViewContoller *presenter)
 {
 }
 
+bool TileItemDelegate::isHighlighted(const RowViewContoller *presenter, const QModelIndex &index)
+{
+    if (index.data(RowsModel::FlashColorRole).value<QColor>().isValid())
+        return true;
+    const GridViewControllerProtocol *owner = presenter ? presenter->grid() : nullptr;
+    return owner && owner->selectedRow() == index.row();
+}
+
 QColor TileItemDelegate::rowColor(
     const RowViewContoller *presenter, const QModelIndex &index, const QColor &own)
 {
     const QColor flash = index.data(RowsModel::FlashColorRole).value<QColor>();
     if (flash.isValid())
         return flash;
-    const GridViewControllerProtocol *owner = presenter ? presenter->grid() : nullptr;
-    if (owner && owner->selectedRow() == index.row())
+    if (isHighlighted(presenter, index))
         return Theme::current()->RowHighLightColor();
     return own;
 }
 
-void TileItemDelegate::paintPart(QPainter *painter, const RowPart &part, const QPointF &origin)
+void TileItemDelegate::paintPart(
+    QPainter *painter, const RowPart &part, const QPointF &origin, bool highlighted)
 {
     if (part.hidden || part.frame.isEmpty())
         return;
     const QRectF frame = part.frame.translated(origin);
     if (part.background.isValid() && part.background.alpha() > 0)
         painter->fillRect(frame, part.background);
-    if (!part.image.isNull()) {
+    const QImage &image
+        = highlighted && !part.highlightedImage.isNull() ? part.highlightedImage : part.image;
+    if (!image.isNull()) {
         // Aspect fit, centred, as the image views show their images.
-        QSizeF size = part.image.deviceIndependentSize();
+        QSizeF size = image.deviceIndependentSize();
         size.scale(frame.size(), Qt::KeepAspectRatio);
         const QRectF target(frame.center() - QPointF(size.width() / 2, size.height() / 2), size);
-        painter->drawImage(target, part.image);
+        painter->drawImage(target, image);
     }
     if (!part.text.isEmpty()) {
         const QFont font = part.autofit ? TextFit::fittedFont(
@@ -73,8 +83,9 @@ void TileItemDelegate::paint(
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->setClipRect(tile);
     painter->fillRect(tile, rowColor(presenter(), index, content.background));
+    const bool highlighted = isHighlighted(presenter(), index);
     for (const RowPart &part : content.parts)
-        paintPart(painter, part, tile.topLeft());
+        paintPart(painter, part, tile.topLeft(), highlighted);
     painter->restore();
 }
 

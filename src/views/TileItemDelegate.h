@@ -23,8 +23,12 @@ public:
     // The tile within an item: the item less the gap on its right and
     // bottom.
     QRect tileRect(const QRect &item) const;
-    // Draws one part (also used by the column grid for its cells).
-    static void paintPart(QPainter *painter, const RowPart &part, const QPointF &origin);
+    // Draws one part (also used by the column grid for its cells); on a
+    // highlighted row an image part shows its highlighted image.
+    static void paintPart(
+        QPainter *painter, const RowPart &part, const QPointF &origin, bool highlighted = false);
+    // True while the row shows a flash or the selection.
+    static bool isHighlighted(const RowViewContoller *presenter, const QModelIndex &index);
     // The colour of a row: a flash, the selection, else its own.
     static QColor rowColor(
         const RowViewContoller *presenter, const QModelIndex &index, const QColor &own);

@@ -5,7 +5,8 @@
 // The list of a tile grid: wrapping rows of uniform tiles, inset by the
 // presenter's spacing on the left and top (each item carries the gap on its
 // own right and bottom, so tiles stand one spacing apart and one spacing from
-// every edge). Owned by the grid screen's widgets; main thread only.
+// every edge). Its scroll bars lie over the tiles and take no width from
+// them. Owned by the grid screen's widgets; main thread only.
 class TileListView : public QListView
 {
     Q_OBJECT

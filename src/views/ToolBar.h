@@ -13,10 +13,10 @@ class QAction;
 class ViewController;
 
 // Turns a screen's set of button codes into its row of image buttons, always
-// in the one fixed order of the button table whatever order the codes were
-// set in, and sends each tap to the delegate's action of that button
-// ("add", "remove", ...) with the tapped button as sender. Every button and
-// its inner widget carry the button code as tag. Stateless between shows:
+// in the one fixed order of the button table (ToolBarAction.h) whatever order
+// the codes were set in, and sends each tap to the delegate's action of that
+// button ("add", "remove", ...) with the tapped button as sender. Every
+// button and its inner widget carry the button code as tag. Stateless between shows:
 // each show builds new buttons from the current set and theme.
 //
 // Owned by its view controller; the delegate (the screen's data controller,
@@ -25,15 +25,6 @@ class ToolBar : public QObject
 {
     Q_OBJECT
 public:
-    struct Entry
-    {
-        quint32 code;
-        const char *image;
-        const char *action;
-    };
-    // The buttons in the order they show.
-    static const QList<Entry> &buttonTable();
-
     // initWithDelgate: the caller sets buttonBits afterwards.
     explicit ToolBar(QObject *delegate = nullptr, QObject *parent = nullptr);
     ~ToolBar() override;
@@ -59,6 +50,8 @@ public:
 
     // A new button for a code of the table (null for any other code).
     ImageButton *buttonForCode(quint32 code, QObject *owner = nullptr);
+
+    // One getter per row of the button table, each a new button.
 
     ImageButton *getHomeButton();
     ImageButton *getRefreshButton();

@@ -4,10 +4,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 class NavigationController;
 class QAction;
-class QWidget;
 
 // One screen's controller: owns a view that is built on first use (loadView,
 // then viewDidLoad) and receives the appearance calls from its container

@@ -1,6 +1,8 @@
 #include <QtConcurrent>
 #include <QtTest>
 
+#include "app/ApplicationPasswordStore.h"
+#include "app/BridgeCallerSettings.h"
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
 #include "bridge/CryptoHelper.h"
@@ -14,13 +16,17 @@
 #include "platform/AlertCenter.h"
 #include "platform/Exception.h"
 #include "support/BridgeDouble.h"
+#include "support/FreshAppRoot.h"
 #include "utilities/LocalizedStrings.h"
 
+#include <QLoggingCategory>
 #include <QNetworkProxy>
+#include <QSemaphore>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -44,6 +50,78 @@ void captureLog(QtMsgType, const QMessageLogContext &, const QString &message)
 {
     captured << message;
 }
+
+// A paged reply of `rows` rows of three columns.
+QJsonObject largePage(int rows)
+{
+    QList<QJsonArray> cells;
+    cells.reserve(rows);
+    for (int r = 0; r < rows; ++r)
+        cells.append(QJsonArray { QStringLiteral("name %1").arg(r), r, r * 0.5 });
+    return BridgeDouble::matrixSuccess(QStringLiteral("Rows"),
+        { { "NAME", "Name" }, { "NUMBER", "Number" }, { "SHARE", "Share" } }, cells);
+}
+
+// Holds each reader of a paged reply at its start until open(), so that a
+// test can act while a reply is being read. The client says on its debug
+// channel, on the reading thread, when it starts to read a reply.
+class ReadGate
+{
+public:
+    explicit ReadGate(bool closed = true)
+        : m_open(!closed)
+    {
+        instance = this;
+        QLoggingCategory::setFilterRules(QStringLiteral("ostrada.bridge.debug=true"));
+        m_previous = qInstallMessageHandler(&ReadGate::handle);
+    }
+    ~ReadGate()
+    {
+        open();
+        qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QString());
+        instance = nullptr;
+    }
+    // A reader is held now.
+    bool holding() const { return m_entered.available() > 0; }
+    QThread *readingThread() const { return m_readingThread.loadAcquire(); }
+    void open()
+    {
+        QMutexLocker lock(&m_lock);
+        m_open = true;
+        m_go.release(std::exchange(m_held, 0));
+    }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (!message.startsWith(QLatin1String("Reading the reply of"))) {
+            if (instance->m_previous)
+                instance->m_previous(type, context, message);
+            return;
+        }
+        {
+            QMutexLocker lock(&instance->m_lock);
+            instance->m_readingThread.storeRelease(QThread::currentThread());
+            // Never the main thread: the test could not go on.
+            if (instance->m_open
+                || QThread::currentThread() == QCoreApplication::instance()->thread())
+                return;
+            ++instance->m_held;
+        }
+        instance->m_entered.release();
+        instance->m_go.acquire();
+    }
+
+    static inline ReadGate *instance = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    QMutex m_lock;
+    bool m_open;
+    int m_held = 0;
+    QSemaphore m_entered;
+    QSemaphore m_go;
+    QAtomicPointer<QThread> m_readingThread;
+};
 
 } // namespace
 
@@ -99,12 +177,19 @@ private slots:
     void invokeWithUnknownTypeSendsNothing();
     void certificateValidation_data();
     void certificateValidation();
+    void receiverGoneWhileItsCallRuns_data();
+    void receiverGoneWhileItsCallRuns();
+    void pagedReplyIsReadOffTheMainThread();
+    void slowLargeReplyIsReadWhole_data();
+    void slowLargeReplyIsReadWhole();
+    void synchronousCallIsReleasedAtQuit();
+    void synchronousCallGivesUpWhileTheMainThreadIsStuck();
 
 private:
     QStringList alertTexts() const;
     void login(const QString &token);
 
-    QTemporaryDir m_dir;
+    FreshAppRoot m_appRoot;
     std::unique_ptr<TrelkAppDelegate> m_appDelegate;
     std::unique_ptr<BridgeDouble> m_double;
     std::unique_ptr<RecordingDelegate> m_delegate;
@@ -113,16 +198,16 @@ private:
 
 void TestBridgeCaller::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(m_dir.isValid());
-    QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
     QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
     QCoreApplication::setApplicationName(QStringLiteral("tst_bridgecaller"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.3.1"));
+    QVERIFY(m_appRoot.setUp());
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     m_appDelegate = std::make_unique<TrelkAppDelegate>();
     m_appDelegate->setCurrentPreferences(new Preferences);
+    // What the application's start-up does for the client and the encryption.
+    BridgeCallerSettings::bind(m_appDelegate.get());
+    ApplicationPasswordStore::install();
     connect(AlertCenter::instance(), &AlertCenter::alertShown, this, &onAlert);
 }
 
@@ -162,7 +247,7 @@ void TestBridgeCaller::login(const QString &token)
         VersionType, VersionMethod, BridgeDouble::success({ QStringLiteral("1.6.0") }));
     m_double->reply(LoginType, QStringLiteral("GetToken"), BridgeDouble::success({ token }));
     bool loggedIn = false;
-    BridgeCaller::GetToken(m_bridge.get(), m_delegate.get(),
+    BridgeCaller::GetToken(m_bridge.get(), m_delegate.get(), this,
         [&loggedIn](const BridgeResponsePtr &) { loggedIn = true; });
     QTRY_VERIFY(loggedIn);
 }
@@ -211,18 +296,19 @@ void TestBridgeCaller::bridgeLoginSendsVersionCheckThenMd5Login()
         VersionType, VersionMethod, BridgeDouble::success({ QStringLiteral("1.6.0") }));
     m_double->reply(LoginType, QStringLiteral("GetToken"), BridgeDouble::success({ token }));
     BridgeResponsePtr handled;
-    BridgeCaller::GetToken(m_bridge.get(), m_delegate.get(), [&](const BridgeResponsePtr &r) {
-        events << QStringLiteral("handler");
-        QCOMPARE(BridgeCaller::Token(), token); // set before the handler runs
-        handled = r;
-    });
+    BridgeCaller::GetToken(
+        m_bridge.get(), m_delegate.get(), this, [&](const BridgeResponsePtr &r) {
+            events << QStringLiteral("handler");
+            QCOMPARE(BridgeCaller::Token(), token); // set before the handler runs
+            handled = r;
+        });
     QTRY_VERIFY(handled);
 
     // A failing call goes to the log; its body and the tokens must not.
     m_double->fault(Svc, QStringLiteral("Fail"), BridgeDouble::Fault::HttpStatus, 500);
     QVariantList parameters { QStringLiteral("p4ssw0rd") };
     BridgeCaller::InvokeAppSingle(
-        Svc, QStringLiteral("Fail"), parameters, m_delegate.get(), nullptr);
+        Svc, QStringLiteral("Fail"), parameters, m_delegate.get(), this, nullptr);
     QTRY_COMPARE(m_delegate->completed, 3);
     qInstallMessageHandler(previous);
 
@@ -289,8 +375,8 @@ void TestBridgeCaller::versionCheck()
     m_double->reply(LoginType, QStringLiteral("GetToken"),
         BridgeDouble::success({ QStringLiteral("new-token") }));
     bool handled = false;
-    BridgeCaller::GetToken(
-        m_bridge.get(), m_delegate.get(), [&](const BridgeResponsePtr &) { handled = true; });
+    BridgeCaller::GetToken(m_bridge.get(), m_delegate.get(), this,
+        [&](const BridgeResponsePtr &) { handled = true; });
 
     QTRY_COMPARE(m_delegate->completed, continues ? 2 : 1);
     QTRY_COMPARE(handled, continues);
@@ -301,7 +387,8 @@ void TestBridgeCaller::versionCheck()
     QCOMPARE(alertTexts(), alerts);
 }
 
-using Login = void (*)(const Server *, BridgeCallerProtocol *, const BridgeResponseHandler &);
+using Login
+    = void (*)(const Server *, BridgeCallerProtocol *, QObject *, const BridgeResponseHandler &);
 Q_DECLARE_METATYPE(Login)
 
 void TestBridgeCaller::moduleLogins_data()
@@ -372,7 +459,7 @@ void TestBridgeCaller::moduleLogins()
     m_double->reply(
         type, QStringLiteral("GetToken"), BridgeDouble::success({ QStringLiteral("app-token") }));
     QString appToken;
-    login(&server, m_delegate.get(), [&](const BridgeResponsePtr &response) {
+    login(&server, m_delegate.get(), this, [&](const BridgeResponsePtr &response) {
         appToken = response->singleResponse()->Rows().value(0).toString();
     });
     QTRY_COMPARE(appToken, QStringLiteral("app-token"));
@@ -407,11 +494,11 @@ void TestBridgeCaller::unreadableStoredPasswordSendsNothing()
     server.setPassword(CryptoHelper::encrypt(QStringLiteral("pw"), QStringLiteral("other key")));
     bool handled = false;
     BridgeCaller::GetMySqlToken(
-        &server, m_delegate.get(), [&](const BridgeResponsePtr &) { handled = true; });
+        &server, m_delegate.get(), this, [&](const BridgeResponsePtr &) { handled = true; });
     // A later call proves that the login sent nothing before it.
     QVariantList parameters;
     BridgeCaller::InvokeAppSingle(
-        Svc, QStringLiteral("Probe"), parameters, m_delegate.get(), nullptr);
+        Svc, QStringLiteral("Probe"), parameters, m_delegate.get(), this, nullptr);
     QTRY_COMPARE(m_delegate->completed, 1);
     QCOMPARE(m_double->requests().size(), 1);
     QCOMPARE(m_double->requests().at(0).method(), QStringLiteral("Probe"));
@@ -432,7 +519,7 @@ void TestBridgeCaller::initBridgeServerHandsOverTheLoggedInBridge()
         QStringLiteral("InitBridgeServer"), BridgeDouble::success());
     bool handled = false;
     BridgeCaller::initBridgeServer(
-        &bridge, m_delegate.get(), [&](const BridgeResponsePtr &) { handled = true; });
+        &bridge, m_delegate.get(), this, [&](const BridgeResponsePtr &) { handled = true; });
     QTRY_VERIFY(handled);
     QCOMPARE(m_double->requests().value(0).json,
         QJsonObject({ { "Type", "Velmora.Bridge.Windows.Token" }, { "Method", "InitBridgeServer" },
@@ -448,7 +535,7 @@ void TestBridgeCaller::applicationTokenBeforeAndAfterModuleLogin()
     // Before any module login the application-token call sends Token.
     QVariantList before { QStringLiteral("db1") };
     BridgeCaller::InvokeAppSingle(
-        Svc, QStringLiteral("GetTables"), before, m_delegate.get(), nullptr);
+        Svc, QStringLiteral("GetTables"), before, m_delegate.get(), this, nullptr);
     QCOMPARE(
         before, QVariantList({ BridgeToken, QStringLiteral("db1") })); // the caller's own list
 
@@ -456,19 +543,20 @@ void TestBridgeCaller::applicationTokenBeforeAndAfterModuleLogin()
     server.setServer(QStringLiteral("db.local"));
     server.setPort(3306);
     server.setUser(QStringLiteral("root"));
-    BridgeCaller::GetMySqlToken(&server, m_delegate.get(), [](const BridgeResponsePtr &response) {
-        if (response->success())
-            BridgeCaller::setAppToken(response->singleResponse()->Rows().value(0).toString());
-    });
+    BridgeCaller::GetMySqlToken(
+        &server, m_delegate.get(), this, [](const BridgeResponsePtr &response) {
+            if (response->success())
+                BridgeCaller::setAppToken(response->singleResponse()->Rows().value(0).toString());
+        });
     QTRY_COMPARE(BridgeCaller::AppToken(), QStringLiteral("APP-1"));
 
     QVariantList after { QStringLiteral("db1") };
     BridgeCaller::InvokeAppSingle(
-        Svc, QStringLiteral("GetTables"), after, m_delegate.get(), nullptr);
+        Svc, QStringLiteral("GetTables"), after, m_delegate.get(), this, nullptr);
     // A null token argument means Token.
     QVariantList explicitNull { QStringLiteral("x") };
     BridgeCaller::InvokeSingleType(QString(), Svc, QStringLiteral("GetTables"), explicitNull,
-        m_delegate.get(), nullptr, QVariant(), false);
+        m_delegate.get(), this, nullptr, QVariant(), false);
     QTRY_COMPARE(m_delegate->completed, 4);
 
     const QList<BridgeDouble::Request> calls = m_double->requestsFor(Svc, "GetTables");
@@ -511,7 +599,7 @@ void TestBridgeCaller::pagedCallForPageTwoWithFilterAndSort()
     QVariantList extra { QStringLiteral("db1") };
     BridgeResponsePtr handled;
     BridgeCaller::InvokeAppMatrix(Svc, QStringLiteral("GetUsers"), properties, extra,
-        m_delegate.get(), [&](const BridgeResponsePtr &r) { handled = r; });
+        m_delegate.get(), this, [&](const BridgeResponsePtr &r) { handled = r; });
     QCOMPARE(extra.value(0).toString(), BridgeToken);
     QTRY_VERIFY(handled);
 
@@ -617,10 +705,10 @@ void TestBridgeCaller::failurePaths()
     QVariantList parameters { QStringLiteral("a") };
     if (matrix) {
         BridgeCaller::InvokeAppMatrix(Svc, QStringLiteral("Call"), { { "PageSize", 10 } },
-            parameters, m_delegate.get(), handler);
+            parameters, m_delegate.get(), this, handler);
     } else {
         BridgeCaller::InvokeAppSingle(
-            Svc, QStringLiteral("Call"), parameters, m_delegate.get(), handler);
+            Svc, QStringLiteral("Call"), parameters, m_delegate.get(), this, handler);
     }
     QTRY_COMPARE_WITH_TIMEOUT(m_delegate->completed, 1, 10000);
     QTRY_COMPARE(events, expectedEvents);
@@ -655,7 +743,8 @@ void TestBridgeCaller::transportFailureWithoutDelegateIsShown()
 {
     m_double->fault(Svc, QStringLiteral("Call"), BridgeDouble::Fault::HttpStatus, 503);
     QVariantList parameters;
-    BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("Call"), parameters, nullptr, nullptr);
+    BridgeCaller::InvokeAppSingle(
+        Svc, QStringLiteral("Call"), parameters, nullptr, nullptr, nullptr);
     QTRY_COMPARE(alertTexts(),
         QStringList { LocalizedStrings::Error() + QStringLiteral(": ")
             + BridgeCaller::statusCodeFailure(503) });
@@ -667,7 +756,7 @@ void TestBridgeCaller::destroyedDelegateIsNotCalled()
     m_double->fault(Svc, QStringLiteral("Call"), BridgeDouble::Fault::Delay, 200);
     bool handled = false;
     QVariantList parameters;
-    BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("Call"), parameters, m_delegate.get(),
+    BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("Call"), parameters, m_delegate.get(), this,
         [&](const BridgeResponsePtr &) { handled = true; });
     QCOMPARE(m_delegate->running, 1);
     m_delegate.reset(); // the screen goes away while its call runs
@@ -692,13 +781,13 @@ void TestBridgeCaller::synchronousCallFromWorker()
     bool handlerOnMainThread = false;
     RecordingDelegate *delegate = m_delegate.get();
     const BridgeResponseHandler handler = [&](const BridgeResponsePtr &) {
-        handlerOnMainThread = QThread::currentThread() == qApp->thread();
+        handlerOnMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
         throw Exception(QStringLiteral("KVXException"), QStringLiteral("handler broke"));
     };
-    QFuture<BridgeResponsePtr> future = QtConcurrent::run([delegate, handler] {
+    QFuture<BridgeResponsePtr> future = QtConcurrent::run([this, delegate, handler] {
         QVariantList parameters;
-        return BridgeCaller::InvokeAppSingle(
-            Svc, QStringLiteral("GetDataTypes"), parameters, delegate, handler, QVariant(), true);
+        return BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("GetDataTypes"), parameters,
+            delegate, this, handler, QVariant(), true);
     });
     QTRY_VERIFY(future.isFinished());
 
@@ -723,14 +812,15 @@ void TestBridgeCaller::synchronousCallOnMainThreadIsRefused()
     bool handled = false;
     QVariantList parameters;
     const BridgeResponsePtr response = BridgeCaller::InvokeAppSingle(
-        Svc, QStringLiteral("GetDataTypes"), parameters, m_delegate.get(),
+        Svc, QStringLiteral("GetDataTypes"), parameters, m_delegate.get(), this,
         [&](const BridgeResponsePtr &) { handled = true; }, QVariant(), true);
     QVERIFY(response);
     QCOMPARE(response->error().localizedDescription(), BridgeCaller::mainThreadFailure());
     QVERIFY(events.isEmpty());
 
     QVariantList probe;
-    BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("Probe"), probe, m_delegate.get(), nullptr);
+    BridgeCaller::InvokeAppSingle(
+        Svc, QStringLiteral("Probe"), probe, m_delegate.get(), this, nullptr);
     QTRY_COMPARE(m_delegate->completed, 1);
     QCOMPARE(m_double->requests().size(), 1);
     QVERIFY(!handled);
@@ -746,7 +836,8 @@ void TestBridgeCaller::invokeWithUnknownTypeSendsNothing()
     QCOMPARE(BridgeCaller::Invoke(request), BridgeResponsePtr());
 
     QVariantList probe;
-    BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("Probe"), probe, m_delegate.get(), nullptr);
+    BridgeCaller::InvokeAppSingle(
+        Svc, QStringLiteral("Probe"), probe, m_delegate.get(), this, nullptr);
     QTRY_COMPARE(m_delegate->completed, 1);
     QCOMPARE(m_double->requests().size(), 1);
     QCOMPARE(m_double->requests().at(0).method(), QStringLiteral("Probe"));
@@ -777,7 +868,7 @@ void TestBridgeCaller::certificateValidation()
 
     bool loggedIn = false;
     BridgeCaller::GetToken(
-        bridge.get(), m_delegate.get(), [&](const BridgeResponsePtr &) { loggedIn = true; });
+        bridge.get(), m_delegate.get(), this, [&](const BridgeResponsePtr &) { loggedIn = true; });
     QTRY_COMPARE(m_delegate->completed, sslvalidation ? 1 : 2);
     QTRY_COMPARE(loggedIn, !sslvalidation);
     QCOMPARE(secure.requests().size(), sslvalidation ? 0 : 2);
@@ -791,8 +882,8 @@ void TestBridgeCaller::certificateValidation()
     // The vendor's web service is always validated, whatever the bridge setting.
     bool got = false;
     QJsonValue value;
-    BridgeCaller::SimpleJSONGet(
-        secure.baseUrl() + QStringLiteral("/process/api/link/videos"), [&](const QJsonValue &v) {
+    BridgeCaller::SimpleJSONGet(secure.baseUrl() + QStringLiteral("/process/api/link/videos"),
+        this, [&](const QJsonValue &v) {
             value = v;
             got = true;
         });
@@ -804,12 +895,218 @@ void TestBridgeCaller::certificateValidation()
         QJsonArray { QJsonObject { { "name", "Intro" } } });
     got = false;
     BridgeCaller::SimpleJSONGet(m_double->baseUrl() + QStringLiteral("/process/api/link/videos"),
-        [&](const QJsonValue &v) {
+        this, [&](const QJsonValue &v) {
             value = v;
             got = true;
         });
     QTRY_VERIFY(got);
     QCOMPARE(value, QJsonValue(QJsonArray { QJsonObject { { "name", "Intro" } } }));
+}
+
+void TestBridgeCaller::receiverGoneWhileItsCallRuns_data()
+{
+    QTest::addColumn<bool>("paged");
+    QTest::addColumn<bool>("whileReading"); // else while it waits for its reply
+    QTest::addColumn<bool>("screenCloses"); // receiver and delegate go; else the receiver only
+
+    QTest::newRow("screen closed while its delayed page call waits") << true << false << true;
+    QTest::newRow("screen closed while its single call waits") << false << false << true;
+    QTest::newRow("screen closed while a large page is read") << true << true << true;
+    QTest::newRow("receiver gone while its page call waits, screen stays")
+        << true << false << false;
+    QTest::newRow("receiver gone while its large page is read, screen stays")
+        << true << true << false;
+}
+
+void TestBridgeCaller::receiverGoneWhileItsCallRuns()
+{
+    QFETCH(bool, paged);
+    QFETCH(bool, whileReading);
+    QFETCH(bool, screenCloses);
+    ReadGate gate(whileReading);
+    auto receiver = std::make_unique<QObject>();
+    QObject *context = screenCloses ? static_cast<QObject *>(m_delegate.get()) : receiver.get();
+    m_double->reply(Svc, QStringLiteral("Call"),
+        paged ? largePage(20000) : BridgeDouble::failure(QStringLiteral("Refused")));
+    if (!whileReading)
+        m_double->fault(Svc, QStringLiteral("Call"), BridgeDouble::Fault::Delay, 500);
+
+    bool handled = false;
+    const auto handler = [&](const BridgeResponsePtr &) { handled = true; };
+    QVariantList parameters;
+    if (paged) {
+        BridgeCaller::InvokeAppMatrix(Svc, QStringLiteral("Call"), { { "PageSize", -1 } },
+            parameters, m_delegate.get(), context, handler);
+    } else {
+        BridgeCaller::InvokeAppSingle(
+            Svc, QStringLiteral("Call"), parameters, m_delegate.get(), context, handler);
+    }
+    if (whileReading)
+        QTRY_VERIFY(gate.holding());
+    else
+        QTRY_COMPARE(m_double->requests().size(), 1);
+    if (screenCloses)
+        m_delegate.reset();
+    else
+        receiver.reset();
+    gate.open();
+
+    // Replies are handled in the order they arrive: once a later call has
+    // been handled, the client is done with the first.
+    bool probed = false;
+    QVariantList none;
+    BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("Probe"), none, nullptr, this,
+        [&](const BridgeResponsePtr &) { probed = true; });
+    QTRY_VERIFY(probed);
+
+    QVERIFY(!handled);
+    QVERIFY(alertTexts().isEmpty());
+    if (screenCloses) {
+        QCOMPARE(events, QStringList { "started" });
+    } else {
+        // The screen's overlay still comes down: its start and end pair up.
+        QCOMPARE(events, QStringList({ "started", "failed" }));
+        QCOMPARE(m_delegate->running, 0);
+        QCOMPARE(
+            m_delegate->last->error().localizedDescription(), BridgeCaller::cancelledFailure());
+        QVERIFY(m_delegate->last->errorShown());
+        QVERIFY(!m_delegate->last->matrixResponse());
+    }
+}
+
+void TestBridgeCaller::pagedReplyIsReadOffTheMainThread()
+{
+    ReadGate gate;
+    m_double->reply(Svc, QStringLiteral("GetRows"), largePage(20000));
+    BridgeResponsePtr handled;
+    QVariantList parameters;
+    BridgeCaller::InvokeAppMatrix(Svc, QStringLiteral("GetRows"), { { "PageSize", -1 } },
+        parameters, m_delegate.get(), this, [&](const BridgeResponsePtr &r) { handled = r; });
+    QTRY_VERIFY(gate.holding());
+    QVERIFY(gate.readingThread() != QThread::currentThread());
+
+    // While the page is being read, the main thread goes on handling events.
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    ticker.start(1);
+    QTRY_VERIFY(ticks >= 3);
+    QVERIFY(!handled);
+    QCOMPARE(m_delegate->completed, 0);
+
+    gate.open();
+    QTRY_VERIFY(handled);
+    QCOMPARE(events, QStringList({ "started", "completed" }));
+    const MatrixResponse *reply = handled->matrixResponse();
+    QVERIFY(reply);
+    QCOMPARE(reply->Tables().value(0).Rows().size(), 20000);
+    QCOMPARE(reply->Tables().value(0).Rows().last().GetColumnValue(
+                 QStringLiteral("NAME"), reply->Tables().value(0).Columns()),
+        QVariant(QStringLiteral("name 19999")));
+}
+
+void TestBridgeCaller::slowLargeReplyIsReadWhole_data()
+{
+    QTest::addColumn<bool>("paged");
+    QTest::newRow("page") << true;
+    QTest::newRow("single reply") << false;
+}
+
+void TestBridgeCaller::slowLargeReplyIsReadWhole()
+{
+    QFETCH(bool, paged);
+    // About 20 MB in 50 pieces 40 ms apart: two seconds in all against a
+    // time-out of one, but never idle that long.
+    std::unique_ptr<Bridge> quick(m_double->makeBridge(1));
+    BridgeCaller::setBridgeUrl(quick.get());
+    constexpr int RowCount = 200;
+    const auto valueOf
+        = [](int row) { return QString::number(row).leftJustified(100 * 1024, QLatin1Char('x')); };
+    QList<QJsonArray> rows;
+    QJsonArray values;
+    for (int r = 0; r < RowCount; ++r) {
+        rows.append(QJsonArray { valueOf(r) });
+        values.append(valueOf(r));
+    }
+    m_double->reply(Svc, QStringLiteral("GetBlobs"),
+        paged ? BridgeDouble::matrixSuccess(QStringLiteral("BLOBS"), { { "DATA", "Data" } }, rows)
+              : BridgeDouble::success(values));
+    m_double->fault(Svc, QStringLiteral("GetBlobs"), BridgeDouble::Fault::Trickle, 40);
+
+    BridgeResponsePtr handled;
+    const auto handler = [&](const BridgeResponsePtr &r) { handled = r; };
+    QVariantList parameters;
+    if (paged) {
+        BridgeCaller::InvokeAppMatrix(Svc, QStringLiteral("GetBlobs"), { { "PageSize", -1 } },
+            parameters, m_delegate.get(), this, handler);
+    } else {
+        BridgeCaller::InvokeAppSingle(
+            Svc, QStringLiteral("GetBlobs"), parameters, m_delegate.get(), this, handler);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(m_delegate->completed == 1, 30000);
+    QCOMPARE(events, QStringList({ "started", "completed" }));
+    QVERIFY(handled);
+    if (paged) {
+        const ResponseTable table = handled->matrixResponse()->Tables().value(0);
+        QCOMPARE(table.Rows().size(), RowCount);
+        for (int r = 0; r < RowCount; ++r)
+            QCOMPARE(table.Rows().at(r).GetColumnValue(QStringLiteral("DATA"), table.Columns()),
+                QVariant(valueOf(r)));
+    } else {
+        QCOMPARE(handled->singleResponse()->Rows(), values.toVariantList());
+    }
+}
+
+void TestBridgeCaller::synchronousCallIsReleasedAtQuit()
+{
+    // A patient bridge: neither its time-out nor the caller's deadline comes first.
+    std::unique_ptr<Bridge> patient(m_double->makeBridge(60));
+    BridgeCaller::setBridgeUrl(patient.get());
+    m_double->fault(Svc, QStringLiteral("GetDataTypes"), BridgeDouble::Fault::Delay, 30000);
+    RecordingDelegate *delegate = m_delegate.get();
+    QFuture<BridgeResponsePtr> future = QtConcurrent::run([this, delegate] {
+        QVariantList parameters;
+        return BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("GetDataTypes"), parameters,
+            delegate, this, nullptr, QVariant(), true);
+    });
+    // The application quits once the request is at the bridge.
+    connect(m_double.get(), &BridgeDouble::requestReceived, QCoreApplication::instance(),
+        &QCoreApplication::quit, Qt::QueuedConnection);
+    QCoreApplication::exec();
+
+    const BridgeResponsePtr response = future.result();
+    QVERIFY(response);
+    QCOMPARE(response->error().localizedDescription(), BridgeCaller::quitFailure());
+    QCOMPARE(response->bridgeRequest()->bridgeMethod(), QStringLiteral("GetDataTypes"));
+}
+
+void TestBridgeCaller::synchronousCallGivesUpWhileTheMainThreadIsStuck()
+{
+    std::unique_ptr<Bridge> quick(m_double->makeBridge(1));
+    BridgeCaller::setBridgeUrl(quick.get());
+    RecordingDelegate *delegate = m_delegate.get();
+    BridgeResponsePtr response;
+    std::unique_ptr<QThread> worker(QThread::create([this, delegate, &response] {
+        QVariantList parameters;
+        response = BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("GetDataTypes"), parameters,
+            delegate, this, nullptr, QVariant(), true);
+    }));
+    worker->start();
+    // The main thread waits without handling events, so the request is never
+    // even sent: the caller's deadline lets it go.
+    QVERIFY(worker->wait());
+    QVERIFY(response);
+    QCOMPARE(response->error().localizedDescription(), BridgeCaller::timeoutFailure());
+
+    // Once the main thread runs again, nothing is sent for the caller that left.
+    bool probed = false;
+    QVariantList none;
+    BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("Probe"), none, nullptr, this,
+        [&](const BridgeResponsePtr &) { probed = true; });
+    QTRY_VERIFY(probed);
+    QCOMPARE(m_double->requests().size(), 1);
+    QCOMPARE(m_double->requests().at(0).method(), QStringLiteral("Probe"));
+    QVERIFY(events.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestBridgeCaller)

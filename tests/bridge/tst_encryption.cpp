@@ -1,15 +1,16 @@
 #include <QtTest>
 
+#include "app/ApplicationPasswordStore.h"
 #include "bridge/AES256Crypto.h"
 #include "bridge/CryptoHelper.h"
 #include "bridge/MD5.h"
 #include "bridge/StringEncryption.h"
 #include "platform/Error.h"
+#include "support/FreshAppRoot.h"
 #include "support/ReferenceCipher.h"
 
 #include <QRegularExpression>
 #include <QSettings>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -33,17 +34,15 @@ class TestEncryption : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_settingsDir;
+    FreshAppRoot m_appRoot;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_settingsDir.isValid());
-        QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("OstradaTests"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_encryption"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-        QSettings().clear();
+        QVERIFY(m_appRoot.setUp());
+        ApplicationPasswordStore::install();
     }
 
     void readsFixedVector()
@@ -217,6 +216,20 @@ private slots:
         const QString second = CryptoHelper::applicationPassword();
         QVERIFY(second != first);
         QVERIFY(CryptoHelper::decrypt(stored).isNull());
+    }
+
+    void withoutPasswordSourceNothingIsEncrypted()
+    {
+        const QString stored = CryptoHelper::encrypt(QStringLiteral("pw"));
+        QVERIFY(!stored.isEmpty());
+        CryptoHelper::setApplicationPasswordSource(nullptr);
+        for (int i = 0; i < 3; ++i)
+            QTest::ignoreMessage(QtWarningMsg, "No application password source has been set");
+        QVERIFY(CryptoHelper::applicationPassword().isNull());
+        QVERIFY(CryptoHelper::encrypt(QStringLiteral("pw")).isNull());
+        QVERIFY(CryptoHelper::decrypt(stored).isNull());
+        ApplicationPasswordStore::install();
+        QCOMPARE(CryptoHelper::decrypt(stored), QStringLiteral("pw"));
     }
 
     void presetApplicationPasswordIsUsed()

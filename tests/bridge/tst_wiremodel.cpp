@@ -9,6 +9,7 @@
 #include "bridge/SingleRequest.h"
 #include "bridge/SingleResponse.h"
 #include "platform/Exception.h"
+#include "support/FreshAppRoot.h"
 #include "utilities/LocalizedStrings.h"
 #include "utilities/RunTime.h"
 
@@ -140,8 +141,15 @@ static ResponseTable tableOf(
 class TestWireModel : public QObject
 {
     Q_OBJECT
+private:
+    FreshAppRoot m_appRoot;
+
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void initTestCase()
+    {
+        QVERIFY(m_appRoot.setUp());
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
 
     // --- writing --------------------------------------------------------
     void writesSingleRequest_data();

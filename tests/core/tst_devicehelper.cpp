@@ -4,6 +4,7 @@
 #include <QMainWindow>
 
 #include "platform/DeviceProfile.h"
+#include "support/FreshAppRoot.h"
 #include "utilities/DeviceHelper.h"
 
 #include <sys/utsname.h>
@@ -11,7 +12,11 @@
 class TestDeviceHelper : public QObject
 {
     Q_OBJECT
+private:
+    FreshAppRoot m_appRoot;
+
 private slots:
+    void initTestCase() { QVERIFY(m_appRoot.setUp()); }
     void init() { DeviceProfile::reset(); }
     void cleanup()
     {

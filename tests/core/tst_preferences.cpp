@@ -3,6 +3,7 @@
 #include "core/Preferences.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Paths.h"
+#include "support/FreshAppRoot.h"
 
 class TestPreferences : public QObject
 {
@@ -10,11 +11,9 @@ class TestPreferences : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_preferences"));
-        QVERIFY(m_root.isValid());
-        Paths::setRoot(m_root.path());
+        QVERIFY(m_appRoot.setUp());
     }
 
     void init()
@@ -23,8 +22,6 @@ private slots:
         Preferences::clearRegisteredDefaults();
         DeviceProfile::reset();
     }
-
-    void cleanupTestCase() { Paths::setRoot(QString()); }
 
     void defaultsFollowTheDevice_data()
     {
@@ -203,7 +200,7 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_root;
+    FreshAppRoot m_appRoot;
 };
 
 QTEST_GUILESS_MAIN(TestPreferences)

@@ -5,11 +5,14 @@
 #include "platform/AlertCenter.h"
 #include "platform/Exception.h"
 #include "platform/MailComposer.h"
+#include "platform/SignalStack.h"
+#include "support/FreshAppRoot.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtConcurrent>
 #include <QtTest>
 
 #include <cerrno>
@@ -21,6 +24,27 @@
 #include <unistd.h>
 
 namespace {
+// A write into the unmapped first page, where a field of a null record
+// lands. A plain null pointer would be stopped before the fault by the
+// sanitizer build's undefined-behaviour check.
+void writeThroughNull()
+{
+    int *volatile target = reinterpret_cast<int *>(sizeof(long));
+    *target = 1;
+}
+
+// Recursion that ends only when the stack does: each call keeps a frame that
+// the next one needs, and no depth is ever the end.
+volatile int lastDepth = -1;
+int overflowStack(int depth)
+{
+    if (depth == lastDepth)
+        return 0;
+    volatile char frame[1024];
+    frame[0] = char(depth);
+    return overflowStack(depth + 1) + frame[0];
+}
+
 int crashChild(const QByteArray &mode, const QString &folder)
 {
     // No core files from the crashes this test asks for.
@@ -31,9 +55,16 @@ int crashChild(const QByteArray &mode, const QString &folder)
 
     if (mode == "segv-raise")
         raise(SIGSEGV);
-    if (mode == "segv-null") {
-        int *volatile target = nullptr;
-        *target = 1;
+    if (mode == "segv-null")
+        writeThroughNull();
+    if (mode == "overflow")
+        return overflowStack(0);
+    if (mode == "overflow-worker") {
+        // A thread-pool worker, as the program's own workers run.
+        return QtConcurrent::run([] {
+            SignalStack::installForCurrentThread();
+            return overflowStack(0);
+        }).result();
     }
     if (mode == "abort")
         std::abort();
@@ -69,7 +100,7 @@ class tst_CrashHandler : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    FreshAppRoot m_appRoot;
     QString m_folder;
     QList<QUrl> m_mailed;
 
@@ -90,11 +121,10 @@ class tst_CrashHandler : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(m_dir.isValid());
-        m_folder = m_dir.filePath(QStringLiteral("crash reports"));
+        QVERIFY(m_appRoot.setUp());
+        m_folder = m_appRoot.filePath(QStringLiteral("crash reports"));
         UncaughtExceptionHandler::setReportFolder(m_folder);
-        MailComposer::setOutboxFolder(m_dir.filePath(QStringLiteral("outbox")));
+        MailComposer::setOutboxFolder(m_appRoot.filePath(QStringLiteral("outbox")));
         MailComposer::setCanSendMailOverride(true);
         MailComposer::setOpener([this](const QUrl &url) {
             m_mailed.append(url);
@@ -125,6 +155,10 @@ private slots:
                                 << QStringLiteral("Signal %1 was raised. (SIGFPE)").arg(SIGFPE);
         QTest::newRow("SIGBUS") << "bus" << SIGBUS
                                 << QStringLiteral("Signal %1 was raised. (SIGBUS)").arg(SIGBUS);
+        QTest::newRow("stack overflow")
+            << "overflow" << SIGSEGV << "Signal 11 was raised. (SIGSEGV)";
+        QTest::newRow("stack overflow on a worker thread")
+            << "overflow-worker" << SIGSEGV << "Signal 11 was raised. (SIGSEGV)";
         QTest::newRow("uncaught std::exception")
             << "throw" << SIGABRT << "std::runtime_error: disk on fire second line";
         QTest::newRow("uncaught KVXException") << "throw-kvx" << SIGABRT

@@ -7,6 +7,7 @@
 #include "platform/Error.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
+#include "support/FreshAppRoot.h"
 #include "utilities/MessageHelper.h"
 
 #include <QApplication>
@@ -47,8 +48,11 @@ int logChild(int argc, char *argv[])
 class tst_DebugHelper : public QObject
 {
     Q_OBJECT
+    FreshAppRoot m_appRoot;
 
 private slots:
+    void initTestCase() { QVERIFY(m_appRoot.setUp()); }
+
     void logFollowsPreference_data()
     {
         QTest::addColumn<bool>("debug");
@@ -111,17 +115,14 @@ private slots:
 
     void logFileInDocuments()
     {
-        QTemporaryDir root;
-        Paths::setRoot(root.path());
         DebugHelper *helper = DebugHelper::singleton();
         helper->setLogFile(QString());
         QCOMPARE(helper->logFile(),
                  QDir(Paths::documentsDirectory()).filePath(QStringLiteral("debug.log")));
-        QVERIFY(helper->logFile().startsWith(root.path()));
+        QVERIFY(helper->logFile().startsWith(m_appRoot.path()));
         helper->setLogFile(QStringLiteral("/elsewhere/x.log"));
         QCOMPARE(helper->logFile(), QStringLiteral("/elsewhere/x.log"));
         helper->setLogFile(QString());
-        Paths::setRoot(QString());
     }
 
     void deleteLogFile()

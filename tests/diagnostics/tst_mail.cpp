@@ -3,13 +3,13 @@
 #include "platform/AlertCenter.h"
 #include "platform/Error.h"
 #include "platform/MailComposer.h"
+#include "support/FreshAppRoot.h"
 #include "utilities/MailHelper.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -57,7 +57,7 @@ class tst_Mail : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
+    FreshAppRoot m_appRoot;
     QList<QUrl> m_opened;
     bool m_openerAnswer = true;
 
@@ -94,10 +94,9 @@ class tst_Mail : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QVERIFY(m_dir.isValid());
+        QVERIFY(m_appRoot.setUp());
         QVERIFY(QFile::exists(QStringLiteral("/usr/bin/python3")));
-        MailComposer::setOutboxFolder(m_dir.filePath(QStringLiteral("outbox")));
+        MailComposer::setOutboxFolder(m_appRoot.filePath(QStringLiteral("outbox")));
         MailComposer::setOpener([this](const QUrl &url) {
             m_opened.append(url);
             return m_openerAnswer;
@@ -169,7 +168,7 @@ private slots:
             opened = MailHelper::sendEmailToWithAttachment(to, subject, text, &recorder);
             break;
         case 2: {
-            const QString path = m_dir.filePath(fileName);
+            const QString path = m_appRoot.filePath(fileName);
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(data);
@@ -262,7 +261,7 @@ private slots:
         QFETCH(bool, realCheck);
         MailComposer::setCanSendMailOverride(realCheck ? std::nullopt : std::optional(false));
         MailRecorder recorder;
-        const QString file = m_dir.filePath(QStringLiteral("exists.log"));
+        const QString file = m_appRoot.filePath(QStringLiteral("exists.log"));
         QFile(file).open(QIODevice::WriteOnly);
         bool opened = true;
         switch (operation) {
@@ -292,7 +291,7 @@ private slots:
     void unreadableFileIsAnError()
     {
         MailRecorder recorder;
-        const QString missing = m_dir.filePath(QStringLiteral("no-such.log"));
+        const QString missing = m_appRoot.filePath(QStringLiteral("no-such.log"));
         QVERIFY(!MailHelper::sendEmailToWithFile("a", "s", missing, &recorder, "text/plain"));
         QVERIFY(m_opened.isEmpty());
         Alert *alert = AlertCenter::instance()->lastAlert();
@@ -300,6 +299,40 @@ private slots:
         QCOMPARE(alert->title, QStringLiteral("Error"));
         QVERIFY(alert->message.startsWith(QStringLiteral("Operation Failed")));
         QVERIFY(alert->message.contains(QStringLiteral("no-such.log")));
+    }
+
+    // The mail-program check runs once, on a thread of its own, even while
+    // every worker of the shared pool is busy: waiting for its answer never
+    // runs it on the GUI thread.
+    void mailProgramCheckStaysOffTheGuiThread()
+    {
+        const auto restore = qScopeGuard([] {
+            MailComposer::setMailProgramCheck(nullptr);
+            MailComposer::setCanSendMailOverride(true);
+        });
+        std::atomic<QThread *> ranOn { nullptr };
+        std::atomic<int> runs { 0 };
+        MailComposer::setCanSendMailOverride(std::nullopt);
+        MailComposer::setMailProgramCheck([&] {
+            ranOn = QThread::currentThread();
+            ++runs;
+            return true;
+        });
+
+        QThreadPool *pool = QThreadPool::globalInstance();
+        const int workers = pool->maxThreadCount();
+        QSemaphore busy;
+        for (int i = 0; i < workers; ++i)
+            pool->start([&busy] { busy.acquire(); });
+        const bool answer = MailComposer::canSendMail();
+        busy.release(workers);
+        pool->waitForDone();
+
+        QVERIFY(answer);
+        QVERIFY(ranOn.load());
+        QVERIFY(ranOn.load() != QThread::currentThread());
+        QVERIFY(MailComposer::canSendMail());
+        QCOMPARE(runs.load(), 1);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "platform/AlertCenter.h"
 #include "platform/Error.h"
 #include "platform/Exception.h"
+#include "support/FreshAppRoot.h"
 #include "utilities/AlertViewHelper.h"
 #include "utilities/ExceptionGuard.h"
 #include "utilities/MessageHelper.h"
@@ -55,6 +56,8 @@ class tst_MessageHelper : public QObject
     Q_OBJECT
 
 private:
+    FreshAppRoot m_appRoot;
+
     AlertCenter *center() { return AlertCenter::instance(); }
     Alert *onlyAlert()
     {
@@ -63,6 +66,7 @@ private:
     }
 
 private slots:
+    void initTestCase() { QVERIFY(m_appRoot.setUp()); }
     void init() { center()->dismissAll(); }
     void cleanup() { center()->dismissAll(); }
 

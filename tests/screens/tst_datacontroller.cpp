@@ -12,6 +12,7 @@
 #include "screens/TableDataController.h"
 #include "screens/ToolBarAction.h"
 
+#include "support/FreshAppRoot.h"
 #include "support/TableFixtures.h"
 
 // Declares every toolbar hook and records the calls.
@@ -85,7 +86,11 @@ private:
 class TestDataController : public QObject
 {
     Q_OBJECT
+private:
+    FreshAppRoot m_appRoot;
+
 private slots:
+    void initTestCase() { QVERIFY(m_appRoot.setUp()); }
     void cleanup() { AlertCenter::instance()->dismissAll(); }
 
     void toolbarActions_data()

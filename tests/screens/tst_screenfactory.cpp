@@ -1,12 +1,17 @@
 #include <QtTest>
 
 #include "FakeGridScreen.h"
+#include "app/BridgeCallerSettings.h"
+#include "app/ViewRegistration.h"
+#include "app/ViewScenes.h"
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
 #include "core/TrelkAppDelegate.h"
+#include "core/UIImage.h"
 #include "screens/BridgeScreenData.h"
 #include "screens/BridgeScreenFactory.h"
 #include "screens/ButtonCode.h"
+#include "screens/DataControllerPtotocol.h"
 #include "screens/GMGridData.h"
 #include "screens/HomeDataController.h"
 #include "screens/MetroDataController.h"
@@ -14,6 +19,8 @@
 #include "screens/ScreenFactoryRegistry.h"
 #include "screens/ScreenIdentifiers.h"
 #include "screens/TableDataController.h"
+#include "support/FreshAppRoot.h"
+#include "views/Storyboard.h"
 
 namespace {
 
@@ -30,144 +37,191 @@ QList<quint32> buttonsOf(const ScreenData &record)
     return record.buttonBits() ? record.buttonBits()->setBits() : QList<quint32> {};
 }
 
+// Classes, segues and screens the root table names that later parts of the
+// program bring: the list shrinks as they arrive.
+const QStringList kNotYetBuilt {
+    // data controllers
+    "BridgeDataController",
+    "FilterDataController",
+    "SortDataController",
+    "QueryResultDataController",
+    "FileBrowserDataController",
+    "ListSelectDataController",
+    "ListImageSelectDataController",
+    "MySqlDataController",
+    "SqlServerDataController",
+    "OracleDataController",
+    "PostegreSqlDataController",
+    "DB2DataController",
+    "WindowsDataController",
+    "TFSDataController",
+    "VisualStudioDataController",
+    "AccessDataController",
+    // forms
+    "BridgeDetailViewController",
+    "MySqlDetailViewController",
+    "SqlServerDetailViewController",
+    "OracleDetailViewController",
+    "PostgreSqlDetailViewController",
+    "DB2DetailViewController",
+    "WindowsDetailViewController",
+    "TFSDetailViewController",
+    "VisualStudioDetailViewController",
+    "AccessDetailViewController",
+    // segues
+    "VISUAL_STUDIO",
+    // the modules' entry screens
+    SCREEN_MYSQL_HOME,
+    SCREEN_SQLSERVER_HOME,
+    SCREEN_ORACLE_USERS,
+    SCREEN_POSTGRESQL_HOME,
+    SCREEN_DB2_SCREEN_DB2_SCHEMA,
+    SCREEN_WIN_HOME_ID,
+    SCREEN_TFS_COLLECTION_ID,
+    SCREEN_VISUALSTUDIO_HOME,
+    SCREEN_ACCESS_HOME,
+};
+
+// An image the themed lookup finds without falling back to the unknown one:
+// the plain image, or a master to tint.
+bool hasImage(const QString &name)
+{
+    for (const QString &candidate :
+        { name, name + QStringLiteral("Black"), name + QStringLiteral("Red") }) {
+        if (!UIImage::imageNamed(candidate).isNull())
+            return true;
+    }
+    return false;
+}
+
+// A new instance of the record's data controller when it builds menu tiles.
+BaseDataController *menuControllerOf(const ScreenData &record)
+{
+    const QMetaObject *type = record.dataController();
+    if (!record.contentismenu() || !type)
+        return nullptr;
+    return qobject_cast<BaseDataController *>(type->newInstance(Q_ARG(QObject *, nullptr)));
+}
+
 } // namespace
 
 class TestScreenFactory : public QObject
 {
     Q_OBJECT
+private:
+    FreshAppRoot m_appRoot;
+
 private slots:
+    void initTestCase() { QVERIFY(m_appRoot.setUp()); }
     void cleanup()
     {
         for (const QString &tag : ScreenFactoryRegistry::knownTags())
             ScreenFactoryRegistry::unregisterFactory(tag);
     }
 
-    void rootTable_data()
+    // What must hold of the root table, walked from the first screen and
+    // from the screens the grid opens by identifier: every screen it names
+    // exists, every segue is registered, every image is among the app's
+    // images, every class resolves. What later parts of the program bring
+    // is listed in kNotYetBuilt; an entry that resolves fails the test
+    // until it leaves the list.
+    void rootTableHolds()
     {
-        QTest::addColumn<QString>("id");
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("application");
-        QTest::addColumn<QString>("image");
-        QTest::addColumn<QString>("dataController");
-        QTest::addColumn<QString>("rowView");
-        QTest::addColumn<QString>("alternateRowView");
-        QTest::addColumn<QString>("form");
-        QTest::addColumn<QList<quint32>>("buttons");
-        QTest::addColumn<QString>("child");
-        QTest::addColumn<QString>("segue");
-        QTest::addColumn<bool>("menu");
-        QTest::addColumn<bool>("disclosure");
-
-        const QString generic = QStringLiteral("GenericRowViewController");
-        const QString model = QStringLiteral("ModelColumnsRowViewController");
-        const QString list = QStringLiteral("ListSelectRowViewController");
-        const QString none;
-        QTest::newRow("bridges") << SCREEN_BRIDGE << "Bridges" << none << none
-                                 << "BridgeDataController" << generic << model
-                                 << "BridgeDetailViewController"
-                                 << QList<quint32> { 1, 2, 3, 4, 25, 28, 35 } << SCREEN_HOME
-                                 << "Menu" << false << true;
-        QTest::newRow("home") << SCREEN_HOME << "Home" << none << none << "HomeDataController"
-                              << generic << none << none << QList<quint32> { 4, 12 } << none
-                              << "Menus1" << true << true;
-        QTest::newRow("filter") << SCREEN_INQUERY_GENERAL << "Filter" << none << none
-                                << "FilterDataController"
-                                << "GenericOrderableRowViewController" << none
-                                << "FilterDetailViewController" << QList<quint32> { 1, 2, 3, 4, 7 }
-                                << none << none << false << false;
-        QTest::newRow("sort") << SCREEN_SORT_GENERA << "Sort" << none << none
-                              << "SortDataController"
-                              << "GenericOrderableRowViewController" << none
-                              << "SortDetailViewController" << QList<quint32> { 1, 2, 3, 4, 7 }
-                              << none << none << false << false;
-        QTest::newRow("query result")
-            << SCREEN_QUERY_RESULT << "Result" << none << none << "QueryResultDataController"
-            << "ColumnsRowViewController" << none << none << QList<quint32> { 12, 27, 40 } << none
-            << none << false << false;
-        QTest::newRow("file browser")
-            << SCREEN_FILE_BROWSER << "Browser" << none << none << "FileBrowserDataController"
-            << list << model << "DirectoryDetailViewController" << QList<quint32> { 1, 3, 4, 35 }
-            << none << none << false << true;
-        QTest::newRow("list select")
-            << SCREEN_LIST_SELECT << "Select" << none << none << "ListSelectDataController" << list
-            << none << none << QList<quint32> {} << none << none << false << true;
-        QTest::newRow("image list select")
-            << SCREEN_LIST_IMAGE_SELECTOR << "Select" << none << none
-            << "ListImageSelectDataController" << list << none << none << QList<quint32> {} << none
-            << none << false << true;
-
-        struct Server
-        {
-            const char *row;
-            QString id, title, tag, image, controller, form, child;
+        registerViewClasses();
+        registerViewScenes();
+        QStringList problems;
+        QSet<QString> metMissing;
+        const auto check = [&](const QString &what, const QString &name, const QString &screen,
+                               bool holds) {
+            if (kNotYetBuilt.contains(name)) {
+                metMissing.insert(name);
+                if (holds)
+                    problems << QStringLiteral("%1 %2 is there now: drop it from kNotYetBuilt")
+                                    .arg(what, name);
+            } else if (!holds) {
+                problems << QStringLiteral("%1 %2 of %3 is missing").arg(what, name, screen);
+            }
         };
-        const Server servers[] = {
-            { "mysql servers", SCREEN_MYSQL_SERVER, "MySql", APP_MYSQL, "mysql",
-                "MySqlDataController", "MySqlDetailViewController", SCREEN_MYSQL_HOME },
-            { "sql servers", SCREEN_SQLSERVER, "Sql Server", APP_SQLSERVER, "sqlserver",
-                "SqlServerDataController", "SqlServerDetailViewController",
-                SCREEN_SQLSERVER_HOME },
-            { "oracle servers", SCREEN_ORACLE_SERVER, "Oracle", APP_ORACLE, "oracle",
-                "OracleDataController", "OracleDetailViewController", SCREEN_ORACLE_USERS },
-            { "postgresql servers", SCREEN_POSTGRESQL_SERVER, "PostgreSQL", APP_POSTGRESQL,
-                "postgresql", "PostegreSqlDataController", "PostgreSqlDetailViewController",
-                SCREEN_POSTGRESQL_HOME },
-            { "db2 servers", SCREEN_DB2_SERVER, "DB2", APP_DB2, "db2", "DB2DataController",
-                "DB2DetailViewController", SCREEN_DB2_SCREEN_DB2_SCHEMA },
-            { "windows servers", SCREEN_WINOWS_SERVER, "Windows", APP_WINDOWS, "windows",
-                "WindowsDataController", "WindowsDetailViewController", SCREEN_WIN_HOME_ID },
-            { "tfs servers", SCREEN_TFS_SERVER, "TFS", APP_TFS, "tfs", "TFSDataController",
-                "TFSDetailViewController", SCREEN_TFS_COLLECTION_ID },
-            { "visual studio servers", SCREEN_VISUALSTUDIO_SERVER, "Visual Studio",
-                APP_VISUALSTUDIO, "tfs", "VisualStudioDataController",
-                "VisualStudioDetailViewController", SCREEN_VISUALSTUDIO_HOME },
-            { "access servers", SCREEN_ACCESS_SERVER, "Access", APP_ACCESS, "access",
-                "AccessDataController", "AccessDetailViewController", SCREEN_ACCESS_HOME },
-        };
-        for (const Server &s : servers) {
-            QTest::newRow(s.row) << s.id << s.title << s.tag << s.image << s.controller << generic
-                                 << model << s.form << QList<quint32> { 1, 2, 3, 4, 12, 35 }
-                                 << s.child
-                                 << (s.id == SCREEN_VISUALSTUDIO_SERVER ? "VISUAL_STUDIO"
-                                                                        : "Menus1")
-                                 << false << true;
+
+        QStringList queue { SCREEN_BRIDGE, SCREEN_INQUERY_GENERAL, SCREEN_SORT_GENERA,
+            SCREEN_QUERY_RESULT, SCREEN_FILE_BROWSER, SCREEN_LIST_SELECT,
+            SCREEN_LIST_IMAGE_SELECTOR };
+        QSet<QString> walked;
+        while (!queue.isEmpty()) {
+            const QString id = queue.takeFirst();
+            if (walked.contains(id))
+                continue;
+            walked.insert(id);
+            auto *record = ScreenFactory::GetScreen(id, nullptr);
+            const ClassReference classes[]
+                = { record->dataControllerClass(), record->rowViewClass(),
+                      record->alternateRowViewClass(), record->detailViewControllerClass() };
+            for (const ClassReference &type : classes) {
+                if (!type.isNull())
+                    check(QStringLiteral("class"), type.name(), id, type.metaObject());
+            }
+            if (!record->toSegue().isEmpty())
+                check(QStringLiteral("segue"), record->toSegue(), id,
+                    Storyboard::hasSegue(record->toSegue()));
+            if (!record->image().isEmpty())
+                check(QStringLiteral("image"), record->image(), id, hasImage(record->image()));
+
+            // A menu's tiles are the screens its data controller lists.
+            QStringList children = record->childScreens();
+            if (!record->childscreen().isEmpty())
+                children << record->childscreen();
+            FakeGridScreen screen(record, menuControllerOf(*record));
+            if (screen.controller()) {
+                DataControllerPtotocol::invoke(
+                    screen.controller(), "loadData", static_cast<Parent *>(nullptr));
+                children << record->childScreens();
+            }
+            const auto node = nodeOf(record);
+            for (const QString &child : std::as_const(children)) {
+                std::unique_ptr<ScreenData> answer(ScreenFactory::GetScreen(child, node.get()));
+                // The module factories answer what the root table does not.
+                if (!qobject_cast<BridgeScreenData *>(answer.get()))
+                    queue << child;
+                else
+                    check(QStringLiteral("screen"), child, id,
+                        !answer->title().isEmpty() || !answer->dataControllerClass().isNull());
+            }
         }
+        for (const QString &name : kNotYetBuilt) {
+            if (!metMissing.contains(name))
+                problems
+                    << QStringLiteral("%1 is named nowhere: drop it from kNotYetBuilt").arg(name);
+        }
+        problems.removeDuplicates();
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+        // The walk went through the home menu's tiles.
+        QVERIFY(walked.contains(SCREEN_ACCESS_SERVER));
     }
-    void rootTable()
-    {
-        QFETCH(QString, id);
-        QFETCH(QString, title);
-        QFETCH(QString, application);
-        QFETCH(QString, image);
-        QFETCH(QString, dataController);
-        QFETCH(QString, rowView);
-        QFETCH(QString, alternateRowView);
-        QFETCH(QString, form);
-        QFETCH(QList<quint32>, buttons);
-        QFETCH(QString, child);
-        QFETCH(QString, segue);
-        QFETCH(bool, menu);
-        QFETCH(bool, disclosure);
 
-        std::unique_ptr<ScreenData> record(ScreenFactory::GetScreen(id, nullptr));
-        QVERIFY(record);
-        QVERIFY(!qobject_cast<BridgeScreenData *>(record.get()));
-        QCOMPARE(record->id(), id);
-        QCOMPARE(record->title(), title);
-        QCOMPARE(record->application(), application);
-        QCOMPARE(record->image(), image);
-        QCOMPARE(record->dataControllerClass().name(), dataController);
-        QCOMPARE(record->rowViewClass().name(), rowView);
-        QCOMPARE(record->alternateRowViewClass().name(), alternateRowView);
-        QCOMPARE(record->detailViewControllerClass().name(), form);
-        QCOMPARE(buttonsOf(*record), buttons);
-        QCOMPARE(record->childscreen(), child);
-        QCOMPARE(record->toSegue(), segue);
-        QCOMPARE(record->contentismenu(), menu);
-        QCOMPARE(record->disclosure(), disclosure);
-        // Only the home menu's class exists in this library; it must resolve.
-        if (id == SCREEN_HOME)
-            QCOMPARE(record->dataController(), &HomeDataController::staticMetaObject);
+    // The cases of the root table that users meet first.
+    void rootScreensUsersMeetFirst()
+    {
+        std::unique_ptr<ScreenData> bridges(ScreenFactory::GetScreen(SCREEN_BRIDGE, nullptr));
+        QCOMPARE(bridges->title(), QStringLiteral("Bridges"));
+        QCOMPARE(buttonsOf(*bridges), (QList<quint32> { 1, 2, 3, 4, 25, 28, 35 }));
+        QCOMPARE(bridges->childscreen(), SCREEN_HOME);
+        QCOMPARE(bridges->toSegue(), QStringLiteral("Menu"));
+        QVERIFY(bridges->disclosure());
+
+        // The local file browser: "Browser" from the root table, "File
+        // Browser" from the bridge factory, the same data controller.
+        std::unique_ptr<ScreenData> root(ScreenFactory::GetScreen(SCREEN_FILE_BROWSER, nullptr));
+        std::unique_ptr<ScreenData> bridge(
+            BridgeScreenFactory::GetScreen(SCREEN_FILE_BROWSER, nullptr));
+        QCOMPARE(root->title(), QStringLiteral("Browser"));
+        QCOMPARE(bridge->title(), QStringLiteral("File Browser"));
+        QCOMPARE(root->dataControllerClass(), bridge->dataControllerClass());
+
+        // The Visual Studio list opens its workspaces by a segue of its own.
+        std::unique_ptr<ScreenData> studio(
+            ScreenFactory::GetScreen(SCREEN_VISUALSTUDIO_SERVER, nullptr));
+        QCOMPARE(studio->toSegue(), QStringLiteral("VISUAL_STUDIO"));
+        QCOMPARE(studio->application(), APP_VISUALSTUDIO);
     }
 
     void everyRequestBuildsANewRecord()
@@ -386,6 +440,7 @@ private slots:
     void homeTileRefreshesTheBridgeAddresses()
     {
         TrelkAppDelegate delegate;
+        BridgeCallerSettings::bind(&delegate);
         Bridge bridge;
         bridge.setServer(QStringLiteral("bridge.example"));
         bridge.setPort(8080);

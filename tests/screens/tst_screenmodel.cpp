@@ -8,6 +8,7 @@
 #include "screens/Parent.h"
 #include "screens/ScreenData.h"
 #include "screens/ScreenIdentifiers.h"
+#include "support/FreshAppRoot.h"
 #include "utilities/OrderedDictionary.h"
 
 // Stands for a class of a later subsystem that a screen table names.
@@ -24,7 +25,11 @@ public:
 class TestScreenModel : public QObject
 {
     Q_OBJECT
+private:
+    FreshAppRoot m_appRoot;
+
 private slots:
+    void initTestCase() { QVERIFY(m_appRoot.setUp()); }
     void buttonVector_data()
     {
         QTest::addColumn<QList<quint32>>("codes");

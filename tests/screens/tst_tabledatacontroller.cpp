@@ -14,11 +14,10 @@
 #include "screens/ScreenIdentifiers.h"
 #include "screens/TableDataController.h"
 #include "support/BridgeDouble.h"
+#include "support/FreshAppRoot.h"
 #include "support/TableFixtures.h"
 #include "views/GenericRowViewController.h"
 
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -109,6 +108,7 @@ class TestTableDataController : public QObject
 {
     Q_OBJECT
 private:
+    FreshAppRoot m_appRoot;
     std::unique_ptr<BridgeDouble> m_bridge;
     std::unique_ptr<Bridge> m_record;
     std::unique_ptr<FakeGridScreen> m_databases;
@@ -169,6 +169,8 @@ private:
     }
 
 private slots:
+    void initTestCase() { QVERIFY(m_appRoot.setUp()); }
+
     // Databases (db2 selected) -> tables (t1/s1 selected) -> columns, the
     // screen under test, whose rows come from the bridge double.
     void init()
@@ -265,8 +267,6 @@ private slots:
 
     void missingAncestorValueIsLogged()
     {
-        QTemporaryDir settings;
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
         TrelkAppDelegate delegate;
         auto *preferences = new Preferences;
         preferences->setDebug(true);

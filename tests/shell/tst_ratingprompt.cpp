@@ -3,6 +3,7 @@
 #include "platform/AlertCenter.h"
 #include "platform/Paths.h"
 #include "platform/RatingPrompt.h"
+#include "support/FreshAppRoot.h"
 
 class TestRatingPrompt : public QObject
 {
@@ -10,17 +11,14 @@ class TestRatingPrompt : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
         QCoreApplication::setApplicationName(QStringLiteral("Ostrada"));
         QCoreApplication::setApplicationVersion(QStringLiteral("2.0"));
-        QVERIFY(m_root.isValid());
-        Paths::setRoot(m_root.path());
+        QVERIFY(m_appRoot.setUp());
     }
 
     void init() { QSettings().clear(); }
     void cleanup() { AlertCenter::instance()->dismissAll(); }
-    void cleanupTestCase() { Paths::setRoot(QString()); }
 
     void asksOnlyWhenDaysAndUsesAreReached()
     {
@@ -114,7 +112,7 @@ private:
                              QDateTime::currentDateTimeUtc().addDays(-days));
     }
 
-    QTemporaryDir m_root;
+    FreshAppRoot m_appRoot;
 };
 
 QTEST_MAIN(TestRatingPrompt)

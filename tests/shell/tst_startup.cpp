@@ -1,7 +1,6 @@
 #include <QtTest>
 
-#include "support/TestSupport.h"
-
+#include "app/LaunchScreen.h"
 #include "app/OstradaAppDelegate.h"
 #include "bridge/ManagedObjectContext.h"
 #include "core/Preferences.h"
@@ -11,6 +10,9 @@
 #include "platform/RatingPrompt.h"
 #include "platform/Timing.h"
 #include "support/BridgeDouble.h"
+#include "support/FreshAppRoot.h"
+#include "views/MainWindow.h"
+#include "views/NavigationController.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -21,26 +23,15 @@ class TestStartup : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
         QCoreApplication::setApplicationName(QStringLiteral("Ostrada"));
         QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
+        QVERIFY(m_appRoot.setUp());
         Timing::setScale(0);
     }
 
     // A fresh root folder (Documents, data, settings) for every test.
-    void init()
-    {
-        m_root = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_root->isValid());
-        useFreshAppRoot(m_root->path());
-    }
-
-    void cleanup()
-    {
-        Paths::setRoot(QString());
-        m_root.reset();
-    }
+    void init() { QVERIFY(m_appRoot.renew()); }
 
     void startupRunsInOrder()
     {
@@ -91,7 +82,7 @@ private slots:
     {
         OstradaAppDelegate delegate;
         delegate.didFinishLaunching();
-        const QString folder = m_root->path() + QStringLiteral("/AppData/Private Documents");
+        const QString folder = m_appRoot.path() + QStringLiteral("/AppData/Private Documents");
         QVERIFY(!QFileInfo::exists(folder));
 
         ManagedObjectContext *context = delegate.managedObjectContext();
@@ -111,8 +102,8 @@ private slots:
 
     void privateDocumentsTakenByAFile()
     {
-        QVERIFY(QDir().mkpath(m_root->path() + QStringLiteral("/AppData")));
-        const QString path = m_root->path() + QStringLiteral("/AppData/Private Documents");
+        QVERIFY(QDir().mkpath(m_appRoot.path() + QStringLiteral("/AppData")));
+        const QString path = m_appRoot.path() + QStringLiteral("/AppData/Private Documents");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
@@ -132,7 +123,7 @@ private slots:
     void privateDocumentsCannotBeMade()
     {
         // The data folder itself is a file, so nothing can be made below it.
-        QFile file(m_root->path() + QStringLiteral("/AppData"));
+        QFile file(m_appRoot.path() + QStringLiteral("/AppData"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         try {
@@ -140,7 +131,7 @@ private slots:
             QFAIL("no exception raised");
         } catch (const Exception &exception) {
             QCOMPARE(exception.name(), QStringLiteral("Failed creating directory"));
-            QVERIFY(exception.reason().startsWith(QStringLiteral("[") + m_root->path()));
+            QVERIFY(exception.reason().startsWith(QStringLiteral("[") + m_appRoot.path()));
         }
     }
 
@@ -148,14 +139,14 @@ private slots:
     {
         TrelkAppDelegate delegate;
         const QString documents = delegate.applicationDocumentsDirectory();
-        QVERIFY(documents.startsWith(m_root->path()));
+        QVERIFY(documents.startsWith(m_appRoot.path()));
         QVERIFY(QFileInfo(documents).isDir());
 
         const QString first = TrelkAppDelegate::URLForTemporaryFolder();
         const QString second = TrelkAppDelegate::URLForTemporaryFolder();
         QVERIFY(!first.isEmpty());
         QVERIFY(first != second);
-        QVERIFY(first.startsWith(m_root->path()));
+        QVERIFY(first.startsWith(m_appRoot.path()));
         QVERIFY(QFileInfo(first).isDir());
         QVERIFY(ownerOnly(first));
     }
@@ -179,6 +170,37 @@ private slots:
         QCOMPARE(TrelkAppDelegate::getProcessUrl(path), expectedBase + "process/" + path);
         QCOMPARE(TrelkAppDelegate::getProcessSecureUrl(path),
                  TrelkAppDelegate::getProcessUrl(path));
+    }
+
+    // An address given for one run goes before the stored setting and leaves
+    // it alone; one that is no web address is passed over.
+    void vendorAddressOverride_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("expectedBase");
+        const QString stored = QStringLiteral("https://vendor.test/");
+        QTest::newRow("http address") << "http://127.0.0.1:41234"
+                                      << "http://127.0.0.1:41234/";
+        QTest::newRow("https address with a path") << " https://demo.test/site/ "
+                                                   << "https://demo.test/site/";
+        QTest::newRow("empty") << "" << stored;
+        QTest::newRow("another scheme") << "file:///etc/" << stored;
+        QTest::newRow("no host") << "http://" << stored;
+        QTest::newRow("not an address") << "demo bridge" << stored;
+    }
+    void vendorAddressOverride()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, expectedBase);
+        const QString key = QLatin1String(TrelkAppDelegate::VendorBaseAddressKey);
+        QSettings().setValue(key, QStringLiteral("https://vendor.test/"));
+        qputenv(TrelkAppDelegate::VendorBaseAddressVariable, given.toUtf8());
+        const QString process = TrelkAppDelegate::getProcessSecureUrl(QStringLiteral("x"));
+        const QString main = TrelkAppDelegate::getUrl(QStringLiteral("x"));
+        qunsetenv(TrelkAppDelegate::VendorBaseAddressVariable);
+        QCOMPARE(process, expectedBase + QStringLiteral("process/x"));
+        QCOMPARE(main, expectedBase + QStringLiteral("main/x"));
+        QCOMPARE(QSettings().value(key).toString(), QStringLiteral("https://vendor.test/"));
     }
 
     void plainDelegateHasNoScreens()
@@ -239,19 +261,124 @@ private slots:
         QCOMPARE(vendor.requests().first().verb, QByteArray("GET"));
     }
 
+    // The settings file holds the application password: whichever writer
+    // comes first, it is made readable by the user only, and a first start
+    // leaves it so.
+    void settingsFileIsOwnerOnlyFromTheStart_data()
+    {
+        QTest::addColumn<int>("writer");
+        QTest::newRow("first start") << 0;
+        QTest::newRow("rating prompt") << 1;
+        QTest::newRow("preference") << 2;
+        QTest::newRow("version and product") << 3;
+    }
+    void settingsFileIsOwnerOnlyFromTheStart()
+    {
+        QFETCH(int, writer);
+        // The fixture's vendor address moves to the organisation-wide file,
+        // which the application's file falls back to, so that nothing has
+        // made the application's file yet.
+        const QString file = QSettings().fileName();
+        const QString vendorKey = QLatin1String(TrelkAppDelegate::VendorBaseAddressKey);
+        {
+            QSettings organisation(QSettings::UserScope, QCoreApplication::organizationName());
+            organisation.setValue(vendorKey, QSettings().value(vendorKey));
+        }
+        QVERIFY(QFile::remove(file));
+        QVERIFY(
+            TrelkAppDelegate::vendorBaseAddress().startsWith(QLatin1String("http://127.0.0.1")));
+
+        OstradaAppDelegate delegate;
+        switch (writer) {
+        case 0:
+            QVERIFY(delegate.didFinishLaunching());
+            break;
+        case 1:
+            RatingPrompt().appLaunched(false);
+            break;
+        case 2:
+            Preferences().setDebug(false);
+            break;
+        default:
+            delegate.setVestionInSettings();
+        }
+        QVERIFY(QFileInfo::exists(file));
+        QCOMPARE(QFileInfo(file).permissions() & allButOwner(), QFileDevice::Permissions());
+    }
+
+    // A return to the foreground, told through the application's real state
+    // signal, counts as one more use for the rating prompt; the launch's own
+    // activation does not.
+    void returnToForegroundCountsAUse_data()
+    {
+        QTest::addColumn<QList<Qt::ApplicationState>>("states");
+        QTest::addColumn<int>("returns");
+        using S = QList<Qt::ApplicationState>;
+        QTest::newRow("launch") << S { Qt::ApplicationActive } << 0;
+        QTest::newRow("inactive before the launch")
+            << S { Qt::ApplicationInactive, Qt::ApplicationActive } << 0;
+        QTest::newRow("active twice") << S { Qt::ApplicationActive, Qt::ApplicationActive } << 0;
+        QTest::newRow("inactive and back")
+            << S { Qt::ApplicationActive, Qt::ApplicationInactive, Qt::ApplicationActive } << 1;
+        QTest::newRow("hidden and back")
+            << S { Qt::ApplicationActive, Qt::ApplicationHidden, Qt::ApplicationActive } << 1;
+        QTest::newRow("suspended and back") << S { Qt::ApplicationActive, Qt::ApplicationInactive,
+            Qt::ApplicationSuspended, Qt::ApplicationActive }
+                                            << 1;
+        QTest::newRow("twice") << S { Qt::ApplicationActive, Qt::ApplicationHidden,
+            Qt::ApplicationActive, Qt::ApplicationInactive, Qt::ApplicationActive }
+                               << 2;
+    }
+    void returnToForegroundCountsAUse()
+    {
+        QFETCH(QList<Qt::ApplicationState>, states);
+        QFETCH(int, returns);
+        OstradaAppDelegate delegate;
+        QVERIFY(delegate.didFinishLaunching());
+        const QString uses = QStringLiteral("RatingPrompt/useCount");
+        const int launched = QSettings().value(uses).toInt();
+        QCOMPARE(launched, 1);
+        for (const Qt::ApplicationState state : states)
+            emit qGuiApp->applicationStateChanged(state);
+        QCOMPARE(QSettings().value(uses).toInt(), launched + returns);
+    }
+
+    // The launch image fills the main window the start will show: the
+    // phone's or the tablet's, from the resources.
+    void launchImageFitsTheWindow_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::newRow("phone") << true;
+        QTest::newRow("tablet") << false;
+    }
+    void launchImageFitsTheWindow()
+    {
+        QFETCH(bool, phone);
+        DeviceProfile::current().setIdiom(phone ? DeviceProfile::Phone : DeviceProfile::Pad);
+        const QSize size = MainWindow::windowSize();
+        QCOMPARE(size.width() < 768, phone);
+        const QPixmap image = LaunchScreen::launchImage(size);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.deviceIndependentSize().toSize(), size);
+    }
+
 private:
+    static QFileDevice::Permissions allButOwner()
+    {
+        return QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    }
+
     static bool ownerOnly(const QString &path)
     {
         const QFileDevice::Permissions owner =
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther
-            | QFileDevice::ExeOther;
+        const QFileDevice::Permissions others = allButOwner();
         const QFileDevice::Permissions actual = QFileInfo(path).permissions();
         return (actual & owner) == owner && !(actual & others);
     }
 
-    std::unique_ptr<QTemporaryDir> m_root;
+    FreshAppRoot m_appRoot;
 };
 
 QTEST_MAIN(TestStartup)

@@ -7,6 +7,7 @@
 #include "bridge/Server.h"
 #include "platform/AlertCenter.h"
 #include "platform/Exception.h"
+#include "support/FreshAppRoot.h"
 #include "utilities/LocalizedStrings.h"
 
 #include <QJsonArray>
@@ -17,7 +18,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -146,7 +146,7 @@ class TestStore : public QObject
 private:
     QString storePath() const
     {
-        return m_dir->filePath(QStringLiteral("Private Documents/Ostrada.sqlite"));
+        return m_appRoot.filePath(QStringLiteral("Private Documents/Ostrada.sqlite"));
     }
     void reopen()
     {
@@ -177,15 +177,16 @@ private:
         return alert && alert->title == LocalizedStrings::Error();
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    FreshAppRoot m_appRoot;
     std::unique_ptr<ManagedObjectContext> m_context;
 
 private slots:
+    void initTestCase() { QVERIFY(m_appRoot.setUp()); }
+
     void init()
     {
         AlertCenter::instance()->dismissAll();
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
+        QVERIFY(m_appRoot.renew());
         reopen();
         QVERIFY(m_context->isOpen());
         QCOMPARE(alertCount(), 0);
@@ -195,7 +196,6 @@ private slots:
     {
         ManagedObjectContext::setCurrent(nullptr);
         m_context.reset();
-        m_dir.reset();
         AlertCenter::instance()->dismissAll();
     }
 
@@ -539,8 +539,8 @@ private slots:
 
     void olderStoreIsMigrated()
     {
-        const QString path = m_dir->filePath(QStringLiteral("old/Ostrada.sqlite"));
-        QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("old"))));
+        const QString path = m_appRoot.filePath(QStringLiteral("old/Ostrada.sqlite"));
+        QVERIFY(QDir().mkpath(m_appRoot.filePath(QStringLiteral("old"))));
         {
             RawStore raw(path);
             QVERIFY(
@@ -580,7 +580,7 @@ private slots:
         if (kind == "read-only" && ::geteuid() == 0)
             QSKIP("root writes into read-only folders");
 
-        const QString folder = m_dir->filePath(QStringLiteral("bad"));
+        const QString folder = m_appRoot.filePath(QStringLiteral("bad"));
         QVERIFY(QDir().mkpath(folder));
         QString path = folder + QStringLiteral("/Ostrada.sqlite");
         const QByteArray garbage = QByteArray("this is not a store. ").repeated(100);
@@ -674,7 +674,7 @@ private slots:
         }
 
         // A store left readable by an earlier release is closed up on open.
-        const QString loose = m_dir->filePath(QStringLiteral("loose.sqlite"));
+        const QString loose = m_appRoot.filePath(QStringLiteral("loose.sqlite"));
         {
             QFile file(loose);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -714,7 +714,7 @@ private slots:
     // last one it reported saved, or the one it was committing when killed.
     void killedWriterLeavesOldOrNewRecords()
     {
-        const QString path = m_dir->filePath(QStringLiteral("crash/Ostrada.sqlite"));
+        const QString path = m_appRoot.filePath(QStringLiteral("crash/Ostrada.sqlite"));
         QRandomGenerator random(20240613);
         qlonglong seen = 0;
         for (int round = 0; round < 20; ++round) {

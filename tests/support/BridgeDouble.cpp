@@ -160,6 +160,12 @@ bool BridgeDouble::isListening() const
     return m_server->isListening();
 }
 
+bool BridgeDouble::listen(quint16 port)
+{
+    m_server->close();
+    return m_server->listen(QHostAddress::LocalHost, port);
+}
+
 quint16 BridgeDouble::port() const
 {
     return m_server->serverPort();
@@ -218,6 +224,11 @@ void BridgeDouble::fault(const QString &type, const QString &method, Fault fault
         script.handler = [](const Request &) { return Reply::json(success()); };
     script.fault = fault;
     script.value = value;
+}
+
+void BridgeDouble::setFallback(const Handler &handler)
+{
+    m_fallback = handler;
 }
 
 void BridgeDouble::serveGet(const QString &path, const QJsonValue &value)
@@ -341,7 +352,9 @@ void BridgeDouble::readFrom(QTcpSocket *socket)
         request.parsed = parseError.error == QJsonParseError::NoError && document.isObject();
         if (request.parsed)
             request.json = document.object();
-        m_requests.append(request);
+        if (m_recording)
+            m_requests.append(request);
+        emit requestArrived(request);
         answer(socket, request);
         emit requestReceived();
     }
@@ -374,6 +387,10 @@ void BridgeDouble::answer(QTcpSocket *socket, const Request &request)
     }
 
     const auto found = m_scripts.constFind(key(request.type(), request.method()));
+    if (found == m_scripts.cend() && m_fallback) {
+        send(socket, m_fallback(request));
+        return;
+    }
     if (found == m_scripts.cend()) {
         reply = Reply::json(failure(QStringLiteral("No reply scripted for %1 / %2")
                                         .arg(request.type(), request.method())));
@@ -404,6 +421,10 @@ void BridgeDouble::answer(QTcpSocket *socket, const Request &request)
         reply.body.clear();
         reply.contentType.clear();
         break;
+    case Fault::Trickle:
+        reply.pieces = 50;
+        reply.pieceIntervalMs = found->value;
+        break;
     }
     send(socket, reply);
 }
@@ -420,8 +441,24 @@ void BridgeDouble::send(QTcpSocket *socket, const Reply &reply)
             head += "Content-Type: " + reply.contentType + "\r\n";
         head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
         head += "Connection: close\r\n\r\n";
-        guard->write(head + reply.body);
-        guard->disconnectFromHost();
+        if (reply.pieces <= 1 || reply.pieceIntervalMs <= 0) {
+            guard->write(head + reply.body);
+            guard->disconnectFromHost();
+            return;
+        }
+        guard->write(head);
+        const qsizetype pieceSize = (reply.body.size() + reply.pieces - 1) / reply.pieces;
+        auto *timer = new QTimer(guard);
+        auto sent = std::make_shared<qsizetype>(0);
+        QObject::connect(timer, &QTimer::timeout, guard, [guard, timer, sent, pieceSize, reply] {
+            guard->write(reply.body.mid(*sent, pieceSize));
+            *sent += pieceSize;
+            if (*sent >= reply.body.size()) {
+                timer->stop();
+                guard->disconnectFromHost();
+            }
+        });
+        timer->start(reply.pieceIntervalMs);
     };
     if (reply.delayMs > 0)
         QTimer::singleShot(reply.delayMs, socket, write);

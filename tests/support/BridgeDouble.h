@@ -52,6 +52,7 @@ public:
         Unparsable, // a body that is not JSON
         Blank, // a body of one blank
         EmptyBody, // no body at all (Content-Length 0, no content type)
+        Trickle, // the body in 50 pieces, `value` milliseconds apart
     };
 
     // What the double answers to one request. A handler may build any of it.
@@ -61,6 +62,10 @@ public:
         QByteArray contentType = "application/json; charset=utf-8";
         QByteArray body;
         int delayMs = 0;
+        // The body goes out in this many pieces, one every pieceIntervalMs
+        // (the headers at once).
+        int pieces = 1;
+        int pieceIntervalMs = 0;
 
         static Reply json(const QJsonObject &object);
         static Reply json(const QJsonArray &array);
@@ -92,6 +97,10 @@ public:
     ~BridgeDouble() override;
 
     bool isListening() const;
+    // Listens on `port` of 127.0.0.1 in place of the port chosen at
+    // construction (0: any free port). False when the port is taken; the
+    // double then listens nowhere.
+    bool listen(quint16 port);
     quint16 port() const;
     bool isHttps() const { return m_scheme == Https; }
     QString baseUrl() const; // "http://127.0.0.1:<port>"
@@ -109,8 +118,13 @@ public:
     void reply(const QString &type, const QString &method, const Handler &handler);
     // Adds a fault to the scripted call (scripting a default reply if none yet).
     void fault(const QString &type, const QString &method, Fault fault, int value = 0);
+    // Answers POSTs that no script matches (instead of a failure naming the call).
+    void setFallback(const Handler &handler);
     // Answers GET <path> with the JSON value.
     void serveGet(const QString &path, const QJsonValue &value);
+    // Whether requests are kept for requests() (on by default). A long-running
+    // double turns it off so that it does not grow with every call.
+    void setRecording(bool recording) { m_recording = recording; }
     // Forgets scripts and recorded requests.
     void clear();
     void clearRequests() { m_requests.clear(); }
@@ -135,6 +149,8 @@ public:
 
 signals:
     void requestReceived();
+    // Each request as it arrived, before it is answered.
+    void requestArrived(const BridgeDouble::Request &request);
 
 private:
     struct Script
@@ -155,6 +171,8 @@ private:
     QSslCertificate m_certificate;
     QSslKey m_key;
     QHash<QString, Script> m_scripts;
+    Handler m_fallback;
+    bool m_recording = true;
     QHash<QString, QJsonValue> m_gets;
     QList<Request> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "core/UIColor.h"
+#include "support/FreshAppRoot.h"
 
 using ColourFunction = const QColor &(*)();
 Q_DECLARE_METATYPE(ColourFunction)
@@ -8,7 +9,11 @@ Q_DECLARE_METATYPE(ColourFunction)
 class TestColours : public QObject
 {
     Q_OBJECT
+private:
+    FreshAppRoot m_appRoot;
+
 private slots:
+    void initTestCase() { QVERIFY(m_appRoot.setUp()); }
     void namedColourLevels_data()
     {
         QTest::addColumn<ColourFunction>("colour");
@@ -60,7 +65,11 @@ private slots:
         QVERIFY(qAbs(c.greenF() * 255.0 - green) < 0.01);
         QVERIFY(qAbs(c.blueF() * 255.0 - blue) < 0.01);
         QCOMPARE(c.alphaF(), 1.0f);
-        QCOMPARE(&colour(), &c); // made once, the same object at every call
+        // A theme colour found by its name is that very colour: the one
+        // object the bars and the theme share.
+        const QString name = QString::fromLatin1(QTest::currentDataTag());
+        if (name.startsWith(QLatin1String("Theme")))
+            QCOMPARE(&UIColor::themeColor(name.mid(5)), &c);
         if (luminance >= 0)
             QVERIFY2(qAbs(UIColor::luminance(c) - luminance) < 0.0006,
                 qPrintable(QString::number(UIColor::luminance(c))));

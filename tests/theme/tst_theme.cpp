@@ -5,6 +5,7 @@
 #include "core/Theme.h"
 #include "core/UIColor.h"
 #include "core/UIImage.h"
+#include "support/FreshAppRoot.h"
 
 #include <QLabel>
 #include <QToolBar>
@@ -23,7 +24,7 @@ class TestTheme : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_settings;
+    FreshAppRoot m_appRoot;
     const QColor m_replacedHighlight = UIColor::darkerColor(Theme::lightFallbackColor());
 
     static QColor grey(double level)
@@ -34,10 +35,9 @@ private:
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_theme"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+        QVERIFY(m_appRoot.setUp());
     }
 
     void init()

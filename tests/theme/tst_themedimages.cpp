@@ -3,6 +3,7 @@
 #include "core/Preferences.h"
 #include "core/UIColor.h"
 #include "core/UIImage.h"
+#include "support/FreshAppRoot.h"
 
 #include <QPainter>
 
@@ -10,7 +11,7 @@ class TestThemedImages : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_settings;
+    FreshAppRoot m_appRoot;
     std::unique_ptr<QTemporaryDir> m_images;
 
     // A square of `side` pixels in `fill`; a white border when `border`.
@@ -28,10 +29,9 @@ private:
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_themedimages"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
+        QVERIFY(m_appRoot.setUp());
         Preferences::registerDefaults(QVariantMap {
             { "imagetheme", "Blue" }, { "bartheme", "White" }, { "background", "TinyGrid" } });
     }

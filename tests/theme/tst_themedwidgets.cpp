@@ -7,6 +7,7 @@
 #include "core/UIColor.h"
 #include "core/UIImage.h"
 #include "core/ViewTag.h"
+#include "support/FreshAppRoot.h"
 #include "views/AutoCompleteTextField.h"
 #include "views/BLabel.h"
 #include "views/CheckMarkLabel.h"
@@ -37,7 +38,7 @@ class TestThemedWidgets : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_settings;
+    FreshAppRoot m_appRoot;
     const QString m_caption = QStringLiteral("Performance counters of the server");
 
     static bool fits(const QFont &font, const QString &text, int width)
@@ -48,11 +49,9 @@ private:
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_themedwidgets"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
-        QSettings().clear();
+        QVERIFY(m_appRoot.setUp());
         Preferences::registerDefaults(QVariantMap { { "imagetheme", "Blue" },
             { "bartheme", "Blue" }, { "background", "TinyGrid" }, { "autofitfont", true } });
     }

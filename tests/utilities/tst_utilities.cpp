@@ -2,6 +2,7 @@
 
 #include "core/Settings.h"
 #include "platform/Exception.h"
+#include "support/FreshAppRoot.h"
 #include "utilities/AttributedTextUtils.h"
 #include "utilities/Formatter.h"
 #include "utilities/Guid.h"
@@ -13,11 +14,11 @@
 #include "utilities/Util.h"
 
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 
 #include <ctime>
+#include <limits>
 
 // Records with properties on three levels, for the property walkers.
 class RecordBase : public QObject
@@ -58,7 +59,7 @@ class TestUtilities : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_settingsDir;
+    FreshAppRoot m_appRoot;
 
 private slots:
     void initTestCase()
@@ -67,10 +68,9 @@ private slots:
         qputenv("TZ", "UTC");
         tzset();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("OstradaTests"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_utilities"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+        QVERIFY(m_appRoot.setUp());
     }
 
     void substrings_data()
@@ -153,6 +153,35 @@ private slots:
         QCOMPARE(Formatter::FormatDate(date), QStringLiteral("2024-03-01"));
         QCOMPARE(Formatter::DateForString(QStringLiteral("2024-03-01 14:05:09")), date);
         QVERIFY(!Formatter::DateForString(QStringLiteral("2024-03-01")).isValid());
+    }
+
+    void convertFromUnixTime_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<qint64>("msecs");
+        const double infinity = std::numeric_limits<double>::infinity();
+        QTest::newRow("epoch") << 0.0 << true << qint64(0);
+        QTest::newRow("before 1970") << -1.5 << true << qint64(-1500);
+        QTest::newRow("rounded to the millisecond") << 0.0004 << true << qint64(0);
+        QTest::newRow("9999-12-31 23:59:59") << 253402300799.0 << true << qint64(253402300799000);
+        QTest::newRow("1e300") << 1e300 << false << qint64(0);
+        QTest::newRow("-1e300") << -1e300 << false << qint64(0);
+        QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << false << qint64(0);
+        QTest::newRow("infinity") << infinity << false << qint64(0);
+        QTest::newRow("-infinity") << -infinity << false << qint64(0);
+        QTest::newRow("milliseconds past 64 bits") << 9.3e15 << false << qint64(0);
+        QTest::newRow("milliseconds before -2^63") << -9.3e15 << false << qint64(0);
+    }
+    void convertFromUnixTime()
+    {
+        QFETCH(double, seconds);
+        QFETCH(bool, valid);
+        QFETCH(qint64, msecs);
+        const QDateTime date = TCUtils::ConvertFromUnixTime(seconds);
+        QCOMPARE(date.isValid(), valid);
+        if (valid)
+            QCOMPARE(date.toMSecsSinceEpoch(), msecs);
     }
 
     void convertFromString_data()
@@ -353,6 +382,17 @@ private slots:
         QTest::newRow("port, no path")
             << "see https://srv:443 now"
             << QVariantMap{{"protocol", "https"}, {"host", "srv"}, {"port", "443"}};
+        QTest::newRow("password holding a colon")
+            << "http://u:p:q@db/x"
+            << QVariantMap { { "protocol", "http" }, { "user", "u" }, { "password", "p:q" },
+                   { "host", "db" }, { "path", "/x" } };
+        // Text that once made the search backtrack for seconds.
+        const QString junk = QStringLiteral("http://:").repeated(512);
+        QTest::newRow("4 KB of 'http://:'") << junk << QVariantMap();
+        QTest::newRow("URL after 4 KB of 'http://:'")
+            << junk + " https://u:p@host.example/x"
+            << QVariantMap { { "protocol", "https" }, { "user", "u" }, { "password", "p" },
+                   { "host", "host.example" }, { "path", "/x" } };
     }
     void splitUrl()
     {

@@ -8,6 +8,7 @@
 #include "screens/Parent.h"
 #include "screens/ScreenData.h"
 #include "screens/TableDataController.h"
+#include "support/FreshAppRoot.h"
 #include "support/TableFixtures.h"
 #include "views/GridViewControllerProtocol.h"
 #include "views/RowViewContoller.h"
@@ -19,8 +20,6 @@
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QWidget>
 
 #include <memory>
@@ -186,15 +185,15 @@ inline void loadReply(BaseDataController *controller, const QByteArray &bytes)
     showTable(controller, response.Tables().first());
 }
 
-// Start-up of a presenter test program: settings of its own in `settings`
-// (a folder the test keeps), the preference defaults, the view classes.
-inline void startPresenterTests(const QString &program, const QString &settings)
+// Start-up of a presenter test program: its fresh application root, the
+// preference defaults, the view classes. False without a root.
+inline bool startPresenterTests(const QString &program, FreshAppRoot &root)
 {
-    QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
     QCoreApplication::setApplicationName(program);
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings);
-    QSettings().clear();
+    if (!root.setUp())
+        return false;
     Preferences::registerDefaults();
     registerViewClasses();
+    return true;
 }

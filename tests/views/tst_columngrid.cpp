@@ -11,6 +11,7 @@
 #include "platform/DeviceProfile.h"
 #include "screens/BridgeScreenData.h"
 #include "support/DynamicImageController.h"
+#include "support/TestSupport.h"
 #include "views/ColumnsRowViewController.h"
 #include "views/GridFlowLayout.h"
 #include "views/ListSelectColumnsRowViewController.h"
@@ -20,9 +21,6 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -66,7 +64,7 @@ class TestColumnGrid : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_settings;
+    FreshAppRoot m_appRoot;
 
     static BridgeScreenData *tableScreen(bool disclosure, const QString &image = QString())
     {
@@ -90,15 +88,6 @@ private:
         return texts;
     }
 
-    static void savePicture(QWidget *widget, const QString &name)
-    {
-        static QTemporaryDir pictures(QDir::tempPath() + QStringLiteral("/ostrada-views-XXXXXX"));
-        pictures.setAutoRemove(false);
-        const QString path = pictures.filePath(name);
-        QVERIFY(widget->grab().save(path));
-        qInfo("picture: %s", qPrintable(path));
-    }
-
     // Objects: name, type, rows, an image column and a hidden key.
     static QByteArray objectsReply(int rows)
     {
@@ -119,7 +108,7 @@ private:
 private slots:
     void initTestCase()
     {
-        startPresenterTests(QStringLiteral("tst_columngrid"), m_settings.path());
+        QVERIFY(startPresenterTests(QStringLiteral("tst_columngrid"), m_appRoot));
         DeviceProfile::current().setIdiom(DeviceProfile::Pad);
     }
 
@@ -265,7 +254,7 @@ private slots:
             Theme::current()->RowBackColor());
         QCOMPARE(model->index(1, 2).data(Qt::BackgroundRole).value<QColor>(),
             Theme::current()->RowAlternateBackColor());
-        savePicture(&grid.window, QStringLiteral("columns.png"));
+        QVERIFY(savePicture(&grid.window, QStringLiteral("columns.png")));
     }
 
     void pinnedHeader_data()
@@ -303,7 +292,7 @@ private slots:
         QCOMPARE(view->horizontalHeader()->geometry().top(), 0);
         QCOMPARE(view->horizontalHeader()->height(), 30);
         QCOMPARE(view->indexAt(QPoint(5, 1)).row(), 15);
-        savePicture(&grid.window, QStringLiteral("columns-scrolled.png"));
+        QVERIFY(savePicture(&grid.window, QStringLiteral("columns-scrolled.png")));
     }
 
     void disclosureCellTapOpensRow()
@@ -412,7 +401,7 @@ private slots:
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
             QPoint(header->sectionViewportPosition(1) + 5, 10));
         QCOMPARE(controller->touched, QList<qint64> { 1 });
-        savePicture(&grid.window, QStringLiteral("model-columns.png"));
+        QVERIFY(savePicture(&grid.window, QStringLiteral("model-columns.png")));
     }
 
     void headerTapWithoutHandlerDoesNothing()

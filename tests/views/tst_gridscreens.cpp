@@ -1,13 +1,13 @@
 #include <QtTest>
 
-#include "support/TestSupport.h"
-
 #include "app/OstradaAppDelegate.h"
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
 #include "bridge/BridgeCaller.h"
 #include "bridge/ResponseRow.h"
 #include "core/Preferences.h"
+#include "core/Theme.h"
+#include "core/UIImage.h"
 #include "core/ViewTag.h"
 #include "platform/AlertCenter.h"
 #include "platform/DeviceProfile.h"
@@ -21,7 +21,10 @@
 #include "screens/ScreenFactoryRegistry.h"
 #include "screens/ScreenIdentifiers.h"
 #include "screens/TableDataController.h"
+#include "screens/ToolBarAction.h"
 #include "support/BridgeDouble.h"
+#include "support/FreshAppRoot.h"
+#include "support/TestSupport.h"
 #include "utilities/OrderedDictionary.h"
 #include "views/ColumnsRowViewController.h"
 #include "views/GenericRowViewController.h"
@@ -42,6 +45,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -87,6 +91,11 @@ public:
         lastSender = sender;
     }
     Q_INVOKABLE qint64 tilesButtons() { return buttonsOnTiles; }
+    Q_INVOKABLE void loadPageData(const QVariantMap &request) override
+    {
+        ++pageLoads;
+        TableDataController::loadPageData(request);
+    }
     Q_INVOKABLE void tapOnItem(qint64 index) override
     {
         TableDataController::tapOnItem(index);
@@ -96,8 +105,32 @@ public:
     QStringList searches;
     QList<qint64> taps;
     int edits = 0;
+    int pageLoads = 0;
     qint64 buttonsOnTiles = 0;
     QPointer<QObject> lastSender;
+};
+
+// A toolbar delegate that is no data controller (a chart host is one):
+// records the actions it receives and the buttons that sent them.
+class TapRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void remove(QObject *sender) { record("remove", sender); }
+    Q_INVOKABLE void dependent(QObject *sender) { record("dependent", sender); }
+    Q_INVOKABLE void columns(QObject *sender) { record("columns", sender); }
+    Q_INVOKABLE void apply(QObject *sender) { record("apply", sender); }
+    Q_INVOKABLE void database(QObject *sender) { record("database", sender); }
+
+    QStringList actions;
+    QList<int> senderTags;
+
+private:
+    void record(const char *action, QObject *sender)
+    {
+        actions.append(QString::fromLatin1(action));
+        senderTags.append(ViewTag::tag(sender));
+    }
 };
 
 class TestGridScreens : public QObject
@@ -249,22 +282,13 @@ class TestGridScreens : public QObject
         return screen->HUD() && screen->HUD()->isVisible();
     }
 
-    // Where the pictures go: OSTRADA_GRAB_DIR, else the test's folder.
-    QString pictureFolder() const
-    {
-        const QString folder = qEnvironmentVariable("OSTRADA_GRAB_DIR");
-        return folder.isEmpty() ? m_pictures->path() : folder;
-    }
-
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
         QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
         QCoreApplication::setApplicationName(QStringLiteral("tst_gridscreens"));
+        QVERIFY(m_appRoot.setUp());
         Timing::setScale(0);
-        m_pictures = std::make_unique<QTemporaryDir>();
-        m_pictures->setAutoRemove(false);
         registerViewClasses();
         registerViewScenes();
         ScreenFactoryRegistry::registerFactory(TestTag, &TestGridScreens::testScreen);
@@ -272,9 +296,7 @@ private slots:
 
     void init()
     {
-        m_root = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_root->isValid());
-        useFreshAppRoot(m_root->path());
+        QVERIFY(m_appRoot.renew());
         m_delegate = std::make_unique<OstradaAppDelegate>();
         QVERIFY(m_delegate->didFinishLaunching());
         m_delegate->currentPreferences()->setTiles(4);
@@ -298,8 +320,6 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_bridge.reset();
         m_delegate.reset();
-        Paths::setRoot(QString());
-        m_root.reset();
     }
 
     void firstScreenIsTheBridgesList()
@@ -405,6 +425,49 @@ private slots:
         QVERIFY(errorAlerts().isEmpty());
     }
 
+    // The rows of the button table where code, image and action part ways.
+    void buttonSendsTheActionOfItsRow_data()
+    {
+        QTest::addColumn<quint32>("code");
+        QTest::addColumn<QString>("image");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("delete removes") << quint32(BUTTON_DELETE) << "delete"
+                                        << "remove";
+        QTest::newRow("dependency") << quint32(BUTTON_DEPENDENCY) << "dependency"
+                                    << "dependent";
+        QTest::newRow("columns") << quint32(BUTTON_COLUMNS) << "columnselect"
+                                 << "columns";
+        QTest::newRow("apply") << quint32(BUTTON_APPLY) << "tick"
+                               << "apply";
+        QTest::newRow("database") << quint32(BUTTON_DATABASE) << "databaset"
+                                  << "database";
+    }
+    void buttonSendsTheActionOfItsRow()
+    {
+        QFETCH(quint32, code);
+        QFETCH(QString, image);
+        QFETCH(QString, action);
+        const ToolBarAction::Entry *entry = ToolBarAction::entryForCode(code);
+        QVERIFY(entry);
+        QCOMPARE(QString::fromLatin1(entry->image), image);
+
+        TapRecorder recorder;
+        ToolBar toolBar(&recorder);
+        std::unique_ptr<ImageButton> button(toolBar.buttonForCode(code));
+        QVERIFY(button);
+        QCOMPARE(ViewTag::tag(button.get()), int(code));
+        QTest::mouseClick(button->button(), Qt::LeftButton);
+        QCOMPARE(recorder.actions, QStringList { action });
+        QCOMPARE(recorder.senderTags, QList<int> { int(code) });
+    }
+
+    void everyButtonShowsItsImage()
+    {
+        // A name the images do not have would leave an empty button.
+        for (const ToolBarAction::Entry &entry : ToolBarAction::actions())
+            QVERIFY2(!UIImage::imageNamed(QString::fromLatin1(entry.image)).isNull(), entry.image);
+    }
+
     void toolbarShowsAndClears()
     {
         NavigationController navigation;
@@ -476,7 +539,8 @@ private slots:
         screen->forceHideHud();
         screen->hideHud();
         QTRY_COMPARE(screen->hudCount(), quint64(0));
-        QTest::qWait(1);
+        // Every hook is queued: once the queue is empty the count is final.
+        QCoreApplication::sendPostedEvents(screen, QEvent::MetaCall);
         QCOMPARE(screen->hudCount(), quint64(0));
         QVERIFY(!overlayShown(screen));
     }
@@ -491,6 +555,7 @@ private slots:
     {
         QFETCH(int, fault);
         m_bridge->fault(ServiceType, DatabasesMethod, BridgeDouble::Fault(fault), 500);
+        QSignalSpy shown(AlertCenter::instance(), &AlertCenter::alertShown);
         makeWindow(true);
         MainCollectionViewController *screen = openScreen(TilesScreen);
 
@@ -499,7 +564,10 @@ private slots:
         QCOMPARE(screen->hudCount(), quint64(0));
         QVERIFY(!errorAlerts().first()->message.isEmpty());
         QVERIFY(errorAlerts().first()->buttons.contains(QStringLiteral("OK")));
-        QTest::qWait(20);
+        // The completion that lowered the count was the last step of the
+        // call: with the queue empty, no other alert can follow.
+        QCoreApplication::sendPostedEvents(screen, QEvent::MetaCall);
+        QCOMPARE(shown.count(), 1);
         QCOMPARE(errorAlerts().size(), 1);
         QCOMPARE(screen->grid()->model()->rowCount(), 0);
         QVERIFY(screen->navigationController()->toolbar()->isEnabled());
@@ -553,6 +621,52 @@ private slots:
         QCOMPARE(field->text(), QString());
         QCOMPARE(grid->model()->rowCount(), 4);
         QVERIFY(!screen->searchBar()->showsCancelButton());
+    }
+
+    void searchFieldWaitsForTheUser()
+    {
+        MainWindow *window = makeWindow(true);
+        auto activate = [window] {
+            QApplication::setActiveWindow(nullptr);
+            QApplication::setActiveWindow(window);
+        };
+        // Keys typed at the window go wherever the focus is.
+        auto typeAtWindow = [window](const QString &text) {
+            QWidget *target = QApplication::focusWidget();
+            QTest::keyClicks(target ? target : window, text);
+        };
+        auto *root = qobject_cast<MainCollectionViewController *>(
+            window->navigationController()->topViewController());
+        activate();
+        QVERIFY(!root->searchBar()->field()->hasFocus());
+        QVERIFY(!root->searchBar()->showsCancelButton());
+
+        // After a push, and when the window comes back, the grid keeps the
+        // keys: no Cancel, no search.
+        MainCollectionViewController *screen = openScreen(TilesScreen);
+        QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
+        GridTestDataController *controller = controllerOf(screen);
+        SearchBar *bar = screen->searchBar();
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(!bar->field()->hasFocus());
+            QVERIFY(!bar->showsCancelButton());
+            typeAtWindow(QStringLiteral("ord"));
+            QVERIFY(bar->text().isEmpty());
+            QVERIFY(controller->searches.isEmpty());
+            activate();
+        }
+
+        // A click in the field begins the editing; typing searches.
+        QTest::mouseClick(bar->field(), Qt::LeftButton);
+        QVERIFY(bar->field()->hasFocus());
+        QVERIFY(bar->showsCancelButton());
+        typeAtWindow(QStringLiteral("ord"));
+        QCOMPARE(controller->searches, (QStringList { "o", "or", "ord" }));
+
+        // Leaving the window and coming back does not end it.
+        activate();
+        QVERIFY(bar->field()->hasFocus());
+        QVERIFY(bar->showsCancelButton());
     }
 
     void homeMenuSearchNarrowsItsTiles()
@@ -620,11 +734,20 @@ private slots:
         makeWindow(true);
         MainCollectionViewController *screen = openScreen(TilesScreen);
         QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
+        GridTestDataController *controller = controllerOf(screen);
         const int before = m_bridge->requests().size();
+        const int loads = controller->pageLoads;
+        // A page call starts from within navigatePage, or not at all.
         screen->navigatePage(PAGE_NEXT);
         screen->navigatePage(PAGE_FIRST);
-        QTest::qWait(20);
+        QCOMPARE(controller->pageLoads, loads);
         QCOMPARE(m_bridge->requests().size(), before);
+
+        // Changed filters or sorts load the page again.
+        controller->setQueryChanged(true);
+        screen->navigatePage(PAGE_FIRST);
+        QCOMPARE(controller->pageLoads, loads + 1);
+        QTRY_COMPARE(m_bridge->requests().size(), before + 1);
     }
 
     void rowTapOpensTheChildScreenWithItsRow()
@@ -764,16 +887,123 @@ private slots:
         QVERIFY(screen->presenter()->editing());
         swipe(120);
         QVERIFY(!screen->presenter()->editing());
+
+        // A new presenter brings a new grid, and the swipe works on it.
+        QPointer<QWidget> oldViewport(viewport);
+        screen->changeRowViewController(&GenericRowViewController::staticMetaObject);
+        QVERIFY(!oldViewport);
+        viewport = screen->grid()->viewport();
+        QCOMPARE(screen->presenter()->tilesButtons(), qint8(1));
+        swipe(-120);
+        QVERIFY(screen->presenter()->editing());
     }
 
+    void tabletTilesFollowTheWidthRule()
+    {
+        // More tiles than the screen holds, so that the list scrolls.
+        QList<QJsonArray> rows;
+        for (int i = 0; i < 40; ++i)
+            rows.append(QJsonArray { QStringLiteral("db%1").arg(i), QStringLiteral("dbo"), i });
+        m_bridge->reply(ServiceType, DatabasesMethod,
+            BridgeDouble::matrixSuccess(QStringLiteral("Catalog"), columns(), rows, 1, 1));
+        makeWindow(true);
+        MainCollectionViewController *screen = openScreen(TilesScreen);
+        QAbstractItemView *grid = screen->grid();
+        QTRY_COMPARE(grid->model()->rowCount(), 40);
+        QTRY_VERIFY(grid->verticalScrollBar()->maximum() > 0);
+
+        // Three tiles a line, 15 points from either edge and 15 apart:
+        // each (W - 60) / 3 wide, W the grid's width.
+        const int w = grid->width();
+        QCOMPARE(w, int(screen->gridviewContentSize().width()));
+        const auto tile = [grid](int row) {
+            const QRect item = grid->visualRect(grid->model()->index(row, 0));
+            return item.adjusted(0, 0, -15, -15).translated(grid->viewport()->pos());
+        };
+        QCOMPARE(tile(0).left(), 15);
+        QCOMPARE(tile(0).top(), 15);
+        QCOMPARE(tile(3).top(), tile(0).bottom() + 1 + 15);
+        QCOMPARE(tile(1).left(), tile(0).right() + 1 + 15);
+        QCOMPARE(tile(0).width(), (w - 60) / 3);
+        // Whole points only: the right margin may exceed 15 by the rounding
+        // of the three tiles.
+        QVERIFY(w - (tile(2).right() + 1) >= 15);
+        QVERIFY(w - (tile(2).right() + 1) <= 15 + 3);
+
+        // The background pattern runs on without a seam where the tiles'
+        // inset ends: the gap under the first line, left edge included,
+        // shows the pattern laid from the grid's corner.
+        const QImage pattern = Theme::current()->BackColor().textureImage();
+        QVERIFY(!pattern.isNull());
+        const QImage picture = grid->grab().toImage();
+        const int gapTop = tile(0).bottom() + 1;
+        for (int y = gapTop; y < gapTop + 15; ++y) {
+            for (int x = 0; x < w - 30; ++x) {
+                const QRgb expected = pattern.pixel(x % pattern.width(), y % pattern.height());
+                if (picture.pixel(x, y) != expected)
+                    QFAIL(qPrintable(QStringLiteral("seam at %1,%2").arg(x).arg(y)));
+            }
+        }
+    }
+
+    void selectedTileKeepsItsIcon()
+    {
+        makeWindow(true);
+        MainCollectionViewController *screen = openScreen(SCREEN_HOME, true);
+        QAbstractItemView *grid = screen->grid();
+        QTRY_COMPARE(grid->model()->rowCount(), 9);
+        screen->selectRow(1);
+        const QRect item = grid->visualRect(grid->model()->index(1, 0));
+        const QImage picture = grid->viewport()->grab(item).toImage();
+        const Theme *theme = Theme::current();
+        QCOMPARE(picture.pixel(60, 45), theme->RowHighLightColor().rgb());
+        // The icon stands out of the highlight in the caption's colour.
+        bool drawn = false;
+        for (int y = 5; y < 45 && !drawn; ++y) {
+            for (int x = 5; x < 45 && !drawn; ++x)
+                drawn = picture.pixel(x, y) == theme->MetroRowLabelForeColor().rgb();
+        }
+        QVERIFY(drawn);
+    }
+
+    void searchBarTakesTheBarColours()
+    {
+        makeWindow(true);
+        MainCollectionViewController *screen = openScreen(TilesScreen);
+        QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
+        SearchBar *bar = screen->searchBar();
+        QTest::mouseClick(bar->field(), Qt::LeftButton);
+        QVERIFY(bar->showsCancelButton());
+        const Theme *theme = Theme::current();
+        QToolButton *cancel = bar->cancelButton();
+        QCOMPARE(cancel->font(), theme->buttonTitleFont());
+        // What a user sees: the bar's colour behind, the title colour for
+        // the text, nothing drawn in black.
+        const QImage picture = cancel->grab().toImage();
+        QCOMPARE(picture.pixel(1, 1), theme->toolbarColor().rgb());
+        bool titleColour = false;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb colour = picture.pixel(x, y);
+                QVERIFY(colour != qRgb(0, 0, 0));
+                titleColour = titleColour || colour == theme->buttonTitleColor().rgb();
+            }
+        }
+        QVERIFY(titleColour);
+    }
+
+    // Pictures of each kind of grid on each device: tiles (the home menu's
+    // with their icons), columns, a row selected, the search bar in use.
     void pictures_data()
     {
         QTest::addColumn<bool>("tablet");
         QTest::addColumn<QString>("screenId");
         QTest::addColumn<QString>("file");
         QTest::newRow("tablet tiles") << true << TilesScreen << "tablet-tiles.png";
+        QTest::newRow("tablet menu") << true << SCREEN_HOME << "tablet-menu.png";
         QTest::newRow("tablet columns") << true << ColumnsScreen << "tablet-columns.png";
         QTest::newRow("phone tiles") << false << TilesScreen << "phone-tiles.png";
+        QTest::newRow("phone menu") << false << SCREEN_HOME << "phone-menu.png";
         QTest::newRow("phone columns") << false << ColumnsScreen << "phone-columns.png";
     }
     void pictures()
@@ -781,22 +1011,22 @@ private slots:
         QFETCH(bool, tablet);
         QFETCH(QString, screenId);
         QFETCH(QString, file);
+        if (pictureFolder().isEmpty())
+            QSKIP("pictures are written only to the folder OSTRADA_GRAB_DIR names");
         scriptPages(DatabasesMethod, 3);
         scriptPages(TablesMethod, 2);
         MainWindow *window = makeWindow(tablet);
-        MainCollectionViewController *screen = openScreen(screenId);
-        QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
+        const bool menu = screenId == SCREEN_HOME;
+        MainCollectionViewController *screen = openScreen(screenId, menu);
+        QTRY_COMPARE(screen->grid()->model()->rowCount(), menu ? 9 : 4);
         screen->selectRow(1);
+        QTest::mouseClick(screen->searchBar()->field(), Qt::LeftButton);
         QCoreApplication::processEvents();
-        const QString path = QDir(pictureFolder()).filePath(file);
-        QVERIFY(QDir().mkpath(pictureFolder()));
-        QVERIFY(window->grab().save(path));
-        qInfo("picture: %s", qPrintable(path));
+        QVERIFY(savePicture(window, file));
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_root;
-    std::unique_ptr<QTemporaryDir> m_pictures;
+    FreshAppRoot m_appRoot;
     std::unique_ptr<OstradaAppDelegate> m_delegate;
     std::unique_ptr<BridgeDouble> m_bridge;
     std::unique_ptr<MainWindow> m_window;

@@ -10,6 +10,7 @@
 #include "screens/Parent.h"
 #include "screens/ScreenData.h"
 #include "screens/ScreenIdentifiers.h"
+#include "support/FreshAppRoot.h"
 #include "views/BaseViewController.h"
 #include "views/NavigationController.h"
 #include "views/Storyboard.h"
@@ -118,14 +119,13 @@ class TestNavigation : public QObject
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_appRoot.setUp());
         Timing::setScale(0);
     }
 
     void init()
     {
-        m_root = std::make_unique<QTemporaryDir>();
-        Paths::setRoot(m_root->path());
+        QVERIFY(m_appRoot.renew());
         m_delegate = std::make_unique<OstradaAppDelegate>();
         m_log.clear();
         Storyboard::clear();
@@ -136,8 +136,6 @@ private slots:
         AlertCenter::instance()->dismissAll();
         Storyboard::clear();
         m_delegate.reset();
-        Paths::setRoot(QString());
-        m_root.reset();
     }
 
     void pushAndPopInFixedOrder()
@@ -327,7 +325,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_root;
+    FreshAppRoot m_appRoot;
     std::unique_ptr<OstradaAppDelegate> m_delegate;
     QStringList m_log;
 };

@@ -15,6 +15,7 @@
 #include "screens/BridgeScreenData.h"
 #include "screens/ClassRegistry.h"
 #include "support/DynamicImageController.h"
+#include "support/TestSupport.h"
 #include "utilities/LocalizedStrings.h"
 #include "views/ColumnsRowViewController.h"
 #include "views/FilterRowViewController.h"
@@ -30,8 +31,6 @@
 #include <QAbstractItemModelTester>
 #include <QListView>
 #include <QSettings>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 // Answers the edit and delete hooks of the toolbar dispatch.
@@ -95,7 +94,7 @@ class TestRowPresenters : public QObject
 {
     Q_OBJECT
 private:
-    QTemporaryDir m_settings;
+    FreshAppRoot m_appRoot;
 
     static BridgeScreenData *serverScreen(bool disclosure)
     {
@@ -128,19 +127,10 @@ private:
         DeviceProfile::current().setIdiom(tablet ? DeviceProfile::Pad : DeviceProfile::Phone);
     }
 
-    static void savePicture(QWidget *widget, const QString &name)
-    {
-        static QTemporaryDir pictures(QDir::tempPath() + QStringLiteral("/ostrada-views-XXXXXX"));
-        pictures.setAutoRemove(false);
-        const QString path = pictures.filePath(name);
-        QVERIFY(widget->grab().save(path));
-        qInfo("picture: %s", qPrintable(path));
-    }
-
 private slots:
     void initTestCase()
     {
-        startPresenterTests(QStringLiteral("tst_rowpresenters"), m_settings.path());
+        QVERIFY(startPresenterTests(QStringLiteral("tst_rowpresenters"), m_appRoot));
     }
 
     void init() { setTablet(true); }
@@ -190,7 +180,7 @@ private slots:
             Theme::current()->MetroRowLabelBackColor().alpha() > 0
                 ? Theme::current()->MetroRowLabelBackColor()
                 : Theme::current()->MetroRowBackColor());
-        savePicture(&grid.window, QStringLiteral("tiles.png"));
+        QVERIFY(savePicture(&grid.window, QStringLiteral("tiles.png")));
     }
 
     void rowWithoutImageHasCaptionAtZero()

@@ -1,0 +1,131 @@
+// Paged replies. The transport reads a body with simdjson and leaves what
+// simdjson cannot settle to QJsonDocument, so the two routes must agree on
+// every body that both take: the same reply, or the same reading error.
+#include "bridge/MatrixReplyParser.h"
+#include "platform/Exception.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QStringList>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+
+namespace {
+
+QString text(const QString &value)
+{
+    return value.isNull() ? QStringLiteral("<nil>") : u'"' + value + u'"';
+}
+
+// The type travels with the value: an integer must not come out as a double.
+QString describe(const QVariant &value)
+{
+    if (!value.isValid())
+        return QStringLiteral("<nil>");
+    QString shown;
+    switch (value.metaType().id()) {
+    case QMetaType::Double:
+        shown = QString::number(value.toDouble(), 'g', 17);
+        break;
+    case QMetaType::QVariantList: {
+        QStringList items;
+        for (const QVariant &item : value.toList())
+            items << describe(item);
+        shown = items.join(u',');
+        break;
+    }
+    case QMetaType::QVariantMap: {
+        const QVariantMap map = value.toMap();
+        QStringList items;
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            items << text(it.key()) + u':' + describe(it.value());
+        shown = items.join(u',');
+        break;
+    }
+    default:
+        shown = text(value.toString());
+        break;
+    }
+    return QStringLiteral("%1(%2)").arg(QLatin1StringView(value.typeName()), shown);
+}
+
+QString describe(const MatrixReplyParser::Reply &reply)
+{
+    QStringList out;
+    out << QStringLiteral("Success %1 Message %2 Id %3")
+               .arg(reply.success)
+               .arg(text(reply.message), text(reply.id));
+    for (const ResponseTable &table : reply.tables) {
+        out << QStringLiteral("Table %1 %2/%3")
+                   .arg(text(table.Name()))
+                   .arg(table.CurrentPage())
+                   .arg(table.TotalPages());
+        out << describe(table.toDictionary());
+        QStringList hidden;
+        for (const ResponseColumn &column : table.Columns())
+            hidden << text(column.Hide());
+        out << QStringLiteral("Hide ") + hidden.join(u',');
+        // The grids' way in: by row and column name.
+        for (int row = 0; row < table.rowCount(); ++row) {
+            QStringList named;
+            for (const ResponseColumn &column : table.Columns())
+                named << describe(table.value(row, column.Name()));
+            out << QStringLiteral("Row %1: ").arg(row) + named.join(u',');
+        }
+    }
+    return out.join(u'\n');
+}
+
+// What a route made of the body: the reply, or the reason it gave up.
+QString outcome(const std::function<MatrixReplyParser::Reply()> &read)
+{
+    try {
+        return describe(read());
+    } catch (const Exception &exception) {
+        return QStringLiteral("Exception ") + exception.name() + u' ' + exception.reason();
+    }
+}
+
+[[noreturn]] void disagree(const QString &fast, const QString &document)
+{
+    std::fprintf(stderr, "The readers disagree.\nsimdjson:\n%s\nQJsonDocument:\n%s\n",
+        qPrintable(fast), qPrintable(document));
+    std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray body(reinterpret_cast<const char *>(data), qsizetype(size));
+
+    std::optional<MatrixReplyParser::Reply> parsed;
+    const QString fast = outcome([&] {
+        parsed = MatrixReplyParser::parse(body);
+        return parsed ? *parsed : MatrixReplyParser::Reply();
+    });
+    const bool fastTook = parsed.has_value() || fast.startsWith(QLatin1String("Exception "));
+
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError) {
+        // The one difference the fast reader documents: a number too small
+        // for a double reads as 0 there, where QJsonDocument refuses it.
+        if (fastTook && error.error != QJsonParseError::IllegalNumber)
+            disagree(fast, QStringLiteral("refused: ") + error.errorString());
+        return 0;
+    }
+    if (!document.isObject()) {
+        if (fastTook)
+            disagree(fast, QStringLiteral("not an object"));
+        return 0;
+    }
+    const QString careful = outcome([&] { return MatrixReplyParser::read(document.object()); });
+    if (fastTook && fast != careful)
+        disagree(fast, careful);
+    return 0;
+}

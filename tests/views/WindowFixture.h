@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/AlertCenter.h"
+#include "platform/DeviceProfile.h"
+#include "views/MainWindow.h"
+
+#include <QApplication>
+#include <QList>
+#include <QtTest>
+
+#include <memory>
+
+// The app's main window shown as a tablet (1024 x 768) or a phone
+// (375 x 667), held by `holder`; the application delegate must exist.
+inline MainWindow *showMainWindow(std::unique_ptr<MainWindow> &holder, bool tablet)
+{
+    DeviceProfile::current().setIdiom(tablet ? DeviceProfile::Pad : DeviceProfile::Phone);
+    holder = std::make_unique<MainWindow>(tablet ? QSize(1024, 768) : QSize(375, 667));
+    MainWindow *window = holder.get();
+    window->show();
+    QApplication::setActiveWindow(window);
+    if (!QTest::qWaitForWindowExposed(window))
+        qWarning("window not exposed");
+    return window;
+}
+
+// The "Error" alerts on show.
+inline QList<Alert *> errorAlerts()
+{
+    QList<Alert *> errors;
+    for (Alert *alert : AlertCenter::instance()->visibleAlerts()) {
+        if (alert->title == QLatin1String("Error"))
+            errors.append(alert);
+    }
+    return errors;
+}
