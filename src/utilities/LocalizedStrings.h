@@ -254,4 +254,11 @@ public:
     static QString SavingFailed();
     static QString NotRecordList(const QString &problem);
     static QString GuidWrongFormat(const QString &text);
+
+    // Texts of the file dialogs and the file stores.
+    static QString RenameItem();
+    static QString FolderNotListed(const QString &folder);
+    static QString FolderNotRemoved(const QString &folder);
+    static QString EncodingNotDetected(const QString &file);
+    static QString ReplyWithoutRows();
 };

@@ -287,6 +287,11 @@ const QList<TextMethod> &textMethods()
         TEXT(SavingFailed),
         TEXT_OF(NotRecordList, QStringLiteral("x")),
         TEXT_OF(GuidWrongFormat, QStringLiteral("x")),
+        TEXT(RenameItem),
+        TEXT_OF(FolderNotListed, QStringLiteral("x")),
+        TEXT_OF(FolderNotRemoved, QStringLiteral("x")),
+        TEXT_OF(EncodingNotDetected, QStringLiteral("x")),
+        TEXT(ReplyWithoutRows),
     };
     return methods;
 }
