@@ -597,10 +597,7 @@ void TableDataController::selectTable(qint64 index)
     if (!matrix || index < 0 || index >= matrix->Tables().size())
         return;
     setTable(matrix->Tables().at(index));
-    QVariantList rows;
-    for (const ResponseRow &row : table().Rows())
-        rows.append(QVariant::fromValue(row));
-    setRows(rows);
+    setRows(RowList(table().Rows()));
 }
 
 void TableDataController::refreshGrid()
