@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>BridgeDataController</name>
+    <message>
+        <source>The settings form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file browser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The video player</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The in-app browser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user guide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not a list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its first entry describes no bridge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>entry %1 describes no server of a known kind</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its passwords cannot be stored encrypted</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LocalizedStrings</name>
     <message>
         <source>Table name is invalid.</source>
@@ -936,6 +975,26 @@ Debug details follow:
     <message>
         <source>The string %@ is not a value guid</source>
         <translation>The string %@ is not a value guid</translation>
+    </message>
+    <message>
+        <source>There are no demo servers available.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Demo Servers added.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The demo servers are already there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The demo server list cannot be used: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not available in this version.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -254,4 +254,9 @@ public:
     static QString SavingFailed();
     static QString NotRecordList(const QString &problem);
     static QString GuidWrongFormat(const QString &text);
+    static QString NoDemoServers();
+    static QString DemoServersAdded();
+    static QString DemoServersPresent();
+    static QString DemoServersUnreadable(const QString &problem);
+    static QString NotAvailable(const QString &item);
 };

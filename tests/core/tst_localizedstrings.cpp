@@ -287,6 +287,11 @@ const QList<TextMethod> &textMethods()
         TEXT(SavingFailed),
         TEXT_OF(NotRecordList, QStringLiteral("x")),
         TEXT_OF(GuidWrongFormat, QStringLiteral("x")),
+        TEXT(NoDemoServers),
+        TEXT(DemoServersAdded),
+        TEXT(DemoServersPresent),
+        TEXT_OF(DemoServersUnreadable, QStringLiteral("x")),
+        TEXT_OF(NotAvailable, QStringLiteral("x")),
     };
     return methods;
 }
