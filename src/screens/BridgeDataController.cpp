@@ -486,16 +486,22 @@ void BridgeDataController::importDemoServers(const QVariantList &list)
 
     // The whole list is looked at before anything is made, so that a list
     // that cannot be used adds nothing.
-    const auto isMap
-        = [](const QVariant &value) { return value.typeId() == QMetaType::QVariantMap; };
-    if (!isMap(list.first()) || textOf(list.first().toMap(), QStringLiteral("server")).isEmpty())
+    // An entry may say what it describes; one that says otherwise is out of place.
+    const auto describes = [](const QVariant &value, const QString &kind) {
+        const QVariant given = value.toMap().value(QStringLiteral("RType"));
+        return value.typeId() == QMetaType::QVariantMap
+            && (RunTime::isNil(given) || given.toString() == kind);
+    };
+    if (!describes(list.first(), QStringLiteral("Bridge"))
+        || textOf(list.first().toMap(), QStringLiteral("server")).isEmpty())
         throw DemoListError(translated(
             QT_TRANSLATE_NOOP("BridgeDataController", "its first entry describes no bridge")));
     const QVariantMap bridgeElement = list.first().toMap();
     QList<QVariantMap> serverElements;
     for (qsizetype i = 1; i < list.size(); ++i) {
         const QVariantMap element = list.at(i).toMap();
-        if (!isMap(list.at(i)) || !isWholeNumber(element.value(QStringLiteral("type")), 1, 9)
+        if (!describes(list.at(i), QStringLiteral("Server"))
+            || !isWholeNumber(element.value(QStringLiteral("type")), 1, 9)
             || textOf(element, QStringLiteral("name")).isEmpty())
             throw DemoListError(translated(QT_TRANSLATE_NOOP("BridgeDataController",
                                                "entry %1 describes no server of a known kind"))
