@@ -281,54 +281,48 @@ void BridgeDataController::getToken(const QVariant &record)
         setIsTokenAcquired(false);
 }
 
+std::shared_ptr<MenuItem> BridgeDataController::menuItem(
+    const QString &text, const std::function<void(BridgeDataController *)> &action)
+{
+    // The menu may outlive the screen; its items then do nothing.
+    const QPointer<BridgeDataController> self(this);
+    return std::make_shared<MenuItem>(text, MenuImage, [self, action](MenuItem *) {
+        if (self)
+            action(self);
+    });
+}
+
 void BridgeDataController::helpTouched(QObject *)
 {
-    GridScreen *owner = grid();
-    if (!owner)
-        return;
-    const QPointer<BridgeDataController> self(this);
-    owner->showMenuPopup(
-        {
-            std::make_shared<MenuItem>(QuickStartTitle, MenuImage,
-                [self](MenuItem *) {
-                    if (self)
+    if (GridScreen *owner = grid()) {
+        owner->showMenuPopup(
+            {
+                menuItem(QuickStartTitle,
+                    [](BridgeDataController *self) {
                         self->showUrl(TrelkAppDelegate::getUrl(QuickStartPath), QuickStartTitle);
-                }),
-            std::make_shared<MenuItem>(QStringLiteral("User Guide"), MenuImage,
-                [self](MenuItem *) {
-                    if (self)
-                        self->showLocalHelp();
-                }),
-            // The way to the vendor's demo bridge, for trying the app out.
-            std::make_shared<MenuItem>(QStringLiteral("Demo Servers"), MenuImage,
-                [self](MenuItem *) {
-                    if (self)
-                        self->setupDemoServers();
-                }),
-        },
-        BUTTON_HELP);
+                    }),
+                menuItem(QStringLiteral("User Guide"),
+                    [](BridgeDataController *self) { self->showLocalHelp(); }),
+                // The way to the vendor's demo bridge, for trying the app out.
+                menuItem(QStringLiteral("Demo Servers"),
+                    [](BridgeDataController *self) { self->setupDemoServers(); }),
+            },
+            BUTTON_HELP);
+    }
 }
 
 void BridgeDataController::settingsTouched(QObject *)
 {
-    GridScreen *owner = grid();
-    if (!owner)
-        return;
-    const QPointer<BridgeDataController> self(this);
-    owner->showMenuPopup(
-        {
-            std::make_shared<MenuItem>(QStringLiteral("Preferences"), MenuImage,
-                [self](MenuItem *) {
-                    if (self)
-                        self->showPreferences();
-                }),
-            std::make_shared<MenuItem>(QStringLiteral("FIle Browser"), MenuImage,
-                [self](MenuItem *) {
-                    if (self)
-                        self->showFileBrowser();
-                }),
-        },
-        BUTTON_SETTINGS);
+    if (GridScreen *owner = grid()) {
+        owner->showMenuPopup(
+            {
+                menuItem(QStringLiteral("Preferences"),
+                    [](BridgeDataController *self) { self->showPreferences(); }),
+                menuItem(QStringLiteral("FIle Browser"),
+                    [](BridgeDataController *self) { self->showFileBrowser(); }),
+            },
+            BUTTON_SETTINGS);
+    }
 }
 
 void BridgeDataController::showPreferences()
@@ -388,15 +382,11 @@ MenuItems BridgeDataController::linkVideos()
     TrelkAppDelegate *delegate = TrelkAppDelegate::ApplicationDelegate();
     if (!delegate)
         return items;
-    const QPointer<BridgeDataController> self(this);
     for (const QVariant &link : delegate->videoLinks()) {
         const QVariantMap video = link.toMap();
         const QString url = video.value(QStringLiteral("url")).toString();
-        items.append(std::make_shared<MenuItem>(
-            video.value(QStringLiteral("name")).toString(), MenuImage, [self, url](MenuItem *) {
-                if (self)
-                    self->showVideo(url);
-            }));
+        items.append(menuItem(video.value(QStringLiteral("name")).toString(),
+            [url](BridgeDataController *self) { self->showVideo(url); }));
     }
     return items;
 }
@@ -404,14 +394,10 @@ MenuItems BridgeDataController::linkVideos()
 MenuItems BridgeDataController::defaultVideos()
 {
     MenuItems items;
-    const QPointer<BridgeDataController> self(this);
     for (const DefaultVideo &video : kDefaultVideos) {
         const QString url = TrelkAppDelegate::getUrl(QString::fromLatin1(video.path));
-        items.append(std::make_shared<MenuItem>(
-            QString::fromLatin1(video.title), MenuImage, [self, url](MenuItem *) {
-                if (self)
-                    self->showVideo(url);
-            }));
+        items.append(menuItem(QString::fromLatin1(video.title),
+            [url](BridgeDataController *self) { self->showVideo(url); }));
     }
     return items;
 }

@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+#include <memory>
+
 class Bridge;
 
 // The Bridges list, the first screen: the stored bridges as tiles or
@@ -76,6 +79,9 @@ public:
     Q_INVOKABLE void SaveDemoServers(const QVariantList &list);
 
 private:
+    // An entry of this screen's menus: its text, the menu image, the action.
+    std::shared_ptr<MenuItem> menuItem(
+        const QString &text, const std::function<void(BridgeDataController *)> &action);
     void importDemoServers(const QVariantList &list);
     void showPreferences();
     void showFileBrowser();

@@ -260,22 +260,6 @@ class TestBridges : public QObject
         return texts;
     }
 
-    static VerticalMenuViewController *menuOf(MainCollectionViewController *screen)
-    {
-        VyxPopoverController *popover = screen->popupController();
-        return popover
-            ? qobject_cast<VerticalMenuViewController *>(popover->contentViewController())
-            : nullptr;
-    }
-
-    static QStringList cellNames(VerticalMenuViewController *menu)
-    {
-        QStringList names;
-        for (MenuItemCell *cell : menu->cells())
-            names.append(cell->accessibleName());
-        return names;
-    }
-
     // Opens the menu of the toolbar button and chooses the item.
     void choose(quint32 button, const QString &item)
     {
@@ -287,15 +271,7 @@ class TestBridges : public QObject
 
     void chooseInMenu(const QString &item)
     {
-        VerticalMenuViewController *menu = menuOf(bridgesScreen());
-        QVERIFY(menu);
-        for (MenuItemCell *cell : menu->cells()) {
-            if (cell->accessibleName() == item) {
-                QTest::mouseClick(cell, Qt::LeftButton);
-                return;
-            }
-        }
-        QFAIL(qPrintable(QStringLiteral("no menu item %1").arg(item)));
+        QVERIFY2(clickMenuItem(bridgesScreen(), item), qPrintable(item));
     }
 
     // The demo list the bridge serves.
