@@ -41,6 +41,17 @@
     </message>
 </context>
 <context>
+    <name>CloudDocumentStore</name>
+    <message>
+        <source>&quot;%1&quot; is not a document name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The document &quot;%1&quot; does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LocalizedStrings</name>
     <message>
         <source>Table name is invalid.</source>
@@ -975,6 +986,26 @@ Debug details follow:
     <message>
         <source>The string %@ is not a value guid</source>
         <translation>The string %@ is not a value guid</translation>
+    </message>
+    <message>
+        <source>Rename Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; cannot be listed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; could not be removed completely.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The text encoding of &quot;%1&quot; could not be detected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The bridge answered without a result.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>There are no demo servers available.</source>

@@ -1,3 +1,4 @@
+#include "app/FileRegistration.h"
 #include "app/LaunchScreen.h"
 #include "app/OstradaAppDelegate.h"
 #include "app/ViewRegistration.h"
@@ -20,7 +21,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         std::fputs("Ostrada needs a graphical display (none found: DISPLAY and WAYLAND_DISPLAY "
-                   "are not set).\n", stderr);
+                   "are not set).\n",
+            stderr);
         return 1;
     }
 
@@ -46,6 +48,7 @@ int main(int argc, char *argv[])
     std::unique_ptr<MainWindow> window;
     guarded([&] {
         registerViewClasses();
+        registerFileClasses();
         registerViewScenes();
         window.reset(MainWindow::createMainWindow());
         delegate.setWindow(window.get());

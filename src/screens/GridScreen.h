@@ -11,6 +11,7 @@
 class Parent;
 class QObject;
 class ScreenData;
+struct QMetaObject;
 
 // What a data controller asks of the grid screen that owns it. The grid view
 // controller of the view layer implements it; tests drive data controllers
@@ -69,6 +70,11 @@ public:
     virtual void ShowDetail(const QVariant &row) { Q_UNUSED(row) }
     // The read-only view of one bridge row (a ResponseRow).
     virtual void ShowRowDetail(const QVariant &row) { Q_UNUSED(row) }
+    // Lays the rows out with another row presenter class.
+    virtual void changeRowViewController(const QMetaObject *presenterClass)
+    {
+        Q_UNUSED(presenterClass)
+    }
     // A vertical menu of the items in a popover on the toolbar button of
     // that code; choosing an item runs it and closes the popover.
     virtual void showMenuPopup(const MenuItems &items, quint32 anchorButton)

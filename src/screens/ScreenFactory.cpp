@@ -5,6 +5,8 @@
 #include "screens/BridgeScreenFactory.h"
 #include "screens/ButtonCode.h"
 #include "screens/HomeDataController.h"
+#include "screens/ListImageSelectDataController.h"
+#include "screens/ListSelectDataController.h"
 #include "screens/Parent.h"
 #include "screens/ScreenData.h"
 #include "screens/ScreenFactoryRegistry.h"
@@ -119,8 +121,9 @@ bool fillCoreScreen(ScreenData *record, Parent *parent)
         record->setDisclosure(true);
     } else if (id == SCREEN_LIST_SELECT || id == SCREEN_LIST_IMAGE_SELECTOR) {
         record->setTitle(QStringLiteral("Select"));
-        record->setDataController(id == SCREEN_LIST_SELECT ? "ListSelectDataController"
-                                                           : "ListImageSelectDataController");
+        record->setDataController(id == SCREEN_LIST_SELECT
+                ? &ListSelectDataController::staticMetaObject
+                : &ListImageSelectDataController::staticMetaObject);
         record->setRowView("ListSelectRowViewController");
         record->setDisclosure(true);
     } else {

@@ -5,6 +5,7 @@
 #include "bridge/BridgeResponse.h"
 #include "bridge/RequestTable.h"
 #include "bridge/ResponseRow.h"
+#include "core/TrelkAppDelegate.h"
 #include "platform/DebugHelper.h"
 #include "screens/ButtonCode.h"
 #include "screens/DataControllerPtotocol.h"
@@ -12,6 +13,7 @@
 #include "screens/Parent.h"
 #include "screens/ScreenFactory.h"
 #include "screens/ScreenIdentifiers.h"
+#include "utilities/AlertViewHelper.h"
 #include "utilities/ExceptionGuard.h"
 #include "utilities/LocalizedStrings.h"
 #include "utilities/MessageHelper.h"
@@ -26,6 +28,12 @@ namespace {
 void logMessage(const QString &text)
 {
     DebugHelper::singleton()->logMessage(text);
+}
+
+void rollbackContext()
+{
+    if (TrelkAppDelegate *delegate = TrelkAppDelegate::ApplicationDelegate())
+        delegate->rollbackContext();
 }
 
 QString textOf(const QVariant &value)
@@ -374,6 +382,90 @@ void TableDataController::toolbarAction(QObject *sender)
     }
 }
 
+bool TableDataController::isRowSelected()
+{
+    GridScreen *owner = grid();
+    if (owner && owner->selectedRow() != -1 && count() != 0)
+        return true;
+    MessageHelper::ShowMessage(LocalizedStrings::PleaseSelectRow(), false);
+    return false;
+}
+
+void TableDataController::addTouched(QObject *)
+{
+    rollbackContext();
+    DataControllerPtotocol::invoke(this, "addRow");
+}
+
+void TableDataController::editTouched(QObject *)
+{
+    if (isRowSelected())
+        editRow();
+}
+
+void TableDataController::editRow()
+{
+    rollbackContext();
+    GridScreen *owner = grid();
+    if (!owner)
+        return;
+    const QVariant row = getRowData(owner->selectedRow());
+    DataControllerPtotocol::invoke(this, "beforeEdit", row);
+    owner->ShowDetail(row);
+}
+
+void TableDataController::removeTouched(QObject *)
+{
+    confirmDelete();
+}
+
+void TableDataController::confirmDelete()
+{
+    if (!isRowSelected())
+        return;
+    if (DataControllerPtotocol::invoke<bool>(this, "canDelete").value_or(true) == false)
+        return;
+    const QString message = DataControllerPtotocol::invoke<QString>(this, "deleteMessage")
+                                .value_or(LocalizedStrings::DeleteRecord());
+    AlertViewHelper::showAlertWithTitle(
+        LocalizedStrings::Confirmation(), message, this, int(BUTTON_DELETE));
+}
+
+void TableDataController::alertViewDidDismissWithButtonIndex(Alert *alert, int buttonIndex)
+{
+    // Other alerts name this controller too (a save's Close/Open report,
+    // tagged 1000 or 1001): only the delete confirmation deletes.
+    if (buttonIndex != 1 || !alert || alert->tag != int(BUTTON_DELETE))
+        return;
+    guarded([&] {
+        rollbackContext();
+        if (DataControllerPtotocol::invoke<bool>(this, "deleteRow").value_or(false)) {
+            if (GridScreen *owner = grid())
+                owner->refreshView();
+        }
+    });
+}
+
+void TableDataController::refresh(QObject *)
+{
+    guarded([&] {
+        if (GridScreen *owner = grid())
+            owner->refreshView();
+    });
+}
+
+void TableDataController::expandcollapseTouched(QObject *)
+{
+    GridScreen *owner = grid();
+    ScreenData *screen = shownScreen();
+    if (!owner || !screen || !screen->alternateRowView())
+        return;
+    const QObject *presenter = owner->rowViewContoller();
+    const QMetaObject *rowView = screen->rowView();
+    const bool showingRowView = presenter && rowView && presenter->metaObject()->inherits(rowView);
+    owner->changeRowViewController(showingRowView ? screen->alternateRowView() : rowView);
+}
+
 void TableDataController::startTouched(QObject *sender)
 {
     toolbarAction(sender);
@@ -496,6 +588,14 @@ void TableDataController::gotoHome(GridScreen *controller)
         return;
     ScreenData *screen = controller->screen();
     controller->poptoscreen(homeScreenFor(screen ? screen->application() : QString()));
+}
+
+std::function<bool(const QVariant &)> TableDataController::getMenuSearchBlock(const QString &text)
+{
+    return [text](const QVariant &row) {
+        return row.metaType() == QMetaType::fromType<GMGridData>()
+            && containsIgnoringCaseAndDiacritics(row.value<GMGridData>().Menu(), text);
+    };
 }
 
 bool TableDataController::containsIgnoringCaseAndDiacritics(

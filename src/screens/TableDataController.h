@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AlertCenter.h"
 #include "screens/BaseDataController.h"
 #include "screens/BridgeScreenData.h"
 #include "screens/GMGridData.h"
@@ -26,7 +27,7 @@ class ScreenData;
 // page the user has left. Page numbers sent are never below 1.
 //
 // Owned by its grid view controller; main thread only.
-class TableDataController : public BaseDataController
+class TableDataController : public BaseDataController, public AlertViewDelegate
 {
     Q_OBJECT
 public:
@@ -62,6 +63,29 @@ public:
     // Performs the definition's toolbar operation with the button.
     void toolbarAction(QObject *sender);
 
+    // --- row actions. Each begins by discarding unsaved changes of the
+    // store, so that a form left without saving leaves nothing behind.
+    // True when a row is selected; otherwise says "Please select a Row.".
+    Q_INVOKABLE virtual bool isRowSelected();
+    // The controller's own addRow(), when it has one.
+    Q_INVOKABLE virtual void addTouched(QObject *sender);
+    Q_INVOKABLE virtual void editTouched(QObject *sender);
+    // The screen's detail form on the selected row (after beforeEdit(row)
+    // when the controller has it).
+    Q_INVOKABLE virtual void editRow();
+    Q_INVOKABLE virtual void removeTouched(QObject *sender);
+    // Asks "Delete Record?" (or the controller's deleteMessage()), tagged
+    // with the remove code, unless no row is selected or canDelete() says
+    // no. "Ok" on that alert (and on no other this controller hears) runs
+    // the controller's deleteRow(), and the grid loads again when it
+    // answers true.
+    Q_INVOKABLE virtual void confirmDelete();
+    void alertViewDidDismissWithButtonIndex(Alert *alert, int buttonIndex) override;
+    // The refresh button: the grid loads again.
+    Q_INVOKABLE virtual void refresh(QObject *sender);
+    // Switches the grid between the definition's row view and its alternate.
+    Q_INVOKABLE virtual void expandcollapseTouched(QObject *sender);
+
     // Local search: switches the search on with the rows that pass, and
     // redraws the grid.
     void filterRows(const QString &text, const std::function<bool(const QVariant &)> &block);
@@ -84,6 +108,9 @@ public:
     static void gotoHome(GridScreen *controller);
     // The home screen of an application tag; null when it has none.
     static QString homeScreenFor(const QString &tag);
+    // Passes a tile (GMGridData) whose caption contains the text, ignoring
+    // case and diacritics.
+    static std::function<bool(const QVariant &)> getMenuSearchBlock(const QString &text);
     // Whether text contains part, ignoring case and diacritics.
     static bool containsIgnoringCaseAndDiacritics(const QString &text, const QString &part);
 

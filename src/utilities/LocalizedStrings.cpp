@@ -1247,6 +1247,37 @@ QString LocalizedStrings::GuidWrongFormat(const QString &text)
         { text });
 }
 
+QString LocalizedStrings::RenameItem()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Rename Item");
+}
+
+QString LocalizedStrings::FolderNotListed(const QString &folder)
+{
+    return QCoreApplication::translate("LocalizedStrings", "The folder \"%1\" cannot be listed.")
+        .arg(folder);
+}
+
+QString LocalizedStrings::FolderNotRemoved(const QString &folder)
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The folder \"%1\" could not be removed completely.")
+        .arg(folder);
+}
+
+QString LocalizedStrings::EncodingNotDetected(const QString &file)
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The text encoding of \"%1\" could not be detected.")
+        .arg(file);
+}
+
+QString LocalizedStrings::ReplyWithoutRows()
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The bridge answered without a result.");
+}
+
 QString LocalizedStrings::NoDemoServers()
 {
     return QCoreApplication::translate("LocalizedStrings", "There are no demo servers available.");

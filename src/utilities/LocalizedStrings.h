@@ -254,6 +254,15 @@ public:
     static QString SavingFailed();
     static QString NotRecordList(const QString &problem);
     static QString GuidWrongFormat(const QString &text);
+
+    // Texts of the file dialogs and the file stores.
+    static QString RenameItem();
+    static QString FolderNotListed(const QString &folder);
+    static QString FolderNotRemoved(const QString &folder);
+    static QString EncodingNotDetected(const QString &file);
+    static QString ReplyWithoutRows();
+
+    // Texts of the Bridges screen.
     static QString NoDemoServers();
     static QString DemoServersAdded();
     static QString DemoServersPresent();

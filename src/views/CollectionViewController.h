@@ -73,7 +73,7 @@ public:
     virtual void loadData();
     virtual void tapOnItem(qint64 index);
     void createGrid();
-    void changeRowViewController(const QMetaObject *presenterClass);
+    void changeRowViewController(const QMetaObject *presenterClass) override;
     void clearHeaders();
     void showHideSearchBar();
     void unselectRow(qint64 index);
@@ -92,7 +92,8 @@ public:
 protected:
     void loadView() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void layoutSubviews();
+    // Places the search bar and the grid in the view.
+    virtual void layoutSubviews();
 
 private:
     void itemClicked(const QModelIndex &index);

@@ -2,6 +2,7 @@
 
 #include "FakeGridScreen.h"
 #include "app/BridgeCallerSettings.h"
+#include "app/FileRegistration.h"
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
 #include "bridge/Bridge.h"
@@ -44,9 +45,6 @@ const QStringList kNotYetBuilt {
     "FilterDataController",
     "SortDataController",
     "QueryResultDataController",
-    "FileBrowserDataController",
-    "ListSelectDataController",
-    "ListImageSelectDataController",
     "MySqlDataController",
     "SqlServerDataController",
     "OracleDataController",
@@ -126,6 +124,7 @@ private slots:
     void rootTableHolds()
     {
         registerViewClasses();
+        registerFileClasses();
         registerViewScenes();
         QStringList problems;
         QSet<QString> metMissing;

@@ -85,7 +85,7 @@ public:
             return name.toString().contains(text, Qt::CaseInsensitive);
         });
     }
-    Q_INVOKABLE void editTouched(QObject *sender)
+    Q_INVOKABLE void editTouched(QObject *sender) override
     {
         ++edits;
         lastSender = sender;

@@ -73,7 +73,7 @@ public:
 
     Q_INVOKABLE void searchTouched(QObject *) { grid()->showPagerPopup(); }
     Q_INVOKABLE void addeditdeleteTouched(QObject *) { grid()->showAddEditDeletePopup(); }
-    Q_INVOKABLE void editTouched(QObject *) { edits.append(lastClickedButton()); }
+    Q_INVOKABLE void editTouched(QObject *) override { edits.append(lastClickedButton()); }
     Q_INVOKABLE void detailTouched(QObject *)
     {
         grid()->ShowRowDetail(getRowData(grid()->selectedRow()));
