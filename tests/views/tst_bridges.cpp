@@ -12,7 +12,6 @@
 #include "bridge/BridgeCaller.h"
 #include "bridge/CryptoHelper.h"
 #include "bridge/MD5.h"
-#include "bridge/ManagedObjectContext.h"
 #include "bridge/Server.h"
 #include "core/Preferences.h"
 #include "core/Theme.h"
@@ -86,13 +85,10 @@ public:
     }
 };
 
-// The Bridges screen as a user meets it: the list, the bridge form, the
-// login to the home menu, the help and settings menus and the demo import,
-// against the demo bridge over HTTP on 127.0.0.1.
-//
-// The table actions that open the form and confirm a delete (add, edit,
-// delete) are stood in for by doing what they do: startAdd, startEdit and
-// confirmDelete.
+// The Bridges screen as a user meets it: the list, the bridge form through
+// the Add and Edit buttons, delete with its confirmation, the login to the
+// home menu, the help and settings menus and the demo import, against the
+// demo bridge over HTTP on 127.0.0.1.
 class TestBridges : public QObject
 {
     Q_OBJECT
@@ -165,34 +161,34 @@ class TestBridges : public QObject
             grid->viewport(), Qt::LeftButton, {}, QPoint(tile.right() - 20, tile.center().y()));
     }
 
-    // Add: the store rolled back, then the list's addRow.
-    void startAdd()
+    void clickButton(quint32 code)
     {
-        controller()->setLastClickedButton(BUTTON_ADD);
-        ManagedObjectContext::rollback();
-        controller()->addRow();
+        QWidget *button = bridgesScreen()->viewForButton(code);
+        QVERIFY(button);
+        QCOMPARE(button->accessibleName().isEmpty(), false);
+        QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    // Edit of the selected row: rolled back, beforeEdit, then its form.
+    void startAdd() { clickButton(BUTTON_ADD); }
+
     void startEdit(int row)
     {
-        MainCollectionViewController *screen = bridgesScreen();
-        clickRow(screen, row);
-        QCOMPARE(screen->selectedRow(), row);
-        controller()->setLastClickedButton(BUTTON_EDIT);
-        ManagedObjectContext::rollback();
-        const QVariant record = controller()->getRowData(screen->selectedRow());
-        controller()->beforeEdit(record);
-        screen->ShowDetail(record);
+        clickRow(bridgesScreen(), row);
+        QCOMPARE(bridgesScreen()->selectedRow(), row);
+        clickButton(BUTTON_EDIT);
     }
 
-    // OK on the delete confirmation of the selected row.
-    void confirmDelete()
+    // Delete of the selected row, answered with the button of that index
+    // (0 Cancel, 1 Ok) on the confirmation.
+    void deleteSelected(int answer)
     {
-        controller()->setLastClickedButton(BUTTON_DELETE);
-        ManagedObjectContext::rollback();
-        if (controller()->deleteRow())
-            bridgesScreen()->refreshView();
+        clickButton(BUTTON_DELETE);
+        Alert *confirmation = AlertCenter::instance()->lastAlert();
+        QVERIFY(confirmation);
+        QCOMPARE(confirmation->title, LocalizedStrings::Confirmation());
+        QCOMPARE(confirmation->message, QStringLiteral("Delete Record?"));
+        QCOMPARE(confirmation->tag, int(BUTTON_DELETE));
+        AlertCenter::instance()->answer(confirmation, answer);
     }
 
     BridgeDetailViewController *shownForm() const
@@ -843,7 +839,9 @@ private slots:
         QTest::keyClicks(screen->searchBar()->field(), QStringLiteral("ma"));
         QTRY_COMPARE(captions(screen), QStringList { "gamma" });
         clickRow(screen, 0);
-        confirmDelete();
+        deleteSelected(0);
+        QCOMPARE(storedBridges().size(), 3);
+        deleteSelected(1);
         QCOMPARE(storedBridges().keys(), (QStringList { "alpha", "beta" }));
     }
 
