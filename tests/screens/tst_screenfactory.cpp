@@ -42,7 +42,6 @@ QList<quint32> buttonsOf(const ScreenData &record)
 // program bring: the list shrinks as they arrive.
 const QStringList kNotYetBuilt {
     // data controllers
-    "BridgeDataController",
     "FilterDataController",
     "SortDataController",
     "QueryResultDataController",
@@ -56,7 +55,6 @@ const QStringList kNotYetBuilt {
     "VisualStudioDataController",
     "AccessDataController",
     // forms
-    "BridgeDetailViewController",
     "MySqlDetailViewController",
     "SqlServerDetailViewController",
     "OracleDetailViewController",

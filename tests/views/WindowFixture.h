@@ -2,7 +2,11 @@
 
 #include "platform/AlertCenter.h"
 #include "platform/DeviceProfile.h"
+#include "views/BaseViewController.h"
 #include "views/MainWindow.h"
+#include "views/MenuItemCell.h"
+#include "views/VerticalMenuViewController.h"
+#include "views/VyxPopoverController.h"
 
 #include <QApplication>
 #include <QList>
@@ -33,4 +37,36 @@ inline QList<Alert *> errorAlerts()
             errors.append(alert);
     }
     return errors;
+}
+
+// The vertical menu in the screen's arrow popover, or null.
+inline VerticalMenuViewController *menuOf(BaseViewController *screen)
+{
+    VyxPopoverController *popover = screen->popupController();
+    return popover ? qobject_cast<VerticalMenuViewController *>(popover->contentViewController())
+                   : nullptr;
+}
+
+// The accessible names of the menu's items, in order.
+inline QStringList cellNames(VerticalMenuViewController *menu)
+{
+    QStringList names;
+    for (MenuItemCell *cell : menu->cells())
+        names.append(cell->accessibleName());
+    return names;
+}
+
+// Clicks the item of that name in the screen's menu; false when there is none.
+inline bool clickMenuItem(BaseViewController *screen, const QString &name)
+{
+    VerticalMenuViewController *menu = menuOf(screen);
+    if (!menu)
+        return false;
+    for (MenuItemCell *cell : menu->cells()) {
+        if (cell->accessibleName() == name) {
+            QTest::mouseClick(cell, Qt::LeftButton);
+            return true;
+        }
+    }
+    return false;
 }

@@ -222,33 +222,9 @@ class TestMainGrid : public QObject
         QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, position));
     }
 
-    static VerticalMenuViewController *menuOf(MainCollectionViewController *screen)
-    {
-        VyxPopoverController *popover = screen->popupController();
-        return popover
-            ? qobject_cast<VerticalMenuViewController *>(popover->contentViewController())
-            : nullptr;
-    }
-
-    static QStringList cellNames(VerticalMenuViewController *menu)
-    {
-        QStringList names;
-        for (MenuItemCell *cell : menu->cells())
-            names.append(cell->accessibleName());
-        return names;
-    }
-
     static void chooseMenuItem(MainCollectionViewController *screen, const QString &name)
     {
-        VerticalMenuViewController *menu = menuOf(screen);
-        QVERIFY(menu);
-        for (MenuItemCell *cell : menu->cells()) {
-            if (cell->accessibleName() == name) {
-                QTest::mouseClick(cell, Qt::LeftButton);
-                return;
-            }
-        }
-        QFAIL(qPrintable(QStringLiteral("no menu item %1").arg(name)));
+        QVERIFY2(clickMenuItem(screen, name), qPrintable(name));
     }
 
 private slots:
