@@ -261,4 +261,11 @@ public:
     static QString FolderNotRemoved(const QString &folder);
     static QString EncodingNotDetected(const QString &file);
     static QString ReplyWithoutRows();
+
+    // Texts of the Bridges screen.
+    static QString NoDemoServers();
+    static QString DemoServersAdded();
+    static QString DemoServersPresent();
+    static QString DemoServersUnreadable(const QString &problem);
+    static QString NotAvailable(const QString &item);
 };

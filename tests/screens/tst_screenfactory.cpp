@@ -42,7 +42,6 @@ QList<quint32> buttonsOf(const ScreenData &record)
 // program bring: the list shrinks as they arrive.
 const QStringList kNotYetBuilt {
     // data controllers
-    "BridgeDataController",
     "MySqlDataController",
     "SqlServerDataController",
     "OracleDataController",
@@ -53,7 +52,6 @@ const QStringList kNotYetBuilt {
     "VisualStudioDataController",
     "AccessDataController",
     // forms
-    "BridgeDetailViewController",
     "MySqlDetailViewController",
     "SqlServerDetailViewController",
     "OracleDetailViewController",

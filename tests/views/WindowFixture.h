@@ -5,6 +5,7 @@
 #include "platform/AlertCenter.h"
 #include "platform/DeviceProfile.h"
 #include "support/BridgeDouble.h"
+#include "views/BaseViewController.h"
 #include "views/CollectionViewController.h"
 #include "views/MainWindow.h"
 #include "views/MenuItemCell.h"
@@ -73,7 +74,7 @@ inline void stopOnBridgeDouble(std::unique_ptr<MainWindow> &window,
     delegate.reset();
 }
 
-// The menu a screen shows in its popover, or null.
+// The vertical menu in the screen's arrow popover, or null.
 inline VerticalMenuViewController *menuOf(BaseViewController *screen)
 {
     VyxPopoverController *popover = screen->popupController();
@@ -81,18 +82,35 @@ inline VerticalMenuViewController *menuOf(BaseViewController *screen)
                    : nullptr;
 }
 
-// Clicks the item of that caption in the menu the screen shows.
-inline void chooseMenuItem(BaseViewController *screen, const QString &name)
+// The accessible names of the menu's items, in order.
+inline QStringList cellNames(VerticalMenuViewController *menu)
+{
+    QStringList names;
+    for (MenuItemCell *cell : menu->cells())
+        names.append(cell->accessibleName());
+    return names;
+}
+
+// Clicks the item of that name in the screen's menu; false when there is none.
+inline bool clickMenuItem(BaseViewController *screen, const QString &name)
 {
     VerticalMenuViewController *menu = menuOf(screen);
-    QVERIFY(menu);
+    if (!menu)
+        return false;
     for (MenuItemCell *cell : menu->cells()) {
         if (cell->accessibleName() == name) {
             QTest::mouseClick(cell, Qt::LeftButton);
-            return;
+            return true;
         }
     }
-    QFAIL(qPrintable(QStringLiteral("no menu item %1").arg(name)));
+    return false;
+}
+
+// Clicks the item of that name in the screen's menu; fails the test when
+// there is none.
+inline void chooseMenuItem(BaseViewController *screen, const QString &name)
+{
+    QVERIFY2(clickMenuItem(screen, name), qPrintable(name));
 }
 
 // Clicks the middle of a grid's row.

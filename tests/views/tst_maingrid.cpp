@@ -215,14 +215,6 @@ class TestMainGrid : public QObject
         QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, position));
     }
 
-    static QStringList cellNames(VerticalMenuViewController *menu)
-    {
-        QStringList names;
-        for (MenuItemCell *cell : menu->cells())
-            names.append(cell->accessibleName());
-        return names;
-    }
-
 private slots:
     void initTestCase()
     {
