@@ -56,8 +56,8 @@ bool FilterDataController::saveRow(const QVariant &record)
     filter.setSQL(QStringLiteral("%1 %2 %3 %4")
                       .arg(filter.AndOr(), filter.Header(), filter.Operator(), filter.Value()));
     const QString none = LocalizedStrings::None();
-    const bool valid = record.metaType() == QMetaType::fromType<Filter>()
-        && filter.AndOr() != none && filter.Header() != none && filter.Operator() != none
+    const bool valid = record.metaType() == QMetaType::fromType<Filter>() && filter.AndOr() != none
+        && filter.Header() != none && filter.Operator() != none
         && MessageHelper::ValidateTextStringInGadget(&filter, &Filter::staticMetaObject);
     return keepRow(QVariant::fromValue(filter), valid);
 }

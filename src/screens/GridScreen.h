@@ -78,7 +78,8 @@ public:
     }
     // A form of that class (a registered QuickDetailViewController
     // subclass) on the data, titled `title` when it is not empty.
-    virtual void ShowDetail(const QVariant &data, const QMetaObject *detailType, const QString &title)
+    virtual void ShowDetail(
+        const QVariant &data, const QMetaObject *detailType, const QString &title)
     {
         Q_UNUSED(data)
         Q_UNUSED(detailType)

@@ -527,9 +527,8 @@ void TableDataController::mailTouched(QObject *)
             MessageHelper::ShowMessage(LocalizedStrings::NoDataEmail(), false);
             return;
         }
-        MailHelper::sendEmailToWithAttachment(mailPlaceholderRecipient(),
-            QStringLiteral("Result"), built.text,
-            dynamic_cast<MailComposeDelegate *>(viewController()));
+        MailHelper::sendEmailToWithAttachment(mailPlaceholderRecipient(), QStringLiteral("Result"),
+            built.text, dynamic_cast<MailComposeDelegate *>(viewController()));
     });
     watcher->setFuture(QtConcurrent::task([tables] {
         Built built;
@@ -791,8 +790,8 @@ QString TableDataController::csvText(const QList<ResponseTable> &tables)
                 visible.append(column);
         }
         if (!text.isEmpty())
-            text += QString(std::max<qsizetype>(visible.size() - 1, 0), QLatin1Char(','))
-                + lineEnd;
+            text
+                += QString(std::max<qsizetype>(visible.size() - 1, 0), QLatin1Char(',')) + lineEnd;
         QStringList fields;
         for (const ResponseColumn &column : visible)
             fields.append(quotedField(column.Header()));

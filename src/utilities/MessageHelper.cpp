@@ -159,17 +159,15 @@ bool MessageHelper::ValidateTextStringInObject(const QObject *object,
     if (!object)
         return false;
     return everyPropertyHasValue(classType ? classType : object->metaObject(),
-                                 &QObject::staticMetaObject,
-                                 [object](const QMetaProperty &p) { return p.read(object); });
+        &QObject::staticMetaObject, [object](const QMetaProperty &p) { return p.read(object); });
 }
 
 bool MessageHelper::ValidateTextStringInGadget(const void *gadget, const QMetaObject *classType)
 {
     if (!gadget || !classType)
         return false;
-    return everyPropertyHasValue(classType, nullptr, [gadget](const QMetaProperty &p) {
-        return p.readOnGadget(gadget);
-    });
+    return everyPropertyHasValue(
+        classType, nullptr, [gadget](const QMetaProperty &p) { return p.readOnGadget(gadget); });
 }
 
 bool MessageHelper::ValidateTextStringInDict(const QVariantMap &dictionary)

@@ -210,7 +210,8 @@ private slots:
 
         const ResponseTable two = tableOf({ { "D", "Db" }, { "E", "Size" } }, { { "d1", 2.5 } });
         QTest::newRow("two tables")
-            << QList<ResponseTable> { tableOf({ { "A", "Name" }, { "B", "Owner" }, { "C", "Rows" } },
+            << QList<ResponseTable> { tableOf(
+                                          { { "A", "Name" }, { "B", "Owner" }, { "C", "Rows" } },
                                           { { "t1", "dbo", 12 }, { "t2", "x", 3 } }),
                    two }
             << QStringLiteral("\"Name\",\"Owner\",\"Rows\"\r\n\"t1\",\"dbo\",\"12\"\r\n"
@@ -221,10 +222,9 @@ private slots:
                    { { "A", "Say \"hi\"" }, { "B", "B" }, { "C", "C" } },
                    { { "a\"b", "", QJsonValue() } }) }
             << QStringLiteral("\"Say 'hi'\",\"B\",\"C\"\r\n\"a'b\",,\r\n\r\n");
-        QTest::newRow("image columns are left out")
-            << QList<ResponseTable> { tableOf({ { "QDGUDPIMAGE", "Image" }, { "A", "Name" } },
-                   { { "table.png", "t1" } }) }
-            << QStringLiteral("\"Name\"\r\n\"t1\"\r\n\r\n");
+        QTest::newRow("image columns are left out") << QList<ResponseTable> {
+            tableOf({ { "QDGUDPIMAGE", "Image" }, { "A", "Name" } }, { { "table.png", "t1" } })
+        } << QStringLiteral("\"Name\"\r\n\"t1\"\r\n\r\n");
         QTest::newRow("a table without rows adds nothing")
             << QList<ResponseTable> { tableOf({ { "A", "Name" } }, {}), two }
             << QStringLiteral("\"Db\",\"Size\"\r\n\"d1\",\"2.5\"\r\n\r\n");
@@ -335,8 +335,8 @@ private slots:
         // Nothing selected, or a selection left from longer rows.
         for (const qint64 selected : { qint64(-1), qint64(3) }) {
             m_table->selected = selected;
-            QVERIFY(QMetaObject::invokeMethod(controller, action.toLatin1().constData(),
-                Q_ARG(QObject *, nullptr)));
+            QVERIFY(QMetaObject::invokeMethod(
+                controller, action.toLatin1().constData(), Q_ARG(QObject *, nullptr)));
             QCOMPARE(alertTexts(),
                 QStringList { "Information|" + LocalizedStrings::PleaseSelectRow() + "|OK" });
             AlertCenter::instance()->dismissAll();
@@ -355,7 +355,8 @@ private slots:
         QTest::addColumn<bool>("reloaded");
         QTest::newRow("Ok deletes and reloads") << true << 3 << 1 << true << true << true;
         QTest::newRow("Cancel keeps everything") << true << 3 << 0 << true << false << false;
-        QTest::newRow("a refused delete keeps the grid") << true << 3 << 1 << false << true << false;
+        QTest::newRow("a refused delete keeps the grid")
+            << true << 3 << 1 << false << true << false;
         QTest::newRow("Ok of another alert") << true << 1000 << 1 << true << false << false;
         QTest::newRow("canDelete says no") << false << 3 << -1 << true << false << false;
     }
@@ -424,7 +425,8 @@ private slots:
         QTest::newRow("home") << "home" << false << "pop to SCREEN_ACCESS_HOME";
         QTest::newRow("query") << "query" << false << "segue QUERY_STUDIO";
         QTest::newRow("order") << "order" << false << "form OrderingDetailViewController";
-        QTest::newRow("expand") << "expandcollapse" << false << "presenter ColumnsRowViewController";
+        QTest::newRow("expand") << "expandcollapse" << false
+                                << "presenter ColumnsRowViewController";
     }
     void toolbarHooksAskTheGrid()
     {
@@ -500,8 +502,8 @@ private slots:
         QFETCH(bool, tiles);
         GenericRowViewController tilePresenter;
         ColumnsRowViewController rowPresenter;
-        m_table->presenter
-            = tiles ? static_cast<QObject *>(&tilePresenter) : static_cast<QObject *>(&rowPresenter);
+        m_table->presenter = tiles ? static_cast<QObject *>(&tilePresenter)
+                                   : static_cast<QObject *>(&rowPresenter);
         RowsController *controller = rowsController();
         controller->columns(nullptr);
         if (!tiles) {
@@ -649,7 +651,8 @@ private slots:
         byOwner.setHeader(QStringLiteral("Owner"));
         byOwner.setAscending(false);
         QVERIFY(list->saveRow(QVariant::fromValue(byOwner)));
-        QCOMPARE(table->sorts(), (QList<Sort> { Sort(QStringLiteral("Owner"), false, QStringLiteral("Owner")) }));
+        QCOMPARE(table->sorts(),
+            (QList<Sort> { Sort(QStringLiteral("Owner"), false, QStringLiteral("Owner")) }));
         QCOMPARE(list->getGMGridData(0)->Menu(), QStringLiteral("Owner Descending"));
         QCOMPARE(list->getGMGridData(0)->Image(), QStringLiteral("sortmetro"));
 

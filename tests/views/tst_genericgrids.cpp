@@ -105,9 +105,8 @@ class TestGenericGrids : public QObject
             for (const QJsonValue &filter : table.value(QStringLiteral("Filters")).toArray()) {
                 const QString column = filter[QStringLiteral("Column")].toString();
                 const QString value = filter[QStringLiteral("Value")].toString();
-                rows.removeIf([&](const CatalogRow &row) {
-                    return !field(row, column).contains(value);
-                });
+                rows.removeIf(
+                    [&](const CatalogRow &row) { return !field(row, column).contains(value); });
             }
             const QJsonArray sorts = table.value(QStringLiteral("Sorts")).toArray();
             if (!sorts.isEmpty()) {
@@ -158,13 +157,14 @@ class TestGenericGrids : public QObject
         BaseDataController *controller = screen->dataController();
         for (quint64 i = 0; controller && i < controller->count(); ++i) {
             const QVariant row = controller->getRowData(qint64(i));
-            if (const auto tile = screen->getGMGridData(qint64(i)); tile && !tile->Menu().isEmpty())
+            if (const auto tile = screen->getGMGridData(qint64(i));
+                tile && !tile->Menu().isEmpty())
                 names.append(tile->Menu());
             else
-                names.append(row.value<ResponseRow>()
-                                 .GetColumnValue(QStringLiteral("Name"),
-                                     controller->table().Columns())
-                                 .toString());
+                names.append(
+                    row.value<ResponseRow>()
+                        .GetColumnValue(QStringLiteral("Name"), controller->table().Columns())
+                        .toString());
         }
         return names;
     }
@@ -178,15 +178,17 @@ class TestGenericGrids : public QObject
 
     // The filter or sort list the pager menu opens: in a popup on a tablet,
     // pushed on a phone.
-    MainCollectionViewController *openList(MainCollectionViewController *table, const QString &item)
+    MainCollectionViewController *openList(
+        MainCollectionViewController *table, const QString &item)
     {
         clickButton(table, BUTTON_SEARCH);
         chooseMenuItem(table, item);
         MainCollectionViewController *list = nullptr;
         if (SimplePopupViewController *popup = table->simplepopupController()) {
             auto *stack = qobject_cast<NavigationViewController *>(popup->contentViewController());
-            list = stack ? qobject_cast<MainCollectionViewController *>(stack->rootViewController())
-                         : nullptr;
+            list = stack
+                ? qobject_cast<MainCollectionViewController *>(stack->rootViewController())
+                : nullptr;
         } else {
             list = qobject_cast<MainCollectionViewController *>(
                 table->navigationController()->topViewController());
@@ -293,10 +295,7 @@ private slots:
         scriptCatalog();
     }
 
-    void cleanup()
-    {
-        stopOnBridgeDouble(m_window, m_delegate, m_bridge);
-    }
+    void cleanup() { stopOnBridgeDouble(m_window, m_delegate, m_bridge); }
 
     void cleanupTestCase() { ScreenFactoryRegistry::unregisterFactory(TestTag); }
 
@@ -482,8 +481,8 @@ private slots:
         clickRow(table, 3);
         QCOMPARE(table->selectedRow(), qint64(3));
         clickButton(table, BUTTON_DETAIL);
-        auto *detail = qobject_cast<ResponseRowDetailViewController *>(
-            navigation->topViewController());
+        auto *detail
+            = qobject_cast<ResponseRowDetailViewController *>(navigation->topViewController());
         QVERIFY(detail);
         QCOMPARE(detail->title(), QStringLiteral("invoices"));
         QStringList labels;
@@ -500,8 +499,8 @@ private slots:
         const QByteArray message = MailComposer::lastComposedMessage();
         QVERIFY(message.contains("Subject: Result"));
         QVERIFY(message.contains("data.csv"));
-        QVERIFY(message.contains(QByteArray("\"Name\",\"Owner\",\"Size (MB)\"\r\n").toBase64()
-                                     .left(20)));
+        QVERIFY(message.contains(
+            QByteArray("\"Name\",\"Owner\",\"Size (MB)\"\r\n").toBase64().left(20)));
     }
 
     void pictures_data()

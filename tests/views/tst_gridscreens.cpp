@@ -307,10 +307,7 @@ private slots:
         scriptPages(TablesMethod, 1);
     }
 
-    void cleanup()
-    {
-        stopOnBridgeDouble(m_window, m_delegate, m_bridge);
-    }
+    void cleanup() { stopOnBridgeDouble(m_window, m_delegate, m_bridge); }
 
     void firstScreenIsTheBridgesList()
     {
