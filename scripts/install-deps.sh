@@ -14,8 +14,8 @@ PACKAGES=(
     libkainjow-mustache-dev libxlsxwriter-dev
     openssl python3 xauth xvfb
     # the demo bridge's MySQL: MariaDB's server and client programs without
-    # a system service, and Qt's MySQL driver
-    mariadb-server-core mariadb-client-core libqt6sql6-mysql
+    # a system service, its client library, and Qt's MySQL driver
+    mariadb-server-core mariadb-client-core libmariadb-dev libqt6sql6-mysql
     # the sanitizer build and its fuzz targets (make sanitize)
     clang-14 libclang-rt-14-dev
 )

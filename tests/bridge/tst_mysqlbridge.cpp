@@ -740,8 +740,8 @@ void TestMySqlBridge::execute()
 }
 
 // Values reach the app as what they are: exact whole numbers and decimals,
-// long decimals as text, dates and times as MariaDB writes them, NULL as
-// nothing.
+// numbers a JSON reader would round as text, dates and times as MariaDB
+// writes them, bytes in hexadecimal, NULL as nothing.
 void TestMySqlBridge::valuesKeepTheirKind()
 {
     const BridgeResponsePtr made = call(QStringLiteral("Script"), QStringLiteral("Execute"),
@@ -753,7 +753,9 @@ void TestMySqlBridge::valuesKeepTheirKind()
           "1e300 AS huge, NULL AS nothing, DATE '2024-02-29' AS day, "
           "TIMESTAMP '2024-02-29 13:14:15' AS moment, TIME '01:02:03' AS clock, "
           "x'00ff' AS bytes, b AS bits, 'é \"q\" \\\\ \\n' AS text, "
-          "_utf8mb4 'ü' COLLATE utf8mb4_bin AS binary_text FROM bits",
+          "_utf8mb4 'ü' COLLATE utf8mb4_bin AS binary_text, "
+          "TIMESTAMP '2024-02-29 13:14:15.123456' AS precise, "
+          "18446744073709551615 AS unsigned_max FROM bits",
             "N", Schema });
     QVERIFY(reply && reply->matrixResponse()->Success());
     const ResponseTable &table = reply->matrixResponse()->Tables().first();
@@ -769,12 +771,14 @@ void TestMySqlBridge::valuesKeepTheirKind()
     QCOMPARE(table.value(0, "bits").toInt(), 5);
     QCOMPARE(table.value(0, "text"), QVariant("é \"q\" \\ \n"));
     QCOMPARE(table.value(0, "binary_text"), QVariant("ü"));
+    QCOMPARE(table.value(0, "precise"), QVariant("2024-02-29 13:14:15.123456"));
+    QCOMPARE(table.value(0, "unsigned_max"), QVariant("18446744073709551615"));
     QStringList types;
     for (const ResponseColumn &column : table.Columns())
         types << column.Type();
     QCOMPARE(types,
         QStringList({ "BIGINT", "DECIMAL", "DECIMAL", "DOUBLE", "NULL", "DATE", "DATETIME", "TIME",
-            "VARBINARY", "BIT", "VARCHAR", "VARBINARY" }));
+            "VARBINARY", "BIT", "VARCHAR", "VARCHAR", "DATETIME", "BIGINT" }));
 }
 
 void TestMySqlBridge::hostileInput_data()

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
+#include <QStringView>
 
 // Writes the JSON body of a paged reply straight into bytes, table by table
 // and cell by cell, for replies far too large to build as a QJsonObject
@@ -52,12 +54,29 @@ public:
     static bool numberToken(QByteArrayView text);
 
 private:
+    // Bytes written so far: `bytes` keeps room past `used`, grown by
+    // doubling, so that a cell costs a comparison and a few copies.
+    struct Buffer
+    {
+        QByteArray bytes;
+        qsizetype used = 0;
+
+        char *room(qsizetype size);
+        void put(char c) { *room(1) = c, ++used; }
+        void put(QByteArrayView text);
+        template <typename Number> void number(Number value);
+        void string(QByteArrayView utf8);
+        void string(QStringView text);
+        QByteArrayView view() const { return QByteArrayView(bytes.constData(), used); }
+    };
+
     void beginCell(int column);
-    static void appendString(QByteArray &out, QByteArrayView utf8);
 
     enum class State { None, Columns, Rows };
 
-    QByteArray m_tablesJson;
+    Buffer m_out;
+    // `{"Column":n,"Value":` of each column of the table, made once.
+    QList<QByteArray> m_cellStarts;
     State m_state = State::None;
     int m_tables = 0;
     int m_columns = 0;

@@ -13,10 +13,15 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QStringDecoder>
 #include <QTime>
 
 #include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include <mysql.h>
 
 struct MySqlDemoService::Catalogue
 {
@@ -34,6 +39,8 @@ constexpr int MySqlServerType = 1;
 constexpr int OpenConnections = 8;
 // Decimals with more digits than this lose precision as JSON numbers.
 constexpr int ExactDigits = 15;
+// The character set number of bytes (binary data) in MariaDB's protocol.
+constexpr unsigned int BinaryCharset = 63;
 
 QString routinesSql(const char *type)
 {
@@ -210,11 +217,11 @@ QString rows(qint64 count, const char *what)
         .arg(count == 1 ? QStringLiteral("row") : QStringLiteral("rows"), QLatin1String(what));
 }
 
-// The field types of MariaDB's client protocol.
-QString typeName(const QSqlField &field)
+// The name of a field type of MariaDB's client protocol; `text` tells
+// characters from bytes.
+QString typeName(int type, bool text)
 {
-    const bool text = field.metaType().id() == QMetaType::QString;
-    switch (field.typeID()) {
+    switch (type) {
     case 0:
     case 246:
         return QStringLiteral("DECIMAL");
@@ -375,15 +382,129 @@ void writeCell(MatrixReplyWriter &writer, int column, const QSqlQuery &query, in
         writeBits(writer, column, value.toString());
         return;
     }
-    const QByteArray text = value.toString().toUtf8();
     const bool decimal = type == 0 || type == 246;
     const bool floating = type == 4 || type == 5;
-    if ((decimal || floating) && MatrixReplyWriter::numberToken(text)
-        && (floating || significantDigits(text) <= ExactDigits)) {
-        writer.numberTokenCell(column, text);
-    } else {
-        writer.textCell(column, QByteArrayView(text));
+    if (!decimal && !floating) {
+        writer.textCell(column, value.toString());
+        return;
     }
+    // The driver's exact text of a number (high precision).
+    const QByteArray text = value.toString().toLatin1();
+    if (MatrixReplyWriter::numberToken(text)
+        && (floating || significantDigits(text) <= ExactDigits))
+        writer.numberTokenCell(column, text);
+    else
+        writer.textCell(column, QByteArrayView(text));
+}
+
+bool isStringType(enum_field_types type)
+{
+    switch (type) {
+    case MYSQL_TYPE_STRING:
+    case MYSQL_TYPE_VAR_STRING:
+    case MYSQL_TYPE_VARCHAR:
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_BLOB:
+    case MYSQL_TYPE_GEOMETRY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// One value as MariaDB's text protocol sends it: numbers are already
+// written as JSON numbers are, dates as MariaDB writes them.
+void writeRawCell(MatrixReplyWriter &writer, int column, const MYSQL_FIELD &field,
+    const char *value, unsigned long length)
+{
+    if (!value) {
+        writer.nullCell(column);
+        return;
+    }
+    const QByteArrayView text(value, qsizetype(length));
+    switch (field.type) {
+    case MYSQL_TYPE_TINY:
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_INT24:
+    case MYSQL_TYPE_LONGLONG:
+    case MYSQL_TYPE_YEAR: {
+        // Whole numbers past the 64-bit range (BIGINT UNSIGNED) and
+        // zero-filled ones stay text.
+        qint64 number = 0;
+        const auto [end, error] = std::from_chars(text.begin(), text.end(), number);
+        if (error == std::errc() && end == text.end() && MatrixReplyWriter::numberToken(text))
+            writer.numberTokenCell(column, text);
+        else
+            writer.textCell(column, text);
+        return;
+    }
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL:
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE: {
+        const bool floating = field.type == MYSQL_TYPE_FLOAT || field.type == MYSQL_TYPE_DOUBLE;
+        if (MatrixReplyWriter::numberToken(text)
+            && (floating || significantDigits(text) <= ExactDigits))
+            writer.numberTokenCell(column, text);
+        else
+            writer.textCell(column, text);
+        return;
+    }
+    case MYSQL_TYPE_BIT: {
+        // A big-endian number of up to 64 bits.
+        quint64 number = 0;
+        for (const char byte : text)
+            number = (number << 8) | quint8(byte);
+        if (number <= quint64(std::numeric_limits<qint64>::max()))
+            writer.integerCell(column, qint64(number));
+        else
+            writer.textCell(column, QString::number(number));
+        return;
+    }
+    default:
+        if (field.charsetnr == BinaryCharset && isStringType(field.type))
+            writer.textCell(column, QByteArrayView("0x" + text.toByteArray().toHex()));
+        else
+            writer.textCell(column, text);
+    }
+}
+
+// Writes the current result of a query run as text (not prepared) straight
+// from MariaDB's client library, which is several times quicker for large
+// results than reading each value through Qt's driver, and keeps every
+// value exactly as MariaDB sent it. False when the driver gives no such
+// result to read.
+bool writeRawResult(MatrixReplyWriter &writer, const QSqlQuery &query, const QString &table)
+{
+    const QVariant handle = query.result()->handle();
+    // The driver names the type by the struct behind MYSQL_RES.
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "MYSQL_RES*") != 0
+            && qstrcmp(handle.typeName(), "st_mysql_res*") != 0))
+        return false;
+    MYSQL_RES *result = *static_cast<MYSQL_RES *const *>(handle.constData());
+    if (!result)
+        return false;
+    const unsigned int count = mysql_num_fields(result);
+    const MYSQL_FIELD *fields = mysql_fetch_fields(result);
+    writer.beginTable(table, 1, 1);
+    for (unsigned int i = 0; i < count; ++i) {
+        const MYSQL_FIELD &field = fields[i];
+        writer.addColumn(QString::fromUtf8(field.name, qsizetype(field.name_length)),
+            typeName(field.type, field.charsetnr != BinaryCharset || !isStringType(field.type)));
+    }
+    while (const MYSQL_ROW row = mysql_fetch_row(result)) {
+        const unsigned long *lengths = mysql_fetch_lengths(result);
+        writer.beginRow();
+        for (unsigned int i = 0; i < count; ++i)
+            writeRawCell(writer, int(i) + 1, fields[i], row[i], lengths[i]);
+        writer.endRow();
+    }
+    writer.endTable();
+    return true;
 }
 
 bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &binds, QString *error)
@@ -798,9 +919,10 @@ DemoBridge::Written MySqlDemoService::execute(const DemoBridge::Call &call)
         if (query.isSelect()) {
             if (!nonQuery) {
                 const int tables = writer.tableCount();
-                writeResult(writer, query,
-                    tables ? QStringLiteral("Table%1").arg(tables) : QStringLiteral("Table"), 1,
-                    1);
+                const QString name
+                    = tables ? QStringLiteral("Table%1").arg(tables) : QStringLiteral("Table");
+                if (!writeRawResult(writer, query, name))
+                    writeResult(writer, query, name, 1, 1);
             }
         } else {
             affected += qMax(0, query.numRowsAffected());
@@ -821,7 +943,9 @@ void MySqlDemoService::writeResult(MatrixReplyWriter &writer, QSqlQuery &query,
     writer.beginTable(table, currentPage, totalPages);
     QList<int> types;
     for (int i = 0; i < record.count(); ++i) {
-        writer.addColumn(record.fieldName(i), typeName(record.field(i)));
+        const QSqlField field = record.field(i);
+        writer.addColumn(
+            field.name(), typeName(field.typeID(), field.metaType().id() == QMetaType::QString));
         types << record.field(i).typeID();
     }
     while (query.next()) {

@@ -99,13 +99,16 @@ class QSqlQuery;
 //   nothing returned rows). Every row on one page.
 //
 // Values: whole numbers and decimals of up to 15 digits as JSON numbers,
-// longer decimals as text, dates as "yyyy-MM-dd[ HH:mm:ss[.zzz]]", binary
-// data as text when it is readable UTF-8 (Qt's driver cannot tell binary
-// data from text of a binary collation), else as "0x" and hexadecimal
-// digits, BIT as a number (Qt's driver keeps
-// only bytes below 0x80 of it: others give null), NULL as null; a column's Type is
-// MariaDB's type name. A failing statement answers Success false with
-// MariaDB's own message.
+// numbers a JSON reader would round (longer decimals, BIGINT UNSIGNED past
+// the 64-bit range) as text, dates and times as MariaDB writes them, binary
+// data as "0x" and hexadecimal digits, BIT as a number, NULL as null; a
+// column's Type is MariaDB's type name. Execute reads its results straight
+// from MariaDB's client library, value by value as sent; the catalogue
+// calls and Browse read theirs through Qt's driver, which gives text of a
+// binary collation (the names in mysql.user) as bytes, written as text
+// when they are readable UTF-8, and BIT values as text, whole only where
+// every byte is below 0x80 (null otherwise). A failing statement answers
+// Success false with MariaDB's own message.
 //
 // Each login keeps its own connection with its credentials (a few stay
 // open, the least recently used is closed and opened again when needed).
