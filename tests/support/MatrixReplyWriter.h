@@ -62,7 +62,11 @@ private:
         qsizetype used = 0;
 
         char *room(qsizetype size);
-        void put(char c) { *room(1) = c, ++used; }
+        void put(char c)
+        {
+            *room(1) = c;
+            ++used;
+        }
         void put(QByteArrayView text);
         template <typename Number> void number(Number value);
         void string(QByteArrayView utf8);

@@ -647,13 +647,15 @@ QJsonObject MySqlDemoService::logIn(const DemoBridge::Call &call)
     if (!ensureOpen(login, &error))
         return BridgeDouble::failure(error);
     if (!charset.isEmpty()) {
-        QSqlQuery query(QSqlDatabase::database(login.connection, false));
-        const bool known = prepareAndRun(query,
-                               QStringLiteral("SELECT 1 FROM information_schema.CHARACTER_SETS "
-                                              "WHERE CHARACTER_SET_NAME = ?"),
-                               { charset }, &error)
-            && query.next();
-        query.finish();
+        bool known = false;
+        {
+            QSqlQuery query(QSqlDatabase::database(login.connection, false));
+            known = prepareAndRun(query,
+                        QStringLiteral("SELECT 1 FROM information_schema.CHARACTER_SETS "
+                                       "WHERE CHARACTER_SET_NAME = ?"),
+                        { charset }, &error)
+                && query.next();
+        }
         if (!known) {
             close(login);
             return BridgeDouble::failure(error.isEmpty()
