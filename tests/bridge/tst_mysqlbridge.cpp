@@ -18,6 +18,7 @@
 #include "support/MySqlDemoDatabase.h"
 #include "support/MySqlDemoService.h"
 #include "support/MySqlNames.h"
+#include "support/TestSupport.h"
 #include "utilities/LocalizedStrings.h"
 #include "utilities/RunTime.h"
 
@@ -61,6 +62,33 @@ QStringList textsOf(const QVariantList &values)
     for (const QVariant &value : values)
         texts << value.toString();
     return texts;
+}
+
+// The request values of a paged call that asks for one page of a table,
+// filtered and sorted.
+QVariantMap pageRequest(
+    qint64 page, qint64 pageSize, const Conditions &filters, const Sorting &sorts)
+{
+    RequestTable asked;
+    asked.setName(QStringLiteral("Browse"));
+    asked.setPage(page);
+    asked.setPageSize(pageSize);
+    QList<Filter> filterList;
+    for (const Condition &condition : filters) {
+        Filter filter;
+        filter.setAndOr(condition.andOr.isEmpty() ? QString() : condition.andOr);
+        filter.setColumn(condition.column);
+        filter.setOperator(condition.op);
+        filter.setValue(condition.value);
+        filterList << filter;
+    }
+    asked.setFilters(filterList);
+    QList<Sort> sortList;
+    for (const auto &[column, ascending] : sorts)
+        sortList << Sort(column, ascending);
+    asked.setSorts(sortList);
+    return { { "PageSize", pageSize },
+        { "Tables", QVariant::fromValue(QList<RequestTable> { asked }) } };
 }
 
 } // namespace
@@ -110,7 +138,6 @@ private:
         const QVariantList &parameters, const QVariantMap &properties = { { "PageSize", -1 } });
     // How many items the fixture table holds, read as the administrator.
     int itemCount();
-    QStringList alertTexts() const;
 
     FreshAppRoot m_appRoot;
     MariaDbServer *m_server = nullptr;
@@ -144,12 +171,13 @@ void TestMySqlBridge::initTestCase()
                      "item_id INT NOT NULL, quantity INT NOT NULL, "
                      "CONSTRAINT fk_lines_item FOREIGN KEY (item_id) "
                      "REFERENCES mysqlbridge.items (id), "
-                     "CONSTRAINT chk_lines_quantity CHECK (quantity > 0))",
-                     "CREATE TABLE " + odd + " (`we'ird` INT)",
+                     "CONSTRAINT chk_lines_quantity CHECK (quantity > 0)) "
+                     "COMMENT 'Lines \\\"quoted\\\" \x01 \xE2\x82\xAC'",
+                     "CREATE TABLE " + odd + " (`we'ird` INT, note VARCHAR(20))",
                      "INSERT INTO mysqlbridge.items (name, price) VALUES ('bolt', 0.25), "
                      "('nut', 0.10), ('washer', 0.05), ('gear', 12.50), ('spring', NULL)",
                      "INSERT INTO mysqlbridge.lines (item_id, quantity) VALUES (1, 100), (4, 2)",
-                     "INSERT INTO " + odd + " VALUES (7)",
+                     "INSERT INTO " + odd + " VALUES (7, CONCAT('\xF0\x9F\x98\x80', CHAR(1)))",
                      "CREATE VIEW mysqlbridge.cheap_items AS SELECT id, name "
                      "FROM mysqlbridge.items WHERE price < 1",
                      "CREATE PROCEDURE mysqlbridge.add_item(IN p_name VARCHAR(40), "
@@ -256,14 +284,6 @@ int TestMySqlBridge::itemCount()
     }
     QSqlDatabase::removeDatabase(name);
     return count;
-}
-
-QStringList TestMySqlBridge::alertTexts() const
-{
-    QStringList texts;
-    for (const Alert *alert : AlertCenter::instance()->visibleAlerts())
-        texts << alert->title + QStringLiteral(": ") + alert->message;
-    return texts;
 }
 
 void TestMySqlBridge::login_data()
@@ -547,27 +567,7 @@ void TestMySqlBridge::paging()
     QFETCH(int, currentPage);
     QFETCH(int, totalPages);
 
-    RequestTable asked;
-    asked.setName(QStringLiteral("Browse"));
-    asked.setPage(page);
-    asked.setPageSize(pageSize);
-    QList<Filter> filterList;
-    for (const Condition &condition : filters) {
-        Filter filter;
-        filter.setAndOr(condition.andOr.isEmpty() ? QString() : condition.andOr);
-        filter.setColumn(condition.column);
-        filter.setOperator(condition.op);
-        filter.setValue(condition.value);
-        filterList << filter;
-    }
-    asked.setFilters(filterList);
-    QList<Sort> sortList;
-    for (const auto &[column, ascending] : sorts)
-        sortList << Sort(column, ascending);
-    asked.setSorts(sortList);
-    const QVariantMap properties { { "PageSize", pageSize },
-        { "Tables", QVariant::fromValue(QList<RequestTable> { asked }) } };
-
+    const QVariantMap properties = pageRequest(page, pageSize, filters, sorts);
     const BridgeResponsePtr reply
         = call(QStringLiteral("Table"), QStringLiteral("Browse"), { "items", Schema }, properties);
     QVERIFY(reply && reply->matrixResponse());
@@ -578,11 +578,8 @@ void TestMySqlBridge::paging()
     QCOMPARE(table.TotalPages(), quint64(totalPages));
 
     // Another page of the same query keeps its identifier.
-    asked.setPage(page + 1);
-    QVariantMap next = properties;
-    next.insert("Tables", QVariant::fromValue(QList<RequestTable> { asked }));
-    const BridgeResponsePtr nextPage
-        = call(QStringLiteral("Table"), QStringLiteral("Browse"), { "items", Schema }, next);
+    const BridgeResponsePtr nextPage = call(QStringLiteral("Table"), QStringLiteral("Browse"),
+        { "items", Schema }, pageRequest(page + 1, pageSize, filters, sorts));
     QVERIFY(nextPage && nextPage->matrixResponse()->Success());
     QVERIFY(!reply->matrixResponse()->Id().isEmpty());
     QCOMPARE(nextPage->matrixResponse()->Id(), reply->matrixResponse()->Id());
@@ -755,6 +752,7 @@ void TestMySqlBridge::valuesKeepTheirKind()
           "x'00ff' AS bytes, b AS bits, 'é \"q\" \\\\ \\n' AS text, "
           "_utf8mb4 'ü' COLLATE utf8mb4_bin AS binary_text, "
           "TIMESTAMP '2024-02-29 13:14:15.123456' AS precise, "
+          "CONCAT('\xF0\x9F\x98\x80', CHAR(1 USING utf8mb4)) AS rare, "
           "18446744073709551615 AS unsigned_max FROM bits",
             "N", Schema });
     QVERIFY(reply && reply->matrixResponse()->Success());
@@ -773,12 +771,27 @@ void TestMySqlBridge::valuesKeepTheirKind()
     QCOMPARE(table.value(0, "binary_text"), QVariant("ü"));
     QCOMPARE(table.value(0, "precise"), QVariant("2024-02-29 13:14:15.123456"));
     QCOMPARE(table.value(0, "unsigned_max"), QVariant("18446744073709551615"));
+    QCOMPARE(table.value(0, "rare"), QVariant(QStringLiteral("\U0001F600\x01")));
+
+    // The same characters read through Qt's driver (a catalogue call).
+    const BridgeResponsePtr tables
+        = call(QStringLiteral("Table"), QStringLiteral("Tables"), { Schema });
+    QVERIFY(tables && tables->matrixResponse()->Success());
+    const ResponseTable &catalogue = tables->matrixResponse()->Tables().first();
+    QCOMPARE(catalogue.value(1, "TABLE_NAME"), QVariant("lines"));
+    QCOMPARE(catalogue.value(1, "TABLE_COMMENT"),
+        QVariant(QStringLiteral("Lines \"quoted\" \x01 \u20AC")));
+    const BridgeResponsePtr browsed
+        = call(QStringLiteral("Table"), QStringLiteral("Browse"), { OddTable, Schema });
+    QVERIFY(browsed && browsed->matrixResponse()->Success());
+    QCOMPARE(browsed->matrixResponse()->Tables().first().value(0, "note"),
+        QVariant(QStringLiteral("\U0001F600\x01")));
     QStringList types;
     for (const ResponseColumn &column : table.Columns())
         types << column.Type();
     QCOMPARE(types,
         QStringList({ "BIGINT", "DECIMAL", "DECIMAL", "DOUBLE", "NULL", "DATE", "DATETIME", "TIME",
-            "VARBINARY", "BIT", "VARCHAR", "VARCHAR", "DATETIME", "BIGINT" }));
+            "VARBINARY", "BIT", "VARCHAR", "VARCHAR", "DATETIME", "VARCHAR", "BIGINT" }));
 }
 
 void TestMySqlBridge::hostileInput_data()
@@ -852,24 +865,8 @@ void TestMySqlBridge::hostileInput()
     QFETCH(QString, refusal);
     QFETCH(int, rows);
 
-    RequestTable asked;
-    asked.setPage(1);
-    asked.setPageSize(-1);
-    QList<Filter> filterList;
-    for (const Condition &condition : filters) {
-        Filter filter;
-        filter.setColumn(condition.column);
-        filter.setOperator(condition.op);
-        filter.setValue(condition.value);
-        filterList << filter;
-    }
-    asked.setFilters(filterList);
-    QList<Sort> sortList;
-    for (const auto &[column, ascending] : sorts)
-        sortList << Sort(column, ascending);
-    asked.setSorts(sortList);
-    const BridgeResponsePtr reply = call(service, method, parameters,
-        { { "PageSize", -1 }, { "Tables", QVariant::fromValue(QList<RequestTable> { asked }) } });
+    const BridgeResponsePtr reply
+        = call(service, method, parameters, pageRequest(1, -1, filters, sorts));
     QVERIFY(reply && reply->matrixResponse());
     QCOMPARE(reply->matrixResponse()->Success(), refusal.isNull());
     if (refusal.isNull())

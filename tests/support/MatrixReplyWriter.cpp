@@ -9,6 +9,39 @@ namespace {
 constexpr char Hex[] = "0123456789abcdef";
 constexpr qsizetype FirstRoom = 4096;
 
+// Writes one ASCII character as it stands in a JSON string (at most six
+// bytes) and answers where the next one goes.
+char *putAscii(char *p, unsigned char c)
+{
+    if (c >= 0x20 && c != '"' && c != '\\') {
+        *p++ = char(c);
+        return p;
+    }
+    *p++ = '\\';
+    switch (c) {
+    case '"':
+    case '\\':
+        *p++ = char(c);
+        break;
+    case '\n':
+        *p++ = 'n';
+        break;
+    case '\r':
+        *p++ = 'r';
+        break;
+    case '\t':
+        *p++ = 't';
+        break;
+    default:
+        *p++ = 'u';
+        *p++ = '0';
+        *p++ = '0';
+        *p++ = Hex[c >> 4];
+        *p++ = Hex[c & 0xf];
+    }
+    return p;
+}
+
 } // namespace
 
 char *MatrixReplyWriter::Buffer::room(qsizetype size)
@@ -33,38 +66,16 @@ template <typename Number> void MatrixReplyWriter::Buffer::number(Number value)
 
 void MatrixReplyWriter::Buffer::string(QByteArrayView utf8)
 {
-    // An escaped control character takes six bytes.
     char *start = room(utf8.size() * 6 + 2);
     char *p = start;
     *p++ = '"';
     for (const char byte : utf8) {
         const auto c = static_cast<unsigned char>(byte);
-        if (c >= 0x20 && c != '"' && c != '\\') {
+        // Bytes of characters past ASCII are copied as they are.
+        if (c >= 0x80)
             *p++ = byte;
-            continue;
-        }
-        *p++ = '\\';
-        switch (c) {
-        case '"':
-        case '\\':
-            *p++ = byte;
-            break;
-        case '\n':
-            *p++ = 'n';
-            break;
-        case '\r':
-            *p++ = 'r';
-            break;
-        case '\t':
-            *p++ = 't';
-            break;
-        default:
-            *p++ = 'u';
-            *p++ = '0';
-            *p++ = '0';
-            *p++ = Hex[c >> 4];
-            *p++ = Hex[c & 0xf];
-        }
+        else
+            p = putAscii(p, c);
     }
     *p++ = '"';
     used += p - start;
@@ -72,7 +83,7 @@ void MatrixReplyWriter::Buffer::string(QByteArrayView utf8)
 
 void MatrixReplyWriter::Buffer::string(QStringView text)
 {
-    // Straight from UTF-16; at most six bytes per unit, as above.
+    // Straight from UTF-16; at most six bytes per unit.
     char *start = room(text.size() * 6 + 2);
     char *p = start;
     *p++ = '"';
@@ -80,32 +91,7 @@ void MatrixReplyWriter::Buffer::string(QStringView text)
     for (qsizetype i = 0; i < n; ++i) {
         char32_t c = text[i].unicode();
         if (c < 0x80) {
-            if (c >= 0x20 && c != '"' && c != '\\') {
-                *p++ = char(c);
-                continue;
-            }
-            *p++ = '\\';
-            switch (c) {
-            case '"':
-            case '\\':
-                *p++ = char(c);
-                break;
-            case '\n':
-                *p++ = 'n';
-                break;
-            case '\r':
-                *p++ = 'r';
-                break;
-            case '\t':
-                *p++ = 't';
-                break;
-            default:
-                *p++ = 'u';
-                *p++ = '0';
-                *p++ = '0';
-                *p++ = Hex[c >> 4];
-                *p++ = Hex[c & 0xf];
-            }
+            p = putAscii(p, static_cast<unsigned char>(c));
             continue;
         }
         if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate())
