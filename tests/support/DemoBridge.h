@@ -19,7 +19,8 @@
 // (the password read from the wire format with the bridge token, as a real
 // bridge reads it), and the vendor site's "process/api/link/videos" and
 // "process/api/link/DemoServers". Calls it has no handler for get a
-// failure that names them.
+// failure that names them. MySqlDemoService adds the MySQL module's calls,
+// answered by a real MariaDB server, in place of the demo data's login.
 //
 // Every bridge call goes to one handler registered by service type and
 // method, after the caller's token has been checked by the handler's access
