@@ -345,6 +345,32 @@ void drawIcons()
         icon(name + "Black", [text](QPainter &p) { letters(p, text); });
     icon("database" + QString("Black"), cylinder);
     icon("unknownBlack", [](QPainter &p) { letters(p, "?"); });
+    // The file browsers' folders and files.
+    icon("adbuiltinBlack", [](QPainter &p) {
+        QPainterPath folder;
+        folder.moveTo(5, 13);
+        folder.lineTo(19, 13);
+        folder.lineTo(23, 18);
+        folder.lineTo(45, 18);
+        folder.lineTo(45, 41);
+        folder.lineTo(5, 41);
+        folder.closeSubpath();
+        p.drawPath(folder);
+        p.drawLine(QPointF(5, 24), QPointF(45, 24));
+    });
+    icon("workitemsBlack", [](QPainter &p) {
+        QPainterPath page;
+        page.moveTo(11, 5);
+        page.lineTo(30, 5);
+        page.lineTo(40, 15);
+        page.lineTo(40, 45);
+        page.lineTo(11, 45);
+        page.closeSubpath();
+        p.drawPath(page);
+        p.drawPolyline(QPolygonF({ { 30, 5 }, { 30, 15 }, { 40, 15 } }));
+        for (const double y : { 24.0, 31.0, 38.0 })
+            p.drawLine(QPointF(17, y), QPointF(34, y));
+    });
 }
 
 void drawBars()

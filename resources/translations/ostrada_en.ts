@@ -2,6 +2,44 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>BridgeDataController</name>
+    <message>
+        <source>The settings form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file browser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not a list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its first entry describes no bridge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>entry %1 describes no server of a known kind</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its passwords cannot be stored encrypted</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CloudDocumentStore</name>
+    <message>
+        <source>&quot;%1&quot; is not a document name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The document &quot;%1&quot; does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ColorPickerController</name>
     <message>
         <source>HSV</source>
@@ -979,6 +1017,46 @@ Debug details follow:
     <message>
         <source>The string %@ is not a value guid</source>
         <translation>The string %@ is not a value guid</translation>
+    </message>
+    <message>
+        <source>Rename Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; cannot be listed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; could not be removed completely.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The text encoding of &quot;%1&quot; could not be detected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The bridge answered without a result.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There are no demo servers available.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Demo Servers added.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The demo servers are already there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The demo server list cannot be used: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not available in this version.</source>
+        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>The file %1 cannot be shown: %2</source>

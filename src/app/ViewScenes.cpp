@@ -1,6 +1,8 @@
 #include "app/ViewScenes.h"
 
 #include "screens/ScreenIdentifiers.h"
+#include "views/FileBrowserViewController.h"
+#include "views/ListSelectViewController.h"
 #include "views/MainCollectionViewController.h"
 #include "views/Storyboard.h"
 
@@ -10,4 +12,8 @@ void registerViewScenes()
     Storyboard::registerScene(grid, [] { return new MainCollectionViewController; });
     Storyboard::registerSegue(SEGUE_MENU, grid);
     Storyboard::registerSegue(SEGUE_MENUS1, grid);
+    Storyboard::registerScene(
+        QStringLiteral("FileBrowserViewController"), [] { return new FileBrowserViewController; });
+    Storyboard::registerScene(
+        QStringLiteral("ListSelectViewController"), [] { return new ListSelectViewController; });
 }

@@ -1,3 +1,4 @@
+#include "app/FileRegistration.h"
 #include "app/LaunchScreen.h"
 #include "app/OstradaAppDelegate.h"
 #include "app/ViewRegistration.h"
@@ -21,7 +22,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         std::fputs("Ostrada needs a graphical display (none found: DISPLAY and WAYLAND_DISPLAY "
-                   "are not set).\n", stderr);
+                   "are not set).\n",
+            stderr);
         return 1;
     }
 
@@ -47,6 +49,7 @@ int main(int argc, char *argv[])
     std::unique_ptr<MainWindow> window;
     guarded([&] {
         registerViewClasses();
+        registerFileClasses();
         registerViewScenes();
         // Mails show on the app's composer screen before they go.
         MailComposeViewController::install();

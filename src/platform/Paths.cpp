@@ -26,7 +26,7 @@ QString currentRoot()
         if (!fromEnvironment.isEmpty()) {
             rootFolder = QDir(fromEnvironment).absolutePath();
             QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                               rootFolder + QStringLiteral("/Settings"));
+                rootFolder + QStringLiteral("/Settings"));
         }
     }
     return rootFolder;
@@ -44,10 +44,9 @@ void Paths::setRoot(const QString &root)
     QMutexLocker lock(&rootLock);
     rootRead = true;
     rootFolder = root.isEmpty() ? QString() : QDir(root).absolutePath();
-    const QString settingsFolder =
-        rootFolder.isEmpty()
-            ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-            : rootFolder + QStringLiteral("/Settings");
+    const QString settingsFolder = rootFolder.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        : rootFolder + QStringLiteral("/Settings");
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder);
 }
 
@@ -59,11 +58,10 @@ QString Paths::root()
 QString Paths::documentsDirectory()
 {
     const QString root = currentRoot();
-    const QString path =
-        root.isEmpty()
-            ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                  + QLatin1Char('/') + applicationFolderName()
-            : root + QStringLiteral("/Documents");
+    const QString path = root.isEmpty()
+        ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/')
+            + applicationFolderName()
+        : root + QStringLiteral("/Documents");
     QDir().mkpath(path);
     return path;
 }
@@ -83,9 +81,9 @@ QString Paths::privateDocumentsDirectory()
         return path;
     if (info.exists())
         throw Exception(QStringLiteral("'Private Documents' exists, and is a file"),
-                        QStringLiteral("Path: %1").arg(path));
-    const QFileDevice::Permissions ownerOnly =
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+            QStringLiteral("Path: %1").arg(path));
+    const QFileDevice::Permissions ownerOnly
+        = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
     errno = 0;
     if (!QDir().mkpath(applicationDataDirectory()) || !QDir().mkdir(path, ownerOnly)) {
         const int error = errno;
@@ -93,7 +91,7 @@ QString Paths::privateDocumentsDirectory()
         if (QFileInfo(path).isDir())
             return path;
         throw Exception(QStringLiteral("Failed creating directory"),
-                        QStringLiteral("[%1], %2").arg(path, qt_error_string(error)));
+            QStringLiteral("[%1], %2").arg(path, qt_error_string(error)));
     }
     return path;
 }
@@ -106,10 +104,22 @@ QString Paths::temporaryFolder()
         base = root + QStringLiteral("/tmp");
         QDir().mkpath(base);
     }
-    QTemporaryDir folder(base + QLatin1Char('/') + applicationFolderName()
-                         + QStringLiteral("-XXXXXX"));
+    QTemporaryDir folder(
+        base + QLatin1Char('/') + applicationFolderName() + QStringLiteral("-XXXXXX"));
     if (!folder.isValid())
         return QString();
     folder.setAutoRemove(false);
     return folder.path();
+}
+
+bool Paths::isPlainFileName(const QString &name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\')
+            || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
 }

@@ -29,4 +29,9 @@ public:
     // A newly created private (0700) temporary folder that the caller owns
     // and removes; empty when none could be made.
     static QString temporaryFolder();
+
+    // Whether a name names one entry of a folder and nothing else: not
+    // empty, no path separator ("/" or "\\"), not "." or "..", no control
+    // character.
+    static bool isPlainFileName(const QString &name);
 };

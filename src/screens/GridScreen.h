@@ -2,6 +2,8 @@
 
 #include "screens/MenuItem.h"
 
+#include <QObject>
+#include <QSizeF>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -11,6 +13,8 @@
 class Parent;
 class QObject;
 class ScreenData;
+class QWidget;
+struct QMetaObject;
 
 // What a data controller asks of the grid screen that owns it. The grid view
 // controller of the view layer implements it; tests drive data controllers
@@ -69,6 +73,51 @@ public:
     virtual void ShowDetail(const QVariant &row) { Q_UNUSED(row) }
     // The read-only view of one bridge row (a ResponseRow).
     virtual void ShowRowDetail(const QVariant &row) { Q_UNUSED(row) }
+    // Lays the rows out with another row presenter class.
+    virtual void changeRowViewController(const QMetaObject *presenterClass)
+    {
+        Q_UNUSED(presenterClass)
+    }
+    // A form of that class (a registered QuickDetailViewController
+    // subclass) on the data, titled `title` when it is not empty.
+    virtual void ShowDetail(
+        const QVariant &data, const QMetaObject *detailType, const QString &title)
+    {
+        Q_UNUSED(data)
+        Q_UNUSED(detailType)
+        Q_UNUSED(title)
+    }
+    // Whether the button stands in the navigation bar rather than in the
+    // bottom toolbar.
+    virtual bool isButtonInTopBar(const QWidget *button) const
+    {
+        Q_UNUSED(button)
+        return false;
+    }
+    // Shows the search bar when it is hidden, hides it otherwise.
+    virtual void showHideSearchBar() { }
+    // Closes the popover and the popup the screen shows.
+    virtual void dismissPopup() { }
+    // Takes this screen off its navigation stack, animated, when it is on top.
+    virtual void popViewController() { }
+    // A screen made by name (a view controller of the view layer, such as
+    // a viewer) pushed on this grid's navigation stack, which owns it from
+    // then on. False, and the screen is not taken, when it is no view
+    // controller or the grid has no stack.
+    virtual bool pushScreen(QObject *screen)
+    {
+        Q_UNUSED(screen)
+        return false;
+    }
+    // The same in a popup without arrow or anchor, of that content size,
+    // with a Done button when asked; the popup owns the screen.
+    virtual bool showPopupScreen(QObject *screen, const QSizeF &contentSize, bool doneButton)
+    {
+        Q_UNUSED(screen)
+        Q_UNUSED(contentSize)
+        Q_UNUSED(doneButton)
+        return false;
+    }
     // A vertical menu of the items in a popover on the toolbar button of
     // that code; choosing an item runs it and closes the popover.
     virtual void showMenuPopup(const MenuItems &items, quint32 anchorButton)

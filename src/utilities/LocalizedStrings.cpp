@@ -1269,3 +1269,62 @@ QString LocalizedStrings::VideoAddressRefused(const QString &address)
         "LocalizedStrings", "The video cannot be played: \"%1\" is not an http or https address.")
         .arg(address);
 }
+
+QString LocalizedStrings::RenameItem()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Rename Item");
+}
+
+QString LocalizedStrings::FolderNotListed(const QString &folder)
+{
+    return QCoreApplication::translate("LocalizedStrings", "The folder \"%1\" cannot be listed.")
+        .arg(folder);
+}
+
+QString LocalizedStrings::FolderNotRemoved(const QString &folder)
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The folder \"%1\" could not be removed completely.")
+        .arg(folder);
+}
+
+QString LocalizedStrings::EncodingNotDetected(const QString &file)
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The text encoding of \"%1\" could not be detected.")
+        .arg(file);
+}
+
+QString LocalizedStrings::ReplyWithoutRows()
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The bridge answered without a result.");
+}
+
+QString LocalizedStrings::NoDemoServers()
+{
+    return QCoreApplication::translate("LocalizedStrings", "There are no demo servers available.");
+}
+
+QString LocalizedStrings::DemoServersAdded()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Demo Servers added.");
+}
+
+QString LocalizedStrings::DemoServersPresent()
+{
+    return QCoreApplication::translate("LocalizedStrings", "The demo servers are already there.");
+}
+
+QString LocalizedStrings::DemoServersUnreadable(const QString &problem)
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The demo server list cannot be used: %1")
+        .arg(problem);
+}
+
+QString LocalizedStrings::NotAvailable(const QString &item)
+{
+    return QCoreApplication::translate("LocalizedStrings", "%1 is not available in this version.")
+        .arg(item);
+}

@@ -260,4 +260,18 @@ public:
     static QString FileNotFound();
     static QString CloudNotAvailable();
     static QString VideoAddressRefused(const QString &address);
+
+    // Texts of the file dialogs and the file stores.
+    static QString RenameItem();
+    static QString FolderNotListed(const QString &folder);
+    static QString FolderNotRemoved(const QString &folder);
+    static QString EncodingNotDetected(const QString &file);
+    static QString ReplyWithoutRows();
+
+    // Texts of the Bridges screen.
+    static QString NoDemoServers();
+    static QString DemoServersAdded();
+    static QString DemoServersPresent();
+    static QString DemoServersUnreadable(const QString &problem);
+    static QString NotAvailable(const QString &item);
 };

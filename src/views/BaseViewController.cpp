@@ -3,22 +3,31 @@
 #include "bridge/BridgeResponse.h"
 #include "core/Theme.h"
 #include "core/TrelkAppDelegate.h"
+#include "platform/CloudDocumentStore.h"
 #include "platform/DebugHelper.h"
+#include "platform/SignalStack.h"
 #include "platform/Timing.h"
 #include "screens/BaseDataController.h"
+#include "screens/BridgeScreenData.h"
+#include "screens/BridgeScreenFactory.h"
 #include "screens/DataControllerPtotocol.h"
 #include "screens/Parent.h"
 #include "screens/ScreenData.h"
+#include "screens/ScreenIdentifiers.h"
 #include "utilities/DeviceHelper.h"
 #include "utilities/ExceptionGuard.h"
 #include "utilities/LocalizedStrings.h"
 #include "utilities/MessageHelper.h"
+#include "views/FileBrowserProtocol.h"
+#include "views/FileBrowserViewController.h"
 #include "views/MailComposeViewController.h"
 #include "views/NavigationController.h"
+#include "views/NavigationViewController.h"
 #include "views/OverlayViewController.h"
 #include "views/ProgressOverlay.h"
 #include "views/QuickDetailViewController.h"
 #include "views/SimplePopupViewController.h"
+#include "views/Storyboard.h"
 #include "views/ToolBar.h"
 #include "views/VyxPopoverController.h"
 #include "views/ZuvKeyboardControls.h"
@@ -29,6 +38,7 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPointer>
+#include <QSaveFile>
 #include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
@@ -43,6 +53,19 @@ namespace {
 bool hasAnyBit(const std::shared_ptr<BitManager> &bits)
 {
     return bits && !bits->setBits().isEmpty();
+}
+
+// The success report of a save: Close and Open for the delegate, or a plain
+// information alert.
+void reportSaved(bool viewOption, AlertViewDelegate *delegate, int tag)
+{
+    if (!viewOption) {
+        MessageHelper::ShowMessage(LocalizedStrings::SaveSuccess(), false);
+        return;
+    }
+    AlertCenter::instance()->show(LocalizedStrings::Information(), LocalizedStrings::SaveSuccess(),
+        { LocalizedStrings::Close(), LocalizedStrings::Open() }, tag, delegate,
+        dynamic_cast<QObject *>(delegate));
 }
 
 } // namespace
@@ -317,6 +340,7 @@ void BaseViewController::ShowDetail(
         // The definition may make synchronous bridge calls: off the GUI
         // thread, touching nothing of this screen.
         QFuture<Built> future = QtConcurrent::run([detailType, title] {
+            SignalStack::installForCurrentThread();
             Built built;
             try {
                 built.root = QuickDetailViewController::buildRoot(detailType, title);
@@ -443,8 +467,169 @@ void BaseViewController::popoverControllerDidDismissPopover(VyxPopoverController
 
 void BaseViewController::SimplePopoverControllerDidDismissPopover(SimplePopupViewController *popup)
 {
+    // A kept file dialog outlives its popup, to be shown again.
+    ViewController *content = popup ? popup->contentViewController() : nullptr;
+    if (content
+        && (content == m_fileDialog.navigation || content == m_cloudFileDialog.navigation)) {
+        popup->takeContentViewController();
+        content->setParent(this);
+    }
     if (popup == m_simplepopupController)
         m_simplepopupController = nullptr;
+}
+
+void BaseViewController::showFileBrowser(bool save, const QString &defaultFileName,
+    const QString &type, const QString &startupdir, const QString &title,
+    FileBrowserProtocol *delegate)
+{
+    guarded([&] {
+        showFileDialog(
+            FileDialogKind::Remote, save, defaultFileName, type, startupdir, title, delegate);
+    });
+}
+
+void BaseViewController::showLocalFileBrowser(bool save, const QString &defaultFileName,
+    const QString &type, const QString &startupdir, const QString &title,
+    FileBrowserProtocol *delegate)
+{
+    guarded([&] {
+        showFileDialog(
+            FileDialogKind::Local, save, defaultFileName, type, startupdir, title, delegate);
+    });
+}
+
+void BaseViewController::showCloudFileBrowser(bool save, const QString &defaultFileName,
+    const QString &type, const QString &startupdir, const QString &title,
+    FileBrowserProtocol *delegate)
+{
+    guarded([&] {
+        showFileDialog(
+            FileDialogKind::Cloud, save, defaultFileName, type, startupdir, title, delegate);
+    });
+}
+
+FileBrowserViewController *BaseViewController::fbViewcontroller() const
+{
+    return m_fileDialog.dialog;
+}
+
+FileBrowserViewController *BaseViewController::fbcloudViewController() const
+{
+    return m_cloudFileDialog.dialog;
+}
+
+void BaseViewController::dropFileDialog(FileDialogCache &cache)
+{
+    // What a popup or a navigation stack holds is theirs to delete.
+    if (NavigationViewController *navigation = cache.navigation) {
+        if (navigation->parent() == this)
+            delete navigation;
+    } else if (FileBrowserViewController *dialog = cache.dialog) {
+        if (dialog->parent() == this)
+            delete dialog;
+    }
+    cache.dialog = nullptr;
+    cache.navigation = nullptr;
+}
+
+void BaseViewController::showFileDialog(FileDialogKind kind, bool save,
+    const QString &defaultFileName, const QString &type, const QString &startupdir,
+    const QString &title, FileBrowserProtocol *delegate)
+{
+    FileDialogCache &cache = kind == FileDialogKind::Cloud ? m_cloudFileDialog : m_fileDialog;
+    const QString screenId = kind == FileDialogKind::Remote ? SCREEN_REMOTE_FILE_BROWSER
+        : kind == FileDialogKind::Local                     ? SCREEN_FILE_BROWSER
+                                                            : SCREEN_CLOUD_FILE_BROWSER_ID;
+    FileBrowserViewController *dialog = cache.dialog;
+    const bool reuse = dialog && dialog->screen() && dialog->screen()->id() == screenId
+        && dialog->saveDialog() == save && dialog->type() == type;
+    if (!reuse) {
+        dropFileDialog(cache);
+        const QString scene = QStringLiteral("FileBrowserViewController");
+        std::unique_ptr<ViewController> made(
+            Storyboard::instantiateViewControllerWithIdentifier(scene));
+        dialog = qobject_cast<FileBrowserViewController *>(made.get());
+        if (!dialog)
+            throw Exception(
+                QStringLiteral("ScreenException"), LocalizedStrings::UnknownScene(scene));
+        made.release();
+        dialog->setParent(this);
+        BridgeScreenData *record = BridgeScreenFactory::GetScreen(screenId, nullptr);
+        record->setTitle(title);
+        dialog->setScreen(record);
+        dialog->setSaveDialog(save);
+        dialog->setDefaultFileName(defaultFileName);
+        dialog->setType(type);
+        dialog->setStartupDir(startupdir);
+        dialog->setLaunchingViewController(this);
+        cache.dialog = dialog;
+    }
+    dialog->setFileBrowserDelegate(delegate);
+    if (DeviceHelper::isIPHONE()) {
+        NavigationController *navigation = navigationController();
+        if (!navigation)
+            throw Exception(
+                QStringLiteral("ScreenException"), LocalizedStrings::NoNavigationStack(screenId));
+        navigation->push(dialog, true);
+        return;
+    }
+    if (!cache.navigation)
+        cache.navigation = new NavigationViewController(dialog, this);
+    showSimplePopupcontroller(cache.navigation, QSizeF(400, 800), QPointF(0, 0), true);
+}
+
+void BaseViewController::saveFile(const QString &fileName, const QByteArray &data, bool iCloud,
+    bool viewOption, AlertViewDelegate *delegate, const std::function<void()> &completionHandler)
+{
+    if (iCloud) {
+        saveDataToCloud(data, fileName, viewOption, delegate, completionHandler);
+        return;
+    }
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
+        MessageHelper::ShowError(
+            Error(QStringLiteral("QSaveFile"), int(file.error()), file.errorString()));
+        return;
+    }
+    reportSaved(viewOption, delegate, LocalSaveTag);
+}
+
+void BaseViewController::saveFile(const QString &fileName, const QByteArray &data, bool iCloud,
+    const std::function<void()> &completionHandler)
+{
+    saveFile(fileName, data, iCloud, true, dynamic_cast<AlertViewDelegate *>(dataController()),
+        completionHandler);
+}
+
+void BaseViewController::saveDataToCloud(const QByteArray &data, const QString &fileName,
+    bool viewOption, AlertViewDelegate *delegate, const std::function<void()> &completionHandler)
+{
+    // The store answers later: a delegate gone by then gets no alert.
+    QPointer<QObject> delegateObject = dynamic_cast<QObject *>(delegate);
+    const bool guardedDelegate = delegateObject != nullptr;
+    CloudDocumentStore::sharedInstance()->saveAndCloseDocument(
+        fileName, data, [=](const Error &error) {
+            if (completionHandler)
+                guarded(completionHandler);
+            if (error) {
+                MessageHelper::ShowError(error);
+                return;
+            }
+            reportSaved(
+                viewOption, guardedDelegate && !delegateObject ? nullptr : delegate, CloudSaveTag);
+        });
+}
+
+void BaseViewController::cloudStoreLoaded()
+{
+    if (m_dataController)
+        DataControllerPtotocol::invoke(m_dataController.get(), "cloudStoreLoaded");
+}
+
+void BaseViewController::cloudStoreUnloaded()
+{
+    if (m_dataController)
+        DataControllerPtotocol::invoke(m_dataController.get(), "cloudStoreUnloaded");
 }
 
 void BaseViewController::prepareForSegue(const QString &, ViewController *destination, QObject *)

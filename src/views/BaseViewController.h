@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bridge/BridgeCallerProtocol.h"
+#include "platform/AlertCenter.h"
 #include "platform/MailComposeDelegate.h"
 #include "views/OrietnationViewController.h"
 #include "views/SimplePopoverControllerDelegate.h"
@@ -8,6 +9,7 @@
 #include "views/ZuvKeyboardControlsDelegate.h"
 
 #include <QAtomicInt>
+#include <QByteArray>
 #include <QPointer>
 #include <QVariant>
 
@@ -15,7 +17,10 @@
 #include <memory>
 
 class BaseDataController;
+class FileBrowserProtocol;
+class FileBrowserViewController;
 class FormRoot;
+class NavigationViewController;
 class Parent;
 class ProgressOverlay;
 class QLineEdit;
@@ -127,6 +132,47 @@ public:
     void popoverControllerDidDismissPopover(VyxPopoverController *popover) override;
     void SimplePopoverControllerDidDismissPopover(SimplePopupViewController *popup) override;
 
+    // --- file dialogs: the open (save false) or save dialog of the bridge
+    // machine's files, of the Documents folder or of the cloud documents.
+    // `defaultFileName` goes into the file-name field (a name pattern for the
+    // remote kind), `type` tells the delegate's requests apart, `startupdir`
+    // is the remote kind's first folder, `title` (or "Open"/"Save" when
+    // empty) titles the dialog. The dialog reports to the delegate (a
+    // QObject). Each launcher keeps its last dialog (remote and local share
+    // one, the cloud has its own) and shows it again while the save flag and
+    // the type are the same; otherwise it makes a new one. Pushed on a phone,
+    // in a centred 400 x 800 popup with border elsewhere. Guarded.
+    void showFileBrowser(bool save, const QString &defaultFileName, const QString &type,
+        const QString &startupdir, const QString &title, FileBrowserProtocol *delegate);
+    void showLocalFileBrowser(bool save, const QString &defaultFileName, const QString &type,
+        const QString &startupdir, const QString &title, FileBrowserProtocol *delegate);
+    void showCloudFileBrowser(bool save, const QString &defaultFileName, const QString &type,
+        const QString &startupdir, const QString &title, FileBrowserProtocol *delegate);
+    // The dialogs kept, while they live.
+    FileBrowserViewController *fbViewcontroller() const;
+    FileBrowserViewController *fbcloudViewController() const;
+
+    // --- saving. Local: the data replace the file at the full path
+    // atomically; a failed write shows the "Error" alert and nothing else.
+    // Cloud: the data become the cloud document of that name; when the store
+    // has finished, the completion runs first, then the "Error" alert or the
+    // success report. The success report is "Successfully Saved." with Close
+    // (0) and Open (1) for the alert delegate, tagged 1000 (local) or 1001
+    // (cloud), or with viewOption false a plain information alert.
+    void saveFile(const QString &fileName, const QByteArray &data, bool iCloud, bool viewOption,
+        AlertViewDelegate *delegate, const std::function<void()> &completionHandler);
+    // viewOption true, the data controller as alert delegate.
+    void saveFile(const QString &fileName, const QByteArray &data, bool iCloud,
+        const std::function<void()> &completionHandler);
+    void saveDataToCloud(const QByteArray &data, const QString &fileName, bool viewOption,
+        AlertViewDelegate *delegate, const std::function<void()> &completionHandler);
+    static constexpr int LocalSaveTag = 1000;
+    static constexpr int CloudSaveTag = 1001;
+
+    // --- cloud store hooks, passed on to the data controller when it has them
+    virtual void cloudStoreLoaded();
+    virtual void cloudStoreUnloaded();
+
     // --- navigation
     void prepareForSegue(
         const QString &segue, ViewController *destination, QObject *sender) override;
@@ -171,6 +217,19 @@ protected:
     void viewDidLoad() override;
 
 private:
+    enum class FileDialogKind { Remote, Local, Cloud };
+    // A kept dialog and, once it has been shown in a popup, the stack that
+    // wraps it. Both are this screen's while no popup or stack holds them.
+    struct FileDialogCache
+    {
+        QPointer<FileBrowserViewController> dialog;
+        QPointer<NavigationViewController> navigation;
+    };
+
+    void showFileDialog(FileDialogKind kind, bool save, const QString &defaultFileName,
+        const QString &type, const QString &startupdir, const QString &title,
+        FileBrowserProtocol *delegate);
+    void dropFileDialog(FileDialogCache &cache);
     void presentDetail(const std::shared_ptr<FormRoot> &root, const QVariant &data, bool push);
     void startHud();
     void completeHud(const std::shared_ptr<BridgeResponse> &response);
@@ -192,5 +251,7 @@ private:
     QPointer<VyxPopoverController> m_popupController;
     QPointer<SimplePopupViewController> m_simplepopupController;
     bool m_wasInStack = false;
+    FileDialogCache m_fileDialog;
+    FileDialogCache m_cloudFileDialog;
     QPointer<ZuvKeyboardControls> m_keyboardControls;
 };

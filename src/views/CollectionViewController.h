@@ -58,6 +58,14 @@ public:
     void performSegue(const QString &segue, QObject *sender) override;
     void popToRootViewController() override;
     void poptoscreen(const QString &screenId) override;
+    using BaseViewController::ShowDetail;
+    void ShowDetail(
+        const QVariant &data, const QMetaObject *detailType, const QString &title) override;
+    bool isButtonInTopBar(const QWidget *button) const override;
+    void dismissPopup() override;
+    void popViewController() override;
+    bool pushScreen(QObject *screen) override;
+    bool showPopupScreen(QObject *screen, const QSizeF &contentSize, bool doneButton) override;
 
     // --- the grid
     QAbstractItemView *grid() const;
@@ -73,9 +81,9 @@ public:
     virtual void loadData();
     virtual void tapOnItem(qint64 index);
     void createGrid();
-    void changeRowViewController(const QMetaObject *presenterClass);
+    void changeRowViewController(const QMetaObject *presenterClass) override;
     void clearHeaders();
-    void showHideSearchBar();
+    void showHideSearchBar() override;
     void unselectRow(qint64 index);
     void internalSelectRow();
     // The view of the first toolbar button of this code; null when none shows.
@@ -92,7 +100,8 @@ public:
 protected:
     void loadView() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void layoutSubviews();
+    // Places the search bar and the grid in the view.
+    virtual void layoutSubviews();
 
 private:
     void itemClicked(const QModelIndex &index);

@@ -35,6 +35,19 @@ OverlayViewController::~OverlayViewController()
     delete m_content.data();
 }
 
+ViewController *OverlayViewController::takeContentViewController()
+{
+    ViewController *content = m_content;
+    m_content = nullptr;
+    m_contentShown = false;
+    if (content) {
+        if (content->isViewLoaded())
+            content->view()->setParent(nullptr);
+        content->setParent(nullptr);
+    }
+    return content;
+}
+
 QWidget *OverlayViewController::rootView()
 {
     MainWindow *window = MainWindow::instance();

@@ -30,6 +30,9 @@ public:
     ~OverlayViewController() override;
 
     ViewController *contentViewController() const { return m_content; }
+    // Gives up the content (its view leaves the overlay); the caller owns it
+    // from then on. For a content that outlives the overlay that closed.
+    ViewController *takeContentViewController();
     VyxTouchView *touchView();
     // The root view it shows on while presented; null otherwise.
     QWidget *parentView() const { return m_parentView; }

@@ -3,6 +3,7 @@
 #include "core/Preferences.h"
 #include "core/Theme.h"
 #include "core/TrelkAppDelegate.h"
+#include "platform/CloudDocumentStore.h"
 #include "utilities/ExceptionGuard.h"
 #include "utilities/LocalizedStrings.h"
 #include "utilities/MessageHelper.h"
@@ -42,6 +43,28 @@ void tellUser(const QString &path, const QString &problem)
         LocalizedStrings::FileNotShown(QFileInfo(path).fileName(), problem), true);
 }
 
+// The document as the store in use has it: the folder-backed store answers
+// the document's own file.
+void fetchFromStore(const QString &name, QObject *, std::function<void(const QString &path)> done)
+{
+    CloudDocumentStore::sharedInstance()->retrieveCloudDocument(
+        name, [name, done](const std::optional<CloudDocument> &document, const Error &error) {
+            QString local;
+            if (error || !document)
+                tellUser(
+                    name, error ? error.localizedDescription() : LocalizedStrings::FileNotFound());
+            else if (const QUrl url(document->fileURL); url.isLocalFile())
+                local = url.toLocalFile();
+            else
+                local = document->fileURL;
+            if (!local.isEmpty() && !QFileInfo(local).isFile()) {
+                tellUser(name, LocalizedStrings::FileNotFound());
+                local.clear();
+            }
+            done(local);
+        });
+}
+
 } // namespace
 
 TrelkPreviewController::TrelkPreviewController(const QString &path, QObject *parent)
@@ -50,6 +73,11 @@ TrelkPreviewController::TrelkPreviewController(const QString &path, QObject *par
 {
     ViewerResources::ensureLoaded();
     setTitle(QFileInfo(path).fileName());
+}
+
+TrelkPreviewController::TrelkPreviewController(QObject *parent)
+    : TrelkPreviewController(QString(), parent)
+{
 }
 
 TrelkPreviewController::~TrelkPreviewController() = default;
@@ -128,8 +156,8 @@ TrelkPreviewController *TrelkPreviewController::createPreviewController(
             tellUser(path, LocalizedStrings::InvalidFileName());
             return;
         }
-        const CloudFetcher fetch = cloudFetcher();
-        if (!fetch) {
+        const CloudFetcher fetch = cloudFetcher() ? cloudFetcher() : CloudFetcher(fetchFromStore);
+        if (!cloudFetcher() && !CloudDocumentStore::sharedInstance()->isAvailable()) {
             tellUser(path, LocalizedStrings::CloudNotAvailable());
             return;
         }
@@ -154,23 +182,15 @@ TrelkPreviewController *TrelkPreviewController::createPreviewController(
     return nullptr;
 }
 
-bool TrelkPreviewController::presentFrom(QObject *viewController)
+void TrelkPreviewController::createPreviewController(
+    const QString &path, bool cloud, QObject *viewController)
 {
-    bool pushed = false;
-    guarded([&] {
-        auto *caller = qobject_cast<ViewController *>(viewController);
-        const QFileInfo file(m_path);
-        if (m_path.isEmpty() || !file.exists() || !file.isFile()) {
-            tellUser(m_path, LocalizedStrings::FileNotFound());
-        } else if (kindOf(m_path) == Kind::Other) {
-            openWithDesktop(m_path);
-        } else {
-            pushed = pushOnto(caller);
-        }
-    });
-    if (!pushed)
-        deleteLater();
-    return pushed;
+    TrelkPreviewController *shown
+        = createPreviewController(path, cloud, qobject_cast<ViewController *>(viewController));
+    // A caller without a stack has nobody to hand the preview to.
+    if (shown && !shown->navigationController())
+        delete shown;
+    deleteLater();
 }
 
 bool TrelkPreviewController::pushOnto(ViewController *caller)

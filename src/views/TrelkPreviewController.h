@@ -32,8 +32,10 @@ public:
 
     // The file at `path` (a local path or a path among the app's resources);
     // nothing is read until the view loads.
-    Q_INVOKABLE explicit TrelkPreviewController(
-        const QString &path = QString(), QObject *parent = nullptr);
+    explicit TrelkPreviewController(const QString &path, QObject *parent = nullptr);
+    // The way in for callers below the view layer, which make the preview
+    // by name and then call createPreviewController on it.
+    Q_INVOKABLE explicit TrelkPreviewController(QObject *parent = nullptr);
     ~TrelkPreviewController() override;
 
     // A local file: previewed on the caller's navigation stack (the caller's
@@ -50,15 +52,15 @@ public:
     static TrelkPreviewController *createPreviewController(
         const QString &path, bool cloud, ViewController *viewController);
     // The same for callers below the view layer, which hold the caller as a
-    // QObject: previews this controller's file from `viewController`, or
-    // hands it on as above. Answers whether it was pushed; a preview not
-    // pushed deletes itself.
-    Q_INVOKABLE bool presentFrom(QObject *viewController);
+    // QObject (a file browser, the Bridges screen): this object is only the
+    // way in and deletes itself; the preview shown is made as above.
+    Q_INVOKABLE void createPreviewController(
+        const QString &path, bool cloud, QObject *viewController);
 
     // Fetches a cloud document by name and calls `done` with a local path to
-    // it, or with an empty path after a failure it has shown the user. The
-    // file browsers' cloud store provides it; without one a cloud preview
-    // says that cloud documents are not available.
+    // it, or with an empty path after a failure it has shown the user.
+    // Without one set, the cloud document store in use fetches, and a store
+    // that is not available makes a cloud preview say so.
     using CloudFetcher = std::function<void(
         const QString &name, QObject *context, std::function<void(const QString &path)> done)>;
     static void setCloudFetcher(CloudFetcher fetcher);

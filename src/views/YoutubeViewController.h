@@ -16,6 +16,7 @@
 class YoutubeViewController : public OrietnationViewController
 {
     Q_OBJECT
+    Q_PROPERTY(QSizeF videoSize READ videoSize CONSTANT)
 public:
     // initWithUrl:title:size: an empty size takes getHDSize().
     Q_INVOKABLE explicit YoutubeViewController(const QString &url = QString(),

@@ -291,6 +291,16 @@ const QList<TextMethod> &textMethods()
         TEXT(FileNotFound),
         TEXT(CloudNotAvailable),
         TEXT_OF(VideoAddressRefused, QStringLiteral("x")),
+        TEXT(RenameItem),
+        TEXT_OF(FolderNotListed, QStringLiteral("x")),
+        TEXT_OF(FolderNotRemoved, QStringLiteral("x")),
+        TEXT_OF(EncodingNotDetected, QStringLiteral("x")),
+        TEXT(ReplyWithoutRows),
+        TEXT(NoDemoServers),
+        TEXT(DemoServersAdded),
+        TEXT(DemoServersPresent),
+        TEXT_OF(DemoServersUnreadable, QStringLiteral("x")),
+        TEXT_OF(NotAvailable, QStringLiteral("x")),
     };
     return methods;
 }

@@ -2,6 +2,7 @@
 
 #include "FakeGridScreen.h"
 #include "app/BridgeCallerSettings.h"
+#include "app/FileRegistration.h"
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
 #include "bridge/Bridge.h"
@@ -41,13 +42,6 @@ QList<quint32> buttonsOf(const ScreenData &record)
 // program bring: the list shrinks as they arrive.
 const QStringList kNotYetBuilt {
     // data controllers
-    "BridgeDataController",
-    "FilterDataController",
-    "SortDataController",
-    "QueryResultDataController",
-    "FileBrowserDataController",
-    "ListSelectDataController",
-    "ListImageSelectDataController",
     "MySqlDataController",
     "SqlServerDataController",
     "OracleDataController",
@@ -58,7 +52,6 @@ const QStringList kNotYetBuilt {
     "VisualStudioDataController",
     "AccessDataController",
     // forms
-    "BridgeDetailViewController",
     "MySqlDetailViewController",
     "SqlServerDetailViewController",
     "OracleDetailViewController",
@@ -128,6 +121,7 @@ private slots:
     void rootTableHolds()
     {
         registerViewClasses();
+        registerFileClasses();
         registerViewScenes();
         QStringList problems;
         QSet<QString> metMissing;

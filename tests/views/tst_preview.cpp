@@ -10,8 +10,9 @@
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
 #include "platform/AlertCenter.h"
+#include "platform/FolderCloudDocumentStore.h"
 #include "platform/Timing.h"
-#include "screens/ClassRegistry.h"
+#include "screens/Viewers.h"
 #include "views/MainCollectionViewController.h"
 #include "views/NavigationController.h"
 #include "views/TrelkPreviewController.h"
@@ -108,6 +109,7 @@ private slots:
     void cleanup()
     {
         TrelkPreviewController::setCloudFetcher(nullptr);
+        CloudDocumentStore::setSharedInstance(nullptr);
         AlertCenter::instance()->dismissAll();
         m_window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -174,18 +176,11 @@ private slots:
     // it: by name, from a screen below the view layer.
     void userGuideFromTheResources()
     {
-        const QMetaObject *type = ClassRegistry::lookup(QStringLiteral("TrelkPreviewController"));
-        QVERIFY(type);
-        QObject *made = type->newInstance(
-            Q_ARG(QString, TrelkPreviewController::userGuidePath()), Q_ARG(QObject *, nullptr));
-        QVERIFY(made);
-        bool pushed = false;
-        QVERIFY(QMetaObject::invokeMethod(
-            made, "presentFrom", Q_RETURN_ARG(bool, pushed), Q_ARG(QObject *, firstScreen())));
-        QVERIFY(pushed);
+        Viewers::showPreview(TrelkPreviewController::userGuidePath(), false, firstScreen());
         auto *preview = qobject_cast<TrelkPreviewController *>(
             m_window->navigationController()->topViewController());
-        QCOMPARE(preview, made);
+        QVERIFY(preview);
+        QVERIFY(errorMessages().isEmpty());
         QCOMPARE(preview->title(), QStringLiteral("OstradaUserGuide.pdf"));
         QVERIFY(preview->pdfDocument()->pageCount() >= 1);
         const QString text = preview->pdfDocument()->getAllText(0).text();
@@ -288,6 +283,34 @@ private slots:
         }
     }
 
+    // Without a fetcher of its own the preview reads the document from the
+    // cloud store in use, as the cloud file browser hands it a name.
+    void cloudDocumentFromTheStore()
+    {
+        auto *store
+            = qobject_cast<FolderCloudDocumentStore *>(CloudDocumentStore::sharedInstance());
+        QVERIFY(store);
+        QFile document(QDir(store->folder()).filePath(QStringLiteral("notes.txt")));
+        QVERIFY(document.open(QIODevice::WriteOnly));
+        document.write("kept in the cloud\n");
+        document.close();
+        Viewers::showPreview(QStringLiteral("notes.txt"), true, firstScreen());
+        NavigationController *navigation = m_window->navigationController();
+        QTRY_VERIFY(qobject_cast<TrelkPreviewController *>(navigation->topViewController()));
+        auto *preview = qobject_cast<TrelkPreviewController *>(navigation->topViewController());
+        QCOMPARE(preview->textView()->toPlainText(), QStringLiteral("kept in the cloud\n"));
+        QCOMPARE(firstScreen()->hudCount(), 0u);
+
+        // One the store does not have is reported, and nothing is pushed.
+        navigation->pop(false);
+        Viewers::showPreview(QStringLiteral("gone.txt"), true, firstScreen());
+        QTRY_COMPARE(errorMessages().size(), 1);
+        QVERIFY(errorMessages().first().startsWith(
+            QStringLiteral("The file gone.txt cannot be shown: ")));
+        QCOMPARE(navigation->viewControllers().size(), 1);
+        QCOMPARE(firstScreen()->hudCount(), 0u);
+    }
+
     void cloudNamesStayInTheirFolder_data()
     {
         QTest::addColumn<QString>("name");
@@ -311,6 +334,11 @@ private slots:
                 [&](const QString &, QObject *, std::function<void(const QString &)>) {
                     ++asked;
                 });
+        } else {
+            // A store whose folder cannot be made: a file stands in its way.
+            const QString blocked = writeFile(QStringLiteral("blocked"), "a file");
+            CloudDocumentStore::setSharedInstance(
+                new FolderCloudDocumentStore(blocked + QStringLiteral("/Cloud Documents")));
         }
         QVERIFY(!TrelkPreviewController::createPreviewController(name, true, firstScreen()));
         QCOMPARE(asked, 0);
