@@ -52,6 +52,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QToolBar>
 
 #include <memory>
 
@@ -915,9 +916,16 @@ private slots:
         NavigationController *navigation = m_window->navigationController();
         QTRY_COMPARE(opened(), shown);
         QCOMPARE(alertTexts(), QStringList());
-        if (auto *browser = qobject_cast<WynWebViewController *>(navigation->topViewController()))
+        if (auto *browser
+            = qobject_cast<WynWebViewController *>(navigation->topViewController())) {
             QCOMPARE(browser->URL().toString(),
                 TrelkAppDelegate::getUrl(QStringLiteral("Products/Ostrada/QuickStart.aspx")));
+            // On a tablet its buttons sit on the navigation bar.
+            QTRY_VERIFY(navigation->rightBar()->widgetForAction(browser->backBarButtonItem())
+                && navigation->rightBar()
+                       ->widgetForAction(browser->backBarButtonItem())
+                       ->isVisible());
+        }
         if (auto *guide
             = qobject_cast<TrelkPreviewController *>(navigation->topViewController())) {
             QCOMPARE(guide->title(), QStringLiteral("OstradaUserGuide.pdf"));
