@@ -4,16 +4,21 @@
 #include "bridge/BridgeCaller.h"
 #include "platform/AlertCenter.h"
 #include "platform/DeviceProfile.h"
+#include "screens/BaseDataController.h"
 #include "support/BridgeDouble.h"
 #include "views/BaseViewController.h"
 #include "views/CollectionViewController.h"
 #include "views/MainWindow.h"
 #include "views/MenuItemCell.h"
+#include "views/QuickDetailViewController.h"
 #include "views/VerticalMenuViewController.h"
 #include "views/VyxPopoverController.h"
+#include "views/forms/FormTableView.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QList>
 #include <QtTest>
 
@@ -119,4 +124,32 @@ inline void clickRow(CollectionViewController *screen, int row)
     QAbstractItemView *grid = screen->grid();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
         grid->visualRect(grid->model()->index(row, 0)).center());
+}
+
+// The form of that class the screen shows on the row (ShowDetail), once its
+// view is up; null when it does not come.
+template <class T>
+T *showDetailForm(BaseViewController *host, const QVariant &row, const QString &title = QString(),
+    bool push = false)
+{
+    host->dataController()->setLastDetailViewController(nullptr);
+    host->ShowDetail(row, &T::staticMetaObject, title, push);
+    if (!QTest::qWaitFor([host] { return host->dataController()->lastDetailViewController(); }))
+        return nullptr;
+    auto *form = qobject_cast<T *>(host->dataController()->lastDetailViewController());
+    if (!form
+        || !QTest::qWaitFor([form] { return form->isViewLoaded() && form->view()->isVisible(); }))
+        return nullptr;
+    return form;
+}
+
+// A form's text field and list bound to the key.
+inline QLineEdit *formField(QuickDetailViewController *form, const QString &key)
+{
+    return qobject_cast<QLineEdit *>(form->tableView()->controlForKey(key));
+}
+
+inline QComboBox *formList(QuickDetailViewController *form, const QString &key)
+{
+    return qobject_cast<QComboBox *>(form->tableView()->controlForKey(key));
 }

@@ -271,7 +271,7 @@ class TestBridges : public QObject
     {
         QObject *shown = m_window->navigationController()->topViewController();
         if (VyxPopoverController *popover = bridgesScreen()->popupController())
-            shown = popover->findChild<ViewController *>(QString(), Qt::FindDirectChildrenOnly);
+            shown = popover->contentViewController();
         if (auto *grid = qobject_cast<MainCollectionViewController *>(shown))
             shown = grid->dataController();
         return shown ? QString::fromLatin1(shown->metaObject()->className()) : QString();
@@ -1028,7 +1028,7 @@ private slots:
         QCOMPARE(player->contentSize(), YoutubeViewController::getHDSize() + QSizeF(20, 51));
         QCOMPARE(player->arrowDirection(), 16);
         QVERIFY(player->closeButton());
-        auto *video = player->findChild<YoutubeViewController *>();
+        auto *video = qobject_cast<YoutubeViewController *>(player->contentViewController());
         QVERIFY(video);
         QVERIFY2(video->videoUrl().startsWith(address), qPrintable(video->videoUrl()));
         QCOMPARE(alertTexts(), QStringList());

@@ -69,29 +69,18 @@ class TestSettings : public QObject
     // opens it: pushed on a phone, in a popover on a tablet.
     PreferencesDetailViewController *openSettings(MainCollectionViewController *screen)
     {
-        BaseDataController *controller = screen->dataController();
-        controller->setLastDetailViewController(nullptr);
-        screen->ShowDetail(QVariant::fromValue<QObject *>(m_delegate->currentPreferences()),
-            &PreferencesDetailViewController::staticMetaObject, QString());
-        if (!QTest::qWaitFor([controller] { return controller->lastDetailViewController(); }))
-            return nullptr;
-        auto *form = qobject_cast<PreferencesDetailViewController *>(
-            controller->lastDetailViewController());
-        if (!form || !QTest::qWaitFor([form] {
-                return form->isViewLoaded() && form->view()->isVisible();
-            }))
-            return nullptr;
-        return form;
+        return showDetailForm<PreferencesDetailViewController>(
+            screen, QVariant::fromValue<QObject *>(m_delegate->currentPreferences()));
     }
 
     static QLineEdit *field(QuickDetailViewController *form, const QString &key)
     {
-        return qobject_cast<QLineEdit *>(form->tableView()->controlForKey(key));
+        return formField(form, key);
     }
 
     static QComboBox *list(QuickDetailViewController *form, const QString &key)
     {
-        return qobject_cast<QComboBox *>(form->tableView()->controlForKey(key));
+        return formList(form, key);
     }
 
     static FormSwitch *toggle(QuickDetailViewController *form, const QString &key)
