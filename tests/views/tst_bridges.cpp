@@ -1032,6 +1032,10 @@ private slots:
         QVERIFY(video);
         QVERIFY2(video->videoUrl().startsWith(address), qPrintable(video->videoUrl()));
         QCOMPARE(alertTexts(), QStringList());
+        QVERIFY(savePicture(m_window.get(),
+            QStringLiteral("bridges-video-%1.png")
+                .arg(QTest::currentDataTag())
+                .replace(' ', '-')));
         QTest::mouseClick(player->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(!screen->popupController());
     }
