@@ -939,11 +939,14 @@ private slots:
             QStringLiteral("BridgeDetailViewController"));
     }
 
-    // A file of the Documents folder tapped in the file browser that the
-    // settings menu opens shows in the file preview.
+    // A folder of the Documents folder tapped in the file browser that the
+    // settings menu opens lists its files, and a file tapped there shows in
+    // the file preview.
     void fileBrowserPreviewsAFile()
     {
-        QFile file(QDir(Paths::documentsDirectory()).filePath(QStringLiteral("notes.txt")));
+        const QDir documents(Paths::documentsDirectory());
+        QVERIFY(documents.mkpath(QStringLiteral("queries")));
+        QFile file(documents.filePath(QStringLiteral("queries/notes.txt")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("SELECT 1;\n");
         file.close();
@@ -952,8 +955,13 @@ private slots:
         NavigationController *navigation = m_window->navigationController();
         MainCollectionViewController *browser = nullptr;
         QTRY_VERIFY((browser = topScreen()) && browser != bridgesScreen()
-            && captions(browser).contains(QStringLiteral("notes.txt")));
-        tapDisclosure(browser, int(captions(browser).indexOf(QStringLiteral("notes.txt"))));
+            && captions(browser).contains(QStringLiteral("queries")));
+        tapDisclosure(browser, int(captions(browser).indexOf(QStringLiteral("queries"))));
+        MainCollectionViewController *folder = nullptr;
+        QTRY_VERIFY((folder = topScreen()) && folder != browser
+            && captions(folder).contains(QStringLiteral("notes.txt")));
+        QCOMPARE(navigation->viewControllers().size(), 3);
+        tapDisclosure(folder, int(captions(folder).indexOf(QStringLiteral("notes.txt"))));
         QTRY_VERIFY(qobject_cast<TrelkPreviewController *>(navigation->topViewController()));
         auto *preview = qobject_cast<TrelkPreviewController *>(navigation->topViewController());
         QCOMPARE(preview->textView()->toPlainText(), QStringLiteral("SELECT 1;\n"));

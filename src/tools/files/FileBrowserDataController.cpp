@@ -139,7 +139,17 @@ void FileBrowserDataController::tapOnDisclosure(qint64 index)
     if (FileBrowserViewController *dialog = fileBrowserViewController()) {
         dialog->setSelectedRow(index);
         dialog->openFolder(folderScreen(), false);
+        return;
     }
+    // The general browser's grid opens the folder as its next screen, the
+    // folder being the row the new screen's node holds.
+    GridScreen *owner = grid();
+    if (!owner || !viewController())
+        return;
+    owner->setSelectedRow(index);
+    const QString segue = owner->createParent()->nextSegue();
+    QMetaObject::invokeMethod(viewController(), "showScreen", Qt::DirectConnection,
+        Q_ARG(QString, folderScreen()), Q_ARG(QString, segue));
 }
 
 QString FileBrowserDataController::folderScreen() const
