@@ -15,7 +15,11 @@
 #include "platform/RatingPrompt.h"
 #include "platform/Timing.h"
 #include "screens/ScreenFactory.h"
+#include "screens/TableDataController.h"
+#include "tools/reports/ReportController.h"
+#include "tools/reports/TableReportDataSource.h"
 #include "utilities/MessageHelper.h"
+#include "views/BaseViewController.h"
 #include "views/MainWindow.h"
 #include "views/NavigationController.h"
 #include "views/ViewController.h"
@@ -26,7 +30,8 @@
 #include <QTimer>
 #include <QUrl>
 
-OstradaAppDelegate::OstradaAppDelegate(QObject *parent) : TrelkAppDelegate(parent)
+OstradaAppDelegate::OstradaAppDelegate(QObject *parent)
+    : TrelkAppDelegate(parent)
 {
     // Records find the store through the current context, opened on first use.
     ManagedObjectContext::setCurrentProvider([this] { return managedObjectContext(); });
@@ -66,8 +71,8 @@ OstradaAppDelegate *OstradaAppDelegate::ApplicationDelegate()
 bool OstradaAppDelegate::didFinishLaunching()
 {
     step(QStringLiteral("InstallCrashHandlers"));
-    UncaughtExceptionHandler::setReportFolder(Paths::applicationDataDirectory()
-                                              + QStringLiteral("/crash reports"));
+    UncaughtExceptionHandler::setReportFolder(
+        Paths::applicationDataDirectory() + QStringLiteral("/crash reports"));
     InstallCrashHandlers();
 
     step(QStringLiteral("RatingPrompt"));
@@ -77,8 +82,8 @@ bool OstradaAppDelegate::didFinishLaunching()
     m_ratingPrompt->setUsesUntilPrompt(10);
     m_ratingPrompt->setSignificantEventsUntilPrompt(-1);
     m_ratingPrompt->setTimeBeforeReminding(2);
-    m_ratingPrompt->setRateUrl(QUrl(getUrl(QStringLiteral("Products/Ostrada/Rate?appid=%1")
-                                                .arg(getAppid()))));
+    m_ratingPrompt->setRateUrl(
+        QUrl(getUrl(QStringLiteral("Products/Ostrada/Rate?appid=%1").arg(getAppid()))));
 
     step(QStringLiteral("Preferences"));
     setCurrentPreferences(new Preferences);
@@ -129,10 +134,22 @@ ScreenData *OstradaAppDelegate::GetScreen(const QString &screenId, Parent *paren
 
 void OstradaAppDelegate::showShareMenu(QObject *tableDataController)
 {
-    // The report menu comes with the report tools: it keeps a data source for
-    // the controller in m_reportDataSource and a report controller in
-    // m_reportController. Until they are built, Share offers nothing.
-    Q_UNUSED(tableDataController)
+    auto *controller = qobject_cast<TableDataController *>(tableDataController);
+    auto *grid = controller
+        ? dynamic_cast<BaseViewController *>(controller->mainGridViewController())
+        : nullptr;
+    if (!grid)
+        return;
+    // The previous pair goes; an export of theirs still under way ends first.
+    if (auto *previous = qobject_cast<ReportController *>(m_reportController.data()))
+        previous->release();
+    auto *source = new TableReportDataSource(controller);
+    auto *report = new ReportController(grid, source, this);
+    // The source lives as long as the controller that reads it.
+    source->setParent(report);
+    m_reportDataSource = source;
+    m_reportController = report;
+    report->showMenu();
 }
 
 void OstradaAppDelegate::getVideoLinks()
@@ -153,8 +170,8 @@ void OstradaAppDelegate::storeVideoLinks(const QVariant &reply)
             if (name.isEmpty() || !url.isValid() || url.host().isEmpty()
                 || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
                 continue;
-            links.append(QVariantMap{{QStringLiteral("name"), name},
-                                     {QStringLiteral("url"), url.toString()}});
+            links.append(QVariantMap {
+                { QStringLiteral("name"), name }, { QStringLiteral("url"), url.toString() } });
         }
         if (!links.isEmpty())
             setVideoLinks(links);
@@ -173,9 +190,8 @@ QString OstradaAppDelegate::getAppid()
 
 void OstradaAppDelegate::openHelp()
 {
-    QDesktopServices::openUrl(
-        QUrl(getUrl(QStringLiteral("Products/Ostrada/Downloads/latest/"
-                                   "Ostrada%20User%20Guide.pdf"))));
+    QDesktopServices::openUrl(QUrl(getUrl(QStringLiteral("Products/Ostrada/Downloads/latest/"
+                                                         "Ostrada%20User%20Guide.pdf"))));
 }
 
 QObject *OstradaAppDelegate::currentViewController() const
