@@ -285,9 +285,8 @@ int g_pdfLayouts = 0;
 void BM_PdfReport(benchmark::State &state)
 {
     const ReportSnapshot snapshot = smallSnapshot();
-    ReportController controller(nullptr, nullptr);
     const QString filled = ReportController::fillTemplate(
-        controller.htmlTemplate(), snapshot.columns, snapshot.columnWidths);
+        ReportController::htmlTemplate(), snapshot.columns, snapshot.columnWidths);
     for (auto _ : state) {
         SnapshotReport report(snapshot);
         QString error;

@@ -76,8 +76,7 @@ QString rowsTemplate()
     ReportColumns columns;
     columns.insert(QStringLiteral("Column1"), QStringLiteral("Name"));
     columns.insert(QStringLiteral("Column2"), QStringLiteral("Note"));
-    ReportController controller(nullptr, nullptr);
-    return ReportController::fillTemplate(controller.htmlTemplate(), columns, { 200, 200 });
+    return ReportController::fillTemplate(ReportController::htmlTemplate(), columns, { 200, 200 });
 }
 
 } // namespace

@@ -203,6 +203,11 @@ QSizeF PRKGenerator::pageSizeFor(float width, int orientation, bool byWidth)
     return orientation != 0 ? QSizeF(1000, 800) : QSizeF(800, 1000);
 }
 
+QString PRKGenerator::busyMessage()
+{
+    return tr("A report is being prepared. Please try again when it is done.");
+}
+
 quint64 PRKGenerator::currentReportPage() const
 {
     return m_state ? m_state->currentReportPage : 0;
@@ -252,7 +257,7 @@ bool PRKGenerator::start(const QString &name, const QString &templateString, qui
 {
     if (m_state) {
         if (error)
-            *error = tr("A report is being prepared. Please try again when it is done.");
+            *error = busyMessage();
         return false;
     }
     auto state = std::make_unique<State>();

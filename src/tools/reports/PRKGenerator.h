@@ -58,6 +58,8 @@ public:
         PRKGeneratorDataSource *dataSource, PRKGeneratorDelegate *delegate, QString *error);
 
     bool isBusy() const { return m_state != nullptr; }
+    // What a request hears while a report is under way.
+    static QString busyMessage();
 
     // Above 1000 points of table: that width (at most 2000) x 1000; else
     // 1000 x 800 for any orientation but 0, and 800 x 1000 for 0.

@@ -64,12 +64,6 @@ QString dialogTitle(quint32 code)
     }
 }
 
-QString busyMessage()
-{
-    return QCoreApplication::translate(
-        "ReportController", "A report is being prepared. Please try again when it is done.");
-}
-
 } // namespace
 
 ReportController::ReportController(
@@ -118,7 +112,7 @@ void ReportController::showMenu()
             if (DeviceHelper::isIPAD() && self->m_mainGridViewController)
                 self->m_mainGridViewController->dismissPopup();
             if (self->m_running) {
-                MessageHelper::ShowMessage(busyMessage(), true);
+                MessageHelper::ShowMessage(PRKGenerator::busyMessage(), true);
                 return;
             }
             self->m_lastClickedButton = quint32(index) + SaveCSV;
@@ -184,7 +178,7 @@ void ReportController::shareButtonHandler(const std::optional<FileInfo> &file)
     if (m_running
         || (PRKGenerator::sharedGenerator()->isBusy()
             && extensionOf(code) == QLatin1String("pdf"))) {
-        MessageHelper::ShowMessage(busyMessage(), true);
+        MessageHelper::ShowMessage(PRKGenerator::busyMessage(), true);
         return;
     }
     const bool cloud = code >= CloudCSV;
@@ -222,7 +216,7 @@ void ReportController::shareButtonHandler(const std::optional<FileInfo> &file)
         if (code != MailPDF)
             m_lastSelectedFileName = target;
         executeBlock(
-            [this, snapshot] {
+            [snapshot] {
                 Outcome outcome;
                 outcome.text
                     = fillTemplate(htmlTemplate(), snapshot.columns, snapshot.columnWidths);
@@ -311,7 +305,6 @@ void ReportController::finish()
     if (!m_running)
         return;
     m_running = false;
-    emit exportFinished();
     if (m_released)
         deleteLater();
 }
@@ -365,7 +358,7 @@ QByteArray ReportController::toExcelData() const
     return ExcelWorkbook::toExcelData(m_snapshot);
 }
 
-QString ReportController::htmlTemplate() const
+QString ReportController::htmlTemplate()
 {
     initReportResources();
     QFile file(QStringLiteral(":/reports/report.mustache"));

@@ -73,9 +73,8 @@ public:
     // The forms of the snapshot.
     QString toCSV() const;
     QByteArray toExcelData() const;
-    // The "report" template filled with the columns; empty after a reading
-    // error (shown).
-    QString htmlTemplate() const;
+    // The "report" template's text; throws Exception when it cannot be read.
+    static QString htmlTemplate();
     // The template text with the header and content cells of the columns in
     // place of {{{Header}}} and {{{Content}}}.
     static QString fillTemplate(
@@ -110,10 +109,6 @@ public:
     // The file name of a report of that title and extension.
     static QString fileNameFor(const QString &title, const QString &extension);
     static constexpr quint64 ItemsPerPage = 100;
-
-signals:
-    // An export ended, well or not; the overlay is hidden by then.
-    void exportFinished();
 
 private:
     // What a background step hands back to the main thread.
