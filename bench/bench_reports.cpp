@@ -51,20 +51,9 @@ ResponseTable makeTable(int rowCount)
     for (int c = 0; c < ColumnCount; ++c)
         columns.append(
             { QStringLiteral("COLUMN_%1").arg(c), QStringLiteral("Column %1").arg(c), 12 });
-    QList<QVariantList> rows;
-    rows.reserve(rowCount);
-    for (int r = 0; r < rowCount; ++r) {
-        QVariantList values;
-        for (int c = 0; c < ColumnCount; ++c) {
-            if (c < 6)
-                values.append(QStringLiteral("value %1, row %2").arg(c).arg(r));
-            else if (c < 9)
-                values.append(r * 31 + c);
-            else
-                values.append(r * 0.25 + c);
-        }
-        rows.append(values);
-    }
+    // Text with a comma, so that the CSV quotes it.
+    const QList<QVariantList> rows
+        = mixedRows(rowCount, ColumnCount, 6, 9, QStringLiteral("value %1, row %2"));
     ResponseTable table = MatrixResponse::fromJson(testReply(columns, rows)).Tables().first();
     table.prepareIndex();
     return table;

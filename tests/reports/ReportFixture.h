@@ -7,7 +7,13 @@
 
 #include "views/WindowFixture.h"
 
+#include "app/FileRegistration.h"
+#include "app/ViewRegistration.h"
+#include "app/ViewScenes.h"
 #include "core/BButton.h"
+#include "platform/Timing.h"
+#include "screens/ScreenFactoryRegistry.h"
+#include "support/FreshAppRoot.h"
 
 #include "platform/AlertCenter.h"
 #include "platform/Paths.h"
@@ -67,6 +73,22 @@ inline void scriptStock(BridgeDouble &bridge, const QList<QPair<QString, QString
         return BridgeDouble::Reply::json(
             BridgeDouble::matrixSuccess(QStringLiteral("Stock"), columns, rows));
     });
+}
+
+// The start of a report test program: a fresh root, no delays, the view,
+// file and scene classes, and the stock screen's factory.
+inline bool setUpReportTests(FreshAppRoot &root, const QString &program)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
+    QCoreApplication::setApplicationName(program);
+    if (!root.setUp())
+        return false;
+    Timing::setScale(0);
+    registerViewClasses();
+    registerFileClasses();
+    registerViewScenes();
+    ScreenFactoryRegistry::registerFactory(TestTag, &stockScreen);
+    return true;
 }
 
 inline bool idle(BaseViewController *screen)

@@ -111,14 +111,7 @@ class TestExports : public QObject
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_exports"));
-        QVERIFY(m_appRoot.setUp());
-        Timing::setScale(0);
-        registerViewClasses();
-        registerFileClasses();
-        registerViewScenes();
-        ScreenFactoryRegistry::registerFactory(TestTag, &stockScreen);
+        QVERIFY(setUpReportTests(m_appRoot, QStringLiteral("tst_exports")));
         MailComposer::setOpener([](const QUrl &) { return true; });
         MailComposer::setCanSendMailOverride(true);
     }

@@ -110,17 +110,7 @@ class TestPdfReport : public QObject
     }
 
 private slots:
-    void initTestCase()
-    {
-        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_pdfreport"));
-        QVERIFY(m_appRoot.setUp());
-        Timing::setScale(0);
-        registerViewClasses();
-        registerFileClasses();
-        registerViewScenes();
-        ScreenFactoryRegistry::registerFactory(TestTag, &stockScreen);
-    }
+    void initTestCase() { QVERIFY(setUpReportTests(m_appRoot, QStringLiteral("tst_pdfreport"))); }
 
     void init()
     {
