@@ -10,8 +10,11 @@
 #include "app/OstradaAppDelegate.h"
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
+#include "platform/CloudDocumentStore.h"
+#include "platform/FolderCloudDocumentStore.h"
 #include "platform/Timing.h"
 #include "screens/ScreenFactoryRegistry.h"
+#include "screens/ScreenIdentifiers.h"
 #include "tools/reports/NSURLWebViewProtocol.h"
 #include "tools/reports/PRKGenerator.h"
 #include "tools/reports/PRKGeneratorDataSource.h"
@@ -316,6 +319,35 @@ private slots:
                 { QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("1"),
                     QStringLiteral("-l"), QStringLiteral("1"), pdf,
                     QDir(pictureFolder()).filePath(QStringLiteral("report-page")) });
+    }
+
+    void theCloudCodesSaveToTheCloudStore()
+    {
+        // No menu row offers them; the steps take them as the saves do.
+        scriptStock(*m_bridge, { { "Name", "Name" }, { "Qty", "Qty" } },
+            { { "row 001", 1 }, { "row 002", 2 } });
+        MainCollectionViewController *grid = openStock(m_window, true, 2);
+        TableReportDataSource source(qobject_cast<TableDataController *>(grid->dataController()));
+        ReportController report(grid, &source);
+        report.setLastClickedButton(ReportController::CloudPDF);
+        report.shareHandler(0);
+        FileBrowserViewController *dialog = shownDialog(grid);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->screen()->id(), SCREEN_CLOUD_FILE_BROWSER_ID);
+        QCOMPARE(dialog->fileName()->text(), QStringLiteral("Stock.pdf"));
+        saveAs(grid, QStringLiteral("stock.pdf"));
+        QVERIFY(QTest::qWaitFor([] {
+            Alert *alert = AlertCenter::instance()->lastAlert();
+            return alert && alert->message == QLatin1String("Successfully Saved.");
+        }));
+        QCOMPARE(AlertCenter::instance()->lastAlert()->tag, BaseViewController::CloudSaveTag);
+        QCOMPARE(grid->hudCount(), quint64(0));
+        QCOMPARE(report.lastSelectedFileName(), QStringLiteral("stock.pdf"));
+        const QString folder
+            = qobject_cast<FolderCloudDocumentStore *>(CloudDocumentStore::sharedInstance())
+                  ->folder();
+        const QString pdf = QDir(folder).filePath(QStringLiteral("stock.pdf"));
+        QCOMPARE(rowsByPage(pdf), (QList<QStringList> { { "row 001", "row 002" } }));
     }
 
     void aSecondReportWaitsItsTurn()
