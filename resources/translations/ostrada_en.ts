@@ -1075,6 +1075,10 @@ Debug details follow:
         <source>The report template could not be read: %1</source>
         <translation>The report template could not be read: %1</translation>
     </message>
+    <message>
+        <source>The screen of the export was closed; nothing was saved.</source>
+        <translation>The screen of the export was closed; nothing was saved.</translation>
+    </message>
 </context>
 <context>
     <name>SimplePopupViewController</name>

@@ -172,6 +172,17 @@ inline void saveAs(MainCollectionViewController *grid, const QString &name)
     QTest::mouseClick(dialog->buttonSave(), Qt::LeftButton);
 }
 
+// No screen of the window's stack shows its progress overlay.
+inline bool noOverlay(MainWindow *window)
+{
+    for (ViewController *controller : window->navigationController()->viewControllers()) {
+        auto *screen = qobject_cast<BaseViewController *>(controller);
+        if (screen && screen->hudCount() > 0)
+            return false;
+    }
+    return true;
+}
+
 // Waits for the alert with that message and answers it with the button.
 inline bool answerAlert(const QString &message, int button)
 {

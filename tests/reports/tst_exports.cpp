@@ -185,7 +185,7 @@ private slots:
         const QString name = QStringLiteral("export.") + QFileInfo(defaultName).suffix();
         saveAs(grid, name);
         QVERIFY(answerAlert(QStringLiteral("Successfully Saved."), 0));
-        QCOMPARE(grid->hudCount(), quint64(0));
+        QVERIFY(noOverlay(m_window.get()));
         QVERIFY(errorAlerts().isEmpty());
 
         const QString path = documents(name);
@@ -230,13 +230,15 @@ private slots:
             qobject_cast<TableDataController *>(grid->dataController()));
         const QByteArray before = MailComposer::lastComposedMessage();
         share(grid, row);
+        // Built in the background under the overlay of the screen on top.
+        QVERIFY(!noOverlay(m_window.get()));
         QVERIFY(QTest::qWaitFor(
             [&before] {
                 const QByteArray message = MailComposer::lastComposedMessage();
                 return !message.isEmpty() && message != before;
             },
             20000));
-        QTRY_COMPARE(grid->hudCount(), quint64(0));
+        QTRY_VERIFY(noOverlay(m_window.get()));
         QVERIFY(errorAlerts().isEmpty());
 
         const QString folder = m_appRoot.filePath(QStringLiteral("attachments"));

@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(dialog->fileName()->text(), QStringLiteral("Stock.pdf"));
         saveAs(grid, QStringLiteral("stock.pdf"));
         QVERIFY(answerAlert(QStringLiteral("Successfully Saved."), 0));
-        QCOMPARE(grid->hudCount(), quint64(0));
+        QVERIFY(noOverlay(m_window.get()));
         QVERIFY(errorAlerts().isEmpty());
 
         const QString pdf
@@ -341,7 +341,7 @@ private slots:
             return alert && alert->message == QLatin1String("Successfully Saved.");
         }));
         QCOMPARE(AlertCenter::instance()->lastAlert()->tag, BaseViewController::CloudSaveTag);
-        QCOMPARE(grid->hudCount(), quint64(0));
+        QVERIFY(noOverlay(m_window.get()));
         QCOMPARE(report.lastSelectedFileName(), QStringLiteral("stock.pdf"));
         const QString folder
             = qobject_cast<FolderCloudDocumentStore *>(CloudDocumentStore::sharedInstance())
@@ -369,7 +369,7 @@ private slots:
         MainCollectionViewController *grid = openStock(m_window, false, 2);
         share(grid, QStringLiteral("Mail PDF"));
         QVERIFY(answerAlert(error, 0));
-        QCOMPARE(grid->hudCount(), quint64(0));
+        QVERIFY(noOverlay(m_window.get()));
         QVERIFY(generator->isBusy());
 
         // Nobody waits for the first any more: it stops.

@@ -95,8 +95,9 @@ void ExcelWorkbook::write(
 
     const int columns = int(std::min<qsizetype>(report.columns.size(), LXW_COL_MAX));
     for (int i = 0; i < columns; ++i) {
-        const double characters = columnWidthUnits(report.columnWidth(i)) / 256.0;
-        worksheet_set_column(sheet, lxw_col_t(i), lxw_col_t(i), characters, nullptr);
+        // A width of nothing would hide the column: it keeps the default.
+        if (const quint16 units = columnWidthUnits(report.columnWidth(i)); units > 0)
+            worksheet_set_column(sheet, lxw_col_t(i), lxw_col_t(i), units / 256.0, nullptr);
     }
 
     lxw_format *header = workbook_add_format(workbook.workbook);

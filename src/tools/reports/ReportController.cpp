@@ -64,6 +64,12 @@ QString dialogTitle(quint32 code)
     }
 }
 
+QString screenClosedMessage()
+{
+    return QCoreApplication::translate(
+        "ReportController", "The screen of the export was closed; nothing was saved.");
+}
+
 } // namespace
 
 ReportController::ReportController(
@@ -72,6 +78,7 @@ ReportController::ReportController(
     , m_mainGridViewController(parent)
     , m_reportDataSource(datasource)
     , m_reportDataSourceObject(dynamic_cast<QObject *>(datasource))
+    , m_guardedSource(m_reportDataSourceObject != nullptr)
 {
     initReportResources();
 }
@@ -173,7 +180,7 @@ void ReportController::shareButtonHandler(const std::optional<FileInfo> &file)
 {
     const quint32 code = m_lastClickedButton;
     if (code < SaveCSV || code > CloudXLS || !m_reportDataSource
-        || (m_reportDataSourceObject.isNull()))
+        || (m_guardedSource && !m_reportDataSourceObject))
         return;
     if (m_running
         || (PRKGenerator::sharedGenerator()->isBusy()
@@ -315,6 +322,7 @@ void ReportController::saveFile(const QString &name, const QByteArray &data, boo
     BaseViewController *grid = m_mainGridViewController;
     if (!grid) {
         finish();
+        MessageHelper::ShowMessage(screenClosedMessage(), true);
         return;
     }
     if (!iCloud) {

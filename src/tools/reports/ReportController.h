@@ -132,6 +132,7 @@ private:
     QPointer<BaseViewController> m_mainGridViewController;
     ReportProtocol *m_reportDataSource = nullptr;
     QPointer<QObject> m_reportDataSourceObject;
+    bool m_guardedSource = false;
     ReportSnapshot m_snapshot;
     QVariantMap m_reportParameters;
     QPointer<BaseViewController> m_hudViewController;
