@@ -32,9 +32,10 @@ class RowsReport : public QObject, public PRKGeneratorDataSource, public PRKGene
 {
     Q_OBJECT
 public:
-    explicit RowsReport(quint64 rows, QString longRow = QString())
+    // `note` gives a row's second cell ("x" without it).
+    explicit RowsReport(quint64 rows, std::function<QString(quint64)> note = nullptr)
         : m_rows(rows)
-        , m_longRow(std::move(longRow))
+        , m_note(std::move(note))
     {
     }
 
@@ -48,8 +49,8 @@ public:
         QVariantList items;
         for (quint64 i = offset; i < std::min(m_rows, offset + itemsCount); ++i) {
             const QString name = QStringLiteral("row %1").arg(i + 1, 3, 10, QLatin1Char('0'));
-            items.append(QVariantMap { { "Column1", name },
-                { "Column2", i == 1 && !m_longRow.isEmpty() ? m_longRow : QStringLiteral("x") } });
+            items.append(QVariantMap {
+                { "Column1", name }, { "Column2", m_note ? m_note(i) : QStringLiteral("x") } });
         }
         return items;
     }
@@ -71,8 +72,15 @@ public:
 
 private:
     quint64 m_rows;
-    QString m_longRow;
+    std::function<QString(quint64)> m_note;
 };
+
+// A text of that many letters in words of 30.
+QString words(int letters)
+{
+    static const QRegularExpression word(QStringLiteral("(w{30})"));
+    return QString(letters, QLatin1Char('w')).replace(word, QStringLiteral("\\1 "));
+}
 
 QString rowsTemplate()
 {
@@ -237,11 +245,39 @@ private slots:
         QCOMPARE(pdfInfo(pdf).value(QStringLiteral("Pages")).toInt(), pages);
     }
 
+    void theLikelyCountIsTheSearchedOne()
+    {
+        // Rows of one to four lines: the pages take different counts. The
+        // count read off the first layout and confirmed is the one that the
+        // search, one layout a count, finds.
+        const auto report = [this](bool prediction, const QString &name) {
+            PRKGenerator *generator = PRKGenerator::sharedGenerator();
+            generator->setPrediction(prediction);
+            RowsReport rows(200, [](quint64 row) { return words(int(row * 7 % 4) * 60 + 1); });
+            QString error;
+            const bool ended = generator->createReportWithName1(QStringLiteral("Rows"),
+                                   rowsTemplate(), 100, 200, 1, &rows, &rows, &error, 400)
+                && QTest::qWaitFor([&rows] { return rows.endings == 1; });
+            generator->setPrediction(true);
+            return std::make_pair(
+                ended ? rowsByPage(writePdf(rows.data, name)) : QList<QStringList>(),
+                generator->triedCounts());
+        };
+        const auto [searched, searchTries] = report(false, QStringLiteral("searched.pdf"));
+        const auto [predicted, predictedTries] = report(true, QStringLiteral("predicted.pdf"));
+        QVERIFY(searched.size() > 2);
+        QCOMPARE(predicted, searched);
+        for (qsizetype page = 0; page + 1 < searched.size(); ++page) {
+            // Each full page's search ends on the count that the page takes.
+            QCOMPARE(searchTries.at(page).last(), quint64(searched.at(page).size()));
+            QVERIFY(predictedTries.at(page).size() <= searchTries.at(page).size());
+        }
+    }
+
     void aRowTallerThanAPageGoesAlone()
     {
-        RowsReport report(3,
-            QString(20000, QLatin1Char('w'))
-                .replace(QRegularExpression(QStringLiteral("(w{40})")), QStringLiteral("\\1 ")));
+        // The second row's note runs over several pages.
+        RowsReport report(3, [](quint64 row) { return words(row == 1 ? 20000 : 1); });
         QString error;
         QVERIFY(PRKGenerator::sharedGenerator()->createReportWithName1(
             QStringLiteral("Rows"), rowsTemplate(), 100, 3, 1, &report, &report, &error, 400));
@@ -294,8 +330,7 @@ private slots:
             QStringLiteral("%1 x %2 pts").arg(qRound(size.width())).arg(qRound(size.height())));
         const int pages = info.value(QStringLiteral("Pages")).toInt();
         QVERIFY(pages > 1);
-        // Every row once, in order; every page but the last is full: the
-        // next row would not have fitted.
+        // Every row once, in order.
         const QList<QStringList> byPage = rowsByPage(pdf);
         QStringList all;
         for (const QStringList &page : byPage) {

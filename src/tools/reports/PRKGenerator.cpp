@@ -543,7 +543,7 @@ void PRKGenerator::searchPage()
         std::unique_ptr<Trial> first = renderTrial(most);
         if (fits(*first) || first->rows == 0) {
             taken = std::move(first);
-        } else if (m_fitsOverride || first->rows < 2) {
+        } else if (m_fitsOverride || !m_prediction || first->rows < 2) {
             search(most / 2, most, false);
         } else {
             // The count that the layout of all the rows points to, then laid

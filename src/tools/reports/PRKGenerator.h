@@ -70,6 +70,10 @@ public:
     // it (tests follow the search with it); nullptr returns to layout.
     using FitsOverride = std::function<bool(quint64 firstRow, quint64 count)>;
     void setFitsOverride(FitsOverride fits) { m_fitsOverride = std::move(fits); }
+    // Off: every page is searched one layout per count tried, as described
+    // above, without reading the likely count off the first layout (on by
+    // default; both take the same counts).
+    void setPrediction(bool on) { m_prediction = on; }
     // The counts tried for each page of the last report, in order.
     QList<QList<quint64>> triedCounts() const { return m_tried; }
 
@@ -106,5 +110,6 @@ private:
 
     std::unique_ptr<State> m_state;
     FitsOverride m_fitsOverride;
+    bool m_prediction = true;
     QList<QList<quint64>> m_tried;
 };
