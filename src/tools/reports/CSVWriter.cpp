@@ -2,12 +2,20 @@
 
 #include "tools/reports/ReportSnapshot.h"
 
+namespace {
+
+bool isLineBreak(char16_t u)
+{
+    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
+}
+
+} // namespace
+
 bool CSVWriter::needsQuotes(QStringView field)
 {
     for (const QChar c : field) {
         const char16_t u = c.unicode();
-        if (u == u',' || u == u'"' || (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028
-            || u == 0x2029)
+        if (u == u',' || u == u'"' || isLineBreak(u))
             return true;
     }
     return false;
@@ -15,21 +23,40 @@ bool CSVWriter::needsQuotes(QStringView field)
 
 void CSVWriter::appendField(QByteArray &out, QStringView field)
 {
-    if (!needsQuotes(field)) {
-        out += field.toUtf8();
-        return;
-    }
-    out += '"';
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < field.size(); ++i) {
-        if (field.at(i) == u'"') {
-            out += field.sliced(start, i + 1 - start).toUtf8();
-            out += '"';
-            start = i + 1;
+    // One pass finds both whether the field needs quotes and whether it is
+    // ASCII, which goes into the buffer as it is, without a UTF-8 copy.
+    bool quotes = false;
+    bool ascii = true;
+    for (const QChar c : field) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80)
+            ascii = false;
+        if (u == u',' || u == u'"' || isLineBreak(u)) {
+            quotes = true;
+            break;
         }
     }
-    out += field.sliced(start).toUtf8();
-    out += '"';
+    if (quotes) {
+        out += '"';
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < field.size(); ++i) {
+            if (field.at(i) == u'"') {
+                out += field.sliced(start, i + 1 - start).toUtf8();
+                out += '"';
+                start = i + 1;
+            }
+        }
+        out += field.sliced(start).toUtf8();
+        out += '"';
+    } else if (ascii) {
+        const qsizetype at = out.size();
+        out.resize(at + field.size());
+        char *to = out.data() + at;
+        for (const QChar c : field)
+            *to++ = char(c.unicode());
+    } else {
+        out += field.toUtf8();
+    }
 }
 
 QByteArray CSVWriter::toCSV(const ReportSnapshot &report)

@@ -9,6 +9,8 @@ void ReportRows::text(quint64 row, int column, QString &text) const
 
 QString ReportRows::cellText(const QVariant &value)
 {
+    if (value.metaType().id() == QMetaType::QString)
+        return value.toString();
     // A JSON true or false is a number to the bridge's readers: its text is
     // the digit, as every other number is its decimal text.
     if (value.metaType().id() == QMetaType::Bool)
