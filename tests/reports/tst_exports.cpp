@@ -338,6 +338,33 @@ private slots:
                     .isEmpty());
     }
 
+    void csvFields_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("plain") << "plain" << QByteArray("plain");
+        QTest::newRow("empty") << "" << QByteArray("");
+        QTest::newRow("non-ASCII") << QString::fromUtf16(u"Gr\u00fc\u00dfe")
+                                   << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                                 "e");
+        QTest::newRow("comma") << "a,b" << QByteArray("\"a,b\"");
+        QTest::newRow("quotes") << "say \"hi\"" << QByteArray("\"say \"\"hi\"\"\"");
+        QTest::newRow("carriage return") << "a\rb" << QByteArray("\"a\rb\"");
+        QTest::newRow("next line") << QString::fromUtf16(u"a\u0085b")
+                                   << QByteArray("\"a\xc2\x85"
+                                                 "b\"");
+        QTest::newRow("paragraph separator")
+            << QString::fromUtf16(u"\u00e9\u2029") << QByteArray("\"\xc3\xa9\xe2\x80\xa9\"");
+    }
+    void csvFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(QByteArray, written);
+        QByteArray out("x,");
+        CSVWriter::appendField(out, field);
+        QCOMPARE(out, QByteArray("x,") + written);
+    }
+
     void emptyGridExportsTheHeaderAlone()
     {
         ReportSnapshot report;
