@@ -155,6 +155,8 @@ private slots:
             QCOMPARE(grid->simplepopupController()->contentSize(), QSizeF(645, 275));
         else
             QCOMPARE(m_window->navigationController()->topViewController(), menu);
+        QVERIFY(savePicture(
+            m_window.get(), tablet ? "tablet-export-menu.png" : "phone-export-menu.png"));
     }
 
     void savedFilesReadBack_data()
