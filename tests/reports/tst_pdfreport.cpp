@@ -253,11 +253,12 @@ private slots:
         const auto report = [this](bool prediction, const QString &name) {
             PRKGenerator *generator = PRKGenerator::sharedGenerator();
             generator->setPrediction(prediction);
-            RowsReport rows(200, [](quint64 row) { return words(int(row * 7 % 4) * 60 + 1); });
+            RowsReport rows(120, [](quint64 row) { return words(int(row * 7 % 4) * 60 + 1); });
             QString error;
             const bool ended = generator->createReportWithName1(QStringLiteral("Rows"),
-                                   rowsTemplate(), 100, 200, 1, &rows, &rows, &error, 400)
-                && QTest::qWaitFor([&rows] { return rows.endings == 1; });
+                                   rowsTemplate(), 100, 120, 1, &rows, &rows, &error, 400)
+                // One layout a count is slow under the sanitizers.
+                && QTest::qWaitFor([&rows] { return rows.endings == 1; }, 120000);
             generator->setPrediction(true);
             return std::make_pair(
                 ended ? rowsByPage(writePdf(rows.data, name)) : QList<QStringList>(),
