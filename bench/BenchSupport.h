@@ -4,6 +4,10 @@
 // stopwatch, and the median of the ratios of paired timings.
 #include <benchmark/benchmark.h>
 
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
 #include <malloc.h>
 
 #include <algorithm>
@@ -41,4 +45,27 @@ template <typename Body> double timed(Body &&body)
     const auto start = std::chrono::steady_clock::now();
     body();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Rows of mixed cells: the first `textColumns` columns text (`pattern` with
+// the column and the row number), then integers up to `integerColumns`, then
+// doubles.
+inline QList<QVariantList> mixedRows(
+    int rowCount, int columnCount, int textColumns, int integerColumns, const QString &pattern)
+{
+    QList<QVariantList> rows;
+    rows.reserve(rowCount);
+    for (int r = 0; r < rowCount; ++r) {
+        QVariantList values;
+        for (int c = 0; c < columnCount; ++c) {
+            if (c < textColumns)
+                values.append(pattern.arg(c).arg(r));
+            else if (c < integerColumns)
+                values.append(r * 31 + c);
+            else
+                values.append(r * 0.25 + c);
+        }
+        rows.append(values);
+    }
+    return rows;
 }

@@ -38,21 +38,8 @@ QByteArray makeReply(int rowCount)
         columns.append({ QStringLiteral("COLUMN_%1").arg(c), QStringLiteral("Column %1").arg(c),
             c < 12 ? 24 : 10 });
     }
-    QList<QVariantList> rows;
-    rows.reserve(rowCount);
-    for (int r = 0; r < rowCount; ++r) {
-        QVariantList values;
-        for (int c = 0; c < ColumnCount; ++c) {
-            if (c < 12)
-                values.append(QStringLiteral("value %1 of row %2").arg(c).arg(r));
-            else if (c < 18)
-                values.append(r * 31 + c);
-            else
-                values.append(r * 0.25 + c);
-        }
-        rows.append(values);
-    }
-    return testReply(columns, rows);
+    return testReply(
+        columns, mixedRows(rowCount, ColumnCount, 12, 18, QStringLiteral("value %1 of row %2")));
 }
 
 const QByteArray &replyBytes()

@@ -12,6 +12,9 @@ PACKAGES=(
     qt6-webengine-dev qt6-webengine-dev-tools qt6-pdf-dev
     libssl-dev libicu-dev libbenchmark-dev libsimdjson-dev
     libkainjow-mustache-dev libxlsxwriter-dev
+    # the report tests' independent readers: CSV and .xlsx (Debian's Python),
+    # PDF (poppler's pdftotext, pdfinfo, pdftoppm)
+    python3-openpyxl poppler-utils
     openssl python3 xauth xvfb
     # the demo bridge's MySQL: MariaDB's server and client programs without
     # a system service, its client library, and Qt's MySQL driver

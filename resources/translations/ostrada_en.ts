@@ -1110,6 +1110,21 @@ Debug details follow:
     </message>
 </context>
 <context>
+    <name>PRKGenerator</name>
+    <message>
+        <source>A report is being prepared. Please try again when it is done.</source>
+        <translation>A report is being prepared. Please try again when it is done.</translation>
+    </message>
+    <message>
+        <source>The report template is not valid: %1</source>
+        <translation>The report template is not valid: %1</translation>
+    </message>
+    <message>
+        <source>The report could not be built: %1</source>
+        <translation>The report could not be built: %1</translation>
+    </message>
+</context>
+<context>
     <name>RatingPrompt</name>
     <message>
         <source>Rate %1</source>
@@ -1126,6 +1141,17 @@ Debug details follow:
     <message>
         <source>Remind me later</source>
         <translation>Remind me later</translation>
+    </message>
+</context>
+<context>
+    <name>ReportController</name>
+    <message>
+        <source>The report template could not be read: %1</source>
+        <translation>The report template could not be read: %1</translation>
+    </message>
+    <message>
+        <source>The screen of the export was closed; nothing was saved.</source>
+        <translation>The screen of the export was closed; nothing was saved.</translation>
     </message>
 </context>
 <context>

@@ -15,7 +15,11 @@
 #include "platform/RatingPrompt.h"
 #include "platform/Timing.h"
 #include "screens/ScreenFactory.h"
+#include "screens/TableDataController.h"
+#include "tools/reports/ReportController.h"
+#include "tools/reports/TableReportDataSource.h"
 #include "utilities/MessageHelper.h"
+#include "views/BaseViewController.h"
 #include "views/MainWindow.h"
 #include "views/NavigationController.h"
 #include "views/ViewController.h"
@@ -132,10 +136,22 @@ ScreenData *OstradaAppDelegate::GetScreen(const QString &screenId, Parent *paren
 
 void OstradaAppDelegate::showShareMenu(QObject *tableDataController)
 {
-    // The report menu comes with the report tools: it keeps a data source for
-    // the controller in m_reportDataSource and a report controller in
-    // m_reportController. Until they are built, Share offers nothing.
-    Q_UNUSED(tableDataController)
+    auto *controller = qobject_cast<TableDataController *>(tableDataController);
+    auto *grid = controller
+        ? dynamic_cast<BaseViewController *>(controller->mainGridViewController())
+        : nullptr;
+    if (!grid)
+        return;
+    // The previous pair goes; an export of theirs still under way ends first.
+    if (auto *previous = qobject_cast<ReportController *>(m_reportController.data()))
+        previous->release();
+    auto *source = new TableReportDataSource(controller);
+    auto *report = new ReportController(grid, source, this);
+    // The source lives as long as the controller that reads it.
+    source->setParent(report);
+    m_reportDataSource = source;
+    m_reportController = report;
+    report->showMenu();
 }
 
 void OstradaAppDelegate::getVideoLinks()
