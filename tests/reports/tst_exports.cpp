@@ -18,6 +18,8 @@
 #include "tools/reports/ExcelWorkbook.h"
 #include "tools/reports/ReportSnapshot.h"
 #include "tools/reports/TableReportDataSource.h"
+#include "views/NavigationController.h"
+#include "views/TrelkPreviewController.h"
 
 using namespace reports;
 
@@ -204,6 +206,24 @@ private slots:
         QCOMPARE(csv.value("bom").toBool(), false);
         QCOMPARE(csv.value("endsWithLF").toBool(), true);
         QCOMPARE(csv.value("hasCR").toBool(), false);
+    }
+
+    // "Open" on the saved alert shows the file just written in the preview.
+    void openingASavedExportPreviewsIt()
+    {
+        MainCollectionViewController *grid = openStock(m_window, false, StockRows.size());
+        m_source = std::make_unique<TableReportDataSource>(
+            qobject_cast<TableDataController *>(grid->dataController()));
+        share(grid, QStringLiteral("Save CSV"));
+        QVERIFY(QTest::qWaitFor([&] { return shownDialog(grid) != nullptr; }));
+        saveAs(grid, QStringLiteral("opened.csv"));
+        QVERIFY(answerAlert(QStringLiteral("Successfully Saved."), 1));
+        NavigationController *navigation = m_window->navigationController();
+        QTRY_VERIFY(qobject_cast<TrelkPreviewController *>(navigation->topViewController()));
+        auto *preview = qobject_cast<TrelkPreviewController *>(navigation->topViewController());
+        QVERIFY(preview->textView()->toPlainText().startsWith(
+            QStringLiteral("Name,Note,Qty (units)\n")));
+        QVERIFY(errorAlerts().isEmpty());
     }
 
     void mailedAttachmentsCarryNameAndType_data()

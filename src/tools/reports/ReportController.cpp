@@ -9,7 +9,7 @@
 #include "screens/ScreenFactory.h"
 #include "screens/ScreenIdentifiers.h"
 #include "screens/TableDataController.h"
-#include "tools/files/FileBrowserSupport.h"
+#include "screens/Viewers.h"
 #include "tools/reports/CSVWriter.h"
 #include "tools/reports/ExcelWorkbook.h"
 #include "tools/reports/PRKGenerator.h"
@@ -352,8 +352,8 @@ void ReportController::alertViewDidDismissWithButtonIndex(Alert *alert, int butt
 {
     if (buttonIndex != 1 || !alert)
         return;
-    FileBrowserSupport::showPreview(m_lastSelectedFileName,
-        alert->tag == BaseViewController::CloudSaveTag, m_mainGridViewController);
+    Viewers::showPreview(m_lastSelectedFileName, alert->tag == BaseViewController::CloudSaveTag,
+        m_mainGridViewController);
 }
 
 QString ReportController::toCSV() const
