@@ -58,7 +58,10 @@ TileListView::TileListView(QWidget *parent)
 void TileListView::setInset(int inset)
 {
     m_inset = inset;
-    setViewportMargins(inset, inset, 0, 0);
+    // QListView wraps an item whose right edge reaches the viewport's last
+    // pixel column, so tiles that fill the width exactly would wrap one per
+    // line; one pixel beyond the right edge keeps them on one line.
+    setViewportMargins(inset, inset, -1, 0);
 }
 
 void TileListView::mousePressEvent(QMouseEvent *event)

@@ -1,6 +1,7 @@
 // The export menu of a grid, driven as a user drives it: Share, a menu row,
 // the save dialog; the CSV and the workbook read back by Python's csv module
 // and openpyxl, the mailed attachments by Python's email module.
+#include <QListView>
 #include <QtTest>
 
 #include "ReportFixture.h"
@@ -153,9 +154,17 @@ private slots:
         QCOMPARE(menu->images(),
             (QStringList { "savecsv", "savepdf", "savexls", "mailcsv", "mailpdf", "mailxls" }));
         QCOMPARE(menu->title(), QStringLiteral("Options"));
-        if (tablet)
+        if (tablet) {
             QCOMPARE(grid->simplepopupController()->contentSize(), QSizeF(645, 275));
-        else
+            // Two 300-point tiles fill the 645-point popup exactly, so the
+            // rows go two by two.
+            auto *tiles = menu->view()->findChild<QListView *>();
+            QVERIFY(tiles);
+            const QRect first = tiles->visualRect(tiles->model()->index(0, 0));
+            const QRect second = tiles->visualRect(tiles->model()->index(1, 0));
+            QCOMPARE(second.top(), first.top());
+            QVERIFY(second.left() > first.right());
+        } else
             QCOMPARE(m_window->navigationController()->topViewController(), menu);
         QVERIFY(savePicture(
             m_window.get(), tablet ? "tablet-export-menu.png" : "phone-export-menu.png"));
