@@ -1,3 +1,4 @@
+#include "app/DatabaseRegistration.h"
 #include "app/FileRegistration.h"
 #include "app/LaunchScreen.h"
 #include "app/OstradaAppDelegate.h"
@@ -50,6 +51,7 @@ int main(int argc, char *argv[])
         registerViewClasses();
         registerFileClasses();
         registerViewScenes();
+        registerDatabaseModules();
         window.reset(MainWindow::createMainWindow());
         delegate.setWindow(window.get());
         // Where the launch image was, as the app fills the device's screen.

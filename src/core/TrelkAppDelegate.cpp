@@ -87,6 +87,16 @@ void TrelkAppDelegate::setUrlBridgeMatrix(const QString &url)
     emit bridgeUrlsChanged();
 }
 
+void TrelkAppDelegate::setAsyncQueryViewController(QObject *controller)
+{
+    QObject *previous = m_asyncQueryViewController;
+    if (previous == controller)
+        return;
+    m_asyncQueryViewController = controller;
+    if (previous)
+        emit asyncQueryViewControllerChanged(previous);
+}
+
 Theme *TrelkAppDelegate::currentStyle() const
 {
     return static_cast<Theme *>(m_style.data());

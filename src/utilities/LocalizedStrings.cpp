@@ -1277,3 +1277,20 @@ QString LocalizedStrings::ReplyWithoutRows()
     return QCoreApplication::translate(
         "LocalizedStrings", "The bridge answered without a result.");
 }
+
+QString LocalizedStrings::Query()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Query");
+}
+
+QString LocalizedStrings::QueryExecutionFailed(const QString &reason)
+{
+    return QCoreApplication::translate("LocalizedStrings", "The query could not be run: %1")
+        .arg(reason);
+}
+
+QString LocalizedStrings::DesignerNotAvailable()
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The table designer is not available in this version.");
+}

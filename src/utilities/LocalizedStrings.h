@@ -261,4 +261,9 @@ public:
     static QString FolderNotRemoved(const QString &folder);
     static QString EncodingNotDetected(const QString &file);
     static QString ReplyWithoutRows();
+
+    // Texts of the database modules and the query studio.
+    static QString Query();
+    static QString QueryExecutionFailed(const QString &reason);
+    static QString DesignerNotAvailable();
 };

@@ -2,6 +2,7 @@
 
 #include "FakeGridScreen.h"
 #include "app/BridgeCallerSettings.h"
+#include "app/DatabaseRegistration.h"
 #include "app/FileRegistration.h"
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
@@ -69,7 +70,6 @@ const QStringList kNotYetBuilt {
     // segues
     "VISUAL_STUDIO",
     // the modules' entry screens
-    SCREEN_MYSQL_HOME,
     SCREEN_SQLSERVER_HOME,
     SCREEN_ORACLE_USERS,
     SCREEN_POSTGRESQL_HOME,
@@ -128,6 +128,7 @@ private slots:
         registerViewClasses();
         registerFileClasses();
         registerViewScenes();
+        registerDatabaseModules();
         QStringList problems;
         QSet<QString> metMissing;
         const auto check = [&](const QString &what, const QString &name, const QString &screen,
