@@ -1,12 +1,14 @@
-// How fast a column grid shows a reply of 10,000 rows x 20 columns: from the
-// reply's bytes to the first painted viewport, and one repaint per page of
-// scrolling. Also prints the resident memory a loaded page adds per 1,000
-// rows. Runs headless: the platform is set to offscreen before the
-// application starts.
-#include <benchmark/benchmark.h>
+// How fast a column grid shows a reply of 20 columns: from the reply's bytes
+// to the first painted viewport (10,000 rows), from a read table to the first
+// painted viewport as a page load does it (1,000 to 100,000 rows: the time
+// must not grow with the rows), and one repaint per page of scrolling. Also
+// prints the heap a loaded page adds per 1,000 rows. Runs headless: the
+// platform is set to offscreen before the application starts.
+#include "BenchSupport.h"
 
 #include "../tests/views/PresenterTestGrid.h"
 
+#include "bridge/BridgeResponse.h"
 #include "bridge/MatrixResponse.h"
 #include "core/Preferences.h"
 #include "platform/DeviceProfile.h"
@@ -20,7 +22,8 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <unistd.h>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -58,6 +61,30 @@ const QByteArray &replyBytes()
     return bytes;
 }
 
+// A reply of that many rows, read, as the bridge client hands it to the data
+// controller.
+std::shared_ptr<BridgeResponse> readResponse(int rowCount)
+{
+    static std::map<int, std::shared_ptr<BridgeResponse>> responses;
+    auto found = responses.find(rowCount);
+    if (found == responses.end()) {
+        MatrixResponse matrix;
+        if (!matrix.tryFromJSON(makeReply(rowCount)))
+            qFatal("the reply was not read");
+        auto response = std::make_shared<BridgeResponse>();
+        response->setMatrixResponse(matrix);
+        found = responses.emplace(rowCount, response).first;
+    }
+    return found->second;
+}
+
+// The table controller, with its page-load step within reach.
+class PagingController : public TableDataController
+{
+public:
+    using TableDataController::pageLoaded;
+};
+
 // A grid screen showing the reply in a column grid, painted once.
 struct LoadedGrid
 {
@@ -83,18 +110,6 @@ struct LoadedGrid
     }
 };
 
-long residentKilobytes()
-{
-    long pages = 0;
-    long resident = 0;
-    if (FILE *file = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(file, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(file);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
 // Reply bytes -> records -> data controller -> presenter (widths measured,
 // model set, layout done) -> the first viewport painted.
 void BM_ReplyToFirstPaint(benchmark::State &state)
@@ -110,6 +125,51 @@ void BM_ReplyToFirstPaint(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ReplyToFirstPaint)->Unit(benchmark::kMillisecond);
+
+// A read page -> data controller (its page-load step) -> the grid reloaded
+// -> the first viewport painted. Only what is on screen may cost: the time
+// stays the same from 1,000 to 100,000 rows. Closing the grid is not timed.
+double tableToFirstPaint(const std::shared_ptr<BridgeResponse> &response)
+{
+    LoadedGrid loaded;
+    return timed([&] {
+        auto *controller = new PagingController;
+        auto *screen = new BridgeScreenData;
+        screen->setDisclosure(true);
+        loaded.grid = std::make_unique<PresenterTestGrid>(screen, controller, GridFrame);
+        loaded.grid->usePresenter(&ColumnsRowViewController::staticMetaObject);
+        controller->pageLoaded(response);
+        loaded.grid->refreshGrid();
+        loaded.paint();
+        benchmark::DoNotOptimize(loaded.canvas.constBits());
+    });
+}
+
+// Each iteration is paired with the same for a page of 1,000 rows, just
+// before or just after it (in turn); x_1000_rows is the median of the ratios.
+void BM_TableToFirstPaint(benchmark::State &state)
+{
+    const std::shared_ptr<BridgeResponse> response = readResponse(int(state.range(0)));
+    const std::shared_ptr<BridgeResponse> small = readResponse(1000);
+    std::vector<double> ratios;
+    bool smallFirst = false;
+    for (auto _ : state) {
+        double smallSeconds = smallFirst ? tableToFirstPaint(small) : 0;
+        const double seconds = tableToFirstPaint(response);
+        if (!smallFirst)
+            smallSeconds = tableToFirstPaint(small);
+        smallFirst = !smallFirst;
+        state.SetIterationTime(seconds);
+        ratios.push_back(seconds / smallSeconds);
+    }
+    state.counters["x_1000_rows"] = medianOf(ratios);
+}
+BENCHMARK(BM_TableToFirstPaint)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Scroll down by a page, then repaint the whole viewport.
 void BM_ScrollPageRepaint(benchmark::State &state)
@@ -140,18 +200,21 @@ int main(int argc, char **argv)
     Preferences::registerDefaults();
     DeviceProfile::current().setIdiom(DeviceProfile::Pad);
 
-    // Resident memory of one loaded page (records, rows, grid), bytes aside;
-    // a small page first pays the one-time costs (fonts, theme, images).
+    // Heap held by one loaded page (records, rows, grid), bytes aside; a
+    // small page first pays the one-time costs (fonts, theme, images).
     const QByteArray &bytes = replyBytes();
     LoadedGrid warmUp;
     warmUp.load(makeReply(50));
-    const long before = residentKilobytes();
+    const size_t before = heapInUse();
     LoadedGrid loaded;
     loaded.load(bytes);
-    const long after = residentKilobytes();
-    std::printf(
-        "resident memory added by %d rows x %d columns: %ld KiB (%.1f KiB per 1,000 rows)\n",
-        RowCount, ColumnCount, after - before, double(after - before) * 1000.0 / RowCount);
+    loaded.canvas = QImage(); // the benchmark's picture, not the grid's
+    const size_t after = heapInUse();
+    std::printf("heap held by a grid of %d rows x %d columns: %.2f MB (%.1f KiB per 1,000 rows), "
+                "%.2fx the reply's %.2f MB\n",
+        RowCount, ColumnCount, megabytes(after - before),
+        double(after - before) / 1024.0 * 1000.0 / RowCount,
+        double(after - before) / double(bytes.size()), megabytes(size_t(bytes.size())));
     loaded.grid.reset();
 
     benchmark::Initialize(&argc, argv);

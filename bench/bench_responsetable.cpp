@@ -1,6 +1,15 @@
-// How fast a paged reply of 10,000 rows x 20 columns becomes a ResponseTable
-// that a grid can read, measured against parsing the same bytes alone.
-#include <benchmark/benchmark.h>
+// How fast a paged reply of 10,000 and 100,000 rows x 20 columns becomes a
+// ResponseTable that a grid can read, against the limit: simdjson's DOM parse
+// of the same bytes. Freeing the records is timed apart from reading them.
+// Before the runs it prints the heap that a read table holds (against the
+// reply's size) and the heap that the reading thread keeps in its parser.
+//
+// Every case is timed in pairs with the limit: each iteration parses the
+// same bytes once more, just before or just after the case (in turn), and
+// the column x_dom_parse is the median of the case's time over the parse's.
+// Other work on the machine slows both of a pair alike, so the ratio holds
+// where the times themselves wander.
+#include "BenchSupport.h"
 
 #include "bridge/MatrixResponse.h"
 
@@ -8,9 +17,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <simdjson.h>
+
+#include <map>
+#include <memory>
+#include <thread>
+#include <vector>
+
 namespace {
 
-constexpr int RowCount = 10000;
 constexpr int ColumnCount = 20;
 
 QString columnName(int c)
@@ -20,45 +35,50 @@ QString columnName(int c)
 
 // A reply shaped as the bridge sends it: 12 text, 6 integer and 2 decimal
 // columns, every cell present, columns numbered from 1.
-const QByteArray &replyBytes()
+QByteArray makeReply(int rowCount)
 {
-    static const QByteArray bytes = [] {
-        QJsonArray columns;
+    QJsonArray columns;
+    for (int c = 0; c < ColumnCount; ++c) {
+        columns.append(QJsonObject { { QStringLiteral("Name"), columnName(c) },
+            { QStringLiteral("Header"), QStringLiteral("Column %1").arg(c) },
+            { QStringLiteral("Type"), c < 12 ? QStringLiteral("varchar") : QStringLiteral("int") },
+            { QStringLiteral("Order"), c + 1 }, { QStringLiteral("Length"), 64 },
+            { QStringLiteral("Hide"), QStringLiteral("N") } });
+    }
+    QJsonArray rows;
+    for (int r = 0; r < rowCount; ++r) {
+        QJsonArray cells;
         for (int c = 0; c < ColumnCount; ++c) {
-            columns.append(QJsonObject { { QStringLiteral("Name"), columnName(c) },
-                { QStringLiteral("Header"), QStringLiteral("Column %1").arg(c) },
-                { QStringLiteral("Type"),
-                    c < 12 ? QStringLiteral("varchar") : QStringLiteral("int") },
-                { QStringLiteral("Order"), c + 1 }, { QStringLiteral("Length"), 64 },
-                { QStringLiteral("Hide"), QStringLiteral("N") } });
+            QJsonValue value;
+            if (c < 12)
+                value = QStringLiteral("value %1 of row %2").arg(c).arg(r);
+            else if (c < 18)
+                value = r * 31 + c;
+            else
+                value = r * 0.25 + c;
+            cells.append(QJsonObject {
+                { QStringLiteral("Column"), c + 1 }, { QStringLiteral("Value"), value } });
         }
-        QJsonArray rows;
-        for (int r = 0; r < RowCount; ++r) {
-            QJsonArray cells;
-            for (int c = 0; c < ColumnCount; ++c) {
-                QJsonValue value;
-                if (c < 12)
-                    value = QStringLiteral("value %1 of row %2").arg(c).arg(r);
-                else if (c < 18)
-                    value = r * 31 + c;
-                else
-                    value = r * 0.25 + c;
-                cells.append(QJsonObject {
-                    { QStringLiteral("Column"), c + 1 }, { QStringLiteral("Value"), value } });
-            }
-            rows.append(QJsonObject {
-                { QStringLiteral("Order"), r + 1 }, { QStringLiteral("Columns"), cells } });
-        }
-        QJsonObject table { { QStringLiteral("Name"), QStringLiteral("Table0") },
-            { QStringLiteral("CurrentPage"), 2 }, { QStringLiteral("TotalPages"), 7 },
-            { QStringLiteral("Columns"), columns }, { QStringLiteral("Rows"), rows } };
-        QJsonObject reply { { QStringLiteral("Success"), true },
-            { QStringLiteral("Message"), QString("") },
-            { QStringLiteral("Id"), QStringLiteral("b7c1") },
-            { QStringLiteral("Tables"), QJsonArray { table } } };
-        return QJsonDocument(reply).toJson(QJsonDocument::Compact);
-    }();
-    return bytes;
+        rows.append(QJsonObject {
+            { QStringLiteral("Order"), r + 1 }, { QStringLiteral("Columns"), cells } });
+    }
+    QJsonObject table { { QStringLiteral("Name"), QStringLiteral("Table0") },
+        { QStringLiteral("CurrentPage"), 2 }, { QStringLiteral("TotalPages"), 7 },
+        { QStringLiteral("Columns"), columns }, { QStringLiteral("Rows"), rows } };
+    QJsonObject reply { { QStringLiteral("Success"), true },
+        { QStringLiteral("Message"), QString("") },
+        { QStringLiteral("Id"), QStringLiteral("b7c1") },
+        { QStringLiteral("Tables"), QJsonArray { table } } };
+    return QJsonDocument(reply).toJson(QJsonDocument::Compact);
+}
+
+const QByteArray &replyBytes(int rowCount)
+{
+    static std::map<int, QByteArray> replies;
+    auto found = replies.find(rowCount);
+    if (found == replies.end())
+        found = replies.emplace(rowCount, makeReply(rowCount)).first;
+    return found->second;
 }
 
 const QStringList &columnNames()
@@ -83,123 +103,280 @@ qint64 readEveryCellByName(const ResponseTable &table)
     return present;
 }
 
-// (a) the JSON parse alone
-void BM_ParseOnly(benchmark::State &state)
+// What BridgeCaller does with the body of a paged reply.
+void readReply(MatrixResponse &response, const QByteArray &bytes)
 {
-    const QByteArray &bytes = replyBytes();
-    for (auto _ : state) {
-        QJsonDocument document = QJsonDocument::fromJson(bytes);
-        benchmark::DoNotOptimize(document);
+    QJsonParseError error;
+    if (response.readBody(bytes, &error) != MatrixResponse::BodyKind::Object)
+        qFatal("the reply was not read");
+}
+
+// Reads the reply into a new MatrixResponse and hands it to `then`; answers
+// the seconds of both. The response is freed after the timing.
+template <typename Then> double timedReading(const QByteArray &bytes, Then &&then)
+{
+    std::unique_ptr<MatrixResponse> response;
+    return timed([&] {
+        response = std::make_unique<MatrixResponse>();
+        readReply(*response, bytes);
+        then(*response);
+    });
+}
+
+// The limit: simdjson's DOM parse of the same bytes, with a parser kept warm
+// and the bytes already padded, so that nothing but the parse is timed.
+class DomParse
+{
+public:
+    explicit DomParse(const QByteArray &bytes)
+        : m_padded(bytes.constData(), size_t(bytes.size()))
+    {
     }
+    // Seconds that one parse takes.
+    double time()
+    {
+        return timed([this] { parse(m_parser, m_padded); });
+    }
+    static void parse(simdjson::dom::parser &parser, const simdjson::padded_string &bytes)
+    {
+        simdjson::dom::element root;
+        if (parser.parse(bytes).get(root) != simdjson::SUCCESS)
+            qFatal("simdjson refused the reply");
+        benchmark::DoNotOptimize(root);
+    }
+
+private:
+    simdjson::padded_string m_padded;
+    simdjson::dom::parser m_parser;
+};
+
+DomParse &domParse(int rowCount)
+{
+    static std::map<int, std::unique_ptr<DomParse>> parses;
+    auto &parse = parses[rowCount];
+    if (!parse)
+        parse = std::make_unique<DomParse>(replyBytes(rowCount));
+    return *parse;
+}
+
+// Runs a case paired with the limit (see the top of the file). `run` does
+// one iteration and answers the seconds of the part it times.
+template <typename Run> void paired(benchmark::State &state, Run &&run)
+{
+    DomParse &limit = domParse(int(state.range(0)));
+    std::vector<double> ratios;
+    bool limitFirst = false;
+    for (auto _ : state) {
+        double limitSeconds = limitFirst ? limit.time() : 0;
+        const double seconds = run();
+        if (!limitFirst)
+            limitSeconds = limit.time();
+        limitFirst = !limitFirst;
+        state.SetIterationTime(seconds);
+        ratios.push_back(seconds / limitSeconds);
+    }
+    state.counters["x_dom_parse"] = medianOf(ratios);
+}
+
+const QByteArray &bytesOf(const benchmark::State &state)
+{
+    return replyBytes(int(state.range(0)));
+}
+
+// The limit itself (its pair is one more parse: the ratio shows the noise).
+void BM_SimdjsonParse(benchmark::State &state)
+{
+    DomParse &parse = domParse(int(state.range(0)));
+    paired(state, [&] { return parse.time(); });
+    state.SetBytesProcessed(state.iterations() * bytesOf(state).size());
+}
+
+// The same parse with a parser made for it and freed after it, as a reader
+// must do that keeps no parser of the reply's size between replies.
+void BM_SimdjsonParseFreshParser(benchmark::State &state)
+{
+    const simdjson::padded_string padded(
+        bytesOf(state).constData(), size_t(bytesOf(state).size()));
+    paired(state, [&] {
+        return timed([&] {
+            simdjson::dom::parser parser;
+            DomParse::parse(parser, padded);
+        });
+    });
+}
+
+// Bytes -> MatrixResponse with its ResponseTable (what BridgeCaller does with
+// the body of a paged reply); freeing it is not timed.
+void BM_ReplyToTable(benchmark::State &state)
+{
+    const QByteArray &bytes = bytesOf(state);
+    paired(state, [&] {
+        return timedReading(bytes, [](const MatrixResponse &response) {
+            benchmark::DoNotOptimize(response.Tables().first().rowCount());
+        });
+    });
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
-// (b) parse and read into the records
-void BM_MatrixResponseFromJSON(benchmark::State &state)
+// Freeing a read reply, alone.
+void BM_TableTeardown(benchmark::State &state)
 {
-    const QByteArray &bytes = replyBytes();
-    for (auto _ : state) {
-        MatrixResponse response;
-        response.FromJSON(bytes);
-        benchmark::DoNotOptimize(response);
-    }
+    const QByteArray &bytes = bytesOf(state);
+    paired(state, [&] {
+        auto response = std::make_unique<MatrixResponse>();
+        readReply(*response, bytes);
+        return timed([&] { response.reset(); });
+    });
+}
+
+// Bytes -> table -> every cell read by column name, as a grid or an export
+// reads them; freeing is not timed.
+void BM_ReplyToTableAndReadEveryCell(benchmark::State &state)
+{
+    const QByteArray &bytes = bytesOf(state);
+    paired(state, [&] {
+        return timedReading(bytes, [](const MatrixResponse &response) {
+            benchmark::DoNotOptimize(readEveryCellByName(response.Tables().first()));
+        });
+    });
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
-// The client path: what BridgeCaller does with the body of a paged reply
-// (MatrixResponse::readBody on the raw bytes, no intermediate document).
-void BM_ClientPath(benchmark::State &state)
-{
-    const QByteArray &bytes = replyBytes();
-    for (auto _ : state) {
-        MatrixResponse response;
-        QJsonParseError error;
-        if (response.readBody(bytes, &error) != MatrixResponse::BodyKind::Object) {
-            state.SkipWithError("the reply was not read");
-            break;
-        }
-        benchmark::DoNotOptimize(response);
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
-}
-
-// The route through a parsed document (what a caller that parses first pays):
-// QJsonDocument::fromJson, then MatrixResponse::FromJsonObject.
-void BM_DocumentThenFromJsonObject(benchmark::State &state)
-{
-    const QByteArray &bytes = replyBytes();
-    for (auto _ : state) {
-        MatrixResponse response;
-        response.FromJsonObject(QJsonDocument::fromJson(bytes).object());
-        benchmark::DoNotOptimize(response);
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
-}
-
-// (c) (b) and a grid reading every cell by column name
-void BM_FromJSONAndReadEveryCell(benchmark::State &state)
-{
-    const QByteArray &bytes = replyBytes();
-    for (auto _ : state) {
-        MatrixResponse response;
-        response.FromJSON(bytes);
-        benchmark::DoNotOptimize(readEveryCellByName(response.Tables().first()));
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
-}
-
-// The cell reads of (c) alone, by name and by column position.
-void BM_ReadEveryCellByName(benchmark::State &state)
+// The cell reads alone, by name and by column position, and one dictionary
+// per row (ToDictionary), as a form or an export of whole rows reads them.
+template <typename Read> void readsOfTable(benchmark::State &state, Read &&read)
 {
     MatrixResponse response;
-    response.FromJSON(replyBytes());
+    readReply(response, bytesOf(state));
     const ResponseTable table = response.Tables().first();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(readEveryCellByName(table));
-    state.SetItemsProcessed(state.iterations() * RowCount * ColumnCount);
+    paired(state, [&] { return timed([&] { benchmark::DoNotOptimize(read(table)); }); });
+    state.SetItemsProcessed(state.iterations() * table.rowCount() * ColumnCount);
+}
+
+void BM_ReadEveryCellByName(benchmark::State &state)
+{
+    readsOfTable(state, readEveryCellByName);
 }
 
 void BM_ReadEveryCellByColumn(benchmark::State &state)
 {
-    MatrixResponse response;
-    response.FromJSON(replyBytes());
-    const ResponseTable table = response.Tables().first();
-    for (auto _ : state) {
+    readsOfTable(state, [](const ResponseTable &table) {
         qint64 present = 0;
         for (int r = 0; r < table.rowCount(); ++r) {
             for (int c = 0; c < ColumnCount; ++c)
                 present += table.value(r, c).isValid();
         }
-        benchmark::DoNotOptimize(present);
-    }
-    state.SetItemsProcessed(state.iterations() * RowCount * ColumnCount);
+        return present;
+    });
 }
 
-// For comparison: the row dictionary that a cell read would cost without
-// the index (one ToDictionary per row, as the original grid did per cell).
 void BM_ToDictionaryPerRow(benchmark::State &state)
 {
-    MatrixResponse response;
-    response.FromJSON(replyBytes());
-    const ResponseTable table = response.Tables().first();
-    for (auto _ : state) {
+    readsOfTable(state, [](const ResponseTable &table) {
         qint64 present = 0;
         for (int r = 0; r < table.rowCount(); ++r)
             present += table.rowDictionary(r).size();
-        benchmark::DoNotOptimize(present);
+        return present;
+    });
+}
+
+// For comparison: QJsonDocument's parse alone, and the route through a
+// parsed document (QJsonDocument, then MatrixResponse::FromJsonObject).
+void BM_QJsonDocumentParse(benchmark::State &state)
+{
+    const QByteArray &bytes = bytesOf(state);
+    paired(state, [&] {
+        QJsonDocument document;
+        return timed([&] {
+            document = QJsonDocument::fromJson(bytes);
+            benchmark::DoNotOptimize(document);
+        });
+    });
+}
+
+void BM_DocumentThenFromJsonObject(benchmark::State &state)
+{
+    const QByteArray &bytes = bytesOf(state);
+    paired(state, [&] {
+        std::unique_ptr<MatrixResponse> response;
+        return timed([&] {
+            response = std::make_unique<MatrixResponse>();
+            response->FromJsonObject(QJsonDocument::fromJson(bytes).object());
+            benchmark::DoNotOptimize(response->Tables().first().rowCount());
+        });
+    });
+}
+
+// The heap a read table holds, and the heap that the thread which read it
+// keeps afterwards in its parser: the reading runs on a thread of its own,
+// which has read a page of 80 rows before (so that its parser is as large
+// as small pages make it), and whatever the heap loses when that thread ends
+// was its parser.
+void printMemory(int rowCount)
+{
+    const QByteArray &bytes = replyBytes(rowCount);
+    const QByteArray &small = replyBytes(80);
+    auto response = std::make_unique<MatrixResponse>();
+    auto smallResponse = std::make_unique<MatrixResponse>();
+    const size_t before = heapInUse();
+    size_t whileThreadLives = 0;
+    std::thread reader([&] {
+        readReply(*smallResponse, small);
+        smallResponse.reset();
+        readReply(*response, bytes);
+        whileThreadLives = heapInUse();
+    });
+    reader.join();
+    const size_t table = heapInUse() - before;
+    const size_t parser = whileThreadLives - before - table;
+    std::printf("%6d rows x %d columns: reply %7.2f MB, table %7.2f MB (%.2fx the reply), "
+                "parser kept by the reading thread %7.2f MB\n",
+        rowCount, ColumnCount, megabytes(size_t(bytes.size())), megabytes(table),
+        double(table) / double(bytes.size()), megabytes(parser));
+}
+
+// Each case at 10,000 rows (for a second at least) and at 100,000 rows (nine
+// times: a second would be three or four).
+void add(const char *name, void (*run)(benchmark::State &), int largeIterations = 9)
+{
+    benchmark::RegisterBenchmark(name, run)->Arg(10000)->UseManualTime()->MinTime(1.0)->Unit(
+        benchmark::kMillisecond);
+    if (largeIterations > 0) {
+        benchmark::RegisterBenchmark(name, run)
+            ->Arg(100000)
+            ->UseManualTime()
+            ->Iterations(largeIterations)
+            ->Unit(benchmark::kMillisecond);
     }
-    state.SetItemsProcessed(state.iterations() * RowCount);
 }
 
 } // namespace
 
-BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MatrixResponseFromJSON)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClientPath)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FromJSONAndReadEveryCell)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DocumentThenFromJsonObject)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadEveryCellByName)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadEveryCellByColumn)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ToDictionaryPerRow)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    add("BM_SimdjsonParse", BM_SimdjsonParse);
+    add("BM_SimdjsonParseFreshParser", BM_SimdjsonParseFreshParser);
+    add("BM_ReplyToTable", BM_ReplyToTable);
+    // A fixed number of runs: each needs a reading that is not timed, far
+    // longer than the teardown that is.
+    benchmark::RegisterBenchmark("BM_TableTeardown", BM_TableTeardown)
+        ->Arg(10000)
+        ->Arg(100000)
+        ->UseManualTime()
+        ->Iterations(9)
+        ->Unit(benchmark::kMillisecond);
+    add("BM_ReplyToTableAndReadEveryCell", BM_ReplyToTableAndReadEveryCell);
+    add("BM_ReadEveryCellByName", BM_ReadEveryCellByName);
+    add("BM_ReadEveryCellByColumn", BM_ReadEveryCellByColumn);
+    add("BM_ToDictionaryPerRow", BM_ToDictionaryPerRow);
+    add("BM_QJsonDocumentParse", BM_QJsonDocumentParse, 0);
+    add("BM_DocumentThenFromJsonObject", BM_DocumentThenFromJsonObject, 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    printMemory(10000);
+    printMemory(100000);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,11 +1,13 @@
 #include "bridge/MatrixReplyParser.h"
 
+#include "bridge/CellStore.h"
 #include "bridge/MatrixResponse.h"
 #include "platform/Exception.h"
 #include "utilities/LocalizedStrings.h"
+#include "utilities/RawJson.h"
 
-#include <QJsonArray>
-#include <QJsonValue>
+#include <QCborArray>
+#include <QCborMap>
 
 #include <simdjson.h>
 
@@ -13,12 +15,15 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string_view>
 
 // The reading rules are written once, as ReplyReader, over two views of a JSON
-// value: QtJson (a parsed QJsonValue) and SimdJson (an element of simdjson's
-// document). Each view answers the same few questions, so both roads give the
-// same records and the same errors, in the same order.
+// value: QtJson (a parsed QJsonObject, seen in its CBOR form so that keys and
+// texts keep the bytes they were written with) and SimdJson (an element of
+// simdjson's document). Each view answers the same few questions, so both
+// roads give the same records and the same errors, in the same order. Keys are
+// compared, and ordered, as their UTF-8 bytes on both roads.
 namespace {
 
 [[noreturn]] void fail(const QString &problem)
@@ -77,51 +82,79 @@ QLatin1StringView latin1(std::string_view key)
 
 struct QtJson
 {
-    using Value = QJsonValue;
+    using Value = QCborValue;
 
-    static Kind kind(const QJsonValue &value)
+    static Kind kind(const QCborValue &value)
     {
         switch (value.type()) {
-        case QJsonValue::Null:
+        case QCborValue::Null:
             return Kind::Null;
-        case QJsonValue::Bool:
+        case QCborValue::True:
+        case QCborValue::False:
             return Kind::Bool;
-        case QJsonValue::Double:
+        case QCborValue::Integer:
+        case QCborValue::Double:
             return Kind::Number;
-        case QJsonValue::String:
+        case QCborValue::String:
             return Kind::String;
-        case QJsonValue::Array:
+        case QCborValue::Array:
             return Kind::Array;
-        case QJsonValue::Object:
+        case QCborValue::Map:
             return Kind::Object;
-        case QJsonValue::Undefined:
+        default:
             break;
         }
         return Kind::Undefined;
     }
-    static bool boolean(const QJsonValue &value) { return value.toBool(); }
-    static QString string(const QJsonValue &value) { return value.toString(); }
-    static Number number(const QJsonValue &value)
+    static bool boolean(const QCborValue &value) { return value.isTrue(); }
+    static QString string(const QCborValue &value) { return RawJson::text(value); }
+    static Number number(const QCborValue &value)
     {
-        constexpr qint64 none = std::numeric_limits<qint64>::min();
-        const qint64 integer = value.toInteger(none);
-        if (integer != none)
+        if (value.isInteger()) {
+            const qint64 integer = value.toInteger();
             return { true, integer, double(integer) };
-        return { false, 0, value.toDouble() };
+        }
+        return numberOf(value.toDouble());
     }
-    static QVariant variant(const QJsonValue &value) { return value.toVariant(); }
-    static qsizetype size(const QJsonValue &array) { return array.toArray().size(); }
-    template <typename OnElement>
-    static void forEach(const QJsonValue &array, OnElement &&onElement)
+    static QVariant variant(const QCborValue &value) { return RawJson::toVariant(value); }
+    static void store(CellStore &cells, quint32 row, quint64 column, const QCborValue &value)
     {
-        for (const QJsonValue element : array.toArray())
+        switch (value.type()) {
+        case QCborValue::Integer:
+            cells.appendInteger(row, column, value.toInteger());
+            break;
+        case QCborValue::Double:
+            cells.appendReal(row, column, value.toDouble());
+            break;
+        case QCborValue::True:
+        case QCborValue::False:
+            cells.appendBool(row, column, value.isTrue());
+            break;
+        case QCborValue::String:
+            cells.appendText(row, column, RawJson::text(value));
+            break;
+        case QCborValue::Array:
+        case QCborValue::Map:
+            cells.appendVariant(row, column, variant(value));
+            break;
+        default:
+            cells.appendNil(row, column);
+            break;
+        }
+    }
+    static qsizetype size(const QCborValue &array) { return array.toArray().size(); }
+    template <typename OnElement>
+    static void forEach(const QCborValue &array, OnElement &&onElement)
+    {
+        for (const QCborValue element : array.toArray())
             onElement(element);
     }
     template <size_t N>
-    static Fields<QJsonValue, N> pick(const QJsonValue &value, const Keys<N> &keys)
+    static Fields<QCborValue, N> pick(const QCborValue &value, const Keys<N> &keys)
     {
-        const QJsonObject object = value.toObject();
-        Fields<QJsonValue, N> fields;
+        // A look-up compares the bytes of the keys, as simdjson does.
+        const QCborMap object = value.toMap();
+        Fields<QCborValue, N> fields;
         qsizetype known = 0;
         for (size_t i = 0; i < N; ++i) {
             fields.values[i] = object.value(latin1(keys[i]));
@@ -130,16 +163,24 @@ struct QtJson
         fields.unknown = known != object.size();
         return fields;
     }
-    // The keys of a QJsonObject come sorted: the first unknown one is the least.
-    template <size_t N> static QString unknownKey(const QJsonValue &value, const Keys<N> &keys)
+    // The least unknown key, by its bytes.
+    template <size_t N> static QString unknownKey(const QCborValue &value, const Keys<N> &keys)
     {
-        const QJsonObject object = value.toObject();
+        const QCborMap object = value.toMap();
+        QByteArray least;
+        QCborValue leastKey;
         for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-            if (std::none_of(keys.begin(), keys.end(),
-                    [&it](std::string_view key) { return it.key() == latin1(key); }))
-                return it.key();
+            const QByteArray key = RawJson::utf8(it.key());
+            if (std::find(
+                    keys.begin(), keys.end(), std::string_view(key.data(), size_t(key.size())))
+                != keys.end())
+                continue;
+            if (leastKey.isUndefined() || key < least) {
+                least = key;
+                leastKey = it.key();
+            }
         }
-        return {};
+        return leastKey.isUndefined() ? QString() : RawJson::text(leastKey);
     }
 };
 
@@ -152,7 +193,7 @@ struct SimdJson
         bool defined = false;
     };
 
-    static Kind kind(const Value &value)
+    Q_ALWAYS_INLINE static Kind kind(const Value &value)
     {
         if (!value.defined)
             return Kind::Undefined;
@@ -177,23 +218,41 @@ struct SimdJson
     static bool boolean(const Value &value) { return value.element.get_bool().value_unsafe(); }
     static QString string(const Value &value) { return text(value.element); }
     static Number number(const Value &value) { return number(value.element); }
-    // A boolean, number, list or object as QJsonValue::toVariant() gives it.
-    static QVariant variant(const Value &value)
+    // A value as RawJson::toVariant gives the same value read by Qt.
+    static QVariant variant(const Value &value) { return variant(value.element); }
+    Q_ALWAYS_INLINE static void store(
+        CellStore &cells, quint32 row, quint64 column, const Value &value)
     {
-        switch (value.element.type()) {
-        case simdjson::dom::element_type::BOOL:
-            return QVariant(boolean(value));
+        if (!value.defined) {
+            cells.appendNil(row, column);
+            return;
+        }
+        const simdjson::dom::element element = value.element;
+        switch (element.type()) {
+        case simdjson::dom::element_type::STRING:
+            cells.appendText(row, column, element.get_string().value_unsafe());
+            break;
         case simdjson::dom::element_type::INT64:
         case simdjson::dom::element_type::UINT64:
         case simdjson::dom::element_type::DOUBLE: {
-            const Number n = number(value.element);
-            return n.whole ? QVariant(qlonglong(n.integer)) : QVariant(n.real);
+            const Number n = number(element);
+            if (n.whole)
+                cells.appendInteger(row, column, n.integer);
+            else
+                cells.appendReal(row, column, n.real);
+            break;
         }
-        default:
-            // Lists and objects as cell values are rare: they go through
-            // QJsonValue, so that they come out exactly as QJsonDocument
-            // gives them.
-            return jsonValue(value.element).toVariant();
+        case simdjson::dom::element_type::BOOL:
+            cells.appendBool(row, column, element.get_bool().value_unsafe());
+            break;
+        case simdjson::dom::element_type::NULL_VALUE:
+            cells.appendNil(row, column);
+            break;
+        case simdjson::dom::element_type::ARRAY:
+        case simdjson::dom::element_type::OBJECT:
+            // Lists and objects as cell values are rare.
+            cells.appendVariant(row, column, variant(element));
+            break;
         }
     }
     static qsizetype size(const Value &array) { return qsizetype(arrayOf(array.element).size()); }
@@ -207,29 +266,44 @@ struct SimdJson
     template <size_t N> static Fields<Value, N> pick(const Value &value, const Keys<N> &keys)
     {
         Fields<Value, N> fields;
-        for (const simdjson::dom::key_value_pair field : objectOf(value.element)) {
+        const simdjson::dom::object object = objectOf(value.element);
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const std::string_view key = it.key();
             size_t i = 0;
-            while (i < N && field.key != keys[i])
+            while (i < N && !sameKey(key, keys[i]))
                 ++i;
             if (i < N)
-                fields.values[i] = Value { field.value, true };
+                fields.values[i] = Value { it.value(), true };
             else
                 fields.unknown = true;
         }
         return fields;
     }
-    // Named as the QJsonObject reader names it: the least unknown key.
+    // Keys are short: compared here rather than by a call to memcmp for
+    // each field of each cell.
+    Q_ALWAYS_INLINE static bool sameKey(std::string_view key, std::string_view wanted)
+    {
+        if (key.size() != wanted.size())
+            return false;
+        for (size_t i = 0; i < key.size(); ++i) {
+            if (key[i] != wanted[i])
+                return false;
+        }
+        return true;
+    }
+    // The least unknown key, by its bytes.
     template <size_t N> static QString unknownKey(const Value &value, const Keys<N> &keys)
     {
-        QString least;
+        std::string_view least;
+        bool found = false;
         for (const simdjson::dom::key_value_pair field : objectOf(value.element)) {
             if (std::find(keys.begin(), keys.end(), field.key) != keys.end())
                 continue;
-            const QString key = utf16(field.key);
-            if (least.isNull() || key < least)
-                least = key;
+            if (!found || field.key < least)
+                least = field.key;
+            found = true;
         }
-        return least;
+        return found ? utf16(least) : QString();
     }
 
     // By value: a range-for over a member of the temporary result would
@@ -242,15 +316,16 @@ struct SimdJson
     {
         return element.get_object().value_unsafe();
     }
+    // Keeps a leading byte order mark, as the other road does.
     static QString utf16(std::string_view text)
     {
-        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+        return RawJson::fromUtf8(QByteArrayView(text.data(), qsizetype(text.size())));
     }
     static QString text(simdjson::dom::element element)
     {
         return utf16(element.get_string().value_unsafe());
     }
-    static Number number(simdjson::dom::element element)
+    Q_ALWAYS_INLINE static Number number(simdjson::dom::element element)
     {
         switch (element.type()) {
         case simdjson::dom::element_type::INT64: {
@@ -267,35 +342,36 @@ struct SimdJson
             return numberOf(element.get_double().value_unsafe());
         }
     }
-    static QJsonValue jsonValue(simdjson::dom::element element)
+    static QVariant variant(simdjson::dom::element element)
     {
         switch (element.type()) {
         case simdjson::dom::element_type::ARRAY: {
-            QJsonArray array;
+            QVariantList list;
             for (simdjson::dom::element child : arrayOf(element))
-                array.append(jsonValue(child));
-            return array;
+                list.append(variant(child));
+            return list;
         }
         case simdjson::dom::element_type::OBJECT: {
-            QJsonObject object;
+            // A repeated key keeps its last value, as QJsonDocument keeps it.
+            QVariantMap map;
             for (const simdjson::dom::key_value_pair field : objectOf(element))
-                object.insert(utf16(field.key), jsonValue(field.value));
-            return object;
+                map.insert(utf16(field.key), variant(field.value));
+            return map;
         }
         case simdjson::dom::element_type::INT64:
         case simdjson::dom::element_type::UINT64:
         case simdjson::dom::element_type::DOUBLE: {
             const Number n = number(element);
-            return n.whole ? QJsonValue(n.integer) : QJsonValue(n.real);
+            return n.whole ? QVariant(qlonglong(n.integer)) : QVariant(n.real);
         }
         case simdjson::dom::element_type::STRING:
             return text(element);
         case simdjson::dom::element_type::BOOL:
-            return element.get_bool().value_unsafe();
+            return QVariant(element.get_bool().value_unsafe());
         case simdjson::dom::element_type::NULL_VALUE:
             break;
         }
-        return QJsonValue(QJsonValue::Null);
+        return QVariant::fromValue(nullptr);
     }
 };
 
@@ -365,20 +441,6 @@ private:
             return J::variant(value).toString();
         default:
             fail(QStringLiteral("%1: \"%2\" is not a text").arg(owner(), key));
-        }
-    }
-
-    // A cell value; JSON null is no value.
-    static QVariant readValue(const Value &value)
-    {
-        switch (J::kind(value)) {
-        case Kind::String:
-            return QVariant(J::string(value));
-        case Kind::Null:
-        case Kind::Undefined:
-            return {};
-        default:
-            return J::variant(value);
         }
     }
 
@@ -468,7 +530,8 @@ private:
         return column;
     }
 
-    static ResponseRow readRow(const Value &value, qsizetype rowIndex, const QString &tableName)
+    static void readRow(
+        CellStore &cells, const Value &value, qsizetype rowIndex, const QString &tableName)
     {
         static constexpr Keys<2> rowKeys { "Order", "Columns" };
         static constexpr Keys<2> cellKeys { "Column", "Value" };
@@ -476,15 +539,16 @@ private:
             = [&] { return tableName + QStringLiteral(", ") + where("row", rowIndex); };
         requireObject(value, owner);
         const Fields<Value, 2> fields = J::pick(value, rowKeys);
-        ResponseRow row;
-        row.setOrder(readUnsigned(fields.values[0], owner, latin1(rowKeys[0])));
+        const quint32 row
+            = cells.appendRow(readUnsigned(fields.values[0], owner, latin1(rowKeys[0])));
 
-        const Value &cells = fields.values[1];
-        if (!isList(cells, owner, latin1(rowKeys[1])))
-            return row;
-        row.reserveColumns(J::size(cells));
+        const Value &cellList = fields.values[1];
+        if (!isList(cellList, owner, latin1(rowKeys[1])))
+            return;
+        if (rowIndex == 0)
+            cells.reserveCells(size_t(J::size(cellList)) * cells.rowCapacity());
         qsizetype cellIndex = 0;
-        J::forEach(cells, [&](const Value &cellValue) {
+        J::forEach(cellList, [&](const Value &cellValue) {
             const auto cellOwner = [&] {
                 return QStringLiteral("%1, %2, %3")
                     .arg(tableName, where("row", rowIndex), where("cell", cellIndex));
@@ -494,13 +558,12 @@ private:
             quint64 column = 0;
             if (J::kind(cell.values[0]) != Kind::Undefined)
                 column = readUnsigned(cell.values[0], cellOwner, latin1(cellKeys[0]));
-            QVariant data = readValue(cell.values[1]);
+            // A JSON null, or no "Value", is no value.
+            J::store(cells, row, column, cell.values[1]);
             if (cell.unknown)
                 failUnknownKey(cellValue, cellOwner, cellKeys);
-            row.appendColumn(ResponseRowColumn(column, std::move(data)));
             ++cellIndex;
         });
-        return row;
     }
 
     static ResponseTable readTable(const Value &value, qsizetype tableIndex)
@@ -527,53 +590,48 @@ private:
         table.setColumns(columns);
 
         if (isList(fields.values[4], owner, latin1(keys[4]))) {
-            table.reserveRows(J::size(fields.values[4]));
+            auto cells = std::make_shared<CellStore>();
+            cells->reserveRows(size_t(J::size(fields.values[4])));
             qsizetype rowIndex = 0;
             J::forEach(fields.values[4],
-                [&](const Value &row) { table.appendRow(readRow(row, rowIndex++, name)); });
+                [&](const Value &row) { readRow(*cells, row, rowIndex++, name); });
+            cells->squeeze();
+            table.setCellStore(std::move(cells));
         }
         table.prepareIndex();
         return table;
     }
 };
 
-// A parser keeps the buffers of the largest document it has read. One that
-// has read an unusually large page starts afresh, so that the page's memory
-// is not held for the life of the thread.
-constexpr size_t KeptParserCapacity = 32 * 1024 * 1024;
-
-class ParserRelease
-{
-public:
-    explicit ParserRelease(simdjson::dom::parser &parser)
-        : m_parser(parser)
-    {
-    }
-    ~ParserRelease()
-    {
-        if (m_parser.capacity() > KeptParserCapacity)
-            m_parser = simdjson::dom::parser();
-    }
-    ParserRelease(const ParserRelease &) = delete;
-    ParserRelease &operator=(const ParserRelease &) = delete;
-
-private:
-    simdjson::dom::parser &m_parser;
-};
+// A thread keeps its parser between replies, so that the usual small page
+// costs no allocation; but simdjson's parser holds about 15 bytes for each
+// byte of the largest document it has read (tape 8, structural indexes 4,
+// strings 5/3, a padded copy 1). The kept parser therefore reads documents of
+// up to 64 KiB, about 1 MB held; a larger reply gets a parser of its own,
+// freed as soon as the reply is read.
+constexpr size_t KeptParserCapacity = 64 * 1024;
 
 } // namespace
 
 std::optional<MatrixReplyParser::Reply> MatrixReplyParser::parse(const QByteArray &data)
 {
-    thread_local simdjson::dom::parser parser;
+    thread_local simdjson::dom::parser kept;
     // QJsonDocument skips a byte order mark; simdjson does not know one.
     const QByteArrayView text
         = data.startsWith("\xEF\xBB\xBF") ? QByteArrayView(data).sliced(3) : QByteArrayView(data);
     if (text.isEmpty())
         return std::nullopt;
-    ParserRelease release(parser);
+    std::unique_ptr<simdjson::dom::parser> own;
+    simdjson::dom::parser *parser = &kept;
+    if (size_t(text.size()) > KeptParserCapacity) {
+        own = std::make_unique<simdjson::dom::parser>();
+        parser = own.get();
+    }
+    // simdjson reads a little past the end; where the array has that room
+    // the bytes are read in place instead of copied.
+    const bool padded = data.capacity() - data.size() >= qsizetype(simdjson::SIMDJSON_PADDING);
     simdjson::dom::element root;
-    if (parser.parse(text.data(), size_t(text.size())).get(root) != simdjson::SUCCESS
+    if (parser->parse(text.data(), size_t(text.size()), !padded).get(root) != simdjson::SUCCESS
         || root.type() != simdjson::dom::element_type::OBJECT)
         return std::nullopt;
     return ReplyReader<SimdJson>::readReply(SimdJson::Value { root, true });
@@ -581,5 +639,5 @@ std::optional<MatrixReplyParser::Reply> MatrixReplyParser::parse(const QByteArra
 
 MatrixReplyParser::Reply MatrixReplyParser::read(const QJsonObject &object)
 {
-    return ReplyReader<QtJson>::readReply(QJsonValue(object));
+    return ReplyReader<QtJson>::readReply(RawJson::values(object));
 }

@@ -21,8 +21,14 @@
 // The one known difference left: a number so small that it rounds to zero
 // (1e-400) reads as 0, where QJsonDocument refuses the whole text.
 //
-// Safe from any thread: each thread keeps its own simdjson parser, so the
-// parser's buffers are reused from one reply to the next.
+// Keys are compared as their UTF-8 bytes on both roads: a key that begins
+// with a byte order mark is not the key without it, and the least of several
+// unknown keys is the least by code points.
+//
+// Safe from any thread, at once: each thread keeps its own small simdjson
+// parser, reused from one reply to the next and never holding more than
+// about 1 MB; a larger reply is read with a parser of its own that is freed
+// before parse() returns. The records read share nothing with the parser.
 class MatrixReplyParser
 {
 public:

@@ -1,37 +1,53 @@
 #include "bridge/ResponseRow.h"
 
-#include "utilities/RunTime.h"
+#include "bridge/CellStore.h"
 
-namespace {
-
-QVariant plainValue(const QVariant &value)
+QList<ResponseRowColumn> ResponseRow::Columns() const
 {
-    return RunTime::isNil(value) ? QVariant() : value;
+    QList<ResponseRowColumn> cells;
+    if (!m_store)
+        return cells;
+    const quint32 count = m_store->cellCount(m_row);
+    cells.reserve(count);
+    for (quint32 i = 0; i < count; ++i)
+        cells.append(
+            ResponseRowColumn(m_store, m_store->cellAt(m_row, i), m_store->column(m_row, i)));
+    return cells;
 }
-
-} // namespace
 
 void ResponseRow::setColumns(const QList<ResponseRowColumn> &cells)
 {
-    m_cells = cells;
-    rebuildIndex();
+    auto store = std::make_shared<CellStore>();
+    const quint32 row = store->appendRow(Order());
+    for (const ResponseRowColumn &cell : cells)
+        store->appendVariant(row, cell.Column(), cell.Value());
+    m_store = std::move(store);
+    m_row = row;
 }
 
 void ResponseRow::appendColumn(const ResponseRowColumn &cell)
 {
-    m_cells.append(cell);
-    indexCell(m_cells.size() - 1);
-}
-
-void ResponseRow::appendColumn(ResponseRowColumn &&cell)
-{
-    m_cells.append(std::move(cell));
-    indexCell(m_cells.size() - 1);
+    appendColumn(cell.Column(), cell.Value());
 }
 
 void ResponseRow::appendColumn(quint64 column, const QVariant &value)
 {
-    appendColumn(ResponseRowColumn(column, value));
+    own().appendVariant(m_row, column, value);
+}
+
+int ResponseRow::cellCount() const
+{
+    return m_store ? int(m_store->cellCount(m_row)) : 0;
+}
+
+quint64 ResponseRow::Order() const
+{
+    return m_store ? m_store->order(m_row) : 0;
+}
+
+void ResponseRow::setOrder(quint64 order)
+{
+    own().setOrder(m_row, order);
 }
 
 QVariantMap ResponseRow::ToDictionary(const QList<ResponseColumn> &columns) const
@@ -39,15 +55,17 @@ QVariantMap ResponseRow::ToDictionary(const QList<ResponseColumn> &columns) cons
     // Among the cells of one column only the last counts: it either sets the
     // name or, without a value, removes it.
     QVariantMap dictionary;
+    if (!m_store)
+        return dictionary;
     for (const ResponseColumn &column : columns) {
-        const int cell = cellIndexForColumn(column.Order());
-        if (cell < 0)
+        const int position = m_store->lastPosition(m_row, column.Order());
+        if (position < 0)
             continue;
-        const QVariant &value = m_cells.at(cell).Value();
-        if (RunTime::isNil(value))
-            dictionary.remove(column.Name());
+        const quint32 cell = m_store->cellAt(m_row, quint32(position));
+        if (m_store->hasValue(cell))
+            dictionary.insert(column.Name(), m_store->value(cell));
         else
-            dictionary.insert(column.Name(), value);
+            dictionary.remove(column.Name());
     }
     return dictionary;
 }
@@ -55,13 +73,15 @@ QVariantMap ResponseRow::ToDictionary(const QList<ResponseColumn> &columns) cons
 QVariant ResponseRow::GetColumnValue(
     const QString &name, const QList<ResponseColumn> &columns) const
 {
+    if (!m_store)
+        return {};
     // The last column of that name with a cell decides, as in ToDictionary.
     for (auto it = columns.crbegin(); it != columns.crend(); ++it) {
         if (it->Name() != name)
             continue;
-        const int cell = cellIndexForColumn(it->Order());
-        if (cell >= 0)
-            return plainValue(m_cells.at(cell).Value());
+        const int position = m_store->lastPosition(m_row, it->Order());
+        if (position >= 0)
+            return m_store->plainValue(m_store->cellAt(m_row, quint32(position)));
     }
     return {};
 }
@@ -76,70 +96,48 @@ void ResponseRow::SetColumnValue(
             break;
         }
     }
-    int first = -1;
-    if (m_dense) {
-        first = cellIndexForColumn(order);
-    } else {
-        for (qsizetype i = 0; i < m_cells.size(); ++i) {
-            if (m_cells.at(i).Column() == order) {
-                first = int(i);
-                break;
-            }
-        }
-    }
-    if (first >= 0)
-        m_cells[first].setValue(value);
-    else
-        appendColumn(order, value);
+    own().setColumnValue(m_row, order, value);
 }
 
 int ResponseRow::cellIndexForColumn(quint64 order) const
 {
-    if (m_dense) {
-        if (order < m_base)
-            return -1;
-        const quint64 position = order - m_base;
-        return position < quint64(m_cells.size()) ? int(position) : -1;
-    }
-    return m_index.value(order, -1);
+    return m_store ? m_store->lastPosition(m_row, order) : -1;
 }
 
 QVariant ResponseRow::valueForColumn(quint64 order) const
 {
-    const int cell = cellIndexForColumn(order);
-    return cell < 0 ? QVariant() : plainValue(m_cells.at(cell).Value());
+    const int position = cellIndexForColumn(order);
+    return position < 0 ? QVariant()
+                        : m_store->plainValue(m_store->cellAt(m_row, quint32(position)));
 }
 
 void ResponseRow::setCellValue(int cellIndex, const QVariant &value)
 {
-    m_cells[cellIndex].setValue(value);
+    CellStore &store = own();
+    store.setValue(store.cellAt(m_row, quint32(cellIndex)), value);
 }
 
-void ResponseRow::indexCell(qsizetype position)
+bool operator==(const ResponseRow &a, const ResponseRow &b)
 {
-    const quint64 column = m_cells.at(position).Column();
-    if (m_dense) {
-        if (position == 0) {
-            m_base = column;
-            return;
-        }
-        if (column >= m_base && column - m_base == quint64(position))
-            return;
-        // The cells no longer run on by one: index them all by column.
-        m_dense = false;
-        m_index.clear();
-        m_index.reserve(m_cells.size());
-        for (qsizetype i = 0; i < position; ++i)
-            m_index.insert(m_cells.at(i).Column(), int(i));
+    if (a.m_store == b.m_store && a.m_row == b.m_row)
+        return true;
+    if (a.Order() != b.Order() || a.cellCount() != b.cellCount())
+        return false;
+    // Both without cells when either has no store.
+    if (!a.m_store || !b.m_store)
+        return true;
+    return a.m_store->sameRow(a.m_row, *b.m_store, b.m_row);
+}
+
+CellStore &ResponseRow::own()
+{
+    if (!m_store) {
+        m_store = std::make_shared<CellStore>();
+        m_row = m_store->appendRow(0);
+    } else if (m_store.use_count() > 1) {
+        auto copy = std::make_shared<CellStore>();
+        m_row = copy->appendRowFrom(*m_store, m_row);
+        m_store = std::move(copy);
     }
-    m_index.insert(column, int(position));
-}
-
-void ResponseRow::rebuildIndex()
-{
-    m_dense = true;
-    m_base = 0;
-    m_index.clear();
-    for (qsizetype i = 0; i < m_cells.size(); ++i)
-        indexCell(i);
+    return *m_store;
 }

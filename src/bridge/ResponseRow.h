@@ -3,22 +3,28 @@
 #include "bridge/ResponseColumn.h"
 #include "bridge/ResponseRowColumn.h"
 
-#include <QHash>
 #include <QList>
 #include <QMetaType>
 #include <QObject>
 #include <QVariantMap>
 
-// One result row of a paged reply: its cells in the order sent
-// (a cell may be missing) and the row's number. Cells are addressed by their
-// column's `Order`; the row keeps an index from order to cell so that a
-// lookup never scans the cells: when the cells' `Column` numbers run on by one
-// (the usual reply) the index is arithmetic, otherwise a hash built as cells
-// are added. Later cells of the same column win, as in ToDictionary.
+#include <memory>
+
+class CellStore;
+
+// One result row of a paged reply: its cells in the order sent (a cell may
+// be missing) and the row's number. Cells are addressed by their column's
+// `Order`; later cells of the same column win, as in ToDictionary.
 //
-// Value record, cheap to copy (implicitly shared lists); owned by its
-// ResponseTable. The cells can only be changed through the row's functions,
-// so the index stays true. Const functions are safe from several threads.
+// A row of a table (ResponseTable::Rows, ResponseTable::row) is a light view
+// of the table's cell store: an index, no cells of its own, and a value is
+// made only when it is read. A row made here holds a store of its own. A
+// row is still a value: changing it (setOrder, setColumns, SetColumnValue)
+// first gives it its own copy of its cells when anyone else holds the
+// store, so a change never reaches the table or another copy.
+//
+// Value record, cheap to copy (fits a QVariant without an allocation).
+// Const functions are safe from several threads.
 class ResponseRow
 {
     Q_GADGET
@@ -27,14 +33,16 @@ class ResponseRow
 public:
     ResponseRow() = default;
 
-    const QList<ResponseRowColumn> &Columns() const { return m_cells; }
+    // The row's cells, in the order sent: views whose values are made when
+    // read.
+    QList<ResponseRowColumn> Columns() const;
     void setColumns(const QList<ResponseRowColumn> &cells);
     void appendColumn(const ResponseRowColumn &cell);
-    void appendColumn(ResponseRowColumn &&cell);
     void appendColumn(quint64 column, const QVariant &value);
-    void reserveColumns(qsizetype count) { m_cells.reserve(count); }
-    quint64 Order() const { return m_order; }
-    void setOrder(quint64 order) { m_order = order; }
+    // The number of cells.
+    int cellCount() const;
+    quint64 Order() const;
+    void setOrder(quint64 order);
 
     // ToDictionary: column Name -> cell Value. For each column in column
     // order, each cell whose Column equals the column's Order stores its
@@ -61,20 +69,23 @@ public:
     // Changes the value of one cell (its Column stays).
     void setCellValue(int cellIndex, const QVariant &value);
 
-    friend bool operator==(const ResponseRow &a, const ResponseRow &b)
-    {
-        return a.m_order == b.m_order && a.m_cells == b.m_cells;
-    }
+    // Same order and the same cells (columns and values), in the same order.
+    friend bool operator==(const ResponseRow &a, const ResponseRow &b);
 
 private:
-    void indexCell(qsizetype position);
-    void rebuildIndex();
+    friend class ResponseRows;
+    friend class ResponseTable;
+    ResponseRow(std::shared_ptr<CellStore> store, quint32 row)
+        : m_store(std::move(store))
+        , m_row(row)
+    {
+    }
+    // The store to change: this row's own, copied out of a shared one.
+    CellStore &own();
 
-    QList<ResponseRowColumn> m_cells;
-    quint64 m_order = 0;
-    // Dense: cell i belongs to column m_base + i. Otherwise m_index maps a
-    // column order to its last cell.
-    quint64 m_base = 0;
-    bool m_dense = true;
-    QHash<quint64, int> m_index;
+    std::shared_ptr<CellStore> m_store;
+    quint32 m_row = 0;
 };
+
+// A shared pointer and an index: moved as plain bytes, held inside a QVariant.
+Q_DECLARE_TYPEINFO(ResponseRow, Q_RELOCATABLE_TYPE);

@@ -1,6 +1,6 @@
 #include "bridge/ResponseTable.h"
 
-#include "utilities/RunTime.h"
+#include "bridge/CellStore.h"
 
 #include <cstring>
 #include <unordered_map>
@@ -61,6 +61,40 @@ void ResponseTable::appendColumn(const ResponseColumn &column)
     m_index.reset();
 }
 
+void ResponseTable::setRows(const QList<ResponseRow> &rows)
+{
+    auto store = std::make_shared<CellStore>();
+    store->reserveRows(size_t(rows.size()));
+    for (const ResponseRow &row : rows) {
+        if (row.m_store)
+            store->appendRowFrom(*row.m_store, row.m_row);
+        else
+            store->appendRow(0);
+    }
+    m_store = std::move(store);
+}
+
+void ResponseTable::appendRow(const ResponseRow &row)
+{
+    // The row may be a view of this very table: it keeps the old store.
+    const ResponseRow source = row;
+    CellStore &store = ownStore();
+    if (source.m_store)
+        store.appendRowFrom(*source.m_store, source.m_row);
+    else
+        store.appendRow(0);
+}
+
+void ResponseTable::reserveRows(qsizetype count)
+{
+    ownStore().reserveRows(size_t(count));
+}
+
+int ResponseTable::rowCount() const
+{
+    return m_store ? int(m_store->rowCount()) : 0;
+}
+
 bool ResponseTable::isColumnExists(const QString &name) const
 {
     return index().groupOf(name) >= 0;
@@ -78,10 +112,11 @@ QString ResponseTable::columnForHeader(const QString &header) const
 QVariantList ResponseTable::GetRowsForColumn(const QString &name) const
 {
     QVariantList values;
-    values.reserve(m_rows.size());
+    const int rows = rowCount();
+    values.reserve(rows);
     const int group = index().groupOf(name);
-    for (const ResponseRow &row : m_rows)
-        values.append(group < 0 ? QVariant() : valueInGroup(row, group));
+    for (int row = 0; row < rows; ++row)
+        values.append(group < 0 ? QVariant() : valueInGroup(quint32(row), group));
     return values;
 }
 
@@ -102,19 +137,22 @@ QVariantMap ResponseTable::toDictionary() const
         columns.append(object);
     }
     QVariantList rows;
-    rows.reserve(m_rows.size());
-    for (const ResponseRow &row : m_rows) {
+    const quint32 rowTotal = quint32(rowCount());
+    rows.reserve(rowTotal);
+    for (quint32 row = 0; row < rowTotal; ++row) {
         QVariantList cells;
-        cells.reserve(row.Columns().size());
-        for (const ResponseRowColumn &cell : row.Columns()) {
+        const quint32 count = m_store->cellCount(row);
+        cells.reserve(count);
+        for (quint32 i = 0; i < count; ++i) {
+            const quint32 cell = m_store->cellAt(row, i);
             QVariantMap object;
-            object.insert(QStringLiteral("Column"), cell.Column());
-            if (cell.hasValue())
-                object.insert(QStringLiteral("Value"), cell.Value());
+            object.insert(QStringLiteral("Column"), m_store->column(row, i));
+            if (m_store->hasValue(cell))
+                object.insert(QStringLiteral("Value"), m_store->value(cell));
             cells.append(object);
         }
         QVariantMap object;
-        object.insert(QStringLiteral("Order"), row.Order());
+        object.insert(QStringLiteral("Order"), m_store->order(row));
         object.insert(QStringLiteral("Columns"), cells);
         rows.append(object);
     }
@@ -133,29 +171,38 @@ int ResponseTable::indexOfColumn(const QString &name) const
 
 QVariant ResponseTable::value(int row, const QString &columnName) const
 {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= rowCount())
         return {};
     const int group = index().groupOf(columnName);
-    return group < 0 ? QVariant() : valueInGroup(m_rows.at(row), group);
+    return group < 0 ? QVariant() : valueInGroup(quint32(row), group);
 }
 
 QVariant ResponseTable::value(int row, int columnIndex) const
 {
-    if (row < 0 || row >= m_rows.size() || columnIndex < 0 || columnIndex >= m_columns.size())
+    if (row < 0 || row >= rowCount() || columnIndex < 0 || columnIndex >= m_columns.size())
         return {};
-    return valueInGroup(m_rows.at(row), index().groupOfColumn.at(columnIndex));
+    return valueInGroup(quint32(row), index().groupOfColumn.at(columnIndex));
 }
 
 void ResponseTable::setValue(int row, const QString &columnName, const QVariant &value)
 {
-    m_rows[row].SetColumnValue(columnName, value, m_columns);
+    if (row < 0 || row >= rowCount())
+        return;
+    quint64 order = 0;
+    for (const ResponseColumn &column : m_columns) {
+        if (column.Name() == columnName) {
+            order = column.Order();
+            break;
+        }
+    }
+    ownStore().setColumnValue(quint32(row), order, value);
 }
 
 QVariantMap ResponseTable::rowDictionary(int row) const
 {
-    if (row < 0 || row >= m_rows.size())
+    if (row < 0 || row >= rowCount())
         return {};
-    return m_rows.at(row).ToDictionary(m_columns);
+    return this->row(row).ToDictionary(m_columns);
 }
 
 void ResponseTable::prepareIndex() const
@@ -184,15 +231,22 @@ const ResponseTable::ColumnIndex &ResponseTable::index() const
     return *m_index;
 }
 
-QVariant ResponseTable::valueInGroup(const ResponseRow &row, int group) const
+QVariant ResponseTable::valueInGroup(quint32 row, int group) const
 {
     const QList<int> &positions = m_index->groups.at(group);
     for (auto it = positions.crbegin(); it != positions.crend(); ++it) {
-        const int cell = row.cellIndexForColumn(m_columns.at(*it).Order());
-        if (cell >= 0) {
-            const QVariant &value = row.Columns().at(cell).Value();
-            return RunTime::isNil(value) ? QVariant() : value;
-        }
+        const int cell = m_store->lastPosition(row, m_columns.at(*it).Order());
+        if (cell >= 0)
+            return m_store->plainValue(m_store->cellAt(row, quint32(cell)));
     }
     return {};
+}
+
+CellStore &ResponseTable::ownStore()
+{
+    if (!m_store)
+        m_store = std::make_shared<CellStore>();
+    else if (m_store.use_count() > 1)
+        m_store = std::make_shared<CellStore>(*m_store);
+    return *m_store;
 }

@@ -2,6 +2,7 @@
 
 #include "bridge/ResponseColumn.h"
 #include "bridge/ResponseRow.h"
+#include "bridge/ResponseRows.h"
 
 #include <QHash>
 #include <QList>
@@ -15,26 +16,32 @@
 
 // One result table of a paged reply: what every grid shows.
 //
+// The cells of all rows live in one compact CellStore (see there); `Rows`
+// and `row()` hand out light ResponseRow views of it, and a value is made
+// only when a caller reads it. A table of 10,000 rows is a handful of
+// allocations, not one per row and cell.
+//
 // Speed: cell look-up by column name goes through a name -> column index that
 // the table builds on first use (and that MatrixResponse builds before it
-// hands a table over), then through the row's order -> cell index, so a grid
-// reads a cell in constant time: value(row, name) or value(row, column).
-// Both keep the meaning of ResponseRow::ToDictionary (the later column of a
-// repeated name and the later cell of a repeated column win; a missing cell
-// is nil).
+// hands a table over), then through the row's order -> cell search of the
+// store, so a grid reads a cell in constant time: value(row, name) or
+// value(row, column). Both keep the meaning of ResponseRow::ToDictionary
+// (the later column of a repeated name and the later cell of a repeated
+// column win; a missing cell is nil).
 //
-// Value record, cheap to copy (implicitly shared lists, shared index). Copies
-// are independent: a data controller's `table` is a copy of its response's
-// table, so a change made to one is not seen in the other. Const functions are
-// safe from several threads once the index is built (tables coming from
-// MatrixResponse have it; call prepareIndex() on hand-built tables before
-// sharing them with another thread).
+// Value record, cheap to copy (implicitly shared lists, shared store and
+// index). Copies are independent: a data controller's `table` is a copy of
+// its response's table, so a change made to one is not seen in the other
+// (the store is copied before a change while anyone else holds it). Const
+// functions are safe from several threads once the index is built (tables
+// coming from MatrixResponse have it; call prepareIndex() on hand-built
+// tables before sharing them with another thread).
 class ResponseTable
 {
     Q_GADGET
     Q_PROPERTY(QString Name READ Name WRITE setName)
     Q_PROPERTY(QList<ResponseColumn> Columns READ Columns WRITE setColumns)
-    Q_PROPERTY(QList<ResponseRow> Rows READ Rows WRITE setRows)
+    Q_PROPERTY(QList<ResponseRow> Rows READ rowList WRITE setRows)
     Q_PROPERTY(quint64 CurrentPage READ CurrentPage WRITE setCurrentPage)
     Q_PROPERTY(quint64 TotalPages READ TotalPages WRITE setTotalPages)
 public:
@@ -45,13 +52,14 @@ public:
     const QList<ResponseColumn> &Columns() const { return m_columns; }
     void setColumns(const QList<ResponseColumn> &columns);
     void appendColumn(const ResponseColumn &column);
-    const QList<ResponseRow> &Rows() const { return m_rows; }
-    void setRows(const QList<ResponseRow> &rows) { m_rows = rows; }
-    void appendRow(const ResponseRow &row) { m_rows.append(row); }
-    void appendRow(ResponseRow &&row) { m_rows.append(std::move(row)); }
-    void reserveRows(qsizetype count) { m_rows.reserve(count); }
-    // A row to change (SetColumnValue, setCellValue); detaches from copies.
-    ResponseRow &rowAt(int row) { return m_rows[row]; }
+    // The rows, read in place.
+    ResponseRows Rows() const { return ResponseRows(m_store); }
+    // The rows as a list of their own (views, made now).
+    QList<ResponseRow> rowList() const { return Rows(); }
+    void setRows(const QList<ResponseRow> &rows);
+    // Appends a copy of the row's cells.
+    void appendRow(const ResponseRow &row);
+    void reserveRows(qsizetype count);
     quint64 CurrentPage() const { return m_currentPage; }
     void setCurrentPage(quint64 page) { m_currentPage = page; }
     quint64 TotalPages() const { return m_totalPages; }
@@ -71,7 +79,7 @@ public:
     Q_INVOKABLE QVariantMap toDictionary() const;
 
     // --- fast access for grids, exports and data controllers ---------------
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const;
     int columnCount() const { return int(m_columns.size()); }
     // Position in Columns of the first column with that name; -1 when none.
     int indexOfColumn(const QString &name) const;
@@ -85,17 +93,23 @@ public:
     void setValue(int row, const QString &columnName, const QVariant &value);
     // ToDictionary of one row with the table's columns.
     QVariantMap rowDictionary(int row) const;
+    // One row (a view); an empty row out of range.
+    ResponseRow row(int index) const { return Rows().at(index); }
     // Builds the name index now (normally built on first look-up).
     void prepareIndex() const;
+    // The rows are those of the store (the reply reader fills one).
+    void setCellStore(std::shared_ptr<CellStore> store) { m_store = std::move(store); }
 
 private:
     struct ColumnIndex;
     const ColumnIndex &index() const;
-    QVariant valueInGroup(const ResponseRow &row, int group) const;
+    QVariant valueInGroup(quint32 row, int group) const;
+    // The store to change: this table's own.
+    CellStore &ownStore();
 
     QString m_name;
     QList<ResponseColumn> m_columns;
-    QList<ResponseRow> m_rows;
+    std::shared_ptr<CellStore> m_store;
     quint64 m_currentPage = 0;
     quint64 m_totalPages = 0;
     mutable std::shared_ptr<const ColumnIndex> m_index;

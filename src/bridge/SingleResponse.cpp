@@ -1,5 +1,6 @@
 #include "bridge/SingleResponse.h"
 
+#include "utilities/RawJson.h"
 #include "utilities/RunTime.h"
 
 #include <QJsonDocument>
@@ -12,7 +13,8 @@ SingleResponse SingleResponse::fromDictionary(const QVariantMap &dictionary)
 
 SingleResponse SingleResponse::fromJsonObject(const QJsonObject &object)
 {
-    return fromDictionary(object.toVariantMap());
+    // Keys as written: "\uFEFFSuccess" is not "Success".
+    return fromDictionary(RawJson::toVariantMap(object));
 }
 
 SingleResponse SingleResponse::fromVariant(const QVariant &value)

@@ -47,13 +47,10 @@ quint64 BaseDataController::count() const
 
 QVariant BaseDataController::getRowData(qint64 index) const
 {
-    const QVariantList &active = m_isSearchActive ? m_searchRows : m_rows;
-    if (index < 0 || index >= active.size())
-        return {};
-    return active.at(index);
+    return activeRows().at(index);
 }
 
-QVariantList BaseDataController::activeRows() const
+const RowList &BaseDataController::activeRows() const
 {
     return m_isSearchActive ? m_searchRows : m_rows;
 }

@@ -5,6 +5,7 @@
 #include "bridge/ResponseTable.h"
 #include "bridge/SingleResponse.h"
 #include "bridge/Sort.h"
+#include "screens/RowList.h"
 
 #include <QObject>
 #include <QPointer>
@@ -49,8 +50,10 @@ public:
     void setTable(const ResponseTable &table);
     void clearTable();
 
-    QVariantList rows() const { return m_rows; }
-    void setRows(const QVariantList &rows) { m_rows = rows; }
+    // The rows shown: row objects, or a table's rows read in place (see
+    // RowList). The reference holds until the rows are set again.
+    const RowList &rows() const { return m_rows; }
+    void setRows(const RowList &rows) { m_rows = rows; }
     QList<Filter> filters() const { return m_filters; }
     void setFilters(const QList<Filter> &filters) { m_filters = filters; }
     QList<Sort> sorts() const { return m_sorts; }
@@ -59,8 +62,8 @@ public:
     void setQueryChanged(bool changed) { m_queryChanged = changed; }
     quint64 lastClickedButton() const { return m_lastClickedButton; }
     void setLastClickedButton(quint64 code) { m_lastClickedButton = code; }
-    QVariantList searchRows() const { return m_searchRows; }
-    void setSearchRows(const QVariantList &rows) { m_searchRows = rows; }
+    const RowList &searchRows() const { return m_searchRows; }
+    void setSearchRows(const RowList &rows) { m_searchRows = rows; }
     QStringList pickerData() const { return m_pickerData; }
     void setPickerData(const QStringList &data) { m_pickerData = data; }
     QVariant extraData() const { return m_extraData; }
@@ -82,7 +85,7 @@ public:
     quint64 count() const;
     // The row at the index of the active rows; invalid (nil) out of range.
     QVariant getRowData(qint64 index) const;
-    QVariantList activeRows() const;
+    const RowList &activeRows() const;
     bool doesRowExist() const;
 
     // The value of a column in the row selected on the screen of that
@@ -161,12 +164,12 @@ private:
     std::variant<std::monostate, SingleResponse, MatrixResponse> m_response;
     ResponseTable m_table;
     bool m_hasTable = false;
-    QVariantList m_rows;
+    RowList m_rows;
     QList<Filter> m_filters;
     QList<Sort> m_sorts;
     bool m_queryChanged = false;
     quint64 m_lastClickedButton = 0;
-    QVariantList m_searchRows;
+    RowList m_searchRows;
     QStringList m_pickerData;
     QVariant m_extraData;
     QPointer<QObject> m_viewController;

@@ -169,11 +169,8 @@ void TableDataController::pageLoaded(const std::shared_ptr<BridgeResponse> &resp
     const QList<ResponseTable> &tables = matrix->Tables();
     if (!tables.isEmpty()) {
         setTable(tables.first());
-        QVariantList rows;
-        rows.reserve(table().Rows().size());
-        for (const ResponseRow &row : table().Rows())
-            rows.append(QVariant::fromValue(row));
-        setRows(rows);
+        // The rows are read in place: no copy, however long the page.
+        setRows(RowList(table().Rows()));
         ScreenData *screen = shownScreen();
         if (!(screen && screen->hasButton(BUTTON_SEARCH)) && tables.size() >= 2)
             initTablePickerData();
@@ -495,12 +492,7 @@ void TableDataController::filterRows(
     const QString &, const std::function<bool(const QVariant &)> &block)
 {
     setIsSearchActive(true);
-    QVariantList passing;
-    for (const QVariant &row : rows()) {
-        if (block && block(row))
-            passing.append(row);
-    }
-    setSearchRows(passing);
+    setSearchRows(rows().filtered(block));
     if (GridScreen *owner = grid())
         owner->refreshGrid();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/Exception.h"
 #include "utilities/NumberUtils.h"
+#include "utilities/RawJson.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -360,5 +361,5 @@ std::optional<QVariantMap> RunTime::dictionaryFromJson(const QByteArray &data)
     const QJsonDocument document = QJsonDocument::fromJson(data, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
-    return document.object().toVariantMap();
+    return RawJson::toVariantMap(document.object());
 }

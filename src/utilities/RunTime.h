@@ -129,7 +129,7 @@ public:
     // values become JSON null.
     static QByteArray jsonFromDictionary(const QVariantMap &dictionary);
     // The JSON object in the data; nullopt when the data is not JSON or its
-    // top level is not an object.
+    // top level is not an object. Keys and texts as written (RawJson).
     static std::optional<QVariantMap> dictionaryFromJson(const QByteArray &data);
 };
 

@@ -238,10 +238,13 @@ QVariant ColumnsRowViewController::cellValue(quint64 row, const GridColumn &colu
     const BaseDataController *controller = dataController();
     if (!controller)
         return {};
-    const QVariantList rows = controller->activeRows();
+    const RowList &rows = controller->activeRows();
     if (row >= quint64(rows.size()))
         return {};
-    const QVariant &data = rows.at(qsizetype(row));
+    // A table's rows are read in place, without making the row.
+    if (const ResponseRows *table = rows.tableRows())
+        return table->valueForColumn(qsizetype(row), column.order);
+    const QVariant data = rows.at(qsizetype(row));
     if (data.metaType() != QMetaType::fromType<ResponseRow>())
         return {};
     return static_cast<const ResponseRow *>(data.constData())->valueForColumn(column.order);

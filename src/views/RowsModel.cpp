@@ -1,8 +1,32 @@
 #include "views/RowsModel.h"
 
+#include "platform/DebugHelper.h"
+#include "platform/Exception.h"
 #include "screens/BaseDataController.h"
-#include "utilities/ExceptionGuard.h"
+#include "utilities/MessageHelper.h"
 #include "views/RowViewContoller.h"
+
+#include <QLoggingCategory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcGrid, "ostrada.views.grid")
+
+// What a failure says, whatever was thrown.
+QString reasonOf(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Exception &exception) {
+        return exception.reason();
+    } catch (const std::exception &exception) {
+        return QString::fromLocal8Bit(exception.what());
+    } catch (...) {
+    }
+    return QStringLiteral("an unknown failure");
+}
+
+} // namespace
 
 RowsModel::RowsModel(RowViewContoller *presenter)
     : QAbstractTableModel(presenter)
@@ -30,9 +54,8 @@ QVariant RowsModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == FlashColorRole)
         return m_flash.value(index.row());
-    // Filling a cell is a user-interface entry point: a failing data
-    // controller is shown to the user and the cell stays empty.
-    return guardedValue(QVariant(),
+    // A failing data controller leaves the cell empty (see quietly()).
+    return quietly(QVariant(),
         [&] { return m_presenter->cellData(quint64(index.row()), index.column(), role); });
 }
 
@@ -40,7 +63,7 @@ QVariant RowsModel::headerData(int section, Qt::Orientation orientation, int rol
 {
     if (orientation != Qt::Horizontal || !m_presenter || !m_presenter->respondsToCreateHeader())
         return {};
-    return guardedValue(QVariant(), [&] { return m_presenter->CreateHeader(section, role); });
+    return quietly(QVariant(), [&] { return m_presenter->CreateHeader(section, role); });
 }
 
 Qt::ItemFlags RowsModel::flags(const QModelIndex &index) const
@@ -68,9 +91,34 @@ void RowsModel::reload()
 {
     beginResetModel();
     m_flash.clear();
+    m_failures.clear();
     if (m_presenter)
-        guarded([&] { m_presenter->prepareReload(); });
+        quietly(true, [&] {
+            m_presenter->prepareReload();
+            return true;
+        });
     endResetModel();
+}
+
+void RowsModel::failed(std::exception_ptr failure) const
+{
+    // A view asks for the same cells again and again: a reason is logged
+    // once until the next reload, and only a few different ones at all.
+    constexpr qsizetype MaximumLogged = 16;
+    const QString reason = reasonOf(failure);
+    if (m_failures.contains(reason) || m_failures.size() >= MaximumLogged)
+        return;
+    const bool first = m_failures.isEmpty();
+    m_failures.insert(reason);
+    qCWarning(lcGrid).noquote() << "A grid could not show a row:" << reason;
+    DebugHelper::singleton()->logMessage(QStringLiteral("A grid could not show a row: ") + reason);
+    if (!first)
+        return;
+    // Shown after the painting: the alert's own window must not open while
+    // the view is in the middle of a paint or a layout.
+    QMetaObject::invokeMethod(
+        const_cast<RowsModel *>(this), [failure] { MessageHelper::ShowException(failure); },
+        Qt::QueuedConnection);
 }
 
 void RowsModel::setFlashColor(int row, const QColor &color)

@@ -76,7 +76,8 @@ void TileItemDelegate::paint(
     if (!presenter())
         return;
     const QRect tile = tileRect(option.rect);
-    const RowContent content = guardedValue(
+    // Painting: a failure is logged and reported once, never shown mid-paint.
+    const RowContent content = presenter()->model()->quietly(
         RowContent(), [&] { return presenter()->createRow(quint64(index.row()), tile.size()); });
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform);

@@ -177,10 +177,13 @@ private slots:
     void bothReadersFailAlike();
     void readBodyTellsWhatTheBytesHold_data();
     void readBodyTellsWhatTheBytesHold();
+    void readsFromSeveralThreadsAtOnce_data();
     void readsFromSeveralThreadsAtOnce();
     void readsSingleReply_data();
     void readsSingleReply();
     void singleReplyWithNullSuccessFails();
+    void keysAreComparedAsWritten_data();
+    void keysAreComparedAsWritten();
 
     // --- rows and tables -----------------------------------------------
     void toDictionaryEdgeCases();
@@ -926,28 +929,43 @@ void TestWireModel::readBodyTellsWhatTheBytesHold()
 }
 
 // Each thread reads with its own parser: replies read at the same time do not
-// mix.
+// mix. Pages larger than the parser a thread keeps are read with parsers of
+// their own, at the same time as small ones with the kept parsers.
+void TestWireModel::readsFromSeveralThreadsAtOnce_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("large"); // odd replies get a text this long; 0: none
+    QTest::addColumn<int>("passes");
+    QTest::newRow("small pages") << 32 << 0 << 20;
+    QTest::newRow("pages past the kept parser") << 16 << 200000 << 4;
+}
+
 void TestWireModel::readsFromSeveralThreadsAtOnce()
 {
+    QFETCH(int, count);
+    QFETCH(int, large);
+    QFETCH(int, passes);
+    auto size = [large](int i) { return large && i % 2 ? large + i : i * 50; };
     QList<QByteArray> replies;
-    for (int i = 0; i < 32; ++i) {
+    for (int i = 0; i < count; ++i) {
         QByteArray reply = jsonBytes(completeReply);
         reply.replace("b7c1", QByteArray::number(i));
-        reply.replace("sales", QByteArray(i * 50, 'x'));
+        reply.replace("sales", QByteArray(size(i), 'x'));
         replies.append(reply);
     }
-    const QList<QString> read = QtConcurrent::blockingMapped(replies, [](const QByteArray &r) {
-        QString result;
-        for (int pass = 0; pass < 20; ++pass) {
-            MatrixResponse response;
-            response.FromJSON(r);
-            result = response.Id() + u' '
-                + response.Tables().first().value(0, QStringLiteral("SCHEMA_NAME")).toString();
-        }
-        return result;
-    });
+    const QList<QString> read = QtConcurrent::blockingMapped(
+        replies, [passes](const QByteArray &r) {
+            QString result;
+            for (int pass = 0; pass < passes; ++pass) {
+                MatrixResponse response;
+                response.FromJSON(r);
+                result = response.Id() + u' '
+                    + response.Tables().first().value(0, QStringLiteral("SCHEMA_NAME")).toString();
+            }
+            return result;
+        });
     for (int i = 0; i < replies.size(); ++i)
-        QCOMPARE(read.at(i), QString::number(i) + u' ' + QString(i * 50, u'x'));
+        QCOMPARE(read.at(i), QString::number(i) + u' ' + QString(size(i), u'x'));
 }
 
 void TestWireModel::readsSingleReply_data()
@@ -1003,6 +1021,89 @@ void TestWireModel::singleReplyWithNullSuccessFails()
         QVERIFY2(e.reason().contains(QStringLiteral("\"Success\"")), qPrintable(e.reason()));
     }
     QVERIFY(!SingleResponse::fromVariant(QVariant()).Success());
+}
+
+// Keys are told apart, and ordered, by their UTF-8 bytes on every road, and
+// texts keep a leading byte order mark: a key with a mark is another key.
+void TestWireModel::keysAreComparedAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("success");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("failure"); // empty: the reply reads
+
+    auto table = [](const char *body) {
+        return QByteArray(
+                   "{\"Success\": true, \"Tables\": [{\"CurrentPage\": 1, \"TotalPages\": 1, ")
+            + body + "}]}";
+    };
+    QTest::newRow("mark before a key, written raw")
+        << QByteArray("{\"\xEF\xBB\xBFSuccess\": true, \"Success\": false}") << false << QString()
+        << QString();
+    QTest::newRow("mark before a key, escaped")
+        << QByteArray("{\"\\uFEFFSuccess\": true, \"Success\": false}") << false << QString()
+        << QString();
+    QTest::newRow("mark before the only Success")
+        << QByteArray("{\"\xEF\xBB\xBFSuccess\": true, \"Message\": \"m\"}") << false << "m"
+        << QString();
+    QTest::newRow("mark before a cell key")
+        << table("\"Rows\": [{\"Order\": 1, \"Columns\": [{\"Column\": 0, "
+                 "\"\xEF\xBB\xBFValue\": 1}]}]")
+        << false << QString() << QStringLiteral("unknown key \"\uFEFFValue\"");
+    QTest::newRow("least unknown key by code points")
+        << table("\"Columns\": [{\"Name\": \"A\", \"\xF0\x9F\x98\x80\": 1, \"\xEF\xBD\xA1\": 2}]")
+        << false << QString() << QStringLiteral("unknown key \"\uFF61\"");
+    QTest::newRow("marks kept in texts")
+        << QByteArray("{\"Success\": true, \"Message\": \"\xEF\xBB\xBF\xEF\xBB\xBFm\", "
+                      "\"Tables\": [{\"CurrentPage\": 1, \"TotalPages\": 1, \"Columns\": "
+                      "[{\"Name\": \"\\uFEFFA\", \"Order\": 0}], \"Rows\": [{\"Order\": 1, "
+                      "\"Columns\": [{\"Column\": 0, \"Value\": \"\xEF\xBB\xBFraw\"}, "
+                      "{\"Column\": 0, \"Value\": [\"\\uFEFFesc\", {\"\xEF\xBB\xBFk\": 1}]}]}]}]}")
+        << true << QStringLiteral("\uFEFF\uFEFFm") << QString();
+}
+
+void TestWireModel::keysAreComparedAsWritten()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, success);
+    QFETCH(QString, message);
+    QFETCH(QString, failure);
+
+    auto outcome = [](const std::function<void(MatrixResponse &)> &read) {
+        MatrixResponse response;
+        try {
+            read(response);
+        } catch (const Exception &e) {
+            return e.reason();
+        }
+        return describe(response);
+    };
+    const QString fast = outcome([&](MatrixResponse &r) { QVERIFY(r.tryFromJSON(reply)); });
+    const QString careful = outcome(
+        [&](MatrixResponse &r) { r.FromJsonObject(QJsonDocument::fromJson(reply).object()); });
+    QCOMPARE(fast, careful);
+    if (!failure.isEmpty()) {
+        QVERIFY2(fast.contains(failure), qPrintable(fast));
+        return;
+    }
+    MatrixResponse paged;
+    QVERIFY(paged.tryFromJSON(reply));
+    QCOMPARE(paged.Success(), success);
+    QCOMPARE(paged.Message(), message);
+    const SingleResponse single
+        = SingleResponse::fromJsonObject(QJsonDocument::fromJson(reply).object());
+    QCOMPARE(single.Success(), success);
+    QCOMPARE(single.Message(), message);
+    QCOMPARE(JSONConverter::FromJSON<SingleResponse>(reply)->Success(), success);
+    if (!paged.Tables().isEmpty()) {
+        const ResponseTable &table = paged.Tables().first();
+        QCOMPARE(table.Columns().first().Name(), QStringLiteral("\uFEFFA"));
+        QCOMPARE(
+            table.Rows().first().Columns().first().Value(), QVariant(QStringLiteral("\uFEFFraw")));
+        const QVariantList nested = table.value(0, 0).toList();
+        QCOMPARE(nested.first(), QVariant(QStringLiteral("\uFEFFesc")));
+        QCOMPARE(nested.last().toMap().firstKey(), QStringLiteral("\uFEFFk"));
+    }
 }
 
 // ---------------------------------------------------------------------------

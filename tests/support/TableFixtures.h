@@ -23,12 +23,9 @@ inline ResponseTable tableOf(
 }
 
 // Puts a table into a data controller as a page load does: the table, and
-// its rows as the controller's rows.
+// its rows (read in place) as the controller's rows.
 inline void showTable(BaseDataController *controller, const ResponseTable &table)
 {
     controller->setTable(table);
-    QVariantList rows;
-    for (const ResponseRow &row : controller->table().Rows())
-        rows.append(QVariant::fromValue(row));
-    controller->setRows(rows);
+    controller->setRows(RowList(controller->table().Rows()));
 }

@@ -28,6 +28,7 @@
 #include "views/RowsModel.h"
 #include "views/SortRowViewController.h"
 
+#include <QAbstractItemModelTester>
 #include <QListView>
 #include <QSettings>
 #include <QtTest>
@@ -71,6 +72,21 @@ public:
     std::optional<GMGridData> getGMGridData(qint64) override
     {
         throw Exception(QStringLiteral("NSRangeException"), QStringLiteral("row went away"));
+    }
+};
+
+// Names a row image that cannot be had: the image column fails for every row.
+class FailingImageController : public TableDataController
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit FailingImageController(QObject *parent = nullptr)
+        : TableDataController(parent)
+    {
+    }
+    Q_INVOKABLE QString getDynamicImage(qint64)
+    {
+        throw Exception(QStringLiteral("NSRangeException"), QStringLiteral("image went away"));
     }
 };
 
@@ -473,11 +489,110 @@ private slots:
         PresenterTestGrid grid(serverScreen(true), controller);
         grid.usePresenter(&GenericRowViewController::staticMetaObject);
         QVERIFY(!grid.view->model()->index(0, 0).data().isValid());
+        // The alert waits until the view is done asking (see below).
+        QCoreApplication::sendPostedEvents();
         QVERIFY(AlertCenter::instance()->lastAlert());
         QCOMPARE(AlertCenter::instance()->lastAlert()->message, QStringLiteral("row went away"));
         // Painting the rows goes through the same guard.
         QVERIFY(!grid.window.grab().isNull());
         AlertCenter::instance()->dismissAll();
+    }
+
+    // A row that cannot be shown is logged while the view paints, and shown
+    // in one alert per reload once painting is over; never one per cell.
+    void failuresAlertOncePerReload_data()
+    {
+        QTest::addColumn<QByteArray>("controllerClass");
+        QTest::addColumn<const QMetaObject *>("presenterClass");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("tiles") << QByteArray("BrokenController")
+                               << &GenericRowViewController::staticMetaObject
+                               << QStringLiteral("row went away");
+        QTest::newRow("columns") << QByteArray("FailingImageController")
+                                 << &ColumnsRowViewController::staticMetaObject
+                                 << QStringLiteral("image went away");
+    }
+
+    void failuresAlertOncePerReload()
+    {
+        QFETCH(QByteArray, controllerClass);
+        QFETCH(const QMetaObject *, presenterClass);
+        QFETCH(QString, message);
+        auto *controller = controllerClass == "BrokenController"
+            ? static_cast<TableDataController *>(new BrokenController)
+            : new FailingImageController;
+        loadReply(controller, threeTables());
+        PresenterTestGrid grid(serverScreen(true), controller);
+        grid.usePresenter(presenterClass);
+        QCoreApplication::sendPostedEvents();
+        AlertCenter::instance()->dismissAll();
+
+        QSignalSpy shown(AlertCenter::instance(), &AlertCenter::alertShown);
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("A grid could not show a row: ") + message));
+        grid.refreshGrid();
+        QVERIFY(!grid.window.grab().isNull()); // every row of the page fails
+        QCOMPARE(shown.count(), 0);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(AlertCenter::instance()->lastAlert()->message, message);
+        // Painting again before the next reload adds nothing.
+        grid.window.grab();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(shown.count(), 1);
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression(QStringLiteral("A grid could not show a row: ") + message));
+        grid.refreshGrid();
+        grid.window.grab();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(shown.count(), 2);
+        AlertCenter::instance()->dismissAll();
+    }
+
+    // Qt's model tester watches the grid's model while a user's steps change
+    // what it shows: reload, search, a new page, the selection flash.
+    void modelKeepsItsContract_data()
+    {
+        QTest::addColumn<const QMetaObject *>("presenterClass");
+        QTest::newRow("tiles") << &GenericRowViewController::staticMetaObject;
+        QTest::newRow("orderable tiles") << &GenericOrderableRowViewController::staticMetaObject;
+        QTest::newRow("columns") << &ColumnsRowViewController::staticMetaObject;
+        QTest::newRow("list columns") << &ListSelectColumnsRowViewController::staticMetaObject;
+    }
+
+    void modelKeepsItsContract()
+    {
+        QFETCH(const QMetaObject *, presenterClass);
+        auto *controller = new TableDataController;
+        loadReply(controller, threeTables());
+        PresenterTestGrid grid(serverScreen(true), controller);
+        grid.usePresenter(presenterClass);
+        QAbstractItemModel *model = grid.view->model();
+        QAbstractItemModelTester tester(
+            model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+        controller->filterRows(QStringLiteral("o"), [controller](const QVariant &row) {
+            return row.value<ResponseRow>()
+                .GetColumnValue(QStringLiteral("NAME"), controller->table().Columns())
+                .toString()
+                .startsWith(u'o');
+        });
+        QCOMPARE(model->rowCount(), 1);
+        QCOMPARE(controller->getRowData(0).value<ResponseRow>().GetColumnValue(
+                     QStringLiteral("NAME"), controller->table().Columns()),
+            QVariant(QStringLiteral("orders")));
+        controller->setIsSearchActive(false);
+        grid.refreshGrid();
+        QCOMPARE(model->rowCount(), 3);
+
+        qobject_cast<RowsModel *>(model)->setFlashColor(1, Qt::red);
+        qobject_cast<RowsModel *>(model)->clearFlashColor(1);
+        loadReply(controller,
+            testReply({ { QStringLiteral("NAME"), QStringLiteral("Name"), 30 } },
+                { { QStringLiteral("one") } }));
+        grid.refreshGrid();
+        QCOMPARE(model->rowCount(), 1);
+        QVERIFY(!grid.window.grab().isNull());
     }
 
     void filterAndSortRows()
