@@ -60,6 +60,7 @@ void QueryStudioContentViewController::loadView()
     m_scrollView = new QScrollArea(root);
     m_scrollView->setWidgetResizable(true);
     m_scrollView->setFrameShape(QFrame::NoFrame);
+    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rootLayout->addWidget(m_scrollView);
 
     auto *content = new QWidget;
@@ -73,35 +74,44 @@ void QueryStudioContentViewController::loadView()
     m_query->installEventFilter(this);
     layout->addWidget(m_query, 3);
 
-    auto *switches = new QGridLayout;
-    m_labelNonQuery = makeLabel(tr("Non Query"), content);
-    m_nonQuery = new FormSwitch(content);
-    m_nonQuery->setAccessibleName(m_labelNonQuery->text());
-    m_labelAsyc = makeLabel(tr("Async"), content);
-    m_async = new FormSwitch(content);
-    m_async->setAccessibleName(m_labelAsyc->text());
-    switches->addWidget(m_labelNonQuery, 0, 0);
-    switches->addWidget(m_nonQuery, 0, 1);
-    switches->addWidget(m_labelAsyc, 0, 2);
-    switches->addWidget(m_async, 0, 3);
-    switches->setColumnStretch(4, 1);
-    layout->addLayout(switches);
-
+    // The switches and the buttons share one bar, the result's caption has
+    // its own: the captions read in the bar's title colour.
     m_buttonPanel = new QWidget(content);
-    auto *buttons = new QHBoxLayout(m_buttonPanel);
-    buttons->setContentsMargins(6, 4, 6, 4);
+    auto *panel = new QGridLayout(m_buttonPanel);
+    panel->setContentsMargins(6, 4, 6, 4);
+    m_labelNonQuery = makeLabel(tr("Non Query"), m_buttonPanel);
+    m_nonQuery = new FormSwitch(m_buttonPanel);
+    m_nonQuery->setAccessibleName(m_labelNonQuery->text());
+    m_labelAsyc = makeLabel(tr("Async"), m_buttonPanel);
+    m_async = new FormSwitch(m_buttonPanel);
+    m_async->setAccessibleName(m_labelAsyc->text());
+    auto *switches = new QHBoxLayout;
+    switches->addWidget(m_labelNonQuery);
+    switches->addWidget(m_nonQuery);
+    switches->addSpacing(12);
+    switches->addWidget(m_labelAsyc);
+    switches->addWidget(m_async);
+    switches->addStretch(1);
+    panel->addLayout(switches, 0, 0);
+
     m_executeButton = makeButton(tr("Execute"), m_buttonPanel);
     m_clearButton = makeButton(tr("Clear"), m_buttonPanel);
     m_tableButton = makeButton(tr("Table"), m_buttonPanel);
     m_backButton = makeButton(tr("Back"), m_buttonPanel);
+    auto *buttons = new QHBoxLayout;
     for (BButton *button : { m_executeButton.data(), m_clearButton.data(), m_tableButton.data() })
         buttons->addWidget(button);
     buttons->addStretch(1);
     buttons->addWidget(m_backButton);
+    panel->addLayout(buttons, 1, 0);
     layout->addWidget(m_buttonPanel);
 
-    m_labelResult = makeLabel(tr("Result"), content);
-    layout->addWidget(m_labelResult);
+    m_resultPanel = new QWidget(content);
+    auto *caption = new QHBoxLayout(m_resultPanel);
+    caption->setContentsMargins(6, 2, 6, 2);
+    m_labelResult = makeLabel(tr("Result"), m_resultPanel);
+    caption->addWidget(m_labelResult);
+    layout->addWidget(m_resultPanel);
     m_result = new QPlainTextEdit(content);
     m_result->setAccessibleName(m_labelResult->text());
     m_result->setReadOnly(true);
@@ -125,10 +135,12 @@ void QueryStudioContentViewController::viewDidLoad()
     ViewController::viewDidLoad();
     guarded([&] {
         if (Theme *theme = Theme::current()) {
-            QPalette panel = m_buttonPanel->palette();
-            panel.setColor(QPalette::Window, theme->toolbarColor());
-            m_buttonPanel->setPalette(panel);
-            m_buttonPanel->setAutoFillBackground(true);
+            for (QWidget *bar : { m_buttonPanel.data(), m_resultPanel.data() }) {
+                QPalette palette = bar->palette();
+                palette.setColor(QPalette::Window, theme->toolbarColor());
+                bar->setPalette(palette);
+                bar->setAutoFillBackground(true);
+            }
             for (QLabel *label :
                 { m_labelNonQuery.data(), m_labelAsyc.data(), m_labelResult.data() }) {
                 QPalette palette = label->palette();

@@ -98,6 +98,7 @@ private:
     QPointer<QLabel> m_labelAsyc;
     QPointer<QLabel> m_labelResult;
     QPointer<QWidget> m_buttonPanel;
+    QPointer<QWidget> m_resultPanel;
     QPointer<ZuvKeyboardControls> m_keyboardControls;
     QString m_pendingQuery;
     std::optional<MatrixResponse> m_response;

@@ -225,9 +225,11 @@ void QueryStudioViewController::setScrollViewSize()
     const int height = frame->height();
     for (TabPage *page : m_multiTab->tabPages()) {
         QueryStudioContentViewController *content = contentOf(page);
+        // A page as tall as the screen's longer side: the editor keeps its
+        // room in landscape, and the page scrolls.
         if (content && content->isViewLoaded() && content->scrollView()->widget())
-            content->scrollView()->widget()->setMinimumSize(
-                qMax(0, width - 20), qMax(width, height) / 2);
+            content->scrollView()->widget()->setMinimumHeight(
+                qMax(width, height) - 2 * MultiTabView::StripHeight);
     }
 }
 
