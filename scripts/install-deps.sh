@@ -13,6 +13,9 @@ PACKAGES=(
     libssl-dev libicu-dev libbenchmark-dev libsimdjson-dev
     libkainjow-mustache-dev libxlsxwriter-dev
     openssl python3 xauth xvfb
+    # the demo bridge's MySQL: MariaDB's server and client programs without
+    # a system service, its client library, and Qt's MySQL driver
+    mariadb-server-core mariadb-client-core libmariadb-dev libqt6sql6-mysql
     # the sanitizer build and its fuzz targets (make sanitize)
     clang-14 libclang-rt-14-dev
 )

@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>BridgeDataController</name>
+    <message>
+        <source>The settings form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file browser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The video player</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The in-app browser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user guide</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is not a list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its first entry describes no bridge</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>entry %1 describes no server of a known kind</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its passwords cannot be stored encrypted</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CloudDocumentStore</name>
     <message>
         <source>&quot;%1&quot; is not a document name.</source>
@@ -966,6 +1005,26 @@ Debug details follow:
     </message>
     <message>
         <source>The bridge answered without a result.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There are no demo servers available.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Demo Servers added.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The demo servers are already there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The demo server list cannot be used: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not available in this version.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

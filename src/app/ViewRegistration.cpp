@@ -1,6 +1,9 @@
 #include "app/ViewRegistration.h"
 
+#include "screens/BridgeDataController.h"
 #include "screens/ClassRegistry.h"
+#include "screens/ServerDataController.h"
+#include "views/BridgeDetailViewController.h"
 #include "views/ColumnsRowViewController.h"
 #include "views/DirectoryDetailViewController.h"
 #include "views/FilterDetailViewController.h"
@@ -38,4 +41,9 @@ void registerViewClasses()
     QuickDetailViewController::registerForm<SortDetailViewController>();
     QuickDetailViewController::registerForm<OrderingDetailViewController>();
     QuickDetailViewController::registerForm<ResponseRowDetailViewController>();
+
+    // The Bridges screen: its list and its form.
+    ClassRegistry::registerClass(&ServerDataController::staticMetaObject);
+    ClassRegistry::registerClass(&BridgeDataController::staticMetaObject);
+    QuickDetailViewController::registerForm<BridgeDetailViewController>();
 }

@@ -5,6 +5,7 @@
 #include "bridge/Server.h"
 #include "bridge/StringEncryption.h"
 #include "platform/Exception.h"
+#include "platform/SignalStack.h"
 #include "utilities/ExceptionGuard.h"
 #include "utilities/LocalizedStrings.h"
 #include "utilities/MessageHelper.h"
@@ -632,6 +633,7 @@ void finishExchange(const BridgeRequestPtr &request, const PendingCallPtr &call,
         if (call)
             call->touch();
         readers().start([ticket, request, call, raw = std::move(outcome.rawBody)]() mutable {
+            SignalStack::installForCurrentThread();
             QByteArray body = raw.take();
             qCDebug(lcBridge).noquote()
                 << QStringLiteral("Reading the reply of %1 (%2 bytes) off the main thread")

@@ -1,6 +1,7 @@
 #include "platform/FolderCloudDocumentStore.h"
 
 #include "platform/Paths.h"
+#include "platform/SignalStack.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -145,6 +146,7 @@ void FolderCloudDocumentStore::runInBackground(
 {
     QPointer<FolderCloudDocumentStore> self(this);
     QThreadPool::globalInstance()->start([self, work = std::move(work), done = std::move(done)] {
+        SignalStack::installForCurrentThread();
         const R result = work();
         // Back on the store's thread; a store gone meanwhile hears nothing.
         if (self)

@@ -1,6 +1,5 @@
 #include "screens/BaseMetroDataController.h"
 
-#include "screens/GMGridData.h"
 #include "screens/ScreenData.h"
 
 BaseMetroDataController::BaseMetroDataController(QObject *parent)
@@ -17,8 +16,5 @@ void BaseMetroDataController::loadData(Parent *node)
 
 void BaseMetroDataController::searchData(const QString &text)
 {
-    filterRows(text, [text](const QVariant &row) {
-        return row.metaType() == QMetaType::fromType<GMGridData>()
-            && containsIgnoringCaseAndDiacritics(row.value<GMGridData>().Menu(), text);
-    });
+    filterRows(text, getMenuSearchBlock(text));
 }

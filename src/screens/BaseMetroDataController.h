@@ -11,5 +11,5 @@ public:
     Q_INVOKABLE explicit BaseMetroDataController(QObject *parent = nullptr);
 
     Q_INVOKABLE void loadData(Parent *node) override;
-    Q_INVOKABLE virtual void searchData(const QString &text);
+    Q_INVOKABLE void searchData(const QString &text) override;
 };

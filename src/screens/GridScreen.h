@@ -11,6 +11,7 @@
 class Parent;
 class QObject;
 class ScreenData;
+class QWidget;
 struct QMetaObject;
 
 // What a data controller asks of the grid screen that owns it. The grid view
@@ -75,6 +76,28 @@ public:
     {
         Q_UNUSED(presenterClass)
     }
+    // A form of that class (a registered QuickDetailViewController
+    // subclass) on the data, titled `title` when it is not empty.
+    virtual void ShowDetail(
+        const QVariant &data, const QMetaObject *detailType, const QString &title)
+    {
+        Q_UNUSED(data)
+        Q_UNUSED(detailType)
+        Q_UNUSED(title)
+    }
+    // Whether the button stands in the navigation bar rather than in the
+    // bottom toolbar.
+    virtual bool isButtonInTopBar(const QWidget *button) const
+    {
+        Q_UNUSED(button)
+        return false;
+    }
+    // Shows the search bar when it is hidden, hides it otherwise.
+    virtual void showHideSearchBar() { }
+    // Closes the popover and the popup the screen shows.
+    virtual void dismissPopup() { }
+    // Takes this screen off its navigation stack, animated, when it is on top.
+    virtual void popViewController() { }
     // A vertical menu of the items in a popover on the toolbar button of
     // that code; choosing an item runs it and closes the popover.
     virtual void showMenuPopup(const MenuItems &items, quint32 anchorButton)

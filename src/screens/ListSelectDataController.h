@@ -21,5 +21,5 @@ public:
     // Calls the handler with the row and its index; nothing without one.
     Q_INVOKABLE void tapOnDisclosure(qint64 index) override;
     // Keeps the tiles whose caption contains the text.
-    Q_INVOKABLE void searchData(const QString &text);
+    Q_INVOKABLE void searchData(const QString &text) override;
 };

@@ -4,13 +4,16 @@
 #include "screens/BridgeScreenData.h"
 #include "screens/BridgeScreenFactory.h"
 #include "screens/ButtonCode.h"
+#include "screens/FilterDataController.h"
 #include "screens/HomeDataController.h"
 #include "screens/ListImageSelectDataController.h"
 #include "screens/ListSelectDataController.h"
 #include "screens/Parent.h"
+#include "screens/QueryResultDataController.h"
 #include "screens/ScreenData.h"
 #include "screens/ScreenFactoryRegistry.h"
 #include "screens/ScreenIdentifiers.h"
+#include "screens/SortDataController.h"
 #include "utilities/LocalizedStrings.h"
 
 namespace {
@@ -96,7 +99,8 @@ bool fillCoreScreen(ScreenData *record, Parent *parent)
     } else if (id == SCREEN_INQUERY_GENERAL || id == SCREEN_SORT_GENERA) {
         const bool filter = id == SCREEN_INQUERY_GENERAL;
         record->setTitle(filter ? LocalizedStrings::Filter() : LocalizedStrings::Sort());
-        record->setDataController(filter ? "FilterDataController" : "SortDataController");
+        record->setDataController(filter ? &FilterDataController::staticMetaObject
+                                         : &SortDataController::staticMetaObject);
         record->setRowView("GenericOrderableRowViewController");
         record->setDetailViewController(
             filter ? "FilterDetailViewController" : "SortDetailViewController");
@@ -104,7 +108,7 @@ bool fillCoreScreen(ScreenData *record, Parent *parent)
             { BUTTON_ADD, BUTTON_EDIT, BUTTON_DELETE, BUTTON_REFRESH, BUTTON_SEARCH }));
     } else if (id == SCREEN_QUERY_RESULT) {
         record->setTitle(LocalizedStrings::Result());
-        record->setDataController("QueryResultDataController");
+        record->setDataController(&QueryResultDataController::staticMetaObject);
         record->setRowView("ColumnsRowViewController");
         record->setButtonBits(
             BitManager::createButtonVector({ BUTTON_SHARE, BUTTON_HOME, BUTTON_DETAIL }));

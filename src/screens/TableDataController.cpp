@@ -7,7 +7,10 @@
 #include "bridge/ResponseRow.h"
 #include "core/TrelkAppDelegate.h"
 #include "platform/DebugHelper.h"
+#include "platform/Exception.h"
+#include "platform/MailComposeDelegate.h"
 #include "screens/ButtonCode.h"
+#include "screens/ClassRegistry.h"
 #include "screens/DataControllerPtotocol.h"
 #include "screens/GridScreen.h"
 #include "screens/Parent.h"
@@ -16,10 +19,16 @@
 #include "utilities/AlertViewHelper.h"
 #include "utilities/ExceptionGuard.h"
 #include "utilities/LocalizedStrings.h"
+#include "utilities/MailHelper.h"
 #include "utilities/MessageHelper.h"
+#include "utilities/RunTime.h"
+#include "utilities/Strings.h"
 
+#include <QFutureWatcher>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QWidget>
+#include <QtConcurrent>
 
 #include <memory>
 
@@ -381,8 +390,10 @@ void TableDataController::toolbarAction(QObject *sender)
 
 bool TableDataController::isRowSelected()
 {
+    // A selection left over from rows since replaced selects nothing.
     GridScreen *owner = grid();
-    if (owner && owner->selectedRow() != -1 && count() != 0)
+    const qint64 selected = owner ? owner->selectedRow() : -1;
+    if (selected >= 0 && quint64(selected) < count())
         return true;
     MessageHelper::ShowMessage(LocalizedStrings::PleaseSelectRow(), false);
     return false;
@@ -420,7 +431,7 @@ void TableDataController::confirmDelete()
 {
     if (!isRowSelected())
         return;
-    if (DataControllerPtotocol::invoke<bool>(this, "canDelete").value_or(true) == false)
+    if (!DataControllerPtotocol::invoke<bool>(this, "canDelete").value_or(true))
         return;
     const QString message = DataControllerPtotocol::invoke<QString>(this, "deleteMessage")
                                 .value_or(LocalizedStrings::DeleteRecord());
@@ -436,19 +447,14 @@ void TableDataController::alertViewDidDismissWithButtonIndex(Alert *alert, int b
         return;
     guarded([&] {
         rollbackContext();
-        if (DataControllerPtotocol::invoke<bool>(this, "deleteRow").value_or(false)) {
-            if (GridScreen *owner = grid())
-                owner->refreshView();
-        }
+        if (DataControllerPtotocol::invoke<bool>(this, "deleteRow").value_or(false))
+            refreshView();
     });
 }
 
 void TableDataController::refresh(QObject *)
 {
-    guarded([&] {
-        if (GridScreen *owner = grid())
-            owner->refreshView();
-    });
+    guarded([&] { refreshView(); });
 }
 
 void TableDataController::expandcollapseTouched(QObject *)
@@ -461,6 +467,153 @@ void TableDataController::expandcollapseTouched(QObject *)
     const QMetaObject *rowView = screen->rowView();
     const bool showingRowView = presenter && rowView && presenter->metaObject()->inherits(rowView);
     owner->changeRowViewController(showingRowView ? screen->alternateRowView() : rowView);
+}
+
+void TableDataController::detailTouched(QObject *)
+{
+    if (!isRowSelected())
+        return;
+    if (GridScreen *owner = grid())
+        owner->ShowRowDetail(getRowData(owner->selectedRow()));
+}
+
+void TableDataController::searchTouched(QObject *sender)
+{
+    GridScreen *owner = grid();
+    if (!owner)
+        return;
+    if (owner->isButtonInTopBar(qobject_cast<QWidget *>(sender)))
+        owner->showHideSearchBar();
+    else
+        owner->showPagerPopup();
+}
+
+void TableDataController::addeditdeleteTouched(QObject *)
+{
+    if (GridScreen *owner = grid())
+        owner->showAddEditDeletePopup();
+}
+
+void TableDataController::homeTouched(QObject *)
+{
+    gotoHome(grid());
+}
+
+void TableDataController::mailTouched(QObject *)
+{
+    if (GridScreen *owner = grid())
+        owner->showHud();
+    // The reply may be replaced while the worker reads: it reads a copy.
+    const QList<ResponseTable> tables
+        = matrixResponse() ? matrixResponse()->Tables() : QList<ResponseTable>();
+    struct Built
+    {
+        QString text;
+        std::exception_ptr failure;
+    };
+    auto *watcher = new QFutureWatcher<Built>(this);
+    // Owned by this controller: a screen closed meanwhile hears nothing.
+    connect(watcher, &QFutureWatcher<Built>::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        Built built = watcher->result();
+        GridScreen *owner = grid();
+        if (owner)
+            owner->hideHud();
+        if (built.failure) {
+            MessageHelper::ShowException(built.failure);
+            built.text.clear();
+        }
+        if (built.text.isEmpty()) {
+            MessageHelper::ShowMessage(LocalizedStrings::NoDataEmail(), false);
+            return;
+        }
+        MailHelper::sendEmailToWithAttachment(mailPlaceholderRecipient(), QStringLiteral("Result"),
+            built.text, dynamic_cast<MailComposeDelegate *>(viewController()));
+    });
+    watcher->setFuture(QtConcurrent::task([tables] {
+        Built built;
+        try {
+            built.text = csvText(tables);
+        } catch (...) {
+            built.failure = std::current_exception();
+        }
+        return built;
+    })
+                           .withPriority(QThread::HighPriority)
+                           .spawn());
+}
+
+void TableDataController::shareTouched(QObject *)
+{
+    if (TrelkAppDelegate *delegate = TrelkAppDelegate::ApplicationDelegate())
+        delegate->showShareMenu(this);
+}
+
+void TableDataController::columnsTouched(QObject *)
+{
+    GridScreen *owner = grid();
+    QObject *presenter = owner ? owner->rowViewContoller() : nullptr;
+    if (!presenter || !presenter->inherits("GenericRowViewController"))
+        return;
+    QPointer<TableDataController> self(this);
+    MenuItems items;
+    for (quint64 n = 1; n <= 4; ++n) {
+        items.append(std::make_shared<MenuItem>(
+            QStringLiteral("%1 %2").arg(n).arg(LocalizedStrings::Column()),
+            QStringLiteral("columnselect"), [self, n](MenuItem *) {
+                if (self)
+                    self->columnsHandler(n);
+            }));
+    }
+    owner->showMenuPopup(items, BUTTON_COLUMNS);
+}
+
+void TableDataController::columnsHandler(quint64 columns)
+{
+    setIpadColumns(columns);
+    refreshGrid();
+}
+
+void TableDataController::orderTouched(QObject *)
+{
+    GridScreen *owner = grid();
+    if (!owner || rows().isEmpty())
+        return;
+    owner->ShowDetail(QVariant(QVariantMap()),
+        ClassRegistry::lookup(QStringLiteral("OrderingDetailViewController")), QString());
+}
+
+void TableDataController::query(QObject *)
+{
+    setExtraData(QVariant());
+    if (GridScreen *owner = grid())
+        owner->performSegue(SEGUE_QUERY_STUDIO, viewController());
+}
+
+void TableDataController::selectTable(qint64 index)
+{
+    const MatrixResponse *matrix = matrixResponse();
+    if (!matrix || index < 0 || index >= matrix->Tables().size())
+        return;
+    setTable(matrix->Tables().at(index));
+    setRows(RowList(table().Rows()));
+}
+
+void TableDataController::refreshGrid()
+{
+    if (GridScreen *owner = grid())
+        owner->refreshGrid();
+}
+
+void TableDataController::refreshView()
+{
+    if (GridScreen *owner = grid())
+        owner->refreshView();
+}
+
+void TableDataController::searchData(const QString &text)
+{
+    filterRows(text, getTableSearchBlock(text));
 }
 
 void TableDataController::startTouched(QObject *sender)
@@ -582,12 +735,84 @@ void TableDataController::gotoHome(GridScreen *controller)
     controller->poptoscreen(homeScreenFor(screen ? screen->application() : QString()));
 }
 
+std::function<bool(const QVariant &)> TableDataController::getTableSearchBlock(const QString &text)
+{
+    return [text](const QVariant &row) {
+        if (row.metaType() != QMetaType::fromType<ResponseRow>())
+            return false;
+        const ResponseRow bridgeRow = row.value<ResponseRow>();
+        for (const ResponseRowColumn &cell : bridgeRow.Columns()) {
+            const QVariant &value = cell.Value();
+            QString cellText;
+            if (value.typeId() == QMetaType::QString)
+                cellText = value.toString();
+            else if (value.typeId() == QMetaType::Bool)
+                cellText = QString::number(int(value.toBool())); // a flag is the number 1 or 0
+            else if (RunTime::isNumber(value))
+                cellText = value.toString();
+            if (!cellText.isEmpty() && containsIgnoringCaseAndDiacritics(cellText, text))
+                return true;
+        }
+        return false;
+    };
+}
+
 std::function<bool(const QVariant &)> TableDataController::getMenuSearchBlock(const QString &text)
 {
     return [text](const QVariant &row) {
         return row.metaType() == QMetaType::fromType<GMGridData>()
             && containsIgnoringCaseAndDiacritics(row.value<GMGridData>().Menu(), text);
     };
+}
+
+namespace {
+
+// A field as the mailed text writes it: quoted, its double quotes made
+// apostrophes.
+QString quotedField(QString text)
+{
+    text.replace(QLatin1Char('"'), QLatin1Char('\''));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+} // namespace
+
+QString TableDataController::csvText(const QList<ResponseTable> &tables)
+{
+    const QString lineEnd = QStringLiteral("\r\n");
+    QString text;
+    for (const ResponseTable &table : tables) {
+        if (table.rowCount() == 0)
+            continue;
+        QList<ResponseColumn> visible;
+        for (const ResponseColumn &column : table.Columns()) {
+            if (!column.isTechnical())
+                visible.append(column);
+        }
+        if (!text.isEmpty())
+            text
+                += QString(std::max<qsizetype>(visible.size() - 1, 0), QLatin1Char(',')) + lineEnd;
+        QStringList fields;
+        for (const ResponseColumn &column : visible)
+            fields.append(quotedField(column.Header()));
+        text += fields.join(QLatin1Char(',')) + lineEnd;
+        for (const ResponseRow &row : table.Rows()) {
+            fields.clear();
+            for (const ResponseColumn &column : visible) {
+                // An empty cell leaves its field empty: two separators meet.
+                const QString cell = Strings::getString(row.valueForColumn(column.Order()));
+                fields.append(cell.isEmpty() ? cell : quotedField(cell));
+            }
+            text += fields.join(QLatin1Char(',')) + lineEnd;
+        }
+        text += lineEnd;
+    }
+    return text;
+}
+
+QString TableDataController::mailPlaceholderRecipient()
+{
+    return QStringLiteral("recipient@example.com");
 }
 
 bool TableDataController::containsIgnoringCaseAndDiacritics(

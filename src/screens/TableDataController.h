@@ -26,6 +26,24 @@ class ScreenData;
 // older reply that arrives later is dropped, so the rows never go back to a
 // page the user has left. Page numbers sent are never below 1.
 //
+// It also gives the toolbar hooks and row actions their default behaviour:
+// add, edit and delete (after a confirmation), the row's read-only detail,
+// the local search, the pager and add/edit/delete menus, tiles per row,
+// switching the row presenter, the ordering form, the table picker, mailing
+// the shown result as CSV, the share menu and the query studio. A module's
+// data controller overrides single hooks and keeps the rest. What the row
+// actions call on the subclass, when it declares them (Q_INVOKABLE, found by
+// signature as every optional member):
+//   void addRow();                      // start an add (usually ShowDetail)
+//   void beforeEdit(const QVariant &row); // just before the edit form opens
+//   bool canDelete();                   // false: no confirmation, no delete
+//   QString deleteMessage();            // the confirmation's text
+//   bool deleteRow();                   // delete the selected row; true reloads
+//   void searchData(const QString &text); // overrides the table search
+//   QVariant getOrderingData();  bool onOrderingComplete(const QStringList &);
+// A subclass that shows alerts of its own with itself as delegate overrides
+// alertViewDidDismissWithButtonIndex() for its tags and passes the rest on.
+//
 // Owned by its grid view controller; main thread only.
 class TableDataController : public BaseDataController, public AlertViewDelegate
 {
@@ -85,7 +103,37 @@ public:
     Q_INVOKABLE virtual void refresh(QObject *sender);
     // Switches the grid between the definition's row view and its alternate.
     Q_INVOKABLE virtual void expandcollapseTouched(QObject *sender);
+    // The read-only view of the selected row.
+    Q_INVOKABLE virtual void detailTouched(QObject *sender);
+    // In the navigation bar the search button shows or hides the search
+    // bar; in the toolbar it opens the pager menu.
+    Q_INVOKABLE virtual void searchTouched(QObject *sender);
+    Q_INVOKABLE virtual void addeditdeleteTouched(QObject *sender);
+    // Back to the module's home screen.
+    Q_INVOKABLE virtual void homeTouched(QObject *sender);
+    // Mails the tables of the last reply as CSV text, built on a worker
+    // thread from a copy taken here; "No data to Email." when there is none.
+    Q_INVOKABLE virtual void mailTouched(QObject *sender);
+    // The application's report menu for this controller.
+    Q_INVOKABLE virtual void shareTouched(QObject *sender);
+    // On tiles: a menu of one to four tiles per row.
+    Q_INVOKABLE virtual void columnsTouched(QObject *sender);
+    // The ordering form, when there are rows to order.
+    Q_INVOKABLE virtual void orderTouched(QObject *sender);
+    // Opens an empty query studio.
+    Q_INVOKABLE virtual void query(QObject *sender);
+    // Tiles per row on tablets; the grid redraws.
+    void columnsHandler(quint64 columns);
 
+    // The table of that index of the last reply, without a bridge call.
+    Q_INVOKABLE virtual void selectTable(qint64 index);
+    // Forwarded to the grid: redraw the rows held, or load them again.
+    void refreshGrid();
+    void refreshView();
+
+    // Local search over the rows: those with a cell whose text contains the
+    // text, ignoring case and diacritics.
+    Q_INVOKABLE virtual void searchData(const QString &text);
     // Local search: switches the search on with the rows that pass, and
     // redraws the grid.
     void filterRows(const QString &text, const std::function<bool(const QVariant &)> &block);
@@ -108,11 +156,23 @@ public:
     static void gotoHome(GridScreen *controller);
     // The home screen of an application tag; null when it has none.
     static QString homeScreenFor(const QString &tag);
+    // Passes a bridge row (ResponseRow) with a cell whose text (a text, or
+    // the decimal text of a number) contains the text, ignoring case and
+    // diacritics.
+    static std::function<bool(const QVariant &)> getTableSearchBlock(const QString &text);
     // Passes a tile (GMGridData) whose caption contains the text, ignoring
     // case and diacritics.
     static std::function<bool(const QVariant &)> getMenuSearchBlock(const QString &text);
     // Whether text contains part, ignoring case and diacritics.
     static bool containsIgnoringCaseAndDiacritics(const QString &text, const QString &part);
+    // The mailed text of the tables: for each table with rows, a separator
+    // line after an earlier table, the header line, one line per row and an
+    // empty line. Technical ("QDGUDP") columns are left out; a row's cells
+    // are matched to the columns by the column's Order; fields are quoted
+    // with their double quotes made apostrophes, an empty cell is left empty.
+    static QString csvText(const QList<ResponseTable> &tables);
+    // Where the mailed CSV goes until the user puts in an address.
+    static QString mailPlaceholderRecipient();
 
 protected:
     // Takes a page reply: only the latest request's reply, only on Success.

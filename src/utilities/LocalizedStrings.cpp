@@ -1294,3 +1294,31 @@ QString LocalizedStrings::DesignerNotAvailable()
     return QCoreApplication::translate(
         "LocalizedStrings", "The table designer is not available in this version.");
 }
+
+QString LocalizedStrings::NoDemoServers()
+{
+    return QCoreApplication::translate("LocalizedStrings", "There are no demo servers available.");
+}
+
+QString LocalizedStrings::DemoServersAdded()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Demo Servers added.");
+}
+
+QString LocalizedStrings::DemoServersPresent()
+{
+    return QCoreApplication::translate("LocalizedStrings", "The demo servers are already there.");
+}
+
+QString LocalizedStrings::DemoServersUnreadable(const QString &problem)
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The demo server list cannot be used: %1")
+        .arg(problem);
+}
+
+QString LocalizedStrings::NotAvailable(const QString &item)
+{
+    return QCoreApplication::translate("LocalizedStrings", "%1 is not available in this version.")
+        .arg(item);
+}

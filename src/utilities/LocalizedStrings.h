@@ -266,4 +266,11 @@ public:
     static QString Query();
     static QString QueryExecutionFailed(const QString &reason);
     static QString DesignerNotAvailable();
+
+    // Texts of the Bridges screen.
+    static QString NoDemoServers();
+    static QString DemoServersAdded();
+    static QString DemoServersPresent();
+    static QString DemoServersUnreadable(const QString &problem);
+    static QString NotAvailable(const QString &item);
 };

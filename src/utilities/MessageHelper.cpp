@@ -50,6 +50,22 @@ bool isMissing(const QVariant &value)
         return value.toString().isEmpty();
     return false;
 }
+
+// Every property the class and its ancestors below `stop` declare, except
+// "uid", has a value.
+template <typename Read>
+bool everyPropertyHasValue(const QMetaObject *meta, const QMetaObject *stop, Read read)
+{
+    for (; meta && meta != stop; meta = meta->superClass()) {
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (uidKey != QLatin1String(property.name()) && isMissing(read(property)))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void MessageHelper::ShowMessage(const QString &message, bool error)
@@ -142,17 +158,16 @@ bool MessageHelper::ValidateTextStringInObject(const QObject *object,
 {
     if (!object)
         return false;
-    const QMetaObject *meta = classType ? classType : object->metaObject();
-    for (; meta && meta != &QObject::staticMetaObject; meta = meta->superClass()) {
-        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
-            const QMetaProperty property = meta->property(i);
-            if (uidKey == QLatin1String(property.name()))
-                continue;
-            if (isMissing(property.read(object)))
-                return false;
-        }
-    }
-    return true;
+    return everyPropertyHasValue(classType ? classType : object->metaObject(),
+        &QObject::staticMetaObject, [object](const QMetaProperty &p) { return p.read(object); });
+}
+
+bool MessageHelper::ValidateTextStringInGadget(const void *gadget, const QMetaObject *classType)
+{
+    if (!gadget || !classType)
+        return false;
+    return everyPropertyHasValue(
+        classType, nullptr, [gadget](const QMetaProperty &p) { return p.readOnGadget(gadget); });
 }
 
 bool MessageHelper::ValidateTextStringInDict(const QVariantMap &dictionary)

@@ -51,6 +51,10 @@ public:
     // classType means the object's own class.
     static bool ValidateTextStringInObject(const QObject *object,
                                            const QMetaObject *classType = nullptr);
+    // The same test on a value record (a Q_GADGET such as Filter or Sort)
+    // of the class `classType`: every property it declares itself, except
+    // "uid", then those of its gadget base classes.
+    static bool ValidateTextStringInGadget(const void *gadget, const QMetaObject *classType);
     // False (with the "Please enter valid data." error) when any value whose
     // key is not "uid" is an empty string.
     static bool ValidateTextStringInDict(const QVariantMap &dictionary);

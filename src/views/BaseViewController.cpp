@@ -5,6 +5,7 @@
 #include "core/TrelkAppDelegate.h"
 #include "platform/CloudDocumentStore.h"
 #include "platform/DebugHelper.h"
+#include "platform/SignalStack.h"
 #include "platform/Timing.h"
 #include "screens/BaseDataController.h"
 #include "screens/BridgeScreenData.h"
@@ -338,6 +339,7 @@ void BaseViewController::ShowDetail(
         // The definition may make synchronous bridge calls: off the GUI
         // thread, touching nothing of this screen.
         QFuture<Built> future = QtConcurrent::run([detailType, title] {
+            SignalStack::installForCurrentThread();
             Built built;
             try {
                 built.root = QuickDetailViewController::buildRoot(detailType, title);

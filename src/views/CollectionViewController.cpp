@@ -371,6 +371,11 @@ void CollectionViewController::loadData() { }
 void CollectionViewController::afterLoad()
 {
     BaseDataController *controller = dataController();
+    // The search was made over the rows this load replaced: it runs again,
+    // so that no row that went (a deleted one) stays on show.
+    if (controller && controller->isSearchActive() && m_searchBar
+        && !m_searchBar->text().isEmpty())
+        DataControllerPtotocol::invoke(controller, "searchData", m_searchBar->text());
     const qint64 count = controller ? qint64(controller->count()) : 0;
     const quint64 button = controller ? controller->lastClickedButton() : 0;
     if (button == BUTTON_ADD || button == BUTTON_DELETE) {
@@ -539,6 +544,29 @@ void CollectionViewController::searchCancelled()
     m_searchBar->setShowsCancelButton(false);
     m_searchBar->resignFirstResponder();
     searchTextChanged(QString());
+}
+
+void CollectionViewController::ShowDetail(
+    const QVariant &data, const QMetaObject *detailType, const QString &title)
+{
+    BaseViewController::ShowDetail(data, detailType, title);
+}
+
+bool CollectionViewController::isButtonInTopBar(const QWidget *button) const
+{
+    return BaseViewController::isButtonInTopBar(button);
+}
+
+void CollectionViewController::dismissPopup()
+{
+    BaseViewController::dismissPopup();
+}
+
+void CollectionViewController::popViewController()
+{
+    NavigationController *navigation = navigationController();
+    if (navigation && navigation->topViewController() == this)
+        navigation->pop(true);
 }
 
 void CollectionViewController::showHideSearchBar()

@@ -58,6 +58,12 @@ public:
     void performSegue(const QString &segue, QObject *sender) override;
     void popToRootViewController() override;
     void poptoscreen(const QString &screenId) override;
+    using BaseViewController::ShowDetail;
+    void ShowDetail(
+        const QVariant &data, const QMetaObject *detailType, const QString &title) override;
+    bool isButtonInTopBar(const QWidget *button) const override;
+    void dismissPopup() override;
+    void popViewController() override;
 
     // --- the grid
     QAbstractItemView *grid() const;
@@ -75,7 +81,7 @@ public:
     void createGrid();
     void changeRowViewController(const QMetaObject *presenterClass) override;
     void clearHeaders();
-    void showHideSearchBar();
+    void showHideSearchBar() override;
     void unselectRow(qint64 index);
     void internalSelectRow();
     // The view of the first toolbar button of this code; null when none shows.

@@ -59,7 +59,7 @@ public:
     void showSortInPopup();
 
     // The definition's detail form for the row; the read-only row view.
-    using BaseViewController::ShowDetail;
+    using CollectionViewController::ShowDetail;
     Q_INVOKABLE void ShowDetail(const QVariant &row) override;
     Q_INVOKABLE void ShowRowDetail(const QVariant &row) override;
 

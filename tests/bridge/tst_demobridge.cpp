@@ -101,7 +101,6 @@ private:
     std::unique_ptr<Server> importedServer(int type, const QString &password = QString());
     bool logIn(const Bridge *bridge);
     BridgeResponsePtr moduleLogIn(Login login, const Server *server);
-    QStringList alertTexts() const;
 
     FreshAppRoot m_appRoot;
     std::unique_ptr<OstradaAppDelegate> m_app;
@@ -197,14 +196,6 @@ BridgeResponsePtr TestDemoBridge::moduleLogIn(Login login, const Server *server)
     BridgeResponsePtr reply;
     login(server, m_delegate.get(), this, [&reply](const BridgeResponsePtr &r) { reply = r; });
     return QTest::qWaitFor([&reply] { return reply != nullptr; }) ? reply : nullptr;
-}
-
-QStringList TestDemoBridge::alertTexts() const
-{
-    QStringList texts;
-    for (const Alert *alert : AlertCenter::instance()->visibleAlerts())
-        texts << alert->title + QStringLiteral(": ") + alert->message;
-    return texts;
 }
 
 void TestDemoBridge::bridgeLogin_data()
@@ -418,9 +409,8 @@ void TestDemoBridge::logHidesSecrets()
     const QString appToken = login->singleResponse()->Rows().value(0).toString();
     BridgeCaller::setAppToken(appToken);
     QVariantList parameters;
-    BridgeCaller::InvokeAppSingle(
-        QStringLiteral("Demo.Unknown, Demo"), ProbeMethod, parameters, m_delegate.get(), this,
-        nullptr);
+    BridgeCaller::InvokeAppSingle(QStringLiteral("Demo.Unknown, Demo"), ProbeMethod, parameters,
+        m_delegate.get(), this, nullptr);
     // Calls are logged as they are answered, so this one comes last.
     QTRY_VERIFY(demoLog.join(QLatin1Char('\n')).contains(QLatin1String("Demo.Unknown")));
 

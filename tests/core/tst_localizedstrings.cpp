@@ -292,6 +292,11 @@ const QList<TextMethod> &textMethods()
         TEXT_OF(FolderNotRemoved, QStringLiteral("x")),
         TEXT_OF(EncodingNotDetected, QStringLiteral("x")),
         TEXT(ReplyWithoutRows),
+        TEXT(NoDemoServers),
+        TEXT(DemoServersAdded),
+        TEXT(DemoServersPresent),
+        TEXT_OF(DemoServersUnreadable, QStringLiteral("x")),
+        TEXT_OF(NotAvailable, QStringLiteral("x")),
     };
     return methods;
 }

@@ -1,7 +1,12 @@
 // ostrada-demobridge: the demo bridge as a program of its own, for `make run`
 // and for trying the app by hand. It serves until it is told to stop (SIGINT,
-// SIGTERM or SIGHUP) and then closes its port.
+// SIGTERM or SIGHUP) and then closes its port. Its MySQL server is a MariaDB
+// server of its own (MariaDbServer), started with the demo database before
+// it listens and stopped after it, or the test run's when
+// OSTRADA_MARIADB_STATE names one.
 #include "support/DemoBridge.h"
+#include "support/MariaDbServer.h"
+#include "support/MySqlDemoService.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -11,6 +16,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <memory>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -57,7 +63,8 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "A bridge with demo data on 127.0.0.1 to try Ostrada on. Point the app's vendor "
-        "address at it (OSTRADA_VENDOR_BASE_ADDRESS) and import the demo servers."));
+        "address at it (OSTRADA_VENDOR_BASE_ADDRESS) and import the demo servers. Its MySQL "
+        "server is a MariaDB server of its own, on a private socket, with a demo database."));
     parser.addHelpOption();
     const QCommandLineOption portOption(QStringLiteral("port"),
         QStringLiteral("The port to listen on; 0 (the default) takes any free port."),
@@ -91,6 +98,18 @@ int main(int argc, char *argv[])
     DemoBridge bridge;
     // It may serve for hours: keep no copy of every request.
     bridge.http().setRecording(false);
+    QString mysqlError;
+    std::unique_ptr<MySqlDemoService> mysql;
+    if (MariaDbServer *server = MariaDbServer::shared(&mysqlError)) {
+        mysql = std::make_unique<MySqlDemoService>(bridge, *server);
+        std::printf(
+            "MySQL: MariaDB on %s with the database \"demo\"\n", qPrintable(server->socketPath()));
+    } else {
+        std::fprintf(stderr,
+            "ostrada-demobridge: no MariaDB server (%s); MySQL logins are checked against "
+            "the demo data only and the MySQL screens stay empty.\n",
+            qPrintable(mysqlError));
+    }
     if (!bridge.listen(quint16(port))) {
         std::fprintf(
             stderr, "ostrada-demobridge: cannot listen on 127.0.0.1:%u (in use?)\n", port);

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QWidget>
 
 #include <memory>
 
@@ -48,7 +49,7 @@ public:
     qint64 pageSize() const override { return rowsPerPage; }
     void afterLoad() override { ++afterLoads; }
     void refreshGrid() override { ++gridRefreshes; }
-    void refreshView() override { }
+    void refreshView() override { ++reloads; }
     void displayPageNumber() override { }
     void showHud() override { }
     void hideHud() override { }
@@ -59,6 +60,33 @@ public:
     }
     void popToRootViewController() override { ++rootPops; }
     void poptoscreen(const QString &screenId) override { poppedTo.append(screenId); }
+
+    void showPagerPopup() override { popups.append(QStringLiteral("pager")); }
+    void showAddEditDeletePopup() override { popups.append(QStringLiteral("addeditdelete")); }
+    void navigatePage(const QString &word) override { pages.append(word); }
+    void ShowDetail(const QVariant &row) override { details.append(row); }
+    void ShowDetail(const QVariant &data, const QMetaObject *detailType, const QString &) override
+    {
+        details.append(data);
+        forms.append(detailType);
+    }
+    void ShowRowDetail(const QVariant &row) override { rowDetails.append(row); }
+    void changeRowViewController(const QMetaObject *presenterClass) override
+    {
+        presenterChanges.append(presenterClass);
+    }
+    void showMenuPopup(const MenuItems &items, quint32 anchorButton) override
+    {
+        menu = items;
+        menuAnchor = anchorButton;
+    }
+    bool isButtonInTopBar(const QWidget *button) const override
+    {
+        return button && button == topBarButton;
+    }
+    void showHideSearchBar() override { ++searchBarToggles; }
+    void dismissPopup() override { ++dismissals; }
+    void popViewController() override { ++pops; }
 
     void requestStarted(const std::shared_ptr<BridgeRequest> &) override { ++started; }
     void requestCompleted(const std::shared_ptr<BridgeResponse> &) override { ++completed; }
@@ -74,6 +102,19 @@ public:
     int completed = 0;
     QStringList segues;
     QStringList poppedTo;
+    int reloads = 0;
+    QStringList popups;
+    QStringList pages;
+    QVariantList details;
+    QList<const QMetaObject *> forms;
+    QVariantList rowDetails;
+    QList<const QMetaObject *> presenterChanges;
+    MenuItems menu;
+    quint32 menuAnchor = 0;
+    const QWidget *topBarButton = nullptr;
+    int searchBarToggles = 0;
+    int dismissals = 0;
+    int pops = 0;
 
 private:
     std::unique_ptr<ScreenData> m_record;

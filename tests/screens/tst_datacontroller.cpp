@@ -212,7 +212,7 @@ private slots:
         QVERIFY(DataControllerPtotocol::invoke(table, "loadPageData", QVariantMap()));
         QVERIFY(DataControllerPtotocol::respondsTo(table, "tapOnDisclosure(qint64)"));
         QVERIFY(DataControllerPtotocol::respondsTo(table, "getTitle()"));
-        QVERIFY(!DataControllerPtotocol::respondsTo(table, "searchData(QString)"));
+        QVERIFY(DataControllerPtotocol::respondsTo(table, "searchData(QString)"));
         QVERIFY(!DataControllerPtotocol::respondsTo(table, "itemsReorderd()"));
     }
 

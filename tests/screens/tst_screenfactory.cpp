@@ -43,10 +43,6 @@ QList<quint32> buttonsOf(const ScreenData &record)
 // program bring: the list shrinks as they arrive.
 const QStringList kNotYetBuilt {
     // data controllers
-    "BridgeDataController",
-    "FilterDataController",
-    "SortDataController",
-    "QueryResultDataController",
     "MySqlDataController",
     "SqlServerDataController",
     "OracleDataController",
@@ -57,7 +53,6 @@ const QStringList kNotYetBuilt {
     "VisualStudioDataController",
     "AccessDataController",
     // forms
-    "BridgeDetailViewController",
     "MySqlDetailViewController",
     "SqlServerDetailViewController",
     "OracleDetailViewController",

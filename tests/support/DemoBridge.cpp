@@ -157,6 +157,20 @@ void DemoBridge::addLogins()
 void DemoBridge::handle(const QString &type, const QString &method, Access access,
     const Handler &handler, const QList<int> &secrets)
 {
+    handleWritten(
+        type, method, access,
+        [handler](const Call &call) {
+            const QJsonObject body = handler(call);
+            return Written { body.value(QStringLiteral("Success")).toBool(),
+                body.value(QStringLiteral("Message")).toString(),
+                QJsonDocument(body).toJson(QJsonDocument::Compact) };
+        },
+        secrets);
+}
+
+void DemoBridge::handleWritten(const QString &type, const QString &method, Access access,
+    const WrittenHandler &handler, const QList<int> &secrets)
+{
     m_http.reply(type, method, [this, access, handler, secrets](const BridgeDouble::Request &r) {
         return dispatch(r, access, handler, secrets);
     });
@@ -179,7 +193,7 @@ const DemoBridge::Session *DemoBridge::session(const QString &token) const
 }
 
 BridgeDouble::Reply DemoBridge::dispatch(const BridgeDouble::Request &request, Access access,
-    const Handler &handler, const QList<int> &secrets)
+    const WrittenHandler &handler, const QList<int> &secrets)
 {
     const QJsonArray parameters = request.parameters();
     QList<int> hidden = secrets;
@@ -199,19 +213,22 @@ BridgeDouble::Reply DemoBridge::dispatch(const BridgeDouble::Request &request, A
         }
     }
 
-    QJsonObject body;
+    Written written;
     try {
-        body = handler(Call { request, caller });
+        written = handler(Call { request, caller });
     } catch (const std::exception &exception) {
-        body = BridgeDouble::failure(QStringLiteral("The demo bridge failed: %1")
-                                         .arg(QString::fromLocal8Bit(exception.what())));
+        written.message = QStringLiteral("The demo bridge failed: %1")
+                              .arg(QString::fromLocal8Bit(exception.what()));
+        written.json
+            = QJsonDocument(BridgeDouble::failure(written.message)).toJson(QJsonDocument::Compact);
     }
-    const bool success = body.value(QStringLiteral("Success")).toBool();
-    const QString message = body.value(QStringLiteral("Message")).toString();
     logCall(request, hidden,
-        success ? QStringLiteral("Success")
-                : QStringLiteral("Failure") + (message.isEmpty() ? QString() : ": " + message));
-    return BridgeDouble::Reply::json(body);
+        written.success ? QStringLiteral("Success")
+                        : QStringLiteral("Failure")
+                + (written.message.isEmpty() ? QString() : ": " + written.message));
+    BridgeDouble::Reply reply;
+    reply.body = std::move(written.json);
+    return reply;
 }
 
 void DemoBridge::logCall(

@@ -3,6 +3,7 @@
 #include "support/BridgeDouble.h"
 #include "support/DemoData.h"
 
+#include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -18,7 +19,8 @@
 // (the password read from the wire format with the bridge token, as a real
 // bridge reads it), and the vendor site's "process/api/link/videos" and
 // "process/api/link/DemoServers". Calls it has no handler for get a
-// failure that names them.
+// failure that names them. MySqlDemoService adds the MySQL module's calls,
+// answered by a real MariaDB server, in place of the demo data's login.
 //
 // Every bridge call goes to one handler registered by service type and
 // method, after the caller's token has been checked by the handler's access
@@ -67,6 +69,16 @@ public:
         QJsonArray parameters() const { return request.parameters(); }
     };
     using Handler = std::function<QJsonObject(const Call &call)>;
+    // What a handler that writes its reply itself answers: the body as
+    // bytes (a paged reply too large to build as a QJsonObject first), and
+    // for the log whether it succeeded and its message.
+    struct Written
+    {
+        bool success = false;
+        QString message;
+        QByteArray json;
+    };
+    using WrittenHandler = std::function<Written(const Call &call)>;
 
     explicit DemoBridge(const DemoData &data = DemoData::standard(), QObject *parent = nullptr);
 
@@ -85,6 +97,9 @@ public:
     // from the end, -1 the last); the token of the access rule never is.
     void handle(const QString &type, const QString &method, Access access, const Handler &handler,
         const QList<int> &secrets = {});
+    // The same for a handler that writes its reply's bytes itself.
+    void handleWritten(const QString &type, const QString &method, Access access,
+        const WrittenHandler &handler, const QList<int> &secrets = {});
 
     // Opens a session and answers its token: 32 random hexadecimal digits.
     QString openSession(const Session &session);
@@ -99,7 +114,7 @@ private:
     void publishVendorSite();
     void addLogins();
     BridgeDouble::Reply dispatch(const BridgeDouble::Request &request, Access access,
-        const Handler &handler, const QList<int> &secrets);
+        const WrittenHandler &handler, const QList<int> &secrets);
     void logCall(const BridgeDouble::Request &request, const QList<int> &secrets,
         const QString &outcome) const;
     void logArrival(const BridgeDouble::Request &request) const;

@@ -17,8 +17,9 @@ DemoData DemoData::standard()
     const QString host = QStringLiteral("127.0.0.1");
     const QString user = QStringLiteral("demo");
     data.servers = {
+        // A MySQL server's "database" is its connection's character set.
         { 1, QStringLiteral("Demo MySQL"), host, 3306, user, QStringLiteral("mysql-demo"),
-            QStringLiteral("demo"), {}, false, false },
+            QStringLiteral("utf8mb4"), {}, false, false },
         { 2, QStringLiteral("Demo SQL Server"), host, 1433, user, QStringLiteral("sqlserver-demo"),
             {}, {}, false, false },
         { 3, QStringLiteral("Demo Oracle"), QStringLiteral("127.0.0.1:1521/XEPDB1"), 1521, user,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bridge/Filter.h"
 #include "bridge/MatrixResponse.h"
 #include "bridge/ResponseRow.h"
 #include "bridge/ResponseTable.h"
@@ -28,4 +29,18 @@ inline void showTable(BaseDataController *controller, const ResponseTable &table
 {
     controller->setTable(table);
     controller->setRows(RowList(controller->table().Rows()));
+}
+
+// A complete condition as the filter list keeps it: "And <header> Contains
+// <value>", on the column named as its header.
+inline Filter containsCondition(const QString &header, const QString &value)
+{
+    Filter filter;
+    filter.setAndOr(QStringLiteral("And"));
+    filter.setHeader(header);
+    filter.setOperator(QStringLiteral("Contains"));
+    filter.setValue(value);
+    filter.setColumn(header);
+    filter.setSQL(QStringLiteral("And %1 Contains %2").arg(header, value));
+    return filter;
 }

@@ -2,6 +2,7 @@
 
 #include "core/Preferences.h"
 #include "core/TrelkAppDelegate.h"
+#include "platform/AlertCenter.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Paths.h"
 
@@ -16,7 +17,7 @@ void useFreshAppRoot(const QString &root)
     Preferences::clearRegisteredDefaults();
     DeviceProfile::reset();
     QSettings().setValue(QLatin1String(TrelkAppDelegate::VendorBaseAddressKey),
-                         QStringLiteral("http://127.0.0.1:1/"));
+        QStringLiteral("http://127.0.0.1:1/"));
     qunsetenv(TrelkAppDelegate::VendorBaseAddressVariable);
 }
 
@@ -35,4 +36,12 @@ bool savePicture(QWidget *widget, const QString &file)
         return false;
     qInfo("picture: %s", qPrintable(path));
     return true;
+}
+
+QStringList alertTexts()
+{
+    QStringList texts;
+    for (const Alert *alert : AlertCenter::instance()->visibleAlerts())
+        texts << alert->title + QStringLiteral(": ") + alert->message;
+    return texts;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -18,3 +19,6 @@ QString pictureFolder();
 // missing). Without a picture folder it writes nothing and answers true;
 // false only when a picture was asked for and could not be saved.
 bool savePicture(QWidget *widget, const QString &file);
+
+// The alerts on screen, each as "title: message", oldest first.
+QStringList alertTexts();

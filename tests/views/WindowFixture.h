@@ -1,9 +1,18 @@
 #pragma once
 
+#include "app/OstradaAppDelegate.h"
+#include "bridge/BridgeCaller.h"
 #include "platform/AlertCenter.h"
 #include "platform/DeviceProfile.h"
+#include "support/BridgeDouble.h"
+#include "views/BaseViewController.h"
+#include "views/CollectionViewController.h"
 #include "views/MainWindow.h"
+#include "views/MenuItemCell.h"
+#include "views/VerticalMenuViewController.h"
+#include "views/VyxPopoverController.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QList>
 #include <QtTest>
@@ -33,4 +42,81 @@ inline QList<Alert *> errorAlerts()
             errors.append(alert);
     }
     return errors;
+}
+
+// The application launched, with its bridge calls going to a new bridge
+// double, logged in with made-up bridge and application tokens.
+inline bool startOnBridgeDouble(
+    std::unique_ptr<OstradaAppDelegate> &delegate, std::unique_ptr<BridgeDouble> &bridge)
+{
+    delegate = std::make_unique<OstradaAppDelegate>();
+    if (!delegate->didFinishLaunching())
+        return false;
+    bridge = std::make_unique<BridgeDouble>();
+    if (!bridge->isListening())
+        return false;
+    BridgeCaller::setToken(QStringLiteral("bridge-token"));
+    BridgeCaller::setAppToken(QStringLiteral("app-token"));
+    delegate->setUrlBridge(bridge->urlBridge());
+    delegate->setUrlBridgeMatrix(bridge->urlBridgeMatrix());
+    return true;
+}
+
+// Answers the alerts left, closes the window and lets go of what it held,
+// then of the bridge double and the application.
+inline void stopOnBridgeDouble(std::unique_ptr<MainWindow> &window,
+    std::unique_ptr<OstradaAppDelegate> &delegate, std::unique_ptr<BridgeDouble> &bridge)
+{
+    AlertCenter::instance()->dismissAll();
+    window.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    bridge.reset();
+    delegate.reset();
+}
+
+// The vertical menu in the screen's arrow popover, or null.
+inline VerticalMenuViewController *menuOf(BaseViewController *screen)
+{
+    VyxPopoverController *popover = screen->popupController();
+    return popover ? qobject_cast<VerticalMenuViewController *>(popover->contentViewController())
+                   : nullptr;
+}
+
+// The accessible names of the menu's items, in order.
+inline QStringList cellNames(VerticalMenuViewController *menu)
+{
+    QStringList names;
+    for (MenuItemCell *cell : menu->cells())
+        names.append(cell->accessibleName());
+    return names;
+}
+
+// Clicks the item of that name in the screen's menu; false when there is none.
+inline bool clickMenuItem(BaseViewController *screen, const QString &name)
+{
+    VerticalMenuViewController *menu = menuOf(screen);
+    if (!menu)
+        return false;
+    for (MenuItemCell *cell : menu->cells()) {
+        if (cell->accessibleName() == name) {
+            QTest::mouseClick(cell, Qt::LeftButton);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Clicks the item of that name in the screen's menu; fails the test when
+// there is none.
+inline void chooseMenuItem(BaseViewController *screen, const QString &name)
+{
+    QVERIFY2(clickMenuItem(screen, name), qPrintable(name));
+}
+
+// Clicks the middle of a grid's row.
+inline void clickRow(CollectionViewController *screen, int row)
+{
+    QAbstractItemView *grid = screen->grid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+        grid->visualRect(grid->model()->index(row, 0)).center());
 }

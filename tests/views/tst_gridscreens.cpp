@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "WindowFixture.h"
+
 #include "app/OstradaAppDelegate.h"
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
@@ -297,30 +299,15 @@ private slots:
     void init()
     {
         QVERIFY(m_appRoot.renew());
-        m_delegate = std::make_unique<OstradaAppDelegate>();
-        QVERIFY(m_delegate->didFinishLaunching());
+        // Logged in to the bridge double.
+        QVERIFY(startOnBridgeDouble(m_delegate, m_bridge));
         m_delegate->currentPreferences()->setTiles(4);
         m_delegate->currentPreferences()->setRows(4);
-
-        // Logged in to the bridge double.
-        m_bridge = std::make_unique<BridgeDouble>();
-        QVERIFY(m_bridge->isListening());
-        BridgeCaller::setToken(QStringLiteral("bridge-token"));
-        BridgeCaller::setAppToken(QStringLiteral("app-token"));
-        m_delegate->setUrlBridge(m_bridge->urlBridge());
-        m_delegate->setUrlBridgeMatrix(m_bridge->urlBridgeMatrix());
         scriptPages(DatabasesMethod, 1);
         scriptPages(TablesMethod, 1);
     }
 
-    void cleanup()
-    {
-        AlertCenter::instance()->dismissAll();
-        m_window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_bridge.reset();
-        m_delegate.reset();
-    }
+    void cleanup() { stopOnBridgeDouble(m_window, m_delegate, m_bridge); }
 
     void firstScreenIsTheBridgesList()
     {

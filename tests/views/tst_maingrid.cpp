@@ -206,13 +206,6 @@ class TestMainGrid : public QObject
         return qobject_cast<MainGridTestDataController *>(screen->dataController());
     }
 
-    static void clickRow(MainCollectionViewController *screen, int row)
-    {
-        QAbstractItemView *grid = screen->grid();
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-            grid->visualRect(grid->model()->index(row, 0)).center());
-    }
-
     // A press and release where a user would click on the window: on the
     // front-most widget at that point.
     static void clickAt(QWidget *window, const QPoint &position)
@@ -220,35 +213,6 @@ class TestMainGrid : public QObject
         QWidget *target = window->childAt(position);
         QVERIFY(target);
         QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, position));
-    }
-
-    static VerticalMenuViewController *menuOf(MainCollectionViewController *screen)
-    {
-        VyxPopoverController *popover = screen->popupController();
-        return popover
-            ? qobject_cast<VerticalMenuViewController *>(popover->contentViewController())
-            : nullptr;
-    }
-
-    static QStringList cellNames(VerticalMenuViewController *menu)
-    {
-        QStringList names;
-        for (MenuItemCell *cell : menu->cells())
-            names.append(cell->accessibleName());
-        return names;
-    }
-
-    static void chooseMenuItem(MainCollectionViewController *screen, const QString &name)
-    {
-        VerticalMenuViewController *menu = menuOf(screen);
-        QVERIFY(menu);
-        for (MenuItemCell *cell : menu->cells()) {
-            if (cell->accessibleName() == name) {
-                QTest::mouseClick(cell, Qt::LeftButton);
-                return;
-            }
-        }
-        QFAIL(qPrintable(QStringLiteral("no menu item %1").arg(name)));
     }
 
 private slots:
@@ -271,14 +235,7 @@ private slots:
     void init()
     {
         QVERIFY(m_appRoot.renew());
-        m_delegate = std::make_unique<OstradaAppDelegate>();
-        QVERIFY(m_delegate->didFinishLaunching());
-        m_bridge = std::make_unique<BridgeDouble>();
-        QVERIFY(m_bridge->isListening());
-        BridgeCaller::setToken(QStringLiteral("bridge-token"));
-        BridgeCaller::setAppToken(QStringLiteral("app-token"));
-        m_delegate->setUrlBridge(m_bridge->urlBridge());
-        m_delegate->setUrlBridgeMatrix(m_bridge->urlBridgeMatrix());
+        QVERIFY(startOnBridgeDouble(m_delegate, m_bridge));
         scriptTables();
         ClassRegistry::registerClass(RowDetailForm, &FakeRowDetail::staticMetaObject);
     }
@@ -286,11 +243,7 @@ private slots:
     void cleanup()
     {
         ClassRegistry::unregisterClass(RowDetailForm);
-        AlertCenter::instance()->dismissAll();
-        m_window.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_bridge.reset();
-        m_delegate.reset();
+        stopOnBridgeDouble(m_window, m_delegate, m_bridge);
     }
 
     void segueOpensItsChildWithTheSelectedRow_data()

@@ -32,7 +32,7 @@ public:
     Q_INVOKABLE virtual QVariantList columnWidths();
     Q_INVOKABLE virtual QStringList columnHeaders();
     Q_INVOKABLE virtual QVariantList columnValues(qint64 index);
-    Q_INVOKABLE virtual void searchData(const QString &text);
+    Q_INVOKABLE void searchData(const QString &text) override;
 
     // New folder: the screen's form on an unnamed item in the folder listed.
     Q_INVOKABLE virtual void addRow();

@@ -54,7 +54,7 @@ public:
     Q_INVOKABLE bool deleteRow();
     Q_INVOKABLE QString deleteMessage();
     // The home button asks the dialog's delegate to close it.
-    Q_INVOKABLE void homeTouched(QObject *sender);
+    Q_INVOKABLE void homeTouched(QObject *sender) override;
 
 private:
     QString columnOf(const QVariant &row, const QString &column) const;

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+// A MariaDB server of our own for the demo bridge and the tests: Debian's
+// mariadbd on a unix socket in a private temporary folder (mode 0700), with
+// no network port and no system service, its data made by
+// mariadb-install-db in that folder, and the demo database of
+// MySqlDemoDatabase loaded once it answers. The administrator is the
+// operating-system user that started it, let in by the socket's peer
+// credentials (unix_socket), so no administrator password exists anywhere.
+// The folder lies on /dev/shm when that has room, where the server starts
+// in about a second; otherwise in the temporary folder.
+//
+// Three ways to have one:
+// - start(): the server belongs to this object and stops with it, or with
+//   the thread that started it however that ends (the kernel sends it
+//   SIGTERM). Start it from the main thread.
+// - startDetached(stateFile): the server runs on after this process, for a
+//   whole test run (the CTest fixture program ostrada-mariadb); the state
+//   file says where it is, and stopDetached(stateFile) stops it.
+// - attach(stateFile): uses a server that startDetached left running.
+// shared() gives a test program (or the demo bridge) its one server: the
+// test run's, when OSTRADA_MARIADB_STATE names its state file, otherwise
+// one started for the program.
+//
+// Stopping sends SIGTERM (mariadbd shuts down cleanly), waits for the
+// process, then removes the folder. Only the process this class started is
+// ever signalled: a detached server's id is checked against its folder
+// first. Not thread-safe; connections belong to the thread that opens them.
+class MariaDbServer
+{
+public:
+    MariaDbServer() = default;
+    ~MariaDbServer();
+    MariaDbServer(const MariaDbServer &) = delete;
+    MariaDbServer &operator=(const MariaDbServer &) = delete;
+
+    // False with errorString() when the server could not be made, started
+    // or loaded; nothing is left running then.
+    bool start();
+    bool startDetached(const QString &stateFile);
+    bool attach(const QString &stateFile);
+    // Stops an owned server; forgets an attached one.
+    void stop();
+    // Stops the server that startDetached left running and removes its
+    // folder and the state file. True when nothing of it runs any more.
+    static bool stopDetached(const QString &stateFile, QString *error = nullptr);
+
+    bool isRunning() const { return m_pid > 0; }
+    QString errorString() const { return m_error; }
+    QString socketPath() const { return m_socket; }
+    QString folder() const { return m_folder; }
+    QString adminUser() const { return m_admin; }
+
+    // Opens a connection of Qt's MySQL driver named `name`, on the calling
+    // thread, through the socket; an empty database selects none. False
+    // with MariaDB's own message in *error.
+    bool connect(const QString &name, const QString &user, const QString &password,
+        const QString &database, QString *error) const;
+    // Runs the statements one by one as the administrator, stopping at the
+    // first that fails (its message in *error).
+    bool runAsAdmin(const QStringList &statements, QString *error = nullptr) const;
+
+    // The environment variable naming the test run's state file.
+    static const char *const StateVariable;
+    // The program's server (see above); nullptr, and why in *error, when
+    // none could be had. Stopped as the application object goes.
+    static MariaDbServer *shared(QString *error = nullptr);
+
+private:
+    enum class Mode { Owned, Detached };
+    bool launch(Mode mode);
+    bool install();
+    bool waitUntilReady();
+    bool fail(const QString &message);
+    void cleanUp();
+    QString logTail() const;
+
+    QString m_folder;
+    QString m_socket;
+    QString m_admin;
+    QString m_error;
+    pid_t m_pid = 0;
+    bool m_owned = false;
+};

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// Writes the JSON body of a paged reply straight into bytes, table by table
+// and cell by cell, for replies far too large to build as a QJsonObject
+// first (a query of a hundred thousand rows):
+//
+//     MatrixReplyWriter writer;
+//     writer.beginTable("Table", 1, 1);
+//     writer.addColumn("id", "INT");
+//     writer.beginRow();
+//     writer.integerCell(1, 42);
+//     writer.endRow();
+//     writer.endTable();
+//     QByteArray body = writer.finish("1 row returned.", id);
+//
+// Columns are numbered 1, 2, ... in the order they are added (their
+// "Order"), rows likewise; each column's header is its name, its length 0
+// (the grid measures it) and it is shown ("Hide" "N"). A cell names the
+// column it belongs to by that number. Numbers are written in the shortest
+// form that reads back the same. A plain value; any thread.
+class MatrixReplyWriter
+{
+public:
+    MatrixReplyWriter();
+
+    void beginTable(const QString &name, quint64 currentPage, quint64 totalPages);
+    void addColumn(const QString &name, const QString &type);
+    void beginRow();
+    void nullCell(int column);
+    void integerCell(int column, qint64 value);
+    void unsignedCell(int column, quint64 value);
+    void doubleCell(int column, double value); // not finite: null
+    void textCell(int column, const QString &value);
+    void textCell(int column, QByteArrayView utf8);
+    // `token` must be a JSON number already (numberToken checks one).
+    void numberTokenCell(int column, QByteArrayView token);
+    void endRow();
+    void endTable();
+    int tableCount() const { return m_tables; }
+    // Rows written in all tables.
+    qint64 rowCount() const { return m_totalRows; }
+
+    // The whole reply: Success true, the message, the identifier (left out
+    // when null) and the tables written.
+    QByteArray finish(const QString &message, const QString &id = QString()) const;
+    static QByteArray failure(const QString &message);
+    // Whether the text is a JSON number as it stands ("-12.50", "1e300").
+    static bool numberToken(QByteArrayView text);
+
+private:
+    // Bytes written so far: `bytes` keeps room past `used`, grown by
+    // doubling, so that a cell costs a comparison and a few copies.
+    struct Buffer
+    {
+        QByteArray bytes;
+        qsizetype used = 0;
+
+        char *room(qsizetype size);
+        void put(char c)
+        {
+            *room(1) = c;
+            ++used;
+        }
+        void put(QByteArrayView text);
+        template <typename Number> void number(Number value);
+        void string(QByteArrayView utf8);
+        void string(QStringView text);
+        QByteArrayView view() const { return QByteArrayView(bytes.constData(), used); }
+    };
+
+    void beginCell(int column);
+
+    enum class State { None, Columns, Rows };
+
+    Buffer m_out;
+    // `{"Column":n,"Value":` of each column of the table, made once.
+    QList<QByteArray> m_cellStarts;
+    State m_state = State::None;
+    int m_tables = 0;
+    int m_columns = 0;
+    qint64 m_tableRows = 0;
+    qint64 m_totalRows = 0;
+    bool m_firstCell = true;
+};
