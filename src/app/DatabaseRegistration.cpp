@@ -2,6 +2,8 @@
 
 #include "modules/database/mysql/MySqlBridgeDataController.h"
 #include "modules/database/mysql/MySqlBridgeScreenData.h"
+#include "modules/database/mysql/MySqlDataController.h"
+#include "modules/database/mysql/MySqlDetailViewController.h"
 #include "modules/database/mysql/MySqlQueryDataController.h"
 #include "modules/database/mysql/MySqlScreenFactory.h"
 #include "screens/ClassRegistry.h"
@@ -15,11 +17,13 @@ void registerDatabaseModules()
 {
     const QMetaObject *controllers[] = {
         &QueryDataController::staticMetaObject,
+        &MySqlDataController::staticMetaObject,
         &MySqlBridgeDataController::staticMetaObject,
         &MySqlQueryDataController::staticMetaObject,
     };
     for (const QMetaObject *controller : controllers)
         ClassRegistry::registerClass(controller);
+    QuickDetailViewController::registerForm<MySqlDetailViewController>();
 
     ScreenFactoryRegistry::registerFactory(
         APP_MYSQL, [](const QString &id, Parent *parent) -> ScreenData * {

@@ -1289,12 +1289,6 @@ QString LocalizedStrings::QueryExecutionFailed(const QString &reason)
         .arg(reason);
 }
 
-QString LocalizedStrings::DesignerNotAvailable()
-{
-    return QCoreApplication::translate(
-        "LocalizedStrings", "The table designer is not available in this version.");
-}
-
 QString LocalizedStrings::NoDemoServers()
 {
     return QCoreApplication::translate("LocalizedStrings", "There are no demo servers available.");

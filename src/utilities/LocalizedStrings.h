@@ -265,7 +265,6 @@ public:
     // Texts of the database modules and the query studio.
     static QString Query();
     static QString QueryExecutionFailed(const QString &reason);
-    static QString DesignerNotAvailable();
 
     // Texts of the Bridges screen.
     static QString NoDemoServers();

@@ -14,13 +14,19 @@
 #include "screens/Parent.h"
 #include "tools/querystudio/QueryStudioContentViewController.h"
 #include "tools/querystudio/QueryStudioViewController.h"
+#include "views/FileBrowserViewController.h"
 #include "views/ImageButton.h"
 #include "views/MainCollectionViewController.h"
+#include "views/MultiTabView.h"
 #include "views/NavigationController.h"
+#include "views/NavigationViewController.h"
 #include "views/RowsModel.h"
 #include "views/SimplePopupViewController.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QPushButton>
+#include <QToolButton>
 #include <QWidgetAction>
 #include <QtTest>
 
@@ -78,6 +84,98 @@ public:
         screen->setCallingViewController(from);
         navigation()->push(screen, true);
         return screen;
+    }
+
+    // A screen of the central factory (a server list) pushed over the one on
+    // top.
+    MainCollectionViewController *pushList(const QString &id)
+    {
+        auto *screen = new MainCollectionViewController;
+        screen->setScreen(delegate->GetScreen(id, nullptr));
+        screen->setCallingViewController(top());
+        navigation()->push(screen, true);
+        return screen;
+    }
+
+    // The grid screen on top once it is the one of that id, or null.
+    MainCollectionViewController *waitForScreen(const QString &id) const
+    {
+        MainCollectionViewController *screen = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                screen = qobject_cast<MainCollectionViewController *>(top());
+                return screen && screen->screen() && screen->screen()->id() == id;
+            },
+            30000);
+        return shown ? screen : nullptr;
+    }
+
+    // The first text of each of the grid's rows: a tile's caption, a column
+    // grid's first column that shows text.
+    static QStringList captions(MainCollectionViewController *screen)
+    {
+        QStringList shown;
+        QAbstractItemModel *model = screen->grid()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QString text;
+            for (int column = 0; column < model->columnCount() && text.isEmpty(); ++column)
+                text = model->index(row, column).data().toString();
+            shown.append(text);
+        }
+        return shown;
+    }
+
+    // --- the query studio
+    static QueryStudioContentViewController *tab(QueryStudioViewController *studio, int index)
+    {
+        const QList<TabPage *> pages = studio->multiTab()->tabPages();
+        return index < pages.size() ? qobject_cast<QueryStudioContentViewController *>(
+                   pages.at(index)->tabpageController())
+                                    : nullptr;
+    }
+
+    // The tab is on show, as the strip shows a page a moment after adding it.
+    static bool shown(QueryStudioViewController *studio, int index)
+    {
+        return QTest::qWaitFor([studio, index] {
+            QueryStudioContentViewController *content = tab(studio, index);
+            return content && studio->multiTab()->currentIndex() == index
+                && content->view()->isVisible() && content->executeButton()->isVisible();
+        });
+    }
+
+    static void type(QueryStudioContentViewController *content, const QString &text)
+    {
+        content->query()->selectAll();
+        QTest::keyClicks(content->query(), text);
+    }
+
+    static void execute(QueryStudioContentViewController *content)
+    {
+        QTest::mouseClick(content->executeButton(), Qt::LeftButton);
+    }
+
+    // Clicks the close button of the strip's tab at that index.
+    static bool closeTab(QueryStudioViewController *studio, int index)
+    {
+        QPushButton *cell = studio->multiTab()->tabCell(index);
+        auto *close = cell ? cell->findChild<QAbstractButton *>() : nullptr;
+        if (!close)
+            return false;
+        QTest::mouseClick(close, Qt::LeftButton);
+        return true;
+    }
+
+    // The file dialog the studio opened, on top of its popup's stack.
+    static FileBrowserViewController *dialogOf(QueryStudioViewController *studio)
+    {
+        SimplePopupViewController *popup = studio->simplepopupController();
+        auto *stack = popup
+            ? qobject_cast<NavigationViewController *>(popup->contentViewController())
+            : nullptr;
+        return stack
+            ? qobject_cast<FileBrowserViewController *>(stack->navigation()->topViewController())
+            : nullptr;
     }
 
     // Waits until the screen shows `rows` rows and takes taps again.

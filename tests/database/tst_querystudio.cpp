@@ -68,48 +68,7 @@ private:
         databases->dataController()->setExtraData(extra);
         databases->ViewController::performSegue(SEGUE_QUERY_STUDIO, databases);
         QueryStudioViewController *studio = m_app.studio();
-        return studio && shown(studio, 0) ? studio : nullptr;
-    }
-
-    // The tab is on show, as the strip shows a page a moment after adding it.
-    static bool shown(QueryStudioViewController *studio, int index)
-    {
-        return QTest::qWaitFor([studio, index] {
-            QueryStudioContentViewController *content = tab(studio, index);
-            return content && studio->multiTab()->currentIndex() == index
-                && content->view()->isVisible() && content->executeButton()->isVisible();
-        });
-    }
-
-    static QueryStudioContentViewController *tab(QueryStudioViewController *studio, int index)
-    {
-        const QList<TabPage *> pages = studio->multiTab()->tabPages();
-        return index < pages.size() ? qobject_cast<QueryStudioContentViewController *>(
-                   pages.at(index)->tabpageController())
-                                    : nullptr;
-    }
-
-    static void type(QueryStudioContentViewController *content, const QString &text)
-    {
-        content->query()->selectAll();
-        QTest::keyClicks(content->query(), text);
-    }
-
-    static void execute(QueryStudioContentViewController *content)
-    {
-        QTest::mouseClick(content->executeButton(), Qt::LeftButton);
-    }
-
-    // The file dialog the studio opened, on top of its popup's stack.
-    static FileBrowserViewController *dialogOf(QueryStudioViewController *studio)
-    {
-        SimplePopupViewController *popup = studio->simplepopupController();
-        auto *stack = popup
-            ? qobject_cast<NavigationViewController *>(popup->contentViewController())
-            : nullptr;
-        return stack
-            ? qobject_cast<FileBrowserViewController *>(stack->navigation()->topViewController())
-            : nullptr;
+        return studio && ModuleWindow::shown(studio, 0) ? studio : nullptr;
     }
 
 private slots:
@@ -173,7 +132,7 @@ private slots:
         QCOMPARE(studio->title(), QStringLiteral("Query"));
         QCOMPARE(studio->multiTab()->tabPages().size(), 1);
         QCOMPARE(studio->multiTab()->tabPages().first()->title(), QStringLiteral("Query"));
-        QCOMPARE(tab(studio, 0)->queryText(), shown);
+        QCOMPARE(ModuleWindow::tab(studio, 0)->queryText(), shown);
         QVERIFY(!m_app.navigation()->navigationBar()->isVisible());
         QVERIFY(savePicture(m_app.window.get(), QStringLiteral("querystudio-opened.png")));
     }
@@ -192,12 +151,12 @@ private slots:
         QFETCH(bool, nonQuery);
         QFETCH(QString, flag);
         QueryStudioViewController *studio = openStudio();
-        QueryStudioContentViewController *content = tab(studio, 0);
-        type(content, QStringLiteral("select n from numbers"));
+        QueryStudioContentViewController *content = ModuleWindow::tab(studio, 0);
+        ModuleWindow::type(content, QStringLiteral("select n from numbers"));
         if (nonQuery)
             QTest::mouseClick(content->nonQuery(), Qt::LeftButton);
         m_delays.insert(QStringLiteral("select n from numbers"), 200);
-        execute(content);
+        ModuleWindow::execute(content);
         QCOMPARE(studio->hudCount(), quint64(1));
         QTRY_COMPARE(content->resultText(), QStringLiteral("ran select n from numbers"));
         QCOMPARE(studio->hudCount(), quint64(0));
@@ -216,11 +175,11 @@ private slots:
     void runsInTheBackground()
     {
         QueryStudioViewController *studio = openStudio();
-        QueryStudioContentViewController *content = tab(studio, 0);
-        type(content, QStringLiteral("select n from numbers"));
+        QueryStudioContentViewController *content = ModuleWindow::tab(studio, 0);
+        ModuleWindow::type(content, QStringLiteral("select n from numbers"));
         QTest::mouseClick(content->async(), Qt::LeftButton);
         content->setResultText(QStringLiteral("before"));
-        execute(content);
+        ModuleWindow::execute(content);
         QCOMPARE(studio->hudCount(), quint64(0));
         QTRY_VERIFY(ModuleWindow::showing(completed()));
         QVERIFY(ModuleWindow::answer(completed(), 0));
@@ -228,7 +187,7 @@ private slots:
         QVERIFY(content->isTableButtonShown());
         QVERIFY(studio->asyncResultKeys().isEmpty());
 
-        execute(content);
+        ModuleWindow::execute(content);
         QTRY_VERIFY(ModuleWindow::showing(completed()));
         QVERIFY(ModuleWindow::answer(completed(), 1));
         QCOMPARE(content->resultText(), QStringLiteral("ran select n from numbers"));
@@ -239,7 +198,7 @@ private slots:
     void nothingToRunIsNotSent()
     {
         QueryStudioViewController *studio = openStudio();
-        execute(tab(studio, 0));
+        ModuleWindow::execute(ModuleWindow::tab(studio, 0));
         QVERIFY(ModuleWindow::answer(LocalizedStrings::QueryInvalid(), 0));
         QCOMPARE(studio->pendingRuns(), 0);
     }
@@ -265,8 +224,8 @@ private slots:
         QFETCH(QString, error);
         QFETCH(bool, asked);
         QueryStudioViewController *studio = openStudio();
-        QueryStudioContentViewController *content = tab(studio, 0);
-        type(content, QStringLiteral("select * from x"));
+        QueryStudioContentViewController *content = ModuleWindow::tab(studio, 0);
+        ModuleWindow::type(content, QStringLiteral("select * from x"));
         if (background)
             QTest::mouseClick(content->async(), Qt::LeftButton);
         content->setResultText(QStringLiteral("earlier"));
@@ -274,7 +233,7 @@ private slots:
             m_bridge->fault(kScript, kExecute, BridgeDouble::Fault::HttpStatus, 500);
         else
             m_replies.insert(QStringLiteral("select * from x"), BridgeDouble::failure(error));
-        execute(content);
+        ModuleWindow::execute(content);
 
         QTRY_VERIFY(!errorAlerts().isEmpty());
         Alert *shown = errorAlerts().first();
@@ -307,18 +266,18 @@ private slots:
         QList<quint32> draws { 1000, 5, 5, 7 };
         QueryStudioViewController::setRandomSource([&draws] { return draws.takeFirst(); });
         QueryStudioViewController *studio = openStudio();
-        QueryStudioContentViewController *first = tab(studio, 0);
-        type(first, QStringLiteral("select 1"));
+        QueryStudioContentViewController *first = ModuleWindow::tab(studio, 0);
+        ModuleWindow::type(first, QStringLiteral("select 1"));
         QTest::mouseClick(first->async(), Qt::LeftButton);
         m_delays.insert(QStringLiteral("select 1"), 300);
-        execute(first);
+        ModuleWindow::execute(first);
 
         QTest::mouseClick(studio->multiTab()->addButton(), Qt::LeftButton);
-        QVERIFY(shown(studio, 1));
-        QueryStudioContentViewController *second = tab(studio, 1);
-        type(second, QStringLiteral("select 2"));
+        QVERIFY(ModuleWindow::shown(studio, 1));
+        QueryStudioContentViewController *second = ModuleWindow::tab(studio, 1);
+        ModuleWindow::type(second, QStringLiteral("select 2"));
         QTest::mouseClick(second->async(), Qt::LeftButton);
-        execute(second);
+        ModuleWindow::execute(second);
 
         QTRY_COMPARE(studio->asyncResultKeys().size(), 2);
         QStringList keys = studio->asyncResultKeys();
@@ -349,28 +308,26 @@ private slots:
     {
         QueryStudioViewController *studio = openStudio();
         QTest::mouseClick(studio->multiTab()->addButton(), Qt::LeftButton);
-        QVERIFY(shown(studio, 1));
-        QueryStudioContentViewController *closing = tab(studio, 1);
-        type(closing, QStringLiteral("select slowly"));
+        QVERIFY(ModuleWindow::shown(studio, 1));
+        QueryStudioContentViewController *closing = ModuleWindow::tab(studio, 1);
+        ModuleWindow::type(closing, QStringLiteral("select slowly"));
         QTest::mouseClick(closing->async(), Qt::LeftButton);
         m_delays.insert(QStringLiteral("select slowly"), 300);
-        execute(closing);
+        ModuleWindow::execute(closing);
         QTRY_COMPARE(m_bridge->requestsFor(kScript, kExecute).size(), 1);
 
-        QPushButton *tabCell = studio->multiTab()->tabCell(1);
-        auto *close = tabCell->findChild<QAbstractButton *>();
-        QVERIFY(close);
-        QTest::mouseClick(close, Qt::LeftButton);
+        QVERIFY(ModuleWindow::closeTab(studio, 1));
         QTRY_COMPARE(studio->multiTab()->tabPages().size(), 1);
 
         QTRY_VERIFY(ModuleWindow::showing(completed()));
         QVERIFY(ModuleWindow::answer(completed(), 1));
         QVERIFY(ModuleWindow::answer(LocalizedStrings::QueryWindowNotAvaialble(), 0));
         QTRY_COMPARE(studio->multiTab()->tabPages().size(), 2);
-        QTRY_COMPARE(tab(studio, 1)->resultText(), QStringLiteral("ran select slowly"));
-        QCOMPARE(tab(studio, 1)->queryText(), QStringLiteral("select slowly"));
+        QTRY_COMPARE(
+            ModuleWindow::tab(studio, 1)->resultText(), QStringLiteral("ran select slowly"));
+        QCOMPARE(ModuleWindow::tab(studio, 1)->queryText(), QStringLiteral("select slowly"));
         QCOMPARE(studio->multiTab()->tabPages().at(1)->title(), QStringLiteral("Query"));
-        QVERIFY(tab(studio, 1)->isTableButtonShown());
+        QVERIFY(ModuleWindow::tab(studio, 1)->isTableButtonShown());
         QTRY_COMPARE(studio->multiTab()->currentIndex(), 1);
         QVERIFY(savePicture(m_app.window.get(), QStringLiteral("querystudio-recovered.png")));
     }
@@ -389,11 +346,11 @@ private slots:
         QFETCH(bool, secondStudio);
         QueryStudioViewController *studio = openStudio();
         QPointer<QueryStudioViewController> first(studio);
-        QueryStudioContentViewController *content = tab(studio, 0);
-        type(content, QStringLiteral("select later"));
+        QueryStudioContentViewController *content = ModuleWindow::tab(studio, 0);
+        ModuleWindow::type(content, QStringLiteral("select later"));
         QTest::mouseClick(content->async(), Qt::LeftButton);
         m_delays.insert(QStringLiteral("select later"), 400);
-        execute(content);
+        ModuleWindow::execute(content);
         QTest::mouseClick(content->backButton(), Qt::LeftButton);
         QVERIFY(m_app.top() != studio);
         QVERIFY(m_app.navigation()->navigationBar()->isVisible());
@@ -403,12 +360,13 @@ private slots:
             databases->ViewController::performSegue(SEGUE_QUERY_STUDIO, databases);
             QueryStudioViewController *other = m_app.studio();
             QVERIFY(other && other != studio);
-            QVERIFY(shown(other, 0));
-            type(tab(other, 0), QStringLiteral("select now"));
-            execute(tab(other, 0));
-            QTRY_COMPARE(tab(other, 0)->resultText(), QStringLiteral("ran select now"));
+            QVERIFY(ModuleWindow::shown(other, 0));
+            ModuleWindow::type(ModuleWindow::tab(other, 0), QStringLiteral("select now"));
+            ModuleWindow::execute(ModuleWindow::tab(other, 0));
+            QTRY_COMPARE(
+                ModuleWindow::tab(other, 0)->resultText(), QStringLiteral("ran select now"));
             QCOMPARE(m_app.delegate->asyncQueryViewController(), other);
-            QTest::mouseClick(tab(other, 0)->backButton(), Qt::LeftButton);
+            QTest::mouseClick(ModuleWindow::tab(other, 0)->backButton(), Qt::LeftButton);
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(first);
@@ -426,7 +384,7 @@ private slots:
     void aStudioLeftWithNothingPendingGoes()
     {
         QPointer<QueryStudioViewController> studio = openStudio();
-        QTest::mouseClick(tab(studio, 0)->backButton(), Qt::LeftButton);
+        QTest::mouseClick(ModuleWindow::tab(studio, 0)->backButton(), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!studio);
     }
@@ -440,7 +398,7 @@ private slots:
             = QDir(Paths::documentsDirectory()).filePath(QStringLiteral("Query.sql"));
 
         QVERIFY(ModuleWindow::press(studio, BUTTON_SAVE));
-        FileBrowserViewController *dialog = dialogOf(studio);
+        FileBrowserViewController *dialog = ModuleWindow::dialogOf(studio);
         QVERIFY(dialog);
         QCOMPARE(dialog->title(), QStringLiteral("Save Query"));
         QCOMPARE(dialog->fileName()->text(), QStringLiteral("Query.sql"));
@@ -453,10 +411,10 @@ private slots:
         QCOMPARE(studio->multiTab()->tabPages().first()->title(), QStringLiteral("Query.sql"));
 
         // Saving onto it again asks first; Cancel writes nothing.
-        type(tab(studio, 0), QStringLiteral("select 2"));
+        ModuleWindow::type(ModuleWindow::tab(studio, 0), QStringLiteral("select 2"));
         for (int button : { 0, 1 }) {
             QVERIFY(ModuleWindow::press(studio, BUTTON_SAVE));
-            dialog = dialogOf(studio);
+            dialog = ModuleWindow::dialogOf(studio);
             QCOMPARE(dialog->fileName()->text(), QStringLiteral("Query.sql"));
             QTest::mouseClick(dialog->buttonSave(), Qt::LeftButton);
             QVERIFY(ModuleWindow::answer(LocalizedStrings::FileAlreadyExistsOverwrite(), button));
@@ -468,17 +426,17 @@ private slots:
         QVERIFY(ModuleWindow::answer(LocalizedStrings::SaveSuccess(), 0));
 
         // Open: a new tab named after the file; the current one stays.
-        type(tab(studio, 0), QStringLiteral("unsaved"));
+        ModuleWindow::type(ModuleWindow::tab(studio, 0), QStringLiteral("unsaved"));
         QVERIFY(ModuleWindow::press(studio, BUTTON_OPEN));
-        dialog = dialogOf(studio);
+        dialog = ModuleWindow::dialogOf(studio);
         QVERIFY(dialog);
         QCOMPARE(dialog->title(), QStringLiteral("Open Query"));
         QTRY_VERIFY(FileDialogHost::namesOf(dialog).contains(QStringLiteral("Query.sql")));
         FileDialogHost::openRow(dialog, QStringLiteral("Query.sql"));
         QTRY_COMPARE(studio->multiTab()->tabPages().size(), 2);
         QCOMPARE(studio->multiTab()->tabPages().at(1)->title(), QStringLiteral("Query.sql"));
-        QCOMPARE(tab(studio, 1)->queryText(), QStringLiteral("select 2"));
-        QCOMPARE(tab(studio, 0)->queryText(), QStringLiteral("unsaved"));
+        QCOMPARE(ModuleWindow::tab(studio, 1)->queryText(), QStringLiteral("select 2"));
+        QCOMPARE(ModuleWindow::tab(studio, 0)->queryText(), QStringLiteral("unsaved"));
     }
 
     void nothingToSaveOrMail_data()
@@ -518,8 +476,8 @@ private slots:
     void tableButtonOpensTheResult()
     {
         QueryStudioViewController *studio = openStudio(QStringLiteral("select n from numbers"));
-        QueryStudioContentViewController *content = tab(studio, 0);
-        execute(content);
+        QueryStudioContentViewController *content = ModuleWindow::tab(studio, 0);
+        ModuleWindow::execute(content);
         QTRY_VERIFY(content->isTableButtonShown());
         QTest::mouseClick(content->tableButton(), Qt::LeftButton);
         auto *result = qobject_cast<MainCollectionViewController *>(m_app.top());

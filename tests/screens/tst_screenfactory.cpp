@@ -43,7 +43,6 @@ QList<quint32> buttonsOf(const ScreenData &record)
 // program bring: the list shrinks as they arrive.
 const QStringList kNotYetBuilt {
     // data controllers
-    "MySqlDataController",
     "SqlServerDataController",
     "OracleDataController",
     "PostegreSqlDataController",
@@ -53,7 +52,6 @@ const QStringList kNotYetBuilt {
     "VisualStudioDataController",
     "AccessDataController",
     // forms
-    "MySqlDetailViewController",
     "SqlServerDetailViewController",
     "OracleDetailViewController",
     "PostgreSqlDetailViewController",

@@ -5,16 +5,21 @@
 #include "platform/AlertCenter.h"
 #include "platform/DeviceProfile.h"
 #include "support/BridgeDouble.h"
+#include "utilities/LocalizedStrings.h"
 #include "views/BaseViewController.h"
 #include "views/CollectionViewController.h"
 #include "views/MainWindow.h"
 #include "views/MenuItemCell.h"
+#include "views/QuickDetailViewController.h"
 #include "views/VerticalMenuViewController.h"
 #include "views/VyxPopoverController.h"
+#include "views/forms/FormTableView.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
 #include <QList>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -119,4 +124,42 @@ inline void clickRow(CollectionViewController *screen, int row)
     QAbstractItemView *grid = screen->grid();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
         grid->visualRect(grid->model()->index(row, 0)).center());
+}
+
+// The form's text entry of that accessible name (its label), or null.
+inline QLineEdit *formField(QuickDetailViewController *form, const QString &name)
+{
+    for (QLineEdit *entry : form->tableView()->findChildren<QLineEdit *>()) {
+        if (entry->accessibleName() == name)
+            return entry;
+    }
+    return nullptr;
+}
+
+// Types into the form's field of that name in place of its text; a null
+// text leaves it as it is.
+inline void typeIntoField(
+    QuickDetailViewController *form, const QString &name, const QString &text)
+{
+    if (text.isNull())
+        return;
+    QLineEdit *entry = formField(form, name);
+    QVERIFY2(entry, qPrintable(name));
+    entry->setFocus();
+    entry->selectAll();
+    QTest::keyClick(entry, Qt::Key_Delete);
+    QTest::keyClicks(entry, text);
+    QCOMPARE(entry->text(), text);
+}
+
+// Clicks the form's Save button.
+inline void clickFormSave(QuickDetailViewController *form)
+{
+    QPushButton *save = nullptr;
+    for (QPushButton *button : form->tableView()->findChildren<QPushButton *>()) {
+        if (button->accessibleName() == LocalizedStrings::Save())
+            save = button;
+    }
+    QVERIFY(save);
+    QTest::mouseClick(save, Qt::LeftButton);
 }

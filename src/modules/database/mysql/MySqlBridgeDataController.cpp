@@ -101,7 +101,7 @@ void MySqlBridgeDataController::showTableAddEditScreen()
     if (!owner || !screen || screen->id() != TablesScreen)
         return;
     if (!Storyboard::hasSegue(DesignerSegue)) {
-        MessageHelper::ShowMessage(LocalizedStrings::DesignerNotAvailable(), false);
+        MessageHelper::ShowMessage(LocalizedStrings::NotAvailable(tr("The table designer")), false);
         return;
     }
     // The designer for this one segue; the disclosure keeps leading to the

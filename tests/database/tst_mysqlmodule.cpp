@@ -1,0 +1,474 @@
+#include <QtTest>
+
+#include "ModuleWindow.h"
+#include "bridge/Bridge.h"
+#include "bridge/BridgeCaller.h"
+#include "bridge/BridgeCallerProtocol.h"
+#include "bridge/CryptoHelper.h"
+#include "bridge/MD5.h"
+#include "bridge/Server.h"
+#include "modules/database/mysql/MySqlDataController.h"
+#include "modules/database/mysql/MySqlDetailViewController.h"
+#include "platform/Paths.h"
+#include "screens/BaseDataController.h"
+#include "screens/ButtonCode.h"
+#include "screens/ScreenData.h"
+#include "screens/ScreenIdentifiers.h"
+#include "support/DemoBridge.h"
+#include "support/DemoData.h"
+#include "support/FileDialogHost.h"
+#include "support/FreshAppRoot.h"
+#include "support/MariaDbServer.h"
+#include "support/MySqlDemoService.h"
+#include "support/TestSupport.h"
+#include "utilities/LocalizedStrings.h"
+#include "views/UIImageButton.h"
+#include "views/forms/FormTableView.h"
+
+#include <QLineEdit>
+#include <QNetworkProxy>
+
+namespace {
+
+const QString kDemoPassword = QStringLiteral("mysql-demo");
+const QString kEarlierToken = QStringLiteral("token-of-an-earlier-login");
+
+class SilentDelegate : public QObject, public BridgeCallerProtocol
+{
+    Q_OBJECT
+public:
+    void requestCompleted(const BridgeResponsePtr &) override { }
+};
+
+// A stored MySQL server of the demo database's login.
+Server *storeServer(const QString &name, const QString &password)
+{
+    Server *server = Server::Add();
+    server->setName(name);
+    server->setType(1);
+    server->setServer(QStringLiteral("127.0.0.1"));
+    server->setPort(3306);
+    server->setUser(QStringLiteral("demo"));
+    server->setPassword(CryptoHelper::encrypt(password));
+    server->setDatabase(QStringLiteral("utf8mb4"));
+    return server->Save() ? server : nullptr;
+}
+
+} // namespace
+
+// The MySQL module as a user meets it, against the real MariaDB server
+// behind the demo bridge: the server list and its form, the login checked
+// by MariaDB, the walk through the catalogue, the script of a table and the
+// query studio's runs and files.
+class TestMySqlModule : public QObject
+{
+    Q_OBJECT
+private:
+    FreshAppRoot m_appRoot;
+    ModuleWindow m_app;
+    MariaDbServer *m_server = nullptr;
+    std::unique_ptr<DemoBridge> m_demo;
+    std::unique_ptr<MySqlDemoService> m_mysql;
+    SilentDelegate m_delegate;
+    Bridge m_bridge;
+    QString m_bridgeToken;
+
+    MainCollectionViewController *serverList(int rows)
+    {
+        MainCollectionViewController *list = m_app.pushList(SCREEN_MYSQL_SERVER);
+        return ModuleWindow::loaded(list, rows) ? list : nullptr;
+    }
+
+    static MySqlDetailViewController *shownForm(MainCollectionViewController *list)
+    {
+        MySqlDetailViewController *form = nullptr;
+        const bool shown = QTest::qWaitFor([&] {
+            form = qobject_cast<MySqlDetailViewController *>(
+                list->dataController()->lastDetailViewController());
+            return form && form->tableView() && form->tableView()->isVisible();
+        });
+        return shown ? form : nullptr;
+    }
+
+    // The server list with the demo login stored, the server opened.
+    MainCollectionViewController *openModule()
+    {
+        if (!storeServer(QStringLiteral("Demo MySQL"), kDemoPassword))
+            return nullptr;
+        MainCollectionViewController *list = serverList(1);
+        if (!list)
+            return nullptr;
+        ModuleWindow::tapDisclosure(list, 0);
+        MainCollectionViewController *home = m_app.waitForScreen(SCREEN_MYSQL_HOME);
+        return home && ModuleWindow::loaded(home, 2) ? home : nullptr;
+    }
+
+    // Opens the row of that caption of the screen on top (a menu's tile or a
+    // list's row) by a tap on its disclosure, and waits for the screen of
+    // that id.
+    MainCollectionViewController *open(const QString &caption, const QString &id)
+    {
+        auto *from = qobject_cast<MainCollectionViewController *>(m_app.top());
+        if (!from)
+            return nullptr;
+        const int row = int(ModuleWindow::captions(from).indexOf(caption));
+        if (row < 0) {
+            qWarning() << caption << "not in" << ModuleWindow::captions(from);
+            return nullptr;
+        }
+        ModuleWindow::tapDisclosure(from, row);
+        MainCollectionViewController *screen = m_app.waitForScreen(id);
+        if (!screen
+            || !QTest::qWaitFor(
+                [screen] {
+                    return screen->grid() && screen->grid()->model()->rowCount() > 0
+                        && screen->hudCount() == 0;
+                },
+                30000))
+            return nullptr;
+        return screen;
+    }
+
+    // Logged in, the demo database's tables on show.
+    MainCollectionViewController *openTables()
+    {
+        if (!openModule()
+            || !open(QStringLiteral("Databases"), QStringLiteral("SCREEN_MYSQL_DATABASES"))
+            || !open(QStringLiteral("demo"), QStringLiteral("SCREEN_MYSQL_DATABASE")))
+            return nullptr;
+        return open(QStringLiteral("Tables"), QStringLiteral("SCREEN_MYSQL_TABLE"));
+    }
+
+    // The studio opened empty from the demo database's tables.
+    QueryStudioViewController *openStudio()
+    {
+        MainCollectionViewController *tables = openTables();
+        if (!tables || !ModuleWindow::press(tables, BUTTON_QUERY))
+            return nullptr;
+        QueryStudioViewController *studio = nullptr;
+        const bool opened = QTest::qWaitFor([&] { return (studio = m_app.studio()) != nullptr; });
+        return opened && ModuleWindow::shown(studio, 0) ? studio : nullptr;
+    }
+
+    static QString completed() { return LocalizedStrings::QueryExecutionCompleted(); }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
+        QCoreApplication::setApplicationName(QStringLiteral("tst_mysqlmodule"));
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        QVERIFY(m_appRoot.setUp());
+        ModuleWindow::registerEverything();
+        QString error;
+        m_server = MariaDbServer::shared(&error);
+        QVERIFY2(m_server, qPrintable(error));
+        m_demo = std::make_unique<DemoBridge>();
+        QVERIFY(m_demo->isListening());
+        m_mysql = std::make_unique<MySqlDemoService>(*m_demo, *m_server);
+        const DemoData data = DemoData::standard();
+        m_bridge.setServer(QStringLiteral("127.0.0.1"));
+        m_bridge.setPort(int(m_demo->port()));
+        m_bridge.setTimeout(30);
+        m_bridge.setUserid(data.user);
+        m_bridge.setPassword(MD5(data.password));
+    }
+
+    void init()
+    {
+        QVERIFY(m_appRoot.renew());
+        QVERIFY(m_app.open(true));
+        BridgeCaller::setBridgeUrl(&m_bridge);
+        if (m_bridgeToken.isEmpty()) {
+            bool loggedIn = false;
+            BridgeCaller::GetToken(&m_bridge, &m_delegate, this,
+                [&loggedIn](const BridgeResponsePtr &) { loggedIn = true; });
+            QVERIFY(QTest::qWaitFor([&loggedIn] { return loggedIn; }, 30000));
+            m_bridgeToken = BridgeCaller::Token();
+            QVERIFY(!m_bridgeToken.isEmpty());
+        }
+        BridgeCaller::setToken(m_bridgeToken);
+        BridgeCaller::setAppToken(kEarlierToken);
+    }
+
+    void cleanup() { m_app.close(); }
+
+    void cleanupTestCase()
+    {
+        m_mysql.reset();
+        m_demo.reset();
+    }
+
+    // A new server through the Add button and the form: the defaults shown,
+    // every problem in one alert in the form's order and the form kept; a
+    // valid one stored with its password encrypted.
+    void registerServer_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("charset");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("messages");
+        const QString none;
+        const QString empty = QStringLiteral("");
+        QTest::newRow("nothing filled in") << none << none << none << none
+                                           << "Name is invalid.\r\nServer is invalid.\r\nUser is "
+                                              "invalid.\r\nPassword is invalid.";
+        QTest::newRow("port 0, charset emptied")
+            << "Shop"
+            << "0" << empty << kDemoPassword << "Charset invalid.\r\nPort is invalid.";
+        QTest::newRow("name of another MySQL server")
+            << "Demo MySQL" << none << none << kDemoPassword << "Duplicate Server.";
+        QTest::newRow("name differing in case")
+            << "demo mysql" << none << none << kDemoPassword << QString();
+        QTest::newRow("valid") << "Shop"
+                               << "3307"
+                               << "utf8mb4" << kDemoPassword << QString();
+    }
+    void registerServer()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, port);
+        QFETCH(QString, charset);
+        QFETCH(QString, password);
+        QFETCH(QString, messages);
+        QVERIFY(storeServer(QStringLiteral("Demo MySQL"), kDemoPassword));
+        MainCollectionViewController *list = serverList(1);
+        QVERIFY(list);
+        QVERIFY(ModuleWindow::press(list, BUTTON_ADD));
+        MySqlDetailViewController *form = shownForm(list);
+        QVERIFY(form);
+        QCOMPARE(form->root()->title(), QStringLiteral("MySql Server"));
+        QCOMPARE(formField(form, LocalizedStrings::Port())->text(), QStringLiteral("3306"));
+        QCOMPARE(formField(form, QStringLiteral("Charset"))->text(), QStringLiteral("latin1"));
+        QCOMPARE(formField(form, LocalizedStrings::Password())->echoMode(), QLineEdit::Password);
+
+        typeIntoField(form, LocalizedStrings::Name(), name);
+        if (!name.isNull()) {
+            typeIntoField(form, LocalizedStrings::Server(), QStringLiteral("127.0.0.1"));
+            typeIntoField(form, LocalizedStrings::User(), QStringLiteral("demo"));
+        }
+        typeIntoField(form, LocalizedStrings::Port(), port);
+        typeIntoField(form, QStringLiteral("Charset"), charset);
+        typeIntoField(form, LocalizedStrings::Password(), password);
+        clickFormSave(form);
+
+        if (!messages.isNull()) {
+            QCOMPARE(ModuleWindow::messages(), QStringList { "Information: " + messages });
+            QVERIFY(ModuleWindow::answer(messages, 0));
+            QVERIFY(form->tableView()->isVisible());
+            QCOMPARE(Server::GetServer(1).size(), 1);
+            return;
+        }
+        QVERIFY(ModuleWindow::messages().isEmpty());
+        QTRY_VERIFY(ModuleWindow::captions(list).contains(name));
+        const QList<Server *> stored = Server::GetServer(1);
+        QCOMPARE(stored.size(), 2);
+        const Server *added = stored.last();
+        QCOMPARE(added->name(), name);
+        QCOMPARE(added->type().toInt(), 1);
+        QCOMPARE(added->port().toInt(), port.isNull() ? 3306 : port.toInt());
+        QCOMPARE(added->database(), charset.isNull() ? QStringLiteral("latin1") : charset);
+        QVERIFY(added->password() != password);
+        QCOMPARE(CryptoHelper::decrypt(added->password()), password);
+    }
+
+    // Editing a server and saving it unchanged keeps the stored password as
+    // it was, with no duplicate message.
+    void editUnchangedKeepsThePassword()
+    {
+        Server *server = storeServer(QStringLiteral("Demo MySQL"), kDemoPassword);
+        QVERIFY(server);
+        const QString stored = server->password();
+        MainCollectionViewController *list = serverList(1);
+        QVERIFY(list);
+        ModuleWindow::clickRow(list, 0);
+        QVERIFY(ModuleWindow::press(list, BUTTON_EDIT));
+        MySqlDetailViewController *form = shownForm(list);
+        QVERIFY(form);
+        clickFormSave(form);
+        QVERIFY(ModuleWindow::messages().isEmpty());
+        QTRY_VERIFY(!form->tableView() || !form->tableView()->isVisible());
+        QCOMPARE(Server::GetServer(1).first()->password(), stored);
+    }
+
+    // The password is checked by MariaDB: the right one opens the module
+    // with the token it answers; a wrong one shows MariaDB's refusal and
+    // keeps the list and the earlier login's token.
+    void logIn_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("right password") << kDemoPassword << QString();
+        QTest::newRow("wrong password")
+            << "not-the-password"
+            << "Access denied for user 'demo'@'localhost' (using password: YES)";
+    }
+    void logIn()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, refusal);
+        QVERIFY(storeServer(QStringLiteral("Demo MySQL"), password));
+        MainCollectionViewController *list = serverList(1);
+        QVERIFY(list);
+        ModuleWindow::tapDisclosure(list, 0);
+        if (refusal.isNull()) {
+            MainCollectionViewController *home = m_app.waitForScreen(SCREEN_MYSQL_HOME);
+            QVERIFY(home);
+            QVERIFY(BridgeCaller::AppToken() != kEarlierToken);
+            QVERIFY(!BridgeCaller::AppToken().isEmpty());
+            QVERIFY(ModuleWindow::messages().isEmpty());
+            return;
+        }
+        QTRY_VERIFY(!errorAlerts().isEmpty());
+        QCOMPARE(ModuleWindow::messages(), QStringList { "Error: " + refusal });
+        QCOMPARE(m_app.top(), list);
+        QCOMPARE(BridgeCaller::AppToken(), kEarlierToken);
+    }
+
+    // Databases, a database's objects, its tables, a table's objects, its
+    // columns: each screen filled from MariaDB's catalogue.
+    void walkToTheColumns()
+    {
+        QVERIFY(openTables());
+        auto *tables = qobject_cast<MainCollectionViewController *>(m_app.top());
+        const QStringList names = ModuleWindow::captions(tables);
+        for (const char *table : { "customers", "orders", "products" })
+            QVERIFY2(names.contains(QLatin1String(table)), qPrintable(names.join(',')));
+        QVERIFY(open(QStringLiteral("customers"), QStringLiteral("SCREEN_MYSQL_TABLE_HOME")));
+        MainCollectionViewController *columns
+            = open(QStringLiteral("Columns"), QStringLiteral("SCREEN_MYSQL_TABLE_COLUMN"));
+        QVERIFY(columns);
+        QCOMPARE(ModuleWindow::captions(columns),
+            (QStringList { "id", "name", "city", "email", "created" }));
+        QVERIFY(savePicture(m_app.window.get(), QStringLiteral("mysql-columns.png")));
+    }
+
+    // Script on a table opens the studio with SHOW CREATE's statement.
+    void scriptATableIntoTheStudio()
+    {
+        MainCollectionViewController *tables = openTables();
+        QVERIFY(tables);
+        ModuleWindow::clickRow(tables, int(ModuleWindow::captions(tables).indexOf("customers")));
+        QVERIFY(ModuleWindow::press(tables, BUTTON_SCRIPT));
+        QTRY_VERIFY(m_app.studio());
+        QueryStudioViewController *studio = m_app.studio();
+        QVERIFY(ModuleWindow::shown(studio, 0));
+        const QString script = ModuleWindow::tab(studio, 0)->queryText();
+        QVERIFY2(
+            script.startsWith(QStringLiteral("CREATE TABLE `customers`")), qPrintable(script));
+        QVERIFY(script.contains(QStringLiteral("COMMENT='People who order'")));
+    }
+
+    // A query run in the foreground and in the background: MariaDB's rows
+    // in the result grid the Table button opens.
+    void runAQuery_data()
+    {
+        QTest::addColumn<bool>("background");
+        QTest::newRow("foreground") << false;
+        QTest::newRow("background") << true;
+    }
+    void runAQuery()
+    {
+        QFETCH(bool, background);
+        QueryStudioViewController *studio = openStudio();
+        QVERIFY(studio);
+        QueryStudioContentViewController *content = ModuleWindow::tab(studio, 0);
+        ModuleWindow::type(
+            content, QStringLiteral("SELECT name, city FROM customers WHERE id <= 3 ORDER BY id"));
+        if (background)
+            QTest::mouseClick(content->async(), Qt::LeftButton);
+        ModuleWindow::execute(content);
+        if (background) {
+            QTRY_VERIFY_WITH_TIMEOUT(ModuleWindow::showing(completed()), 30000);
+            QVERIFY(ModuleWindow::answer(completed(), 1));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(
+            content->resultText(), QStringLiteral("3 rows returned."), 30000);
+        QVERIFY(ModuleWindow::messages().isEmpty());
+        QVERIFY(content->isTableButtonShown());
+        QTest::mouseClick(content->tableButton(), Qt::LeftButton);
+        MainCollectionViewController *result = m_app.waitForScreen(SCREEN_QUERY_RESULT);
+        QVERIFY(result);
+        QTRY_COMPARE(result->grid()->model()->rowCount(), 3);
+        const QString shown = result->grid()->model()->index(0, 0).data().toString()
+            + result->grid()->model()->index(0, 1).data().toString();
+        QVERIFY2(shown.contains(QStringLiteral("Ada Lovelace")), qPrintable(shown));
+    }
+
+    // MariaDB's refusal of a statement is shown, and becomes the result.
+    void aFailingStatementShowsMariaDbsMessage()
+    {
+        QueryStudioViewController *studio = openStudio();
+        QVERIFY(studio);
+        QueryStudioContentViewController *content = ModuleWindow::tab(studio, 0);
+        ModuleWindow::type(content, QStringLiteral("SELECT * FROM no_such_table"));
+        ModuleWindow::execute(content);
+        const QString refusal = QStringLiteral("Table 'demo.no_such_table' doesn't exist");
+        QTRY_COMPARE_WITH_TIMEOUT(
+            ModuleWindow::messages(), QStringList { "Error: " + refusal }, 30000);
+        QTRY_COMPARE(content->resultText(), refusal);
+        QVERIFY(!content->isTableButtonShown());
+    }
+
+    // A query saved to a .sql file, opened again into a new tab and run.
+    void saveAndReopenAQueryFile()
+    {
+        QueryStudioViewController *studio = openStudio();
+        QVERIFY(studio);
+        const QString sql = QStringLiteral("SELECT COUNT(*) AS n FROM customers");
+        ModuleWindow::type(ModuleWindow::tab(studio, 0), sql);
+        QVERIFY(ModuleWindow::press(studio, BUTTON_SAVE));
+        FileBrowserViewController *dialog = ModuleWindow::dialogOf(studio);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->fileName()->text(), QStringLiteral("Query.sql"));
+        QTest::mouseClick(dialog->buttonSave(), Qt::LeftButton);
+        QVERIFY(ModuleWindow::answer(LocalizedStrings::SaveSuccess(), 0));
+        QFile saved(QDir(Paths::documentsDirectory()).filePath(QStringLiteral("Query.sql")));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(saved.readAll()), sql);
+
+        QVERIFY(ModuleWindow::press(studio, BUTTON_OPEN));
+        dialog = ModuleWindow::dialogOf(studio);
+        QVERIFY(dialog);
+        QTRY_VERIFY(FileDialogHost::namesOf(dialog).contains(QStringLiteral("Query.sql")));
+        FileDialogHost::openRow(dialog, QStringLiteral("Query.sql"));
+        QTRY_COMPARE(studio->multiTab()->tabPages().size(), 2);
+        QVERIFY(ModuleWindow::shown(studio, 1));
+        QueryStudioContentViewController *reopened = ModuleWindow::tab(studio, 1);
+        QCOMPARE(reopened->queryText(), sql);
+        ModuleWindow::execute(reopened);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            reopened->resultText(), QStringLiteral("1 row returned."), 30000);
+    }
+
+    // A background run whose tab was closed before MariaDB answered: Ok
+    // brings its text and result back in a new tab.
+    void backgroundReplyOfAClosedTab()
+    {
+        QueryStudioViewController *studio = openStudio();
+        QVERIFY(studio);
+        QTest::mouseClick(studio->multiTab()->addButton(), Qt::LeftButton);
+        QVERIFY(ModuleWindow::shown(studio, 1));
+        QueryStudioContentViewController *closing = ModuleWindow::tab(studio, 1);
+        const QString sql = QStringLiteral("SELECT SLEEP(1) AS slept");
+        ModuleWindow::type(closing, sql);
+        QTest::mouseClick(closing->async(), Qt::LeftButton);
+        ModuleWindow::execute(closing);
+        QVERIFY(ModuleWindow::closeTab(studio, 1));
+        QTRY_COMPARE(studio->multiTab()->tabPages().size(), 1);
+        QVERIFY(!ModuleWindow::showing(completed()));
+
+        QTRY_VERIFY_WITH_TIMEOUT(ModuleWindow::showing(completed()), 30000);
+        QVERIFY(ModuleWindow::answer(completed(), 1));
+        QVERIFY(ModuleWindow::answer(LocalizedStrings::QueryWindowNotAvaialble(), 0));
+        QTRY_COMPARE(studio->multiTab()->tabPages().size(), 2);
+        QTRY_COMPARE(
+            ModuleWindow::tab(studio, 1)->resultText(), QStringLiteral("1 row returned."));
+        QCOMPARE(ModuleWindow::tab(studio, 1)->queryText(), sql);
+        QTRY_COMPARE(studio->multiTab()->currentIndex(), 1);
+    }
+};
+
+QTEST_MAIN(TestMySqlModule)
+#include "tst_mysqlmodule.moc"
