@@ -25,6 +25,7 @@
 #include "support/MariaDbServer.h"
 #include "support/MySqlDemoDatabase.h"
 #include "support/MySqlDemoService.h"
+#include "support/SilentDelegate.h"
 
 #include <QApplication>
 #include <QNetworkProxy>
@@ -39,12 +40,6 @@ namespace {
 constexpr int RowCount = 100000;
 constexpr int ColumnCount = 10;
 const QString Driver = QStringLiteral("bench_mysqlquery");
-
-class SilentDelegate : public QObject, public BridgeCallerProtocol
-{
-public:
-    void requestCompleted(const BridgeResponsePtr &) override { }
-};
 
 // The app logged in to the demo bridge and its MySQL server, the studio
 // open over the demo database with the query typed in; Qt's driver

@@ -20,6 +20,7 @@
 #include "support/FreshAppRoot.h"
 #include "support/MariaDbServer.h"
 #include "support/MySqlDemoService.h"
+#include "support/SilentDelegate.h"
 #include "support/TestSupport.h"
 #include "utilities/LocalizedStrings.h"
 #include "views/UIImageButton.h"
@@ -33,19 +34,12 @@ namespace {
 const QString kDemoPassword = QStringLiteral("mysql-demo");
 const QString kEarlierToken = QStringLiteral("token-of-an-earlier-login");
 
-class SilentDelegate : public QObject, public BridgeCallerProtocol
-{
-    Q_OBJECT
-public:
-    void requestCompleted(const BridgeResponsePtr &) override { }
-};
-
-// A stored MySQL server of the demo database's login.
-Server *storeServer(const QString &name, const QString &password)
+// A stored server of the demo database's login, MySQL unless said.
+Server *storeServer(const QString &name, const QString &password, int type = 1)
 {
     Server *server = Server::Add();
     server->setName(name);
-    server->setType(1);
+    server->setType(type);
     server->setServer(QStringLiteral("127.0.0.1"));
     server->setPort(3306);
     server->setUser(QStringLiteral("demo"));
@@ -219,6 +213,8 @@ private slots:
             << "0" << empty << kDemoPassword << "Charset invalid.\r\nPort is invalid.";
         QTest::newRow("name of another MySQL server")
             << "Demo MySQL" << none << none << kDemoPassword << "Duplicate Server.";
+        QTest::newRow("name of a PostgreSQL server")
+            << "Reports" << none << none << kDemoPassword << QString();
         QTest::newRow("name differing in case")
             << "demo mysql" << none << none << kDemoPassword << QString();
         QTest::newRow("valid") << "Shop"
@@ -233,6 +229,7 @@ private slots:
         QFETCH(QString, password);
         QFETCH(QString, messages);
         QVERIFY(storeServer(QStringLiteral("Demo MySQL"), kDemoPassword));
+        QVERIFY(storeServer(QStringLiteral("Reports"), kDemoPassword, 4));
         MainCollectionViewController *list = serverList(1);
         QVERIFY(list);
         QVERIFY(ModuleWindow::press(list, BUTTON_ADD));

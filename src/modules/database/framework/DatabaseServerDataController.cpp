@@ -4,7 +4,6 @@
 #include "bridge/Server.h"
 #include "screens/GridScreen.h"
 #include "screens/Numbers.h"
-#include "utilities/ExceptionGuard.h"
 #include "utilities/LocalizedStrings.h"
 #include "utilities/MessageHelper.h"
 #include "utilities/RunTime.h"
@@ -159,17 +158,9 @@ void DatabaseServerDataController::getToken(const QVariant &record)
     const Server *server = serverOf(record);
     if (!server)
         return;
-    const bool started = guarded([&] {
-        auto *delegate = dynamic_cast<BridgeCallerProtocol *>(viewController());
-        m_login(server, delegate, this, [this](const BridgeResponsePtr &response) {
-            const SingleResponse *reply = response ? response->singleResponse() : nullptr;
-            if (!reply || !reply->Success())
-                return;
-            BridgeCaller::setAppToken(reply->Rows().value(0).toString());
-            setIsTokenAcquired(true);
-            gotoNextScreen();
+    logIn([&](BridgeCallerProtocol *delegate,
+              const BridgeResponseHandler &handler) { m_login(server, delegate, this, handler); },
+        [](const SingleResponse &reply) {
+            BridgeCaller::setAppToken(reply.Rows().value(0).toString());
         });
-    });
-    if (!started)
-        setIsTokenAcquired(false);
 }
