@@ -9,22 +9,17 @@
 // both of a pair alike, so the ratio holds where the times themselves wander.
 #include "BenchSupport.h"
 
-#include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
-#include "bridge/BridgeCallerProtocol.h"
 #include "bridge/CryptoHelper.h"
-#include "bridge/MD5.h"
 #include "bridge/Server.h"
+#include "database/DemoMySql.h"
 #include "database/ModuleWindow.h"
 #include "screens/BaseDataController.h"
 #include "screens/ScreenData.h"
 #include "screens/ScreenIdentifiers.h"
-#include "support/DemoBridge.h"
 #include "support/DemoData.h"
 #include "support/FreshAppRoot.h"
-#include "support/MariaDbServer.h"
 #include "support/MySqlDemoDatabase.h"
-#include "support/MySqlDemoService.h"
 #include "support/SilentDelegate.h"
 
 #include <QApplication>
@@ -53,36 +48,21 @@ public:
             return fail("no application root");
         ModuleWindow::registerEverything();
         QString error;
-        m_server = MariaDbServer::shared(&error);
-        if (!m_server)
+        if (!m_demo.start(&error))
             return fail(error);
-        m_demo = std::make_unique<DemoBridge>();
-        if (!m_demo->isListening())
-            return fail("the demo bridge does not listen");
-        m_mysql = std::make_unique<MySqlDemoService>(*m_demo, *m_server);
         if (!m_app.open(true))
             return fail("the app did not start");
-        const DemoData data = DemoData::standard();
-        const DemoData::Server demo = data.servers.first();
-        m_bridge.setServer(QStringLiteral("127.0.0.1"));
-        m_bridge.setPort(int(m_demo->port()));
-        m_bridge.setTimeout(600);
-        m_bridge.setUserid(data.user);
-        m_bridge.setPassword(MD5(data.password));
-        BridgeCaller::setBridgeUrl(&m_bridge);
-        bool done = false;
-        BridgeCaller::GetToken(&m_bridge, &m_delegate, &m_delegate,
-            [&done](const BridgeResponsePtr &) { done = true; });
-        if (!QTest::qWaitFor([&done] { return done; }, 30000) || BridgeCaller::Token().isEmpty())
+        if (!m_demo.use())
             return fail("no bridge login");
 
+        const DemoData::Server demo = DemoData::standard().servers.first();
         Server server;
         server.setServer(demo.server);
         server.setPort(demo.port);
         server.setUser(demo.user);
         server.setPassword(CryptoHelper::encrypt(demo.password));
         server.setDatabase(demo.database);
-        done = false;
+        bool done = false;
         BridgeCaller::GetMySqlToken(
             &server, &m_delegate, &m_delegate, [&done](const BridgeResponsePtr &reply) {
                 if (reply->singleResponse() && reply->singleResponse()->Success())
@@ -112,7 +92,7 @@ public:
         m_content = ModuleWindow::tab(m_studio, 0);
         m_content->query()->setPlainText(MySqlDemoDatabase::wideQuery(RowCount));
 
-        if (!m_server->connect(
+        if (!m_demo.server()->connect(
                 Driver, demo.user, demo.password, MySqlDemoDatabase::name(), &error))
             return fail(error);
         return true;
@@ -122,8 +102,7 @@ public:
     {
         QSqlDatabase::removeDatabase(Driver);
         m_app.close();
-        m_mysql.reset();
-        m_demo.reset();
+        m_demo.stop();
     }
 
     // Execute, the reply, the Table button, the grid painted; then back to
@@ -189,11 +168,8 @@ private:
 
     FreshAppRoot m_appRoot;
     ModuleWindow m_app;
-    MariaDbServer *m_server = nullptr;
-    std::unique_ptr<DemoBridge> m_demo;
-    std::unique_ptr<MySqlDemoService> m_mysql;
+    DemoMySql m_demo;
     SilentDelegate m_delegate;
-    Bridge m_bridge;
     QueryStudioViewController *m_studio = nullptr;
     QueryStudioContentViewController *m_content = nullptr;
     QString m_error;

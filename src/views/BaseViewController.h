@@ -2,6 +2,7 @@
 
 #include "bridge/BridgeCallerProtocol.h"
 #include "platform/AlertCenter.h"
+#include "views/HudProtocol.h"
 #include "views/OrietnationViewController.h"
 #include "views/SimplePopoverControllerDelegate.h"
 #include "views/VyxPopoverControllerDelegate.h"
@@ -52,7 +53,8 @@ class BaseViewController : public OrietnationViewController,
                            public BridgeCallerProtocol,
                            public VyxPopoverControllerDelegate,
                            public SimplePopoverControllerDelegate,
-                           public ZuvKeyboardControlsDelegate
+                           public ZuvKeyboardControlsDelegate,
+                           public HudProtocol
 {
     Q_OBJECT
 public:
@@ -91,8 +93,8 @@ public:
     // from other threads; always in the order they were called
     void requestStarted(const std::shared_ptr<BridgeRequest> &request) override;
     void requestCompleted(const std::shared_ptr<BridgeResponse> &response) override;
-    virtual void showHud();
-    virtual void hideHud();
+    void showHud() override;
+    void hideHud() override;
     // Hides the overlay whatever the nesting.
     void forceHideHud();
 

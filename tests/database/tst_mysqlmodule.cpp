@@ -1,11 +1,9 @@
 #include <QtTest>
 
+#include "DemoMySql.h"
 #include "ModuleWindow.h"
-#include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
-#include "bridge/BridgeCallerProtocol.h"
 #include "bridge/CryptoHelper.h"
-#include "bridge/MD5.h"
 #include "bridge/Server.h"
 #include "modules/database/mysql/MySqlDataController.h"
 #include "modules/database/mysql/MySqlDetailViewController.h"
@@ -14,13 +12,8 @@
 #include "screens/ButtonCode.h"
 #include "screens/ScreenData.h"
 #include "screens/ScreenIdentifiers.h"
-#include "support/DemoBridge.h"
-#include "support/DemoData.h"
 #include "support/FileDialogHost.h"
 #include "support/FreshAppRoot.h"
-#include "support/MariaDbServer.h"
-#include "support/MySqlDemoService.h"
-#include "support/SilentDelegate.h"
 #include "support/TestSupport.h"
 #include "utilities/LocalizedStrings.h"
 #include "views/UIImageButton.h"
@@ -60,12 +53,7 @@ class TestMySqlModule : public QObject
 private:
     FreshAppRoot m_appRoot;
     ModuleWindow m_app;
-    MariaDbServer *m_server = nullptr;
-    std::unique_ptr<DemoBridge> m_demo;
-    std::unique_ptr<MySqlDemoService> m_mysql;
-    SilentDelegate m_delegate;
-    Bridge m_bridge;
-    QString m_bridgeToken;
+    DemoMySql m_demo;
 
     MainCollectionViewController *serverList(int rows)
     {
@@ -155,43 +143,20 @@ private slots:
         QVERIFY(m_appRoot.setUp());
         ModuleWindow::registerEverything();
         QString error;
-        m_server = MariaDbServer::shared(&error);
-        QVERIFY2(m_server, qPrintable(error));
-        m_demo = std::make_unique<DemoBridge>();
-        QVERIFY(m_demo->isListening());
-        m_mysql = std::make_unique<MySqlDemoService>(*m_demo, *m_server);
-        const DemoData data = DemoData::standard();
-        m_bridge.setServer(QStringLiteral("127.0.0.1"));
-        m_bridge.setPort(int(m_demo->port()));
-        m_bridge.setTimeout(30);
-        m_bridge.setUserid(data.user);
-        m_bridge.setPassword(MD5(data.password));
+        QVERIFY2(m_demo.start(&error), qPrintable(error));
     }
 
     void init()
     {
         QVERIFY(m_appRoot.renew());
         QVERIFY(m_app.open(true));
-        BridgeCaller::setBridgeUrl(&m_bridge);
-        if (m_bridgeToken.isEmpty()) {
-            bool loggedIn = false;
-            BridgeCaller::GetToken(&m_bridge, &m_delegate, this,
-                [&loggedIn](const BridgeResponsePtr &) { loggedIn = true; });
-            QVERIFY(QTest::qWaitFor([&loggedIn] { return loggedIn; }, 30000));
-            m_bridgeToken = BridgeCaller::Token();
-            QVERIFY(!m_bridgeToken.isEmpty());
-        }
-        BridgeCaller::setToken(m_bridgeToken);
+        QVERIFY(m_demo.use());
         BridgeCaller::setAppToken(kEarlierToken);
     }
 
     void cleanup() { m_app.close(); }
 
-    void cleanupTestCase()
-    {
-        m_mysql.reset();
-        m_demo.reset();
-    }
+    void cleanupTestCase() { m_demo.stop(); }
 
     // A new server through the Add button and the form: the defaults shown,
     // every problem in one alert in the form's order and the form kept; a
