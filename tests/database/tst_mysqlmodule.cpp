@@ -336,8 +336,9 @@ private slots:
         QueryStudioViewController *studio = openStudio();
         QVERIFY(studio);
         QueryStudioContentViewController *content = ModuleWindow::tab(studio, 0);
-        ModuleWindow::type(
-            content, QStringLiteral("SELECT name, city FROM customers WHERE id <= 3 ORDER BY id"));
+        ModuleWindow::type(content,
+            QStringLiteral("SELECT name, city, 123456789012 AS big, 0.1 + 0.2 AS sum "
+                           "FROM customers WHERE id <= 3 ORDER BY id"));
         if (background)
             QTest::mouseClick(content->async(), Qt::LeftButton);
         ModuleWindow::execute(content);
@@ -353,9 +354,13 @@ private slots:
         MainCollectionViewController *result = m_app.waitForScreen(SCREEN_QUERY_RESULT);
         QVERIFY(result);
         QTRY_COMPARE(result->grid()->model()->rowCount(), 3);
-        const QString shown = result->grid()->model()->index(0, 0).data().toString()
-            + result->grid()->model()->index(0, 1).data().toString();
-        QVERIFY2(shown.contains(QStringLiteral("Ada Lovelace")), qPrintable(shown));
+        // Numbers in the shortest text that reads back the same.
+        QStringList shown;
+        const QAbstractItemModel *model = result->grid()->model();
+        for (int column = 0; column < model->columnCount(); ++column)
+            shown.append(model->index(0, column).data().toString());
+        for (const char *text : { "Ada Lovelace", "London", "123456789012", "0.3" })
+            QVERIFY2(shown.contains(QLatin1String(text)), qPrintable(shown.join('|')));
     }
 
     // MariaDB's refusal of a statement is shown, and becomes the result.
