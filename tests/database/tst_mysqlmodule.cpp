@@ -168,23 +168,26 @@ private slots:
         QTest::addColumn<QString>("charset");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("messages");
+        QTest::addColumn<bool>("phone");
         const QString none;
         const QString empty = QStringLiteral("");
-        QTest::newRow("nothing filled in") << none << none << none << none
-                                           << "Name is invalid.\r\nServer is invalid.\r\nUser is "
-                                              "invalid.\r\nPassword is invalid.";
+        const QString missing
+            = "Name is invalid.\r\nServer is invalid.\r\nUser is invalid.\r\nPassword is invalid.";
+        QTest::newRow("nothing filled in") << none << none << none << none << missing << false;
         QTest::newRow("port 0, charset emptied")
             << "Shop"
-            << "0" << empty << kDemoPassword << "Charset invalid.\r\nPort is invalid.";
+            << "0" << empty << kDemoPassword << "Charset invalid.\r\nPort is invalid." << false;
         QTest::newRow("name of another MySQL server")
-            << "Demo MySQL" << none << none << kDemoPassword << "Duplicate Server.";
+            << "Demo MySQL" << none << none << kDemoPassword << "Duplicate Server." << false;
         QTest::newRow("name of a PostgreSQL server")
-            << "Reports" << none << none << kDemoPassword << QString();
+            << "Reports" << none << none << kDemoPassword << QString() << false;
         QTest::newRow("name differing in case")
-            << "demo mysql" << none << none << kDemoPassword << QString();
+            << "demo mysql" << none << none << kDemoPassword << QString() << false;
         QTest::newRow("valid") << "Shop"
                                << "3307"
-                               << "utf8mb4" << kDemoPassword << QString();
+                               << "utf8mb4" << kDemoPassword << QString() << false;
+        QTest::newRow("valid, on a phone")
+            << "Shop" << none << none << kDemoPassword << QString() << true;
     }
     void registerServer()
     {
@@ -193,6 +196,11 @@ private slots:
         QFETCH(QString, charset);
         QFETCH(QString, password);
         QFETCH(QString, messages);
+        QFETCH(bool, phone);
+        if (phone) {
+            m_app.close();
+            QVERIFY(m_app.open(false));
+        }
         QVERIFY(storeServer(QStringLiteral("Demo MySQL"), kDemoPassword));
         QVERIFY(storeServer(QStringLiteral("Reports"), kDemoPassword, 4));
         MainCollectionViewController *list = serverList(1);
@@ -200,6 +208,11 @@ private slots:
         QVERIFY(ModuleWindow::press(list, BUTTON_ADD));
         MySqlDetailViewController *form = shownForm(list);
         QVERIFY(form);
+        // Pushed on a phone, in a popover on a tablet.
+        if (phone)
+            QCOMPARE(m_app.top(), form);
+        else
+            QCOMPARE(list->popupController()->contentViewController(), form);
         QCOMPARE(form->root()->title(), QStringLiteral("MySql Server"));
         QCOMPARE(formField(form, LocalizedStrings::Port())->text(), QStringLiteral("3306"));
         QCOMPARE(formField(form, QStringLiteral("Charset"))->text(), QStringLiteral("latin1"));
