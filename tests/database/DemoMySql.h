@@ -65,6 +65,7 @@ public:
     }
 
     MariaDbServer *server() const { return m_server; }
+    DemoBridge *bridge() const { return m_demo.get(); }
 
 private:
     MariaDbServer *m_server = nullptr;

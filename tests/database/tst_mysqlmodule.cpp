@@ -5,6 +5,7 @@
 #include "bridge/BridgeCaller.h"
 #include "bridge/CryptoHelper.h"
 #include "bridge/Server.h"
+#include "core/TrelkAppDelegate.h"
 #include "modules/database/mysql/MySqlDataController.h"
 #include "modules/database/mysql/MySqlDetailViewController.h"
 #include "platform/Paths.h"
@@ -21,6 +22,7 @@
 
 #include <QLineEdit>
 #include <QNetworkProxy>
+#include <QSettings>
 
 namespace {
 
@@ -149,6 +151,9 @@ private slots:
     void init()
     {
         QVERIFY(m_appRoot.renew());
+        // The vendor's site (videos, demo servers) is the demo bridge too.
+        QSettings().setValue(
+            QLatin1String(TrelkAppDelegate::VendorBaseAddressKey), m_demo.bridge()->baseUrl());
         QVERIFY(m_app.open(true));
         QVERIFY(m_demo.use());
         BridgeCaller::setAppToken(kEarlierToken);
@@ -299,6 +304,29 @@ private slots:
         QCOMPARE(ModuleWindow::messages(), QStringList { "Error: " + refusal });
         QCOMPARE(m_app.top(), list);
         QCOMPARE(BridgeCaller::AppToken(), kEarlierToken);
+    }
+
+    // What `make run` offers: the demo servers imported from the demo
+    // bridge's list, its bridge opened from the Bridges list, then the MySQL
+    // list and its demo server, which MariaDB lets in.
+    void demoImportOpensMySql()
+    {
+        auto *bridges = qobject_cast<MainCollectionViewController *>(
+            m_app.navigation()->rootViewController());
+        QVERIFY(bridges);
+        QWidget *help = bridges->viewForButton(BUTTON_HELP);
+        QVERIFY(help);
+        QTest::mouseClick(help, Qt::LeftButton);
+        chooseMenuItem(bridges, QStringLiteral("Demo Servers"));
+        const QString added = QStringLiteral("Demo Servers added.");
+        QTRY_VERIFY(ModuleWindow::showing(added));
+        QVERIFY(ModuleWindow::answer(added, 0));
+        QTRY_COMPARE(ModuleWindow::captions(bridges), QStringList { "127.0.0.1" });
+        ModuleWindow::tapDisclosure(bridges, 0);
+        QVERIFY(m_app.waitForScreen(SCREEN_HOME));
+        QVERIFY(open(QStringLiteral("MySql"), SCREEN_MYSQL_SERVER));
+        QVERIFY(open(QStringLiteral("Demo MySQL"), SCREEN_MYSQL_HOME));
+        QVERIFY(ModuleWindow::messages().isEmpty());
     }
 
     // Databases, a database's objects, its tables, a table's objects, its
