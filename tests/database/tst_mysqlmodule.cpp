@@ -329,22 +329,70 @@ private slots:
         QVERIFY(ModuleWindow::messages().isEmpty());
     }
 
-    // Databases, a database's objects, its tables, a table's objects, its
-    // columns: each screen filled from MariaDB's catalogue.
-    void walkToTheColumns()
+    // Every catalogue screen, reached by taps from the module's home, lists
+    // what MariaDB holds: the columns its rows are read by are those the
+    // bridge answers. A step is "caption>SCREEN_ID".
+    void catalogueScreens_data()
     {
-        QVERIFY(openTables());
-        auto *tables = qobject_cast<MainCollectionViewController *>(m_app.top());
-        const QStringList names = ModuleWindow::captions(tables);
-        for (const char *table : { "customers", "orders", "products" })
-            QVERIFY2(names.contains(QLatin1String(table)), qPrintable(names.join(',')));
-        QVERIFY(open(QStringLiteral("customers"), QStringLiteral("SCREEN_MYSQL_TABLE_HOME")));
-        MainCollectionViewController *columns
-            = open(QStringLiteral("Columns"), QStringLiteral("SCREEN_MYSQL_TABLE_COLUMN"));
-        QVERIFY(columns);
-        QCOMPARE(ModuleWindow::captions(columns),
-            (QStringList { "id", "name", "city", "email", "created" }));
-        QVERIFY(savePicture(m_app.window.get(), QStringLiteral("mysql-columns.png")));
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList demo { "Databases>SCREEN_MYSQL_DATABASES",
+            "demo>SCREEN_MYSQL_DATABASE" };
+        const QStringList orders
+            = demo + QStringList { "Tables>SCREEN_MYSQL_TABLE", "orders>SCREEN_MYSQL_TABLE_HOME" };
+        QTest::newRow("table columns") << demo
+                + QStringList { "Tables>SCREEN_MYSQL_TABLE", "customers>SCREEN_MYSQL_TABLE_HOME",
+                      "Columns>SCREEN_MYSQL_TABLE_COLUMN" }
+                                       << QStringList { "id", "name", "city", "email", "created" };
+        QTest::newRow("users") << QStringList { "Users>SCREEN_MYSQL_USERS" }
+                               << QStringList { "demo", "reporting" };
+        QTest::newRow("view columns")
+            << demo + QStringList { "Views>SCREEN_MYSQL_VIEW", "order_totals>Columns" }
+            << QStringList { "order_id", "customer", "total" };
+        QTest::newRow("procedure arguments") << demo
+                + QStringList { "Procedures>SCREEN_MYSQL_PROCEDURE",
+                      "add_customer>SCREEN_MYSQL_PROCEDURE_ARGUMENTS" }
+                                             << QStringList { "p_name", "p_city", "p_email" };
+        QTest::newRow("function arguments") << demo
+                + QStringList { "Functions>SCREEN_MYSQL_FUNCTION",
+                      "order_total>SCREEN_MYSQL_FUNCTION_ARGUMENTS" }
+                                            << QStringList { "p_order" };
+        QTest::newRow("index columns") << demo
+                + QStringList { "Indexes>SCREEN_MYSQL_INDEX",
+                      "ix_customers_city>SCREEN_MYSQL_INDEX_COLUMNS" }
+                                       << QStringList { "city" };
+        QTest::newRow("triggers") << demo + QStringList { "Triggers>SCREEN_MYSQL_TRIGGER" }
+                                  << QStringList { "orders_take_stock" };
+        QTest::newRow("constraint columns") << orders
+                + QStringList { "Constraints>SCREEN_MYSQL_TABLE_CONSTRAINT",
+                      "fk_orders_customer>SCREEN_MYSQL_TABLE_CONSTRAINT_COLUMNS" }
+                                            << QStringList { "customer_id" };
+        QTest::newRow("table index columns") << orders
+                + QStringList { "Indexes>SCREEN_MYSQL_TABLE_INDEX",
+                      "ix_orders_ordered>SCREEN_MYSQL_TABLE_INDEX_COLUMNS" }
+                                             << QStringList { "ordered" };
+        QTest::newRow("table triggers")
+            << orders + QStringList { "Triggers>SCREEN_MYSQL_TABLE_TRIGGER" }
+            << QStringList { "orders_take_stock" };
+        QTest::newRow("rows") << orders + QStringList { "Browse>SCREEN_MYSQL_TABLE_BROWSE_ID" }
+                              << QStringList { "1", "7" };
+    }
+    void catalogueScreens()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, listed);
+        QVERIFY(openModule());
+        MainCollectionViewController *screen = nullptr;
+        for (const QString &step : steps) {
+            screen = open(step.section('>', 0, 0), step.section('>', 1));
+            QVERIFY2(screen, qPrintable(step));
+        }
+        const QStringList shown = ModuleWindow::captions(screen);
+        for (const QString &name : listed)
+            QVERIFY2(shown.contains(name), qPrintable(name + " not in " + shown.join(',')));
+        QVERIFY(ModuleWindow::messages().isEmpty());
+        QVERIFY(savePicture(m_app.window.get(),
+            QStringLiteral("mysql-%1.png").arg(QTest::currentDataTag()).replace(' ', '-')));
     }
 
     // Script on a table opens the studio with SHOW CREATE's statement.
