@@ -411,6 +411,36 @@ private slots:
         QVERIFY(script.contains(QStringLiteral("COMMENT='People who order'")));
     }
 
+    // Drop on a table asks first, then puts the statement into the studio
+    // and runs nothing: the table is still there.
+    void dropGoesIntoTheStudioUnrun()
+    {
+        MainCollectionViewController *tables = openTables();
+        QVERIFY(tables);
+        ModuleWindow::clickRow(tables, int(ModuleWindow::captions(tables).indexOf("orders")));
+        QVERIFY(ModuleWindow::press(tables, BUTTON_DELETE));
+        QVERIFY(ModuleWindow::answer(LocalizedStrings::DeleteRecord(), 1));
+        QTRY_VERIFY(m_app.studio());
+        QVERIFY(ModuleWindow::shown(m_app.studio(), 0));
+        QCOMPARE(ModuleWindow::tab(m_app.studio(), 0)->queryText(),
+            QStringLiteral("DROP TABLE `demo`.`orders` "));
+        QString error;
+        QVERIFY2(m_demo.server()->runAsAdmin({ "SELECT id FROM demo.orders LIMIT 1" }, &error),
+            qPrintable(error));
+    }
+
+    // Add and Edit on the tables lead to the table designer, which says
+    // that it is not there yet.
+    void theDesignerIsNotThereYet()
+    {
+        MainCollectionViewController *tables = openTables();
+        QVERIFY(tables);
+        QVERIFY(ModuleWindow::press(tables, BUTTON_ADD));
+        QCOMPARE(ModuleWindow::messages(),
+            QStringList { "Information: The table designer is not available in this version." });
+        QCOMPARE(m_app.top(), tables);
+    }
+
     // A query run in the foreground and in the background: MariaDB's rows
     // in the result grid the Table button opens.
     void runAQuery_data()
