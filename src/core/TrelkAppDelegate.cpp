@@ -18,7 +18,8 @@ namespace {
 TrelkAppDelegate *runningDelegate = nullptr;
 }
 
-TrelkAppDelegate::TrelkAppDelegate(QObject *parent) : QObject(parent)
+TrelkAppDelegate::TrelkAppDelegate(QObject *parent)
+    : QObject(parent)
 {
     runningDelegate = this;
     DebugHelper::setDebugSwitch([] {
@@ -150,14 +151,14 @@ QString TrelkAppDelegate::applicationHiddenDocumentsDirectory() const
 
 QColor TrelkAppDelegate::barColor() const
 {
-    return UIColor::themeColor(m_preferences ? m_preferences->bartheme()
-                                             : Preferences().bartheme());
+    return UIColor::themeColor(
+        m_preferences ? m_preferences->bartheme() : Preferences().bartheme());
 }
 
 QColor TrelkAppDelegate::imageColor() const
 {
-    return UIColor::themeColor(m_preferences ? m_preferences->imagetheme()
-                                             : Preferences().imagetheme());
+    return UIColor::themeColor(
+        m_preferences ? m_preferences->imagetheme() : Preferences().imagetheme());
 }
 
 QColor TrelkAppDelegate::tilesColor() const
@@ -169,9 +170,9 @@ void TrelkAppDelegate::setVestionInSettings()
 {
     AppSettings settings;
     settings.setValue(QStringLiteral("version"),
-                      QStringLiteral("%1").arg(QCoreApplication::applicationVersion()));
-    settings.setValue(QStringLiteral("product"),
-                      QStringLiteral("%1").arg(QCoreApplication::applicationName()));
+        QStringLiteral("%1").arg(QCoreApplication::applicationVersion()));
+    settings.setValue(
+        QStringLiteral("product"), QStringLiteral("%1").arg(QCoreApplication::applicationName()));
 }
 
 QString TrelkAppDelegate::vendorBaseAddress()

@@ -32,7 +32,7 @@ public:
     // Runs the start-up sequence; the base has none.
     virtual bool didFinishLaunching() { return true; }
     // The application came back to the foreground (not called at launch).
-    virtual void applicationWillEnterForeground() {}
+    virtual void applicationWillEnterForeground() { }
 
     QWidget *window() const { return m_window; }
     void setWindow(QWidget *window) { m_window = window; }

@@ -101,7 +101,8 @@ void MySqlBridgeDataController::showTableAddEditScreen()
     if (!owner || !screen || screen->id() != TablesScreen)
         return;
     if (!Storyboard::hasSegue(DesignerSegue)) {
-        MessageHelper::ShowMessage(LocalizedStrings::NotAvailable(tr("The table designer")), false);
+        MessageHelper::ShowMessage(
+            LocalizedStrings::NotAvailable(tr("The table designer")), false);
         return;
     }
     // The designer for this one segue; the disclosure keeps leading to the
