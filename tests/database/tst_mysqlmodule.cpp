@@ -253,10 +253,23 @@ private slots:
         QCOMPARE(CryptoHelper::decrypt(added->password()), password);
     }
 
-    // Editing a server and saving it unchanged keeps the stored password as
-    // it was, with no duplicate message.
-    void editUnchangedKeepsThePassword()
+    // Editing a server: saved unchanged, it keeps the stored (encrypted)
+    // password and is no duplicate of itself; a password typed anew is
+    // stored encrypted; an emptied one is refused, never stored as the
+    // encryption of the empty text.
+    void editServer_data()
     {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unchanged") << QString() << QString();
+        QTest::newRow("new password") << "another secret" << QString();
+        QTest::newRow("password emptied") << ""
+                                          << "Password is invalid.";
+    }
+    void editServer()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, message);
         Server *server = storeServer(QStringLiteral("Demo MySQL"), kDemoPassword);
         QVERIFY(server);
         const QString stored = server->password();
@@ -266,10 +279,22 @@ private slots:
         QVERIFY(ModuleWindow::press(list, BUTTON_EDIT));
         MySqlDetailViewController *form = shownForm(list);
         QVERIFY(form);
+        QCOMPARE(formField(form, LocalizedStrings::Name())->text(), QStringLiteral("Demo MySQL"));
+        typeIntoField(form, LocalizedStrings::Password(), password);
         clickFormSave(form);
+        if (!message.isNull()) {
+            QVERIFY(ModuleWindow::answer(message, 0));
+            QVERIFY(form->tableView()->isVisible());
+            QCOMPARE(Server::GetServer(1).first()->password(), stored);
+            return;
+        }
         QVERIFY(ModuleWindow::messages().isEmpty());
         QTRY_VERIFY(!form->tableView() || !form->tableView()->isVisible());
-        QCOMPARE(Server::GetServer(1).first()->password(), stored);
+        const QString now = Server::GetServer(1).first()->password();
+        if (password.isNull())
+            QCOMPARE(now, stored);
+        else
+            QCOMPARE(CryptoHelper::decrypt(now), password);
     }
 
     // The password is checked by MariaDB: the right one opens the module
