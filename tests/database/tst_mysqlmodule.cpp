@@ -17,6 +17,7 @@
 #include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
 #include "utilities/LocalizedStrings.h"
+#include "views/SearchBar.h"
 #include "views/UIImageButton.h"
 #include "views/forms/FormTableView.h"
 
@@ -295,6 +296,21 @@ private slots:
             QCOMPARE(now, stored);
         else
             QCOMPARE(CryptoHelper::decrypt(now), password);
+    }
+
+    // The search bar keeps the servers whose name contains the text,
+    // whatever its case and accents; a search opens the server chosen.
+    void searchOpensTheServerChosen()
+    {
+        QVERIFY(storeServer(QStringLiteral("Wrong one"), QStringLiteral("nope")));
+        QVERIFY(storeServer(QStringLiteral("Émilie's demo"), kDemoPassword));
+        MainCollectionViewController *list = serverList(2);
+        QVERIFY(list);
+        QTest::keyClicks(list->searchBar()->field(), QStringLiteral("EMILIE"));
+        QTRY_COMPARE(ModuleWindow::captions(list), QStringList { "Émilie's demo" });
+        ModuleWindow::tapDisclosure(list, 0);
+        QVERIFY(m_app.waitForScreen(SCREEN_MYSQL_HOME));
+        QVERIFY(ModuleWindow::messages().isEmpty());
     }
 
     // The password is checked by MariaDB: the right one opens the module
