@@ -3,6 +3,7 @@
 #include "bridge/BridgeCaller.h"
 #include "bridge/ResponseRow.h"
 #include "modules/database/framework/ModuleScreenTable.h"
+#include "modules/database/mysql/MySqlScreenIdentifiers.h"
 #include "screens/GridScreen.h"
 #include "screens/ScreenIdentifiers.h"
 #include "utilities/LocalizedStrings.h"
@@ -14,11 +15,8 @@
 
 namespace {
 
-const QString DatabasesScreen = QStringLiteral("SCREEN_MYSQL_DATABASES");
-const QString TablesScreen = QStringLiteral("SCREEN_MYSQL_TABLE");
 const QString DesignerScreen = QStringLiteral("SCREEN_MYSQL_TABLE_ADD_EDIT_ID");
 const QString DesignerSegue = QStringLiteral("SEGUE_MYSQL_TABLE");
-const QString SchemaColumn = QStringLiteral("SCHEMA_NAME");
 
 QString quotedName(const QString &name)
 {
@@ -61,7 +59,7 @@ void MySqlBridgeDataController::scriptTouched(QObject *)
     const QVariant key
         = row.value<ResponseRow>().GetColumnValue(screen->keyFields().first(), table().Columns());
     const QVariant schema
-        = getColumnValueInScreen(DatabasesScreen, SchemaColumn, owner->parentNode());
+        = getColumnValueInScreen(SCREEN_MYSQL_DATABASES, MYSQL_SCHEMA_NAME, owner->parentNode());
 
     QVariantList parameters { Strings::getString(key), Strings::getString(schema), entity };
     auto *delegate = dynamic_cast<BridgeCallerProtocol *>(viewController());
@@ -98,7 +96,7 @@ void MySqlBridgeDataController::showTableAddEditScreen()
 {
     GridScreen *owner = grid();
     ScreenData *screen = shownScreen();
-    if (!owner || !screen || screen->id() != TablesScreen)
+    if (!owner || !screen || screen->id() != SCREEN_MYSQL_TABLE)
         return;
     if (!Storyboard::hasSegue(DesignerSegue)) {
         MessageHelper::ShowMessage(
@@ -117,12 +115,12 @@ bool MySqlBridgeDataController::deleteRow()
 {
     GridScreen *owner = grid();
     ScreenData *screen = shownScreen();
-    if (!owner || !screen || screen->id() != TablesScreen)
+    if (!owner || !screen || screen->id() != SCREEN_MYSQL_TABLE)
         return false;
     const QVariant schema
-        = getColumnValueInScreen(DatabasesScreen, SchemaColumn, owner->parentNode());
+        = getColumnValueInScreen(SCREEN_MYSQL_DATABASES, MYSQL_SCHEMA_NAME, owner->parentNode());
     const QVariant table
-        = getColumnValueInScreen(TablesScreen, QStringLiteral("TABLE_NAME"), owner->parentNode());
+        = getColumnValueInScreen(SCREEN_MYSQL_TABLE, MYSQL_TABLE_NAME, owner->parentNode());
     setExtraData(dropTableStatement(Strings::getString(schema), Strings::getString(table)));
     owner->performSegue(SEGUE_QUERY_STUDIO, viewController());
     return false;

@@ -3,6 +3,7 @@
 #include "bridge/BridgeCaller.h"
 #include "core/TrelkAppDelegate.h"
 #include "modules/database/framework/ModuleScreenTable.h"
+#include "modules/database/mysql/MySqlScreenIdentifiers.h"
 #include "tools/querystudio/QueryStudioViewController.h"
 #include "utilities/Strings.h"
 
@@ -18,8 +19,8 @@ void MySqlQueryDataController::executeQuery(const Query &query)
     QueryStudioViewController *studio = queryViewController();
     if (!studio || !query.isAsync())
         return;
-    const QVariant database = getColumnValueInScreen(QStringLiteral("SCREEN_MYSQL_DATABASES"),
-        QStringLiteral("SCHEMA_NAME"), studio->parentNode());
+    const QVariant database
+        = getColumnValueInScreen(SCREEN_MYSQL_DATABASES, MYSQL_SCHEMA_NAME, studio->parentNode());
     QVariantList parameters { query.query(), query.nonquery(), Strings::getString(database) };
     BridgeCaller::InvokeAppMatrix(ModuleScreenTable::serviceType(QStringLiteral("MySql.Script")),
         QStringLiteral("Execute"), { { QStringLiteral("PageSize"), -1 } }, parameters, studio,

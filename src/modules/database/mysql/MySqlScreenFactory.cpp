@@ -4,6 +4,7 @@
 #include "modules/database/mysql/MySqlBridgeDataController.h"
 #include "modules/database/mysql/MySqlBridgeScreenData.h"
 #include "modules/database/mysql/MySqlQueryDataController.h"
+#include "modules/database/mysql/MySqlScreenIdentifiers.h"
 #include "screens/ButtonCode.h"
 #include "screens/MetroDataController.h"
 #include "screens/ScreenIdentifiers.h"
@@ -12,8 +13,8 @@
 
 namespace {
 
-const QString Databases = QStringLiteral("SCREEN_MYSQL_DATABASES");
-const QString Tables = QStringLiteral("SCREEN_MYSQL_TABLE");
+const QString &Databases = SCREEN_MYSQL_DATABASES;
+const QString &Tables = SCREEN_MYSQL_TABLE;
 const QString Views = QStringLiteral("SCREEN_MYSQL_VIEW");
 const QString Indexes = QStringLiteral("SCREEN_MYSQL_INDEX");
 const QString Procedures = QStringLiteral("SCREEN_MYSQL_PROCEDURE");
@@ -21,8 +22,8 @@ const QString Functions = QStringLiteral("SCREEN_MYSQL_FUNCTION");
 const QString TableIndexes = QStringLiteral("SCREEN_MYSQL_TABLE_INDEX");
 const QString TableConstraints = QStringLiteral("SCREEN_MYSQL_TABLE_CONSTRAINT");
 
-const QString Schema = QStringLiteral("SCHEMA_NAME");
-const QString TableName = QStringLiteral("TABLE_NAME");
+const QString &Schema = MYSQL_SCHEMA_NAME;
+const QString &TableName = MYSQL_TABLE_NAME;
 
 // The toolbars the table repeats.
 const QList<quint32> ListButtons = { BUTTON_SEARCH, BUTTON_DETAIL, BUTTON_QUERY, BUTTON_SHARE,
