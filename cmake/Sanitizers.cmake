@@ -18,4 +18,6 @@ cmake_dependent_option(OSTRADA_FUZZ "Build the libFuzzer targets in tests/fuzz" 
 # What the sanitizers are told at run time, for every test of that build.
 set(OSTRADA_SANITIZER_ENVIRONMENT
     "ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
-    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+    # Leaks inside Qt's libraries themselves (tests/lsan.supp says which).
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")

@@ -9,7 +9,7 @@ PACKAGES=(
     qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools
     qt6-l10n-tools qt6-httpserver-dev qt6-websockets-dev qt6-svg-dev
     qt6-charts-dev libqt6sql6-sqlite libqt6opengl6-dev
-    qt6-webengine-dev qt6-webengine-dev-tools
+    qt6-webengine-dev qt6-webengine-dev-tools qt6-pdf-dev
     libssl-dev libicu-dev libbenchmark-dev libsimdjson-dev
     libkainjow-mustache-dev libxlsxwriter-dev
     openssl python3 xauth xvfb

@@ -20,7 +20,6 @@
 #include "views/NavigationController.h"
 #include "views/ViewController.h"
 
-#include <QDesktopServices>
 #include <QEventLoop>
 #include <QJsonValue>
 #include <QTimer>
@@ -83,7 +82,11 @@ bool OstradaAppDelegate::didFinishLaunching()
     step(QStringLiteral("Preferences"));
     setCurrentPreferences(new Preferences);
     Preferences::registerDefaults();
-    TranslationLoader::install(currentPreferences()->ioslanguage());
+    // The languages the settings chose for this start, else the device's.
+    if (const QStringList languages = Preferences::appleLanguages(); !languages.isEmpty())
+        TranslationLoader::install(true, QLocale(languages.constFirst()));
+    else
+        TranslationLoader::install(currentPreferences()->ioslanguage());
 
     step(QStringLiteral("Theme"));
     setCurrentStyle(Theme::getDefaultTheme());
@@ -169,13 +172,6 @@ QString OstradaAppDelegate::getAppid()
 {
     const QVariant stored = AppSettings().value(QStringLiteral("appid"));
     return stored.isValid() ? stored.toString() : QStringLiteral("ostrada-desktop");
-}
-
-void OstradaAppDelegate::openHelp()
-{
-    QDesktopServices::openUrl(
-        QUrl(getUrl(QStringLiteral("Products/Ostrada/Downloads/latest/"
-                                   "Ostrada%20User%20Guide.pdf"))));
 }
 
 QObject *OstradaAppDelegate::currentViewController() const

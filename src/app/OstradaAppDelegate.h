@@ -59,8 +59,6 @@ public:
 
     // The store identifier given to the rating prompt (setting "appid").
     static QString getAppid();
-    // Opens the online user guide in the desktop's browser.
-    static void openHelp();
 
 private:
     void step(const QString &name) { m_steps.append(name); }

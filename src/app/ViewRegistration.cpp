@@ -14,10 +14,16 @@
 #include "views/ListSelectRowViewController.h"
 #include "views/ModelColumnsRowViewController.h"
 #include "views/OrderingDetailViewController.h"
+#include "views/PreferencesDetailViewController.h"
 #include "views/ResponseRowDetailViewController.h"
 #include "views/RowViewContoller.h"
 #include "views/SortDetailViewController.h"
 #include "views/SortRowViewController.h"
+#include "views/TrelkPreviewController.h"
+#include "views/WebViewController.h"
+#include "views/WynModalWebViewController.h"
+#include "views/WynWebViewController.h"
+#include "views/YoutubeViewController.h"
 
 void registerViewClasses()
 {
@@ -41,6 +47,20 @@ void registerViewClasses()
     QuickDetailViewController::registerForm<SortDetailViewController>();
     QuickDetailViewController::registerForm<OrderingDetailViewController>();
     QuickDetailViewController::registerForm<ResponseRowDetailViewController>();
+    QuickDetailViewController::registerForm<PreferencesDetailViewController>();
+
+    // The viewers, for screens below the view layer that open them (the
+    // Bridges screen's help, quick start and videos): made by name with
+    // their Q_INVOKABLE constructors.
+    const QMetaObject *viewers[] = {
+        &WynWebViewController::staticMetaObject,
+        &WynModalWebViewController::staticMetaObject,
+        &WebViewController::staticMetaObject,
+        &YoutubeViewController::staticMetaObject,
+        &TrelkPreviewController::staticMetaObject,
+    };
+    for (const QMetaObject *viewer : viewers)
+        ClassRegistry::registerClass(viewer);
 
     // The Bridges screen: its list and its form.
     ClassRegistry::registerClass(&ServerDataController::staticMetaObject);

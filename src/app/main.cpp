@@ -8,6 +8,7 @@
 #include "platform/DeviceProfile.h"
 #include "platform/MailComposer.h"
 #include "utilities/ExceptionGuard.h"
+#include "views/MailComposeViewController.h"
 #include "views/MainWindow.h"
 #include "views/NavigationController.h"
 
@@ -52,6 +53,8 @@ int main(int argc, char *argv[])
         registerFileClasses();
         registerViewScenes();
         registerDatabaseModules();
+        // Mails show on the app's composer screen before they go.
+        MailComposeViewController::install();
         window.reset(MainWindow::createMainWindow());
         delegate.setWindow(window.get());
         // Where the launch image was, as the app fills the device's screen.

@@ -155,6 +155,12 @@ void Preferences::registerDefaults()
     registerDefaults(defaultValues());
 }
 
+QStringList Preferences::appleLanguages()
+{
+    const QVariant languages = stored(QString::fromLatin1(AppleLanguagesKey));
+    return languages.isValid() ? languages.toStringList() : QStringList();
+}
+
 void Preferences::resetPreferences()
 {
     const bool keepFirstLaunch = firstlaunch();

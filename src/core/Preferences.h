@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // The user's settings, each one key of the settings store with a registered
@@ -65,6 +66,12 @@ public:
     void setDisablebuttonborder(bool value);
     QString tilestheme() const;
     void setTilestheme(const QString &value);
+
+    // The system key of the interface languages for the next start, first
+    // the preferred one; the settings form writes ["en"] or removes it.
+    static constexpr const char *AppleLanguagesKey = "AppleLanguages";
+    // The stored languages, empty when the device's language is to be used.
+    static QStringList appleLanguages();
 
     // Restores every key to its default (tiles and rows for the screen of the
     // moment) but keeps firstlaunch.

@@ -334,6 +334,17 @@ void Theme::applyStyleImage(QWidget *navigationBar, QToolBar *toolbar, QWidget *
             setBarBrush(bar, QBrush(UIImage::stretchedImage(image, size)));
         }
     }
+    // The back button stands on the bordered button image of the theme.
+    if (auto *back = navigationBar->findChild<QToolButton *>(QStringLiteral("backButton"))) {
+        const QSize size = back->size().isEmpty() ? back->sizeHint() : back->size();
+        QPalette palette = back->palette();
+        palette.setBrush(
+            QPalette::Button, QBrush(UIImage::stretchedImage(m_ButtonBackGround, QSizeF(size))));
+        palette.setColor(QPalette::ButtonText, m_buttonTitleColor);
+        back->setPalette(palette);
+        back->setBackgroundRole(QPalette::Button);
+        back->setAutoFillBackground(true);
+    }
     if (auto *title = navigationBar->findChild<QLabel *>(QStringLiteral("titleLabel"))) {
         QPalette palette = title->palette();
         palette.setColor(QPalette::WindowText, m_toolbarButtonColor);

@@ -92,6 +92,10 @@ public:
     void applyStyleToNavigatioBar(QWidget *navigationBar);
     void applyStyleForSwitch(QAbstractButton *control);
     void applyStyleToStatusBar();
+    // The image-based bar look: the bar-themed "bg_navbar" behind the three
+    // bars (tinted flat with `gradient`), the back button (the child
+    // QToolButton named "backButton") on ButtonBackGround, the title in the
+    // bar buttons' colour.
     void applyStyleImage(QWidget *navigationBar, QToolBar *toolbar, QWidget *searchBar);
 
     // The status-bar state that applyStyleToStatusBar() decided.

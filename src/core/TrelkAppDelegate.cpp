@@ -11,6 +11,7 @@
 #include "utilities/MessageHelper.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QUrl>
 
@@ -193,6 +194,12 @@ QString TrelkAppDelegate::vendorBaseAddress()
 QString TrelkAppDelegate::getUrl(const QString &path)
 {
     return vendorBaseAddress() + QStringLiteral("main/") + path;
+}
+
+void TrelkAppDelegate::openHelp()
+{
+    QDesktopServices::openUrl(QUrl(
+        getUrl(QStringLiteral("Products/Ostrada/Downloads/latest/Ostrada%20User%20Guide.pdf"))));
 }
 
 QString TrelkAppDelegate::getSecureUrl(const QString &path)

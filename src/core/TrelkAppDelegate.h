@@ -101,6 +101,8 @@ public:
     static QString getProcessUrl(const QString &path);
     static QString getProcessSecureUrl(const QString &path);
     static QString vendorBaseAddress();
+    // Opens the online user guide in the desktop's browser.
+    static void openHelp();
     static constexpr const char *VendorBaseAddressKey = "vendorBaseAddress";
     static constexpr const char *VendorBaseAddressVariable = "OSTRADA_VENDOR_BASE_ADDRESS";
     static constexpr const char *DefaultVendorBaseAddress = "https://www.ostrada.example/";

@@ -31,6 +31,7 @@ struct Outbox
     std::function<bool()> probeFunction;
     QFuture<bool> probe;
     MailComposer::Opener opener;
+    MailComposer::Presenter presenter;
     QString folder;
     QString chosenFolder;
     QString lastPath;
@@ -365,6 +366,32 @@ QByteArray MailComposer::mimeMessage() const
 
 void MailComposer::present()
 {
+    Presenter presenter;
+    {
+        QMutexLocker lock(&outbox().lock);
+        presenter = outbox().presenter;
+    }
+    if (presenter && presenter(this))
+        return;
+    send();
+}
+
+void MailComposer::cancel()
+{
+    if (!m_finished)
+        finish(MailComposeResult::Cancelled, Error());
+}
+
+void MailComposer::setPresenter(Presenter presenter)
+{
+    QMutexLocker lock(&outbox().lock);
+    outbox().presenter = std::move(presenter);
+}
+
+void MailComposer::send()
+{
+    if (m_finished)
+        return;
     const QByteArray message = mimeMessage();
     const QString folder = outboxFolder();
     QTemporaryFile file(QDir(folder).filePath(QStringLiteral("message-XXXXXX.eml")));
@@ -401,6 +428,7 @@ void MailComposer::present()
 
 void MailComposer::finish(MailComposeResult result, const Error &error)
 {
+    m_finished = true;
     // The owner hears the result first (MailHelper tells the user of a
     // failure), so a mail that did not leave never looks as if it had.
     if (m_resultHandler)

@@ -17,6 +17,8 @@
 // with base64 attachments, CRLF line ends, RFC 2047 words for non-ASCII text)
 // and hands it to the desktop's mail program as an .eml file written into a
 // private folder of this process. The delegate then hears the result.
+// When the application has a composer screen (setPresenter), present()
+// shows the mail there first, and the user's Send or Cancel decides.
 // Created by MailHelper, parented to the caller; it deletes itself once the
 // delegate has been told. Main thread only.
 class MailComposer : public QObject
@@ -66,10 +68,24 @@ public:
     // The whole message as it goes to the mail program.
     QByteArray mimeMessage() const;
 
+    // Shows the mail on the composer screen when there is one; otherwise
+    // sends it at once.
+    void present();
     // Writes the message file, hands it to the mail program and, on the next
     // pass of the event loop, tells the delegate (Sent once the mail program
     // has the message, Failed with an error otherwise), then deletes itself.
-    void present();
+    void send();
+    // The user gave the mail up: nothing is written, the delegate hears
+    // Cancelled on the next pass of the event loop.
+    void cancel();
+    // True from send() or cancel() on: the mail has its result.
+    bool isFinished() const { return m_finished; }
+
+    // Shows a composer to the user and answers true, or answers false when
+    // it cannot (present() then sends at once). The screen calls send() or
+    // cancel() on the composer later. Null (the default) shows nothing.
+    using Presenter = std::function<bool(MailComposer *composer)>;
+    static void setPresenter(Presenter presenter);
 
     // Where message files go; by default a folder of this process under the
     // temporary folder, readable by the user only.
@@ -91,4 +107,5 @@ private:
     QString m_body;
     bool m_html = false;
     QList<Attachment> m_attachments;
+    bool m_finished = false;
 };

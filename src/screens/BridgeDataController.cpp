@@ -16,6 +16,7 @@
 #include "screens/Numbers.h"
 #include "screens/ScreenData.h"
 #include "screens/ScreenIdentifiers.h"
+#include "screens/Viewers.h"
 #include "utilities/ExceptionGuard.h"
 #include "utilities/LocalizedStrings.h"
 #include "utilities/MessageHelper.h"
@@ -28,6 +29,7 @@
 #include <QJsonValue>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QSizeF>
 #include <QTimer>
 
 #include <cmath>
@@ -40,6 +42,10 @@ const QString QuickStartPath = QStringLiteral("Products/Ostrada/QuickStart.aspx"
 const QString QuickStartTitle = QStringLiteral("Quick Start");
 const QString PreferencesForm = QStringLiteral("PreferencesDetailViewController");
 const QString LocalFileBrowser = QStringLiteral("LocalFileBroswerDataController");
+const QString WebBrowser = QStringLiteral("WynWebViewController");
+const QString VideoPlayer = QStringLiteral("YoutubeViewController");
+// Among the app's resources, which the file preview loads.
+const QString UserGuide = QStringLiteral(":/guide/OstradaUserGuide.pdf");
 
 // The built-in tutorial list, shown while no list has been downloaded: the
 // product's own tutorial first, the bridge server's last.
@@ -404,21 +410,39 @@ void BridgeDataController::showVideo(const QString &url)
     });
 }
 
-void BridgeDataController::showpopupAfterDely(const QString &)
+void BridgeDataController::showpopupAfterDely(const QString &url)
 {
-    showNotAvailable(QT_TRANSLATE_NOOP("BridgeDataController", "The video player"));
+    GridScreen *owner = grid();
+    if (!owner)
+        return;
+    QObject *player = Viewers::make(VideoPlayer, Q_ARG(QString, url),
+        Q_ARG(QString, QStringLiteral("Ostrada")), Q_ARG(QSizeF, QSizeF()),
+        Q_ARG(QObject *, nullptr));
+    if (!player)
+        return;
+    // The player's own size (HD for the screen) with room for the popup's
+    // margins and its Done bar.
+    const QSizeF size = player->property("videoSize").toSizeF() + QSizeF(20, 51);
+    if (!owner->showPopupScreen(player, size, true))
+        delete player;
 }
 
-void BridgeDataController::showUrl(const QString &, const QString &)
+void BridgeDataController::showUrl(const QString &address, const QString &)
 {
-    showNotAvailable(QT_TRANSLATE_NOOP("BridgeDataController", "The in-app browser"));
+    GridScreen *owner = grid();
+    if (!owner)
+        return;
+    QObject *browser
+        = Viewers::make(WebBrowser, Q_ARG(QString, address), Q_ARG(QObject *, nullptr));
+    if (browser && !owner->pushScreen(browser))
+        delete browser;
 }
 
 void BridgeDataController::showLocalHelp()
 {
-    if (QObject *owner = viewController())
-        QMetaObject::invokeMethod(owner, "dismissPopup", Qt::DirectConnection);
-    showNotAvailable(QT_TRANSLATE_NOOP("BridgeDataController", "The user guide"));
+    if (GridScreen *owner = grid())
+        owner->dismissPopup();
+    Viewers::showPreview(UserGuide, false, viewController());
 }
 
 void BridgeDataController::setupDemoServers()

@@ -2,6 +2,8 @@
 
 #include "screens/MenuItem.h"
 
+#include <QObject>
+#include <QSizeF>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -98,6 +100,24 @@ public:
     virtual void dismissPopup() { }
     // Takes this screen off its navigation stack, animated, when it is on top.
     virtual void popViewController() { }
+    // A screen made by name (a view controller of the view layer, such as
+    // a viewer) pushed on this grid's navigation stack, which owns it from
+    // then on. False, and the screen is not taken, when it is no view
+    // controller or the grid has no stack.
+    virtual bool pushScreen(QObject *screen)
+    {
+        Q_UNUSED(screen)
+        return false;
+    }
+    // The same in a popup without arrow or anchor, of that content size,
+    // with a Done button when asked; the popup owns the screen.
+    virtual bool showPopupScreen(QObject *screen, const QSizeF &contentSize, bool doneButton)
+    {
+        Q_UNUSED(screen)
+        Q_UNUSED(contentSize)
+        Q_UNUSED(doneButton)
+        return false;
+    }
     // A vertical menu of the items in a popover on the toolbar button of
     // that code; choosing an item runs it and closes the popover.
     virtual void showMenuPopup(const MenuItems &items, quint32 anchorButton)

@@ -1247,6 +1247,29 @@ QString LocalizedStrings::GuidWrongFormat(const QString &text)
         { text });
 }
 
+QString LocalizedStrings::FileNotShown(const QString &file, const QString &problem)
+{
+    return QCoreApplication::translate("LocalizedStrings", "The file %1 cannot be shown: %2")
+        .arg(file, problem);
+}
+
+QString LocalizedStrings::FileNotFound()
+{
+    return QCoreApplication::translate("LocalizedStrings", "The file does not exist.");
+}
+
+QString LocalizedStrings::CloudNotAvailable()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Cloud documents are not available.");
+}
+
+QString LocalizedStrings::VideoAddressRefused(const QString &address)
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The video cannot be played: \"%1\" is not an http or https address.")
+        .arg(address);
+}
+
 QString LocalizedStrings::RenameItem()
 {
     return QCoreApplication::translate("LocalizedStrings", "Rename Item");

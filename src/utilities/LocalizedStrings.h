@@ -255,6 +255,12 @@ public:
     static QString NotRecordList(const QString &problem);
     static QString GuidWrongFormat(const QString &text);
 
+    // Texts of the viewers: the file preview and the video page.
+    static QString FileNotShown(const QString &file, const QString &problem);
+    static QString FileNotFound();
+    static QString CloudNotAvailable();
+    static QString VideoAddressRefused(const QString &address);
+
     // Texts of the file dialogs and the file stores.
     static QString RenameItem();
     static QString FolderNotListed(const QString &folder);

@@ -20,6 +20,7 @@
 #include "utilities/MessageHelper.h"
 #include "views/FileBrowserProtocol.h"
 #include "views/FileBrowserViewController.h"
+#include "views/MailComposeViewController.h"
 #include "views/NavigationController.h"
 #include "views/NavigationViewController.h"
 #include "views/OverlayViewController.h"
@@ -749,4 +750,10 @@ void BaseViewController::keyboardControlsPreviousNextPressed(
 ProgressOverlay *BaseViewController::HUD() const
 {
     return m_hud;
+}
+
+void BaseViewController::mailComposeControllerDidFinishWithResult(
+    MailComposer *controller, MailComposeResult, const Error &)
+{
+    MailComposeViewController::dismissComposer(controller, true);
 }

@@ -2,6 +2,7 @@
 
 #include "bridge/BridgeCallerProtocol.h"
 #include "platform/AlertCenter.h"
+#include "platform/MailComposeDelegate.h"
 #include "views/HudProtocol.h"
 #include "views/OrietnationViewController.h"
 #include "views/SimplePopoverControllerDelegate.h"
@@ -54,6 +55,7 @@ class BaseViewController : public OrietnationViewController,
                            public VyxPopoverControllerDelegate,
                            public SimplePopoverControllerDelegate,
                            public ZuvKeyboardControlsDelegate,
+                           public MailComposeDelegate,
                            public HudProtocol
 {
     Q_OBJECT
@@ -206,6 +208,11 @@ public:
     // The field the bar moved to takes the keyboard.
     void keyboardControlsPreviousNextPressed(
         ZuvKeyboardControls *controls, int direction, QWidget *field) override;
+
+    // --- mail: a mail composed with this screen as delegate ended; the
+    // composer screen closes, whatever the result.
+    void mailComposeControllerDidFinishWithResult(
+        MailComposer *controller, MailComposeResult result, const Error &error) override;
 
 protected:
     void loadView() override;

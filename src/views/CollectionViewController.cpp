@@ -569,6 +569,27 @@ void CollectionViewController::popViewController()
         navigation->pop(true);
 }
 
+bool CollectionViewController::pushScreen(QObject *screen)
+{
+    auto *pushed = qobject_cast<ViewController *>(screen);
+    NavigationController *navigation = navigationController();
+    if (!pushed || !navigation)
+        return false;
+    navigation->push(pushed, true);
+    return true;
+}
+
+bool CollectionViewController::showPopupScreen(
+    QObject *screen, const QSizeF &contentSize, bool doneButton)
+{
+    auto *content = qobject_cast<ViewController *>(screen);
+    if (!content)
+        return false;
+    // No anchor and no arrow: the popup hangs from the middle of the screen.
+    showPopupController(content, contentSize, 16, nullptr, doneButton);
+    return true;
+}
+
 void CollectionViewController::showHideSearchBar()
 {
     if (!m_searchBar)

@@ -64,6 +64,8 @@ public:
     bool isButtonInTopBar(const QWidget *button) const override;
     void dismissPopup() override;
     void popViewController() override;
+    bool pushScreen(QObject *screen) override;
+    bool showPopupScreen(QObject *screen, const QSizeF &contentSize, bool doneButton) override;
 
     // --- the grid
     QAbstractItemView *grid() const;

@@ -1,10 +1,12 @@
 #include "views/MainWindow.h"
 
+#include "core/Theme.h"
 #include "core/TrelkAppDelegate.h"
 #include "platform/DeviceProfile.h"
 #include "views/MainCollectionViewController.h"
 #include "views/NavigationController.h"
 #include "views/Storyboard.h"
+#include "views/StyleReloader.h"
 
 namespace {
 
@@ -25,6 +27,9 @@ MainWindow::MainWindow(const QSize &size, QWidget *parent)
     DeviceProfile::current().setMainWindow(this);
     if (TrelkAppDelegate *delegate = TrelkAppDelegate::ApplicationDelegate())
         delegate->setWindow(this);
+
+    // A reloaded theme reaches the screens open in this window at once.
+    StyleReloader::follow(Theme::current(), this);
 
     m_navigation = new NavigationController(this);
     setCentralWidget(m_navigation);

@@ -15,6 +15,21 @@ namespace {
 
 constexpr int BarHeight = 44;
 
+// Shows the items on the bar. The bar makes a button per item: each is
+// named for assistive tools after its item's text, and the bar asks the
+// navigation bar for the room of its new buttons.
+void fillBar(QToolBar *bar, const QList<QAction *> &items)
+{
+    bar->clear();
+    bar->addActions(items);
+    for (QAction *item : items) {
+        QWidget *button = bar->widgetForAction(item);
+        if (button && button->accessibleName().isEmpty() && !item->text().isEmpty())
+            button->setAccessibleName(item->text());
+    }
+    bar->updateGeometry();
+}
+
 } // namespace
 
 NavigationController::NavigationController(QWidget *parent)
@@ -61,12 +76,19 @@ void NavigationController::build()
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
+    m_leftBar = new QToolBar(m_navigationBar);
+    m_leftBar->setObjectName(QStringLiteral("leftBar"));
+    m_leftBar->setMovable(false);
+    m_leftBar->setFloatable(false);
+    m_leftBar->setVisible(false);
+
     m_rightBar = new QToolBar(m_navigationBar);
     m_rightBar->setObjectName(QStringLiteral("rightBar"));
     m_rightBar->setMovable(false);
     m_rightBar->setFloatable(false);
 
     barLayout->addWidget(m_backButton, 0);
+    barLayout->addWidget(m_leftBar, 0);
     barLayout->addWidget(m_titleLabel, 1);
     barLayout->addWidget(m_rightBar, 0);
 
@@ -222,6 +244,12 @@ void NavigationController::watch(ViewController *controller)
         if (controller == topViewController())
             updateRightBar();
     });
+    connect(controller, &ViewController::leftBarButtonItemsChanged, this, [this, controller] {
+        if (controller == topViewController()) {
+            updateLeftBar();
+            updateBars();
+        }
+    });
 }
 
 void NavigationController::unwatch(ViewController *controller)
@@ -248,6 +276,7 @@ void NavigationController::showTop()
     updateBars();
     updateToolbar();
     updateRightBar();
+    updateLeftBar();
     emit topViewControllerChanged(topViewController());
 }
 
@@ -257,22 +286,26 @@ void NavigationController::updateBars()
     ViewController *top = list.isEmpty() ? nullptr : list.last();
     m_titleLabel->setText(top ? top->title() : QString());
     const bool canGoBack = list.size() >= 2;
-    m_backButton->setVisible(canGoBack);
+    // Left-hand items of the screen (Cancel, Done) take the back button's place.
+    m_backButton->setVisible(canGoBack && top && top->leftBarButtonItems().isEmpty());
     m_backButton->setText(canGoBack ? list.at(list.size() - 2)->title() : QString());
 }
 
 void NavigationController::updateToolbar()
 {
     ViewController *top = topViewController();
-    m_toolbar->clear();
-    if (top)
-        m_toolbar->addActions(top->toolbarItems());
+    fillBar(m_toolbar, top ? top->toolbarItems() : QList<QAction *>());
 }
 
 void NavigationController::updateRightBar()
 {
     ViewController *top = topViewController();
-    m_rightBar->clear();
-    if (top)
-        m_rightBar->addActions(top->rightBarButtonItems());
+    fillBar(m_rightBar, top ? top->rightBarButtonItems() : QList<QAction *>());
+}
+
+void NavigationController::updateLeftBar()
+{
+    ViewController *top = topViewController();
+    fillBar(m_leftBar, top ? top->leftBarButtonItems() : QList<QAction *>());
+    m_leftBar->setVisible(!m_leftBar->actions().isEmpty());
 }

@@ -11,7 +11,7 @@ class QToolButton;
 class ViewController;
 
 // A stack of screens: a navigation bar (back button titled with the screen
-// below, the top screen's title, its right-hand items), the views of the
+// below, the top screen's left-hand items, its title, its right-hand items), the views of the
 // stacked controllers, and a bottom toolbar showing the top screen's items
 // that can be hidden. Push and pop send the appearance calls in one fixed
 // order: the leaving screen's viewWillDisappear, the arriving screen's
@@ -50,6 +50,7 @@ public:
     QWidget *navigationBar() const { return m_navigationBar; }
     QToolBar *toolbar() const { return m_toolbar; }
     QToolBar *rightBar() const { return m_rightBar; }
+    QToolBar *leftBar() const { return m_leftBar; }
     QToolButton *backButton() const { return m_backButton; }
     QLabel *titleLabel() const { return m_titleLabel; }
 
@@ -64,6 +65,7 @@ private:
     void updateBars();
     void updateToolbar();
     void updateRightBar();
+    void updateLeftBar();
     void watch(ViewController *controller);
     void unwatch(ViewController *controller);
 
@@ -71,6 +73,7 @@ private:
     QToolButton *m_backButton = nullptr;
     QLabel *m_titleLabel = nullptr;
     QToolBar *m_rightBar = nullptr;
+    QToolBar *m_leftBar = nullptr;
     QStackedWidget *m_stack = nullptr;
     QToolBar *m_toolbar = nullptr;
     bool m_toolbarHidden = true;

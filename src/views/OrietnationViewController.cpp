@@ -40,11 +40,16 @@ void OrietnationViewController::viewDidLoad()
     ViewController::viewDidLoad();
     m_orientation = DeviceHelper::getCurrentOrientation();
     m_currentStyle = applicationStyle();
-    if (m_currentStyle && navigationController()) {
-        NavigationController *navigation = navigationController();
-        m_currentStyle->applyStyle(
-            navigation->navigationBar(), navigation->toolbar(), styledSearchBar(), view());
-    }
+    applyStyle();
+}
+
+void OrietnationViewController::applyStyle()
+{
+    NavigationController *navigation = navigationController();
+    if (!m_currentStyle || !navigation)
+        return;
+    m_currentStyle->applyStyle(navigation->navigationBar(), navigation->toolbar(),
+        styledSearchBar(), isViewLoaded() ? view() : nullptr);
 }
 
 void OrietnationViewController::orientationChanged()

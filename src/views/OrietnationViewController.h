@@ -28,6 +28,12 @@ public:
     // Takes the current orientation over; screens extend it to lay out again.
     virtual void orientationChanged();
 
+    // The current theme styles the bars of the navigation controller this
+    // screen sits in (navigation bar, toolbar, search bar) and its view's
+    // tint; nothing for a screen outside a navigation controller. Runs when
+    // the view loads and again whenever the theme is reloaded.
+    void applyStyle();
+
     // Light status-bar content unless the theme's bar colour is light.
     bool prefersLightStatusBarContent() const;
 

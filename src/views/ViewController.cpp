@@ -88,6 +88,14 @@ void ViewController::setRightBarButtonItems(const QList<QAction *> &items)
     releaseItems(old, items);
 }
 
+void ViewController::setLeftBarButtonItems(const QList<QAction *> &items)
+{
+    const QList<QAction *> old = m_leftBarButtonItems;
+    m_leftBarButtonItems = items;
+    emit leftBarButtonItemsChanged();
+    releaseItems(old, items);
+}
+
 void ViewController::setRightBarButtonItem(QAction *item)
 {
     setRightBarButtonItems(item ? QList<QAction *> { item } : QList<QAction *>());

@@ -48,6 +48,10 @@ public:
     void setRightBarButtonItems(const QList<QAction *> &items);
     // One item, or none for null.
     void setRightBarButtonItem(QAction *item);
+    // The left-hand side of the navigation bar (beside the back button,
+    // which a root screen does not show); same ownership rule.
+    QList<QAction *> leftBarButtonItems() const { return m_leftBarButtonItems; }
+    void setLeftBarButtonItems(const QList<QAction *> &items);
 
     // Appearance, called by the container.
     virtual void viewWillAppear(bool animated);
@@ -67,6 +71,7 @@ signals:
     void titleChanged(const QString &title);
     void toolbarItemsChanged();
     void rightBarButtonItemsChanged();
+    void leftBarButtonItemsChanged();
 
 protected:
     // Builds the view; the base makes a plain widget. Overrides call
@@ -84,4 +89,5 @@ private:
     QPointer<NavigationController> m_navigationController;
     QList<QAction *> m_toolbarItems;
     QList<QAction *> m_rightBarButtonItems;
+    QList<QAction *> m_leftBarButtonItems;
 };

@@ -220,18 +220,24 @@ private slots:
         else
             QCOMPARE(list->popupController()->contentViewController(), form);
         QCOMPARE(form->root()->title(), QStringLiteral("MySql Server"));
-        QCOMPARE(formField(form, LocalizedStrings::Port())->text(), QStringLiteral("3306"));
-        QCOMPARE(formField(form, QStringLiteral("Charset"))->text(), QStringLiteral("latin1"));
-        QCOMPARE(formField(form, LocalizedStrings::Password())->echoMode(), QLineEdit::Password);
+        // Each field is named by its label.
+        verifyFieldNames(form,
+            { { "name", LocalizedStrings::Name() }, { "server", LocalizedStrings::Server() },
+                { "port", LocalizedStrings::Port() }, { "database", "Charset" },
+                { "user", LocalizedStrings::User() },
+                { "password", LocalizedStrings::Password() } });
+        QCOMPARE(formField(form, QStringLiteral("port"))->text(), QStringLiteral("3306"));
+        QCOMPARE(formField(form, QStringLiteral("database"))->text(), QStringLiteral("latin1"));
+        QCOMPARE(formField(form, QStringLiteral("password"))->echoMode(), QLineEdit::Password);
 
-        typeIntoField(form, LocalizedStrings::Name(), name);
+        typeIntoField(form, QStringLiteral("name"), name);
         if (!name.isNull()) {
-            typeIntoField(form, LocalizedStrings::Server(), QStringLiteral("127.0.0.1"));
-            typeIntoField(form, LocalizedStrings::User(), QStringLiteral("demo"));
+            typeIntoField(form, QStringLiteral("server"), QStringLiteral("127.0.0.1"));
+            typeIntoField(form, QStringLiteral("user"), QStringLiteral("demo"));
         }
-        typeIntoField(form, LocalizedStrings::Port(), port);
-        typeIntoField(form, QStringLiteral("Charset"), charset);
-        typeIntoField(form, LocalizedStrings::Password(), password);
+        typeIntoField(form, QStringLiteral("port"), port);
+        typeIntoField(form, QStringLiteral("database"), charset);
+        typeIntoField(form, QStringLiteral("password"), password);
         clickFormSave(form);
 
         if (!messages.isNull()) {
@@ -280,8 +286,8 @@ private slots:
         QVERIFY(ModuleWindow::press(list, BUTTON_EDIT));
         MySqlDetailViewController *form = shownForm(list);
         QVERIFY(form);
-        QCOMPARE(formField(form, LocalizedStrings::Name())->text(), QStringLiteral("Demo MySQL"));
-        typeIntoField(form, LocalizedStrings::Password(), password);
+        QCOMPARE(formField(form, QStringLiteral("name"))->text(), QStringLiteral("Demo MySQL"));
+        typeIntoField(form, QStringLiteral("password"), password);
         clickFormSave(form);
         if (!message.isNull()) {
             QVERIFY(ModuleWindow::answer(message, 0));

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidgetAction>
 
 class Receiver : public QObject
@@ -253,6 +254,51 @@ private slots:
         const QColor before = other.palette().color(QPalette::Window);
         theme.applyStyle(nullptr, &other, nullptr, nullptr);
         QCOMPARE(other.palette().color(QPalette::Window), before);
+    }
+
+    // The image-based bars: the bar image behind them (the bar colour alone
+    // with `gradient`), the back button on the themed button image, the
+    // title in the bar buttons' colour.
+    void imageBarsAndThemedBackButton_data()
+    {
+        QTest::addColumn<bool>("gradient");
+        QTest::newRow("bar image") << false;
+        QTest::newRow("gradient") << true;
+    }
+    void imageBarsAndThemedBackButton()
+    {
+        QFETCH(bool, gradient);
+        QSettings().setValue("gradient", gradient);
+        Theme theme;
+        QWidget navigationBar;
+        navigationBar.resize(320, 44);
+        auto *title = new QLabel("Servers", &navigationBar);
+        title->setObjectName("titleLabel");
+        auto *back = new QToolButton(&navigationBar);
+        back->setObjectName("backButton");
+        back->setText("Bridges");
+        back->resize(80, 30);
+        QToolBar toolbar;
+        toolbar.resize(320, 44);
+        theme.applyStyleImage(&navigationBar, &toolbar, nullptr);
+
+        const QBrush bar = navigationBar.palette().brush(QPalette::Window);
+        QCOMPARE(bar.style() == Qt::TexturePattern, !gradient);
+        if (gradient) {
+            QCOMPARE(bar.color(), theme.toolbarColor());
+            QCOMPARE(toolbar.palette().color(QPalette::Window), theme.toolbarColor());
+        } else {
+            QCOMPARE(bar.textureImage().deviceIndependentSize(), QSizeF(320, 44));
+        }
+        const QBrush button = back->palette().brush(QPalette::Button);
+        QCOMPARE(button.style(), Qt::TexturePattern);
+        const QImage image = button.textureImage();
+        QCOMPARE(image.deviceIndependentSize(), QSizeF(80, 30));
+        // The button image: the bar colour inside its border of the title colour.
+        QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 2), theme.toolbarColor());
+        QVERIFY(back->autoFillBackground());
+        QCOMPARE(back->palette().color(QPalette::ButtonText), theme.buttonTitleColor());
+        QCOMPARE(title->palette().color(QPalette::WindowText), theme.toolbarButtonColor());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "bridge/BridgeCaller.h"
 #include "platform/AlertCenter.h"
 #include "platform/DeviceProfile.h"
+#include "screens/BaseDataController.h"
 #include "support/BridgeDouble.h"
 #include "utilities/LocalizedStrings.h"
 #include "views/BaseViewController.h"
@@ -17,6 +18,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QList>
 #include <QPushButton>
@@ -126,25 +128,42 @@ inline void clickRow(CollectionViewController *screen, int row)
         grid->visualRect(grid->model()->index(row, 0)).center());
 }
 
-// The form's text entry of that accessible name (its label), or null.
-inline QLineEdit *formField(QuickDetailViewController *form, const QString &name)
+// The form of that class the screen shows on the row (ShowDetail), once its
+// view is up; null when it does not come.
+template <class T>
+T *showDetailForm(BaseViewController *host, const QVariant &row, const QString &title = QString(),
+    bool push = false)
 {
-    for (QLineEdit *entry : form->tableView()->findChildren<QLineEdit *>()) {
-        if (entry->accessibleName() == name)
-            return entry;
-    }
-    return nullptr;
+    host->dataController()->setLastDetailViewController(nullptr);
+    host->ShowDetail(row, &T::staticMetaObject, title, push);
+    if (!QTest::qWaitFor([host] { return host->dataController()->lastDetailViewController(); }))
+        return nullptr;
+    auto *form = qobject_cast<T *>(host->dataController()->lastDetailViewController());
+    if (!form
+        || !QTest::qWaitFor([form] { return form->isViewLoaded() && form->view()->isVisible(); }))
+        return nullptr;
+    return form;
 }
 
-// Types into the form's field of that name in place of its text; a null
+// A form's text field and list bound to the key.
+inline QLineEdit *formField(QuickDetailViewController *form, const QString &key)
+{
+    return qobject_cast<QLineEdit *>(form->tableView()->controlForKey(key));
+}
+
+inline QComboBox *formList(QuickDetailViewController *form, const QString &key)
+{
+    return qobject_cast<QComboBox *>(form->tableView()->controlForKey(key));
+}
+
+// Types into the form's field bound to the key in place of its text; a null
 // text leaves it as it is.
-inline void typeIntoField(
-    QuickDetailViewController *form, const QString &name, const QString &text)
+inline void typeIntoField(QuickDetailViewController *form, const QString &key, const QString &text)
 {
     if (text.isNull())
         return;
-    QLineEdit *entry = formField(form, name);
-    QVERIFY2(entry, qPrintable(name));
+    QLineEdit *entry = formField(form, key);
+    QVERIFY2(entry, qPrintable(key));
     entry->setFocus();
     entry->selectAll();
     QTest::keyClick(entry, Qt::Key_Delete);
@@ -162,4 +181,15 @@ inline void clickFormSave(QuickDetailViewController *form)
     }
     QVERIFY(save);
     QTest::mouseClick(save, Qt::LeftButton);
+}
+
+// Every field bound to a key is named by its label: (key, label) pairs.
+inline void verifyFieldNames(
+    QuickDetailViewController *form, const QList<QPair<QString, QString>> &labels)
+{
+    for (const auto &[key, label] : labels) {
+        QLineEdit *entry = formField(form, key);
+        QVERIFY2(entry, qPrintable(key));
+        QCOMPARE(entry->accessibleName(), label);
+    }
 }

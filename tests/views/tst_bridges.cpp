@@ -5,6 +5,7 @@
 #include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
 
+#include "app/FileRegistration.h"
 #include "app/OstradaAppDelegate.h"
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
@@ -13,10 +14,12 @@
 #include "bridge/CryptoHelper.h"
 #include "bridge/MD5.h"
 #include "bridge/Server.h"
+#include "core/BButton.h"
 #include "core/Preferences.h"
 #include "core/Theme.h"
 #include "core/TrelkAppDelegate.h"
 #include "platform/AlertCenter.h"
+#include "platform/Paths.h"
 #include "platform/Timing.h"
 #include "screens/BridgeDataController.h"
 #include "screens/ButtonCode.h"
@@ -31,8 +34,11 @@
 #include "views/MenuItemCell.h"
 #include "views/NavigationController.h"
 #include "views/SearchBar.h"
+#include "views/TrelkPreviewController.h"
 #include "views/VerticalMenuViewController.h"
 #include "views/VyxPopoverController.h"
+#include "views/WynWebViewController.h"
+#include "views/YoutubeViewController.h"
 #include "views/forms/FormSwitch.h"
 #include "views/forms/FormTableView.h"
 
@@ -42,8 +48,11 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QNetworkProxy>
+#include <QPdfDocument>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QToolBar>
 
 #include <memory>
 
@@ -222,6 +231,18 @@ class TestBridges : public QObject
         return texts;
     }
 
+    // What the Bridges screen opened: the screen in its popover, else the
+    // screen on top of the stack; a grid by its data controller.
+    QString opened() const
+    {
+        QObject *shown = m_window->navigationController()->topViewController();
+        if (VyxPopoverController *popover = bridgesScreen()->popupController())
+            shown = popover->contentViewController();
+        if (auto *grid = qobject_cast<MainCollectionViewController *>(shown))
+            shown = grid->dataController();
+        return shown ? QString::fromLatin1(shown->metaObject()->className()) : QString();
+    }
+
     // Opens the menu of the toolbar button and chooses the item.
     void choose(quint32 button, const QString &item)
     {
@@ -261,6 +282,7 @@ private slots:
         QVERIFY(m_appRoot.setUp());
         Timing::setScale(0);
         registerViewClasses();
+        registerFileClasses();
         registerViewScenes();
     }
 
@@ -388,16 +410,21 @@ private slots:
         QVERIFY(form);
         QCOMPARE(screen->popupController()->contentViewController(), form);
         QCOMPARE(form->title(), QStringLiteral("Bridge"));
+        // Each field is named by its label.
+        verifyFieldNames(form,
+            { { "server", LocalizedStrings::BridgeServer() }, { "port", LocalizedStrings::Port() },
+                { "timeout", LocalizedStrings::Timeout() }, { "userid", LocalizedStrings::User() },
+                { "password", LocalizedStrings::Password() } });
         // A new bridge shows its defaults.
-        QCOMPARE(formField(form, LocalizedStrings::Port())->text(), QStringLiteral("12345"));
-        QCOMPARE(formField(form, LocalizedStrings::Timeout())->text(), QStringLiteral("15"));
-        QCOMPARE(formField(form, LocalizedStrings::Password())->echoMode(), QLineEdit::Password);
+        QCOMPARE(formField(form, QStringLiteral("port"))->text(), QStringLiteral("12345"));
+        QCOMPARE(formField(form, QStringLiteral("timeout"))->text(), QStringLiteral("15"));
+        QCOMPARE(formField(form, QStringLiteral("password"))->echoMode(), QLineEdit::Password);
 
-        typeIntoField(form, LocalizedStrings::BridgeServer(), server);
-        typeIntoField(form, LocalizedStrings::Port(), port);
-        typeIntoField(form, LocalizedStrings::Timeout(), timeout);
-        typeIntoField(form, LocalizedStrings::User(), user);
-        typeIntoField(form, LocalizedStrings::Password(), password);
+        typeIntoField(form, QStringLiteral("server"), server);
+        typeIntoField(form, QStringLiteral("port"), port);
+        typeIntoField(form, QStringLiteral("timeout"), timeout);
+        typeIntoField(form, QStringLiteral("userid"), user);
+        typeIntoField(form, QStringLiteral("password"), password);
         QVERIFY(savePicture(m_window.get(),
             QStringLiteral("bridge-form-%1.png").arg(QTest::currentDataTag()).replace(' ', '-')));
         clickFormSave(form);
@@ -466,15 +493,15 @@ private slots:
         BridgeDetailViewController *form = shownForm();
         QVERIFY(form);
         QCOMPARE(m_window->navigationController()->topViewController(), form);
-        QCOMPARE(formField(form, LocalizedStrings::BridgeServer())->text(), edited);
-        QCOMPARE(formField(form, LocalizedStrings::Password())->text(), MD5("pw"));
+        QCOMPARE(formField(form, QStringLiteral("server"))->text(), edited);
+        QCOMPARE(formField(form, QStringLiteral("password"))->text(), MD5("pw"));
         auto *sslSwitch = qobject_cast<FormSwitch *>(form->tableView()->controlForKey("ssl"));
         QVERIFY(sslSwitch);
         QCOMPARE(sslSwitch->accessibleName(), LocalizedStrings::SSL());
         QVERIFY(!sslSwitch->isChecked());
 
-        typeIntoField(form, LocalizedStrings::BridgeServer(), server);
-        typeIntoField(form, LocalizedStrings::Password(), password);
+        typeIntoField(form, QStringLiteral("server"), server);
+        typeIntoField(form, QStringLiteral("password"), password);
         if (ssl)
             QTest::mouseClick(sslSwitch, Qt::LeftButton);
         clickFormSave(form);
@@ -812,32 +839,31 @@ private slots:
     }
 
     // The help and settings menus hang from their buttons, one item per
-    // entry; the viewers they lead to are not part of this version yet,
-    // and each says so.
+    // entry, and each entry opens its screen on the Bridges screen's stack.
     void toolbarMenus_data()
     {
         QTest::addColumn<quint32>("button");
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
 
         const QStringList help { "Quick Start", "User Guide", "Demo Servers" };
         const QStringList settings { "Preferences", "FIle Browser" };
         QTest::newRow("Quick Start") << quint32(BUTTON_HELP) << help << "Quick Start"
-                                     << "The in-app browser is not available in this version.";
+                                     << "WynWebViewController";
         QTest::newRow("User Guide") << quint32(BUTTON_HELP) << help << "User Guide"
-                                    << "The user guide is not available in this version.";
+                                    << "TrelkPreviewController";
         QTest::newRow("Preferences") << quint32(BUTTON_SETTINGS) << settings << "Preferences"
-                                     << "The settings form is not available in this version.";
+                                     << "PreferencesDetailViewController";
         QTest::newRow("FIle Browser") << quint32(BUTTON_SETTINGS) << settings << "FIle Browser"
-                                      << "The file browser is not available in this version.";
+                                      << "LocalFileBroswerDataController";
     }
     void toolbarMenus()
     {
         QFETCH(quint32, button);
         QFETCH(QStringList, items);
         QFETCH(QString, item);
-        QFETCH(QString, message);
+        QFETCH(QString, shown);
         makeWindow(true);
         MainCollectionViewController *screen = bridgesScreen();
         QTest::mouseClick(screen->viewForButton(button), Qt::LeftButton);
@@ -858,11 +884,59 @@ private slots:
             QStringLiteral("bridges-menu-%1.png").arg(QTest::currentDataTag()).replace(' ', '-')));
 
         chooseInMenu(item);
-        QCOMPARE(answerInformation(), QStringList { Information + ": " + message });
-        QVERIFY(!screen->popupController());
-        QCOMPARE(topScreen(), screen);
+        NavigationController *navigation = m_window->navigationController();
+        QTRY_COMPARE(opened(), shown);
+        QCOMPARE(alertTexts(), QStringList());
+        if (auto *browser
+            = qobject_cast<WynWebViewController *>(navigation->topViewController())) {
+            QCOMPARE(browser->URL().toString(),
+                TrelkAppDelegate::getUrl(QStringLiteral("Products/Ostrada/QuickStart.aspx")));
+            // On a tablet its buttons sit on the navigation bar.
+            QTRY_VERIFY(navigation->rightBar()->widgetForAction(browser->backBarButtonItem())
+                && navigation->rightBar()
+                       ->widgetForAction(browser->backBarButtonItem())
+                       ->isVisible());
+        }
+        if (auto *guide
+            = qobject_cast<TrelkPreviewController *>(navigation->topViewController())) {
+            QCOMPARE(guide->title(), QStringLiteral("OstradaUserGuide.pdf"));
+            QVERIFY(guide->pdfDocument()->pageCount() >= 1);
+        }
+        QVERIFY(savePicture(m_window.get(),
+            QStringLiteral("bridges-opened-%1.png")
+                .arg(QTest::currentDataTag())
+                .replace(' ', '-')));
         QCOMPARE(screen->screen()->detailViewControllerClass().name(),
             QStringLiteral("BridgeDetailViewController"));
+    }
+
+    // A folder of the Documents folder tapped in the file browser that the
+    // settings menu opens lists its files, and a file tapped there shows in
+    // the file preview.
+    void fileBrowserPreviewsAFile()
+    {
+        const QDir documents(Paths::documentsDirectory());
+        QVERIFY(documents.mkpath(QStringLiteral("queries")));
+        QFile file(documents.filePath(QStringLiteral("queries/notes.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("SELECT 1;\n");
+        file.close();
+        makeWindow(false);
+        choose(BUTTON_SETTINGS, QStringLiteral("FIle Browser"));
+        NavigationController *navigation = m_window->navigationController();
+        MainCollectionViewController *browser = nullptr;
+        QTRY_VERIFY((browser = topScreen()) && browser != bridgesScreen()
+            && captions(browser).contains(QStringLiteral("queries")));
+        tapDisclosure(browser, int(captions(browser).indexOf(QStringLiteral("queries"))));
+        MainCollectionViewController *folder = nullptr;
+        QTRY_VERIFY((folder = topScreen()) && folder != browser
+            && captions(folder).contains(QStringLiteral("notes.txt")));
+        QCOMPARE(navigation->viewControllers().size(), 3);
+        tapDisclosure(folder, int(captions(folder).indexOf(QStringLiteral("notes.txt"))));
+        QTRY_VERIFY(qobject_cast<TrelkPreviewController *>(navigation->topViewController()));
+        auto *preview = qobject_cast<TrelkPreviewController *>(navigation->topViewController());
+        QCOMPARE(preview->textView()->toPlainText(), QStringLiteral("SELECT 1;\n"));
+        QCOMPARE(alertTexts(), QStringList());
     }
 
     // With a settings form there, Preferences opens it on the preferences;
@@ -895,7 +969,7 @@ private slots:
     }
 
     // The video menu lists the downloaded videos, or the built-in ones
-    // while there are none; a video says that its player is not there yet.
+    // while there are none; a video plays in a popup with a Done button.
     void videoMenu_data()
     {
         QTest::addColumn<bool>("downloaded");
@@ -924,11 +998,25 @@ private slots:
         QCOMPARE(names.size(), count);
         QCOMPARE(names.first(), first);
         QCOMPARE(names.last(), last);
+        const QString address = downloaded
+            ? m_delegate->videoLinks().first().toMap().value(QStringLiteral("url")).toString()
+            : TrelkAppDelegate::getUrl(QString());
         QTest::mouseClick(menu->cells().first(), Qt::LeftButton);
-        QVERIFY(!screen->popupController());
-        QTRY_VERIFY(!AlertCenter::instance()->visibleAlerts().isEmpty());
-        QCOMPARE(answerInformation(),
-            QStringList { Information + ": The video player is not available in this version." });
+        QTRY_VERIFY(screen->popupController() && screen->popupController()->title() == "Ostrada");
+        VyxPopoverController *player = screen->popupController();
+        QCOMPARE(player->contentSize(), YoutubeViewController::getHDSize() + QSizeF(20, 51));
+        QCOMPARE(player->arrowDirection(), 16);
+        QVERIFY(player->closeButton());
+        auto *video = qobject_cast<YoutubeViewController *>(player->contentViewController());
+        QVERIFY(video);
+        QVERIFY2(video->videoUrl().startsWith(address), qPrintable(video->videoUrl()));
+        QCOMPARE(alertTexts(), QStringList());
+        QVERIFY(savePicture(m_window.get(),
+            QStringLiteral("bridges-video-%1.png")
+                .arg(QTest::currentDataTag())
+                .replace(' ', '-')));
+        QTest::mouseClick(player->closeButton(), Qt::LeftButton);
+        QTRY_VERIFY(!screen->popupController());
     }
 
     // The list as columns: server, port, time-out, user and SSL as Yes or No.

@@ -3,6 +3,7 @@
 #include "support/FreshAppRoot.h"
 #include "support/TableFixtures.h"
 #include "support/TestSupport.h"
+#include "views/WindowFixture.h"
 
 #include "app/OstradaAppDelegate.h"
 #include "app/ViewRegistration.h"
@@ -353,27 +354,17 @@ class TestForms : public QObject
     T *showForm(FormHostScreen *host, const QVariant &row, const QString &title = QString(),
         bool push = false)
     {
-        host->dataController()->setLastDetailViewController(nullptr);
-        host->ShowDetail(row, &T::staticMetaObject, title, push);
-        if (!QTest::qWaitFor(
-                [host] { return host->dataController()->lastDetailViewController(); }))
-            return nullptr;
-        auto *form = qobject_cast<T *>(host->dataController()->lastDetailViewController());
-        if (!form || !QTest::qWaitFor([form] {
-                return form->isViewLoaded() && form->view()->isVisible();
-            }))
-            return nullptr;
-        return form;
+        return showDetailForm<T>(host, row, title, push);
     }
 
     static QLineEdit *field(QuickDetailViewController *form, const QString &key)
     {
-        return qobject_cast<QLineEdit *>(form->tableView()->controlForKey(key));
+        return formField(form, key);
     }
 
     static QComboBox *list(QuickDetailViewController *form, const QString &key)
     {
-        return qobject_cast<QComboBox *>(form->tableView()->controlForKey(key));
+        return formList(form, key);
     }
 
     static void typeInto(QLineEdit *field, const QString &text)

@@ -128,15 +128,28 @@ bool FileBrowserDataController::deleteRow()
 void FileBrowserDataController::tapOnDisclosure(qint64 index)
 {
     const FileInfo item = fileAt(index);
-    FileBrowserViewController *dialog = fileBrowserViewController();
-    if (!dialog || item.name().isEmpty())
+    if (item.name().isEmpty())
         return;
-    if (item.isDir()) {
+    if (!item.isDir()) {
+        // A file opens from whichever screen lists it: a dialog, or the
+        // general browser's grid.
+        openFile(item);
+        return;
+    }
+    if (FileBrowserViewController *dialog = fileBrowserViewController()) {
         dialog->setSelectedRow(index);
         dialog->openFolder(folderScreen(), false);
         return;
     }
-    openFile(item);
+    // The general browser's grid opens the folder as its next screen, the
+    // folder being the row the new screen's node holds.
+    GridScreen *owner = grid();
+    if (!owner || !viewController())
+        return;
+    owner->setSelectedRow(index);
+    const QString segue = owner->createParent()->nextSegue();
+    QMetaObject::invokeMethod(viewController(), "showScreen", Qt::DirectConnection,
+        Q_ARG(QString, folderScreen()), Q_ARG(QString, segue));
 }
 
 QString FileBrowserDataController::folderScreen() const

@@ -2,10 +2,7 @@
 
 #include "platform/DebugHelper.h"
 #include "screens/BaseDataController.h"
-#include "screens/ClassRegistry.h"
 #include "screens/FileInfo.h"
-#include "utilities/LocalizedStrings.h"
-#include "utilities/MessageHelper.h"
 #include "views/FileBrowserViewController.h"
 #include "views/QuickDetailViewController.h"
 
@@ -36,17 +33,4 @@ void FileBrowserSupport::afterSave(QObject *form)
         DebugHelper::singleton()->logMessage(
             QStringLiteral("The form %1 cannot be closed after its save")
                 .arg(QString::fromLatin1(form->metaObject()->className())));
-}
-
-void FileBrowserSupport::showPreview(const QString &file, bool cloud, QObject *screen)
-{
-    const QString previewClass = QStringLiteral("TrelkPreviewController");
-    const QMetaObject *type = ClassRegistry::lookup(previewClass);
-    QObject *preview = type ? type->newInstance(Q_ARG(QObject *, nullptr)) : nullptr;
-    if (!preview
-        || !QMetaObject::invokeMethod(preview, "createPreviewController", Qt::DirectConnection,
-            Q_ARG(QString, file), Q_ARG(bool, cloud), Q_ARG(QObject *, screen))) {
-        delete preview;
-        MessageHelper::ShowMessage(LocalizedStrings::FormNotShown(previewClass), true);
-    }
 }

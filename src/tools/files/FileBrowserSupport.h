@@ -8,8 +8,8 @@ class FileBrowserViewController;
 class QObject;
 
 // What the file-browser data controllers share: finding their dialog,
-// reading the name a form typed, closing a form after a save, and handing a
-// file to the file preview. Class methods only; main thread only.
+// reading the name a form typed and closing a form after a save. Class
+// methods only; main thread only.
 class FileBrowserSupport
 {
 public:
@@ -21,7 +21,4 @@ public:
     static QString nameOf(const QVariant &record);
     // The form's afterSave(): it closes and the screen under it reloads.
     static void afterSave(QObject *form);
-    // Opens the file in the file preview from the screen (a cloud document
-    // by its name); says so when no preview is there.
-    static void showPreview(const QString &file, bool cloud, QObject *screen);
 };

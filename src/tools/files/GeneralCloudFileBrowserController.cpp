@@ -1,6 +1,6 @@
 #include "tools/files/GeneralCloudFileBrowserController.h"
 
-#include "tools/files/FileBrowserSupport.h"
+#include "screens/Viewers.h"
 
 GeneralCloudFileBrowserController::GeneralCloudFileBrowserController(QObject *parent)
     : CloudFileBrowserDataController(parent)
@@ -11,5 +11,5 @@ void GeneralCloudFileBrowserController::tapOnDisclosure(qint64 index)
 {
     const QString name = nameAt(index);
     if (!name.isEmpty())
-        FileBrowserSupport::showPreview(name, true, viewController());
+        Viewers::showPreview(name, true, viewController());
 }

@@ -1,8 +1,7 @@
 #include "tools/files/LocalFileBroswerDataController.h"
 
 #include "screens/ScreenIdentifiers.h"
-#include "tools/files/FileBrowserSupport.h"
-#include "views/FileBrowserViewController.h"
+#include "screens/Viewers.h"
 
 LocalFileBroswerDataController::LocalFileBroswerDataController(QObject *parent)
     : FileBrowserDataController(parent)
@@ -16,5 +15,5 @@ QString LocalFileBroswerDataController::folderScreen() const
 
 void LocalFileBroswerDataController::openFile(const FileInfo &file)
 {
-    FileBrowserSupport::showPreview(file.fullName(), false, fileBrowserViewController());
+    Viewers::showPreview(file.fullName(), false, viewController());
 }
