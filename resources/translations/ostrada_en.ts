@@ -5,81 +5,81 @@
     <name>BridgeDataController</name>
     <message>
         <source>The settings form</source>
-        <translation type="unfinished"></translation>
+        <translation>The settings form</translation>
     </message>
     <message>
         <source>The file browser</source>
-        <translation type="unfinished"></translation>
+        <translation>The file browser</translation>
     </message>
     <message>
         <source>it is not a list</source>
-        <translation type="unfinished"></translation>
+        <translation>it is not a list</translation>
     </message>
     <message>
         <source>its first entry describes no bridge</source>
-        <translation type="unfinished"></translation>
+        <translation>its first entry describes no bridge</translation>
     </message>
     <message>
         <source>entry %1 describes no server of a known kind</source>
-        <translation type="unfinished"></translation>
+        <translation>entry %1 describes no server of a known kind</translation>
     </message>
     <message>
         <source>its passwords cannot be stored encrypted</source>
-        <translation type="unfinished"></translation>
+        <translation>its passwords cannot be stored encrypted</translation>
     </message>
 </context>
 <context>
     <name>CloudDocumentStore</name>
     <message>
         <source>&quot;%1&quot; is not a document name.</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; is not a document name.</translation>
     </message>
     <message>
         <source>The document &quot;%1&quot; does not exist.</source>
-        <translation type="unfinished"></translation>
+        <translation>The document &quot;%1&quot; does not exist.</translation>
     </message>
 </context>
 <context>
     <name>ColorPickerController</name>
     <message>
         <source>HSV</source>
-        <translation type="unfinished"></translation>
+        <translation>HSV</translation>
     </message>
     <message>
         <source>Hue</source>
-        <translation type="unfinished"></translation>
+        <translation>Hue</translation>
     </message>
     <message>
         <source>Saturation</source>
-        <translation type="unfinished"></translation>
+        <translation>Saturation</translation>
     </message>
     <message>
         <source>Brightness</source>
-        <translation type="unfinished"></translation>
+        <translation>Brightness</translation>
     </message>
     <message>
         <source>RGB</source>
-        <translation type="unfinished"></translation>
+        <translation>RGB</translation>
     </message>
     <message>
         <source>Red</source>
-        <translation type="unfinished"></translation>
+        <translation>Red</translation>
     </message>
     <message>
         <source>Green</source>
-        <translation type="unfinished"></translation>
+        <translation>Green</translation>
     </message>
     <message>
         <source>Blue</source>
-        <translation type="unfinished"></translation>
+        <translation>Blue</translation>
     </message>
     <message>
         <source>HEX</source>
-        <translation type="unfinished"></translation>
+        <translation>HEX</translation>
     </message>
     <message>
         <source>Hexadecimal</source>
-        <translation type="unfinished"></translation>
+        <translation>Hexadecimal</translation>
     </message>
 </context>
 <context>
@@ -1020,86 +1020,94 @@ Debug details follow:
     </message>
     <message>
         <source>Rename Item</source>
-        <translation type="unfinished"></translation>
+        <translation>Rename Item</translation>
     </message>
     <message>
         <source>The folder &quot;%1&quot; cannot be listed.</source>
-        <translation type="unfinished"></translation>
+        <translation>The folder &quot;%1&quot; cannot be listed.</translation>
     </message>
     <message>
         <source>The folder &quot;%1&quot; could not be removed completely.</source>
-        <translation type="unfinished"></translation>
+        <translation>The folder &quot;%1&quot; could not be removed completely.</translation>
     </message>
     <message>
         <source>The text encoding of &quot;%1&quot; could not be detected.</source>
-        <translation type="unfinished"></translation>
+        <translation>The text encoding of &quot;%1&quot; could not be detected.</translation>
     </message>
     <message>
         <source>The bridge answered without a result.</source>
-        <translation type="unfinished"></translation>
+        <translation>The bridge answered without a result.</translation>
     </message>
     <message>
         <source>There are no demo servers available.</source>
-        <translation type="unfinished"></translation>
+        <translation>There are no demo servers available.</translation>
     </message>
     <message>
         <source>Demo Servers added.</source>
-        <translation type="unfinished"></translation>
+        <translation>Demo Servers added.</translation>
     </message>
     <message>
         <source>The demo servers are already there.</source>
-        <translation type="unfinished"></translation>
+        <translation>The demo servers are already there.</translation>
     </message>
     <message>
         <source>The demo server list cannot be used: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The demo server list cannot be used: %1</translation>
     </message>
     <message>
         <source>%1 is not available in this version.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 is not available in this version.</translation>
     </message>
     <message>
         <source>The file %1 cannot be shown: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>The file %1 cannot be shown: %2</translation>
     </message>
     <message>
         <source>The file does not exist.</source>
-        <translation type="unfinished"></translation>
+        <translation>The file does not exist.</translation>
     </message>
     <message>
         <source>Cloud documents are not available.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cloud documents are not available.</translation>
     </message>
     <message>
         <source>The video cannot be played: &quot;%1&quot; is not an http or https address.</source>
-        <translation type="unfinished"></translation>
+        <translation>The video cannot be played: &quot;%1&quot; is not an http or https address.</translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation>Query</translation>
+    </message>
+    <message>
+        <source>The query could not be run: %1</source>
+        <translation>The query could not be run: %1</translation>
     </message>
 </context>
 <context>
     <name>MailComposeViewController</name>
     <message>
         <source>New Message</source>
-        <translation type="unfinished"></translation>
+        <translation>New Message</translation>
     </message>
     <message>
         <source>To</source>
-        <translation type="unfinished"></translation>
+        <translation>To</translation>
     </message>
     <message>
         <source>Subject</source>
-        <translation type="unfinished"></translation>
+        <translation>Subject</translation>
     </message>
     <message>
         <source>Message</source>
-        <translation type="unfinished"></translation>
+        <translation>Message</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">Cancel</translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Send</source>
-        <translation type="unfinished"></translation>
+        <translation>Send</translation>
     </message>
 </context>
 <context>
@@ -1107,6 +1115,13 @@ Debug details follow:
     <message>
         <source>The mail program did not take the message.</source>
         <translation>The mail program did not take the message.</translation>
+    </message>
+</context>
+<context>
+    <name>MySqlBridgeDataController</name>
+    <message>
+        <source>The table designer</source>
+        <translation>The table designer</translation>
     </message>
 </context>
 <context>
@@ -1122,6 +1137,41 @@ Debug details follow:
     <message>
         <source>The report could not be built: %1</source>
         <translation>The report could not be built: %1</translation>
+    </message>
+</context>
+<context>
+    <name>QueryStudioContentViewController</name>
+    <message>
+        <source>Query</source>
+        <translation>Query</translation>
+    </message>
+    <message>
+        <source>Non Query</source>
+        <translation>Non Query</translation>
+    </message>
+    <message>
+        <source>Async</source>
+        <translation>Async</translation>
+    </message>
+    <message>
+        <source>Execute</source>
+        <translation>Execute</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Table</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Result</translation>
     </message>
 </context>
 <context>
@@ -1165,7 +1215,7 @@ Debug details follow:
     <name>WynWebViewController</name>
     <message>
         <source>Done</source>
-        <translation type="unfinished">Done</translation>
+        <translation>Done</translation>
     </message>
 </context>
 <context>

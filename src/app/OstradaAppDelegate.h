@@ -46,9 +46,6 @@ public:
     // or https "url"; an empty or malformed reply changes nothing.
     void storeVideoLinks(const QVariant &reply);
 
-    // The query studio waiting for a background query's result.
-    QObject *asyncQueryViewController() const { return m_asyncQuery; }
-    void setAsyncQueryViewController(QObject *controller) { m_asyncQuery = controller; }
     int currentOrientation() const { return m_currentOrientation; }
     void setCurrentOrientation(int orientation) { m_currentOrientation = orientation; }
 
@@ -68,7 +65,6 @@ private:
 
     RatingPrompt *m_ratingPrompt = nullptr;
     ManagedObjectContext *m_context = nullptr;
-    QPointer<QObject> m_asyncQuery;
     QPointer<QObject> m_reportDataSource;
     QPointer<QObject> m_reportController;
     int m_currentOrientation = 0;

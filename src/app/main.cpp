@@ -1,3 +1,4 @@
+#include "app/DatabaseRegistration.h"
 #include "app/FileRegistration.h"
 #include "app/LaunchScreen.h"
 #include "app/OstradaAppDelegate.h"
@@ -51,6 +52,7 @@ int main(int argc, char *argv[])
         registerViewClasses();
         registerFileClasses();
         registerViewScenes();
+        registerDatabaseModules();
         // Mails show on the app's composer screen before they go.
         MailComposeViewController::install();
         window.reset(MainWindow::createMainWindow());

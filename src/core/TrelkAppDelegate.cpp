@@ -19,7 +19,8 @@ namespace {
 TrelkAppDelegate *runningDelegate = nullptr;
 }
 
-TrelkAppDelegate::TrelkAppDelegate(QObject *parent) : QObject(parent)
+TrelkAppDelegate::TrelkAppDelegate(QObject *parent)
+    : QObject(parent)
 {
     runningDelegate = this;
     DebugHelper::setDebugSwitch([] {
@@ -88,6 +89,16 @@ void TrelkAppDelegate::setUrlBridgeMatrix(const QString &url)
     emit bridgeUrlsChanged();
 }
 
+void TrelkAppDelegate::setAsyncQueryViewController(QObject *controller)
+{
+    QObject *previous = m_asyncQueryViewController;
+    if (previous == controller)
+        return;
+    m_asyncQueryViewController = controller;
+    if (previous)
+        emit asyncQueryViewControllerChanged(previous);
+}
+
 Theme *TrelkAppDelegate::currentStyle() const
 {
     return static_cast<Theme *>(m_style.data());
@@ -141,14 +152,14 @@ QString TrelkAppDelegate::applicationHiddenDocumentsDirectory() const
 
 QColor TrelkAppDelegate::barColor() const
 {
-    return UIColor::themeColor(m_preferences ? m_preferences->bartheme()
-                                             : Preferences().bartheme());
+    return UIColor::themeColor(
+        m_preferences ? m_preferences->bartheme() : Preferences().bartheme());
 }
 
 QColor TrelkAppDelegate::imageColor() const
 {
-    return UIColor::themeColor(m_preferences ? m_preferences->imagetheme()
-                                             : Preferences().imagetheme());
+    return UIColor::themeColor(
+        m_preferences ? m_preferences->imagetheme() : Preferences().imagetheme());
 }
 
 QColor TrelkAppDelegate::tilesColor() const
@@ -160,9 +171,9 @@ void TrelkAppDelegate::setVestionInSettings()
 {
     AppSettings settings;
     settings.setValue(QStringLiteral("version"),
-                      QStringLiteral("%1").arg(QCoreApplication::applicationVersion()));
-    settings.setValue(QStringLiteral("product"),
-                      QStringLiteral("%1").arg(QCoreApplication::applicationName()));
+        QStringLiteral("%1").arg(QCoreApplication::applicationVersion()));
+    settings.setValue(
+        QStringLiteral("product"), QStringLiteral("%1").arg(QCoreApplication::applicationName()));
 }
 
 QString TrelkAppDelegate::vendorBaseAddress()

@@ -32,7 +32,7 @@ public:
     // Runs the start-up sequence; the base has none.
     virtual bool didFinishLaunching() { return true; }
     // The application came back to the foreground (not called at launch).
-    virtual void applicationWillEnterForeground() {}
+    virtual void applicationWillEnterForeground() { }
 
     QWidget *window() const { return m_window; }
     void setWindow(QWidget *window) { m_window = window; }
@@ -68,6 +68,15 @@ public:
     virtual QObject *currentViewController() const { return nullptr; }
     // Opens the report menu for a table screen's data controller.
     virtual void showShareMenu(QObject *tableDataController) { Q_UNUSED(tableDataController) }
+
+    // The query studio that waits for the result of a background query. It
+    // is held here from the moment a module sends a run until the studio
+    // shows a background result by coming back on screen, or another run
+    // replaces it; a studio held here declines to be deleted when it leaves
+    // the navigation stack. Replacing it is announced with the studio that
+    // was held, so that one can go once nothing else needs it.
+    QObject *asyncQueryViewController() const { return m_asyncQueryViewController; }
+    void setAsyncQueryViewController(QObject *controller);
 
     QString applicationDocumentsDirectory() const;
     // Throws Exception when "Private Documents" is a file or cannot be made.
@@ -109,6 +118,7 @@ public slots:
 
 signals:
     void bridgeUrlsChanged();
+    void asyncQueryViewControllerChanged(QObject *previous);
     void currentPreferencesChanged();
 
 private:
@@ -120,4 +130,5 @@ private:
     QString m_urlBridge;
     QString m_urlBridgeMatrix;
     QVariantList m_videoLinks;
+    QPointer<QObject> m_asyncQueryViewController;
 };

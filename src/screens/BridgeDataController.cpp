@@ -275,16 +275,9 @@ void BridgeDataController::getToken(const QVariant &record)
     const Bridge *bridge = bridgeOf(record);
     if (!bridge)
         return;
-    const bool started = guarded([&] {
-        auto *delegate = dynamic_cast<BridgeCallerProtocol *>(viewController());
-        BridgeCaller::GetToken(bridge, delegate, this, [this](const BridgeResponsePtr &response) {
-            const SingleResponse *reply = response ? response->singleResponse() : nullptr;
-            if (reply && reply->Success())
-                gotoNextScreen();
-        });
+    logIn([&](BridgeCallerProtocol *delegate, const BridgeResponseHandler &handler) {
+        BridgeCaller::GetToken(bridge, delegate, this, handler);
     });
-    if (!started)
-        setIsTokenAcquired(false);
 }
 
 std::shared_ptr<MenuItem> BridgeDataController::menuItem(

@@ -1,5 +1,6 @@
 #include "screens/ServerDataController.h"
 
+#include "bridge/BridgeCallerProtocol.h"
 #include "bridge/ManagedObject.h"
 #include "screens/GridScreen.h"
 #include "screens/ScreenData.h"
@@ -34,6 +35,25 @@ bool ServerDataController::deleteRow()
 {
     ManagedObject *record = selectedRecord();
     return record && ManagedObject::Delete(record);
+}
+
+void ServerDataController::logIn(
+    const LoginCall &call, const std::function<void(const SingleResponse &reply)> &accepted)
+{
+    const bool started = guarded([&] {
+        auto *delegate = dynamic_cast<BridgeCallerProtocol *>(viewController());
+        call(delegate, [this, accepted](const BridgeResponsePtr &response) {
+            const SingleResponse *reply = response ? response->singleResponse() : nullptr;
+            if (!reply || !reply->Success())
+                return;
+            if (accepted)
+                accepted(*reply);
+            setIsTokenAcquired(true);
+            gotoNextScreen();
+        });
+    });
+    if (!started)
+        setIsTokenAcquired(false);
 }
 
 ManagedObject *ServerDataController::recordOf(const QVariant &row)

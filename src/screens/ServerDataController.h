@@ -1,8 +1,11 @@
 #pragma once
 
+#include "bridge/BridgeCaller.h"
 #include "screens/TableDataController.h"
 
 #include <QVariant>
+
+#include <functional>
 
 class ManagedObject;
 
@@ -37,6 +40,14 @@ public:
     Q_INVOKABLE virtual bool deleteRow();
 
 protected:
+    using LoginCall = std::function<void(
+        BridgeCallerProtocol *delegate, const BridgeResponseHandler &handler)>;
+    // Sends a login through `call`, the grid being its delegate. A reply of
+    // Success is handed to `accepted`, and the child screen opens; a login
+    // that could not be sent leaves isTokenAcquired off.
+    void logIn(const LoginCall &call,
+        const std::function<void(const SingleResponse &reply)> &accepted = {});
+
     // The stored record a row holds, or null.
     static ManagedObject *recordOf(const QVariant &row);
     // The record of the grid's selected row, or null.

@@ -1301,6 +1301,17 @@ QString LocalizedStrings::ReplyWithoutRows()
         "LocalizedStrings", "The bridge answered without a result.");
 }
 
+QString LocalizedStrings::Query()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Query");
+}
+
+QString LocalizedStrings::QueryExecutionFailed(const QString &reason)
+{
+    return QCoreApplication::translate("LocalizedStrings", "The query could not be run: %1")
+        .arg(reason);
+}
+
 QString LocalizedStrings::NoDemoServers()
 {
     return QCoreApplication::translate("LocalizedStrings", "There are no demo servers available.");

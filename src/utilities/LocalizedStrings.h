@@ -268,6 +268,10 @@ public:
     static QString EncodingNotDetected(const QString &file);
     static QString ReplyWithoutRows();
 
+    // Texts of the database modules and the query studio.
+    static QString Query();
+    static QString QueryExecutionFailed(const QString &reason);
+
     // Texts of the Bridges screen.
     static QString NoDemoServers();
     static QString DemoServersAdded();

@@ -3,6 +3,7 @@
 #include "bridge/BridgeCallerProtocol.h"
 #include "platform/AlertCenter.h"
 #include "platform/MailComposeDelegate.h"
+#include "views/HudProtocol.h"
 #include "views/OrietnationViewController.h"
 #include "views/SimplePopoverControllerDelegate.h"
 #include "views/VyxPopoverControllerDelegate.h"
@@ -54,7 +55,8 @@ class BaseViewController : public OrietnationViewController,
                            public VyxPopoverControllerDelegate,
                            public SimplePopoverControllerDelegate,
                            public ZuvKeyboardControlsDelegate,
-                           public MailComposeDelegate
+                           public MailComposeDelegate,
+                           public HudProtocol
 {
     Q_OBJECT
 public:
@@ -93,8 +95,8 @@ public:
     // from other threads; always in the order they were called
     void requestStarted(const std::shared_ptr<BridgeRequest> &request) override;
     void requestCompleted(const std::shared_ptr<BridgeResponse> &response) override;
-    virtual void showHud();
-    virtual void hideHud();
+    void showHud() override;
+    void hideHud() override;
     // Hides the overlay whatever the nesting.
     void forceHideHud();
 

@@ -18,6 +18,7 @@
 #include "support/MySqlDemoDatabase.h"
 #include "support/MySqlDemoService.h"
 #include "support/MySqlNames.h"
+#include "support/SilentDelegate.h"
 #include "support/TestSupport.h"
 #include "utilities/LocalizedStrings.h"
 #include "utilities/RunTime.h"
@@ -95,13 +96,6 @@ QVariantMap pageRequest(
 
 Q_DECLARE_METATYPE(Conditions)
 Q_DECLARE_METATYPE(Sorting)
-
-class SilentDelegate : public QObject, public BridgeCallerProtocol
-{
-    Q_OBJECT
-public:
-    void requestCompleted(const BridgeResponsePtr &) override { }
-};
 
 class TestMySqlBridge : public QObject
 {

@@ -2,6 +2,7 @@
 
 #include "FakeGridScreen.h"
 #include "app/BridgeCallerSettings.h"
+#include "app/DatabaseRegistration.h"
 #include "app/FileRegistration.h"
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
@@ -42,7 +43,6 @@ QList<quint32> buttonsOf(const ScreenData &record)
 // program bring: the list shrinks as they arrive.
 const QStringList kNotYetBuilt {
     // data controllers
-    "MySqlDataController",
     "SqlServerDataController",
     "OracleDataController",
     "PostegreSqlDataController",
@@ -52,7 +52,6 @@ const QStringList kNotYetBuilt {
     "VisualStudioDataController",
     "AccessDataController",
     // forms
-    "MySqlDetailViewController",
     "SqlServerDetailViewController",
     "OracleDetailViewController",
     "PostgreSqlDetailViewController",
@@ -64,7 +63,6 @@ const QStringList kNotYetBuilt {
     // segues
     "VISUAL_STUDIO",
     // the modules' entry screens
-    SCREEN_MYSQL_HOME,
     SCREEN_SQLSERVER_HOME,
     SCREEN_ORACLE_USERS,
     SCREEN_POSTGRESQL_HOME,
@@ -123,6 +121,7 @@ private slots:
         registerViewClasses();
         registerFileClasses();
         registerViewScenes();
+        registerDatabaseModules();
         QStringList problems;
         QSet<QString> metMissing;
         const auto check = [&](const QString &what, const QString &name, const QString &screen,

@@ -6,6 +6,7 @@
 #include "platform/DeviceProfile.h"
 #include "screens/BaseDataController.h"
 #include "support/BridgeDouble.h"
+#include "utilities/LocalizedStrings.h"
 #include "views/BaseViewController.h"
 #include "views/CollectionViewController.h"
 #include "views/MainWindow.h"
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QList>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -152,4 +154,42 @@ inline QLineEdit *formField(QuickDetailViewController *form, const QString &key)
 inline QComboBox *formList(QuickDetailViewController *form, const QString &key)
 {
     return qobject_cast<QComboBox *>(form->tableView()->controlForKey(key));
+}
+
+// Types into the form's field bound to the key in place of its text; a null
+// text leaves it as it is.
+inline void typeIntoField(QuickDetailViewController *form, const QString &key, const QString &text)
+{
+    if (text.isNull())
+        return;
+    QLineEdit *entry = formField(form, key);
+    QVERIFY2(entry, qPrintable(key));
+    entry->setFocus();
+    entry->selectAll();
+    QTest::keyClick(entry, Qt::Key_Delete);
+    QTest::keyClicks(entry, text);
+    QCOMPARE(entry->text(), text);
+}
+
+// Clicks the form's Save button.
+inline void clickFormSave(QuickDetailViewController *form)
+{
+    QPushButton *save = nullptr;
+    for (QPushButton *button : form->tableView()->findChildren<QPushButton *>()) {
+        if (button->accessibleName() == LocalizedStrings::Save())
+            save = button;
+    }
+    QVERIFY(save);
+    QTest::mouseClick(save, Qt::LeftButton);
+}
+
+// Every field bound to a key is named by its label: (key, label) pairs.
+inline void verifyFieldNames(
+    QuickDetailViewController *form, const QList<QPair<QString, QString>> &labels)
+{
+    for (const auto &[key, label] : labels) {
+        QLineEdit *entry = formField(form, key);
+        QVERIFY2(entry, qPrintable(key));
+        QCOMPARE(entry->accessibleName(), label);
+    }
 }

@@ -212,40 +212,6 @@ class TestBridges : public QObject
         return form;
     }
 
-    static QLineEdit *field(QuickDetailViewController *form, const QString &name)
-    {
-        for (QLineEdit *entry : form->tableView()->findChildren<QLineEdit *>()) {
-            if (entry->accessibleName() == name)
-                return entry;
-        }
-        return nullptr;
-    }
-
-    // Types into the field of that name; a null text leaves it as it is.
-    static void typeInto(QuickDetailViewController *form, const QString &name, const QString &text)
-    {
-        if (text.isNull())
-            return;
-        QLineEdit *entry = field(form, name);
-        QVERIFY2(entry, qPrintable(name));
-        entry->setFocus();
-        entry->selectAll();
-        QTest::keyClick(entry, Qt::Key_Delete);
-        QTest::keyClicks(entry, text);
-        QCOMPARE(entry->text(), text);
-    }
-
-    static void clickSave(QuickDetailViewController *form)
-    {
-        QPushButton *save = nullptr;
-        for (QPushButton *button : form->tableView()->findChildren<QPushButton *>()) {
-            if (button->accessibleName() == LocalizedStrings::Save())
-                save = button;
-        }
-        QVERIFY(save);
-        QTest::mouseClick(save, Qt::LeftButton);
-    }
-
     // The messages of the information alerts on show, answered.
     static QStringList answerInformation()
     {
@@ -444,19 +410,24 @@ private slots:
         QVERIFY(form);
         QCOMPARE(screen->popupController()->contentViewController(), form);
         QCOMPARE(form->title(), QStringLiteral("Bridge"));
+        // Each field is named by its label.
+        verifyFieldNames(form,
+            { { "server", LocalizedStrings::BridgeServer() }, { "port", LocalizedStrings::Port() },
+                { "timeout", LocalizedStrings::Timeout() }, { "userid", LocalizedStrings::User() },
+                { "password", LocalizedStrings::Password() } });
         // A new bridge shows its defaults.
-        QCOMPARE(field(form, LocalizedStrings::Port())->text(), QStringLiteral("12345"));
-        QCOMPARE(field(form, LocalizedStrings::Timeout())->text(), QStringLiteral("15"));
-        QCOMPARE(field(form, LocalizedStrings::Password())->echoMode(), QLineEdit::Password);
+        QCOMPARE(formField(form, QStringLiteral("port"))->text(), QStringLiteral("12345"));
+        QCOMPARE(formField(form, QStringLiteral("timeout"))->text(), QStringLiteral("15"));
+        QCOMPARE(formField(form, QStringLiteral("password"))->echoMode(), QLineEdit::Password);
 
-        typeInto(form, LocalizedStrings::BridgeServer(), server);
-        typeInto(form, LocalizedStrings::Port(), port);
-        typeInto(form, LocalizedStrings::Timeout(), timeout);
-        typeInto(form, LocalizedStrings::User(), user);
-        typeInto(form, LocalizedStrings::Password(), password);
+        typeIntoField(form, QStringLiteral("server"), server);
+        typeIntoField(form, QStringLiteral("port"), port);
+        typeIntoField(form, QStringLiteral("timeout"), timeout);
+        typeIntoField(form, QStringLiteral("userid"), user);
+        typeIntoField(form, QStringLiteral("password"), password);
         QVERIFY(savePicture(m_window.get(),
             QStringLiteral("bridge-form-%1.png").arg(QTest::currentDataTag()).replace(' ', '-')));
-        clickSave(form);
+        clickFormSave(form);
 
         if (!message.isEmpty()) {
             QCOMPARE(answerInformation(), QStringList { Information + ": " + message });
@@ -522,18 +493,18 @@ private slots:
         BridgeDetailViewController *form = shownForm();
         QVERIFY(form);
         QCOMPARE(m_window->navigationController()->topViewController(), form);
-        QCOMPARE(field(form, LocalizedStrings::BridgeServer())->text(), edited);
-        QCOMPARE(field(form, LocalizedStrings::Password())->text(), MD5("pw"));
+        QCOMPARE(formField(form, QStringLiteral("server"))->text(), edited);
+        QCOMPARE(formField(form, QStringLiteral("password"))->text(), MD5("pw"));
         auto *sslSwitch = qobject_cast<FormSwitch *>(form->tableView()->controlForKey("ssl"));
         QVERIFY(sslSwitch);
         QCOMPARE(sslSwitch->accessibleName(), LocalizedStrings::SSL());
         QVERIFY(!sslSwitch->isChecked());
 
-        typeInto(form, LocalizedStrings::BridgeServer(), server);
-        typeInto(form, LocalizedStrings::Password(), password);
+        typeIntoField(form, QStringLiteral("server"), server);
+        typeIntoField(form, QStringLiteral("password"), password);
         if (ssl)
             QTest::mouseClick(sslSwitch, Qt::LeftButton);
-        clickSave(form);
+        clickFormSave(form);
 
         if (!message.isEmpty()) {
             QCOMPARE(answerInformation(), QStringList { Information + ": " + message });
@@ -853,7 +824,7 @@ private slots:
         startEdit(0);
         BridgeDetailViewController *form = shownForm();
         QVERIFY(form);
-        clickSave(form);
+        clickFormSave(form);
         QVERIFY(alertTexts().isEmpty());
         QTRY_VERIFY(!screen->popupController());
         QCOMPARE(storedBridges().size(), 3);

@@ -1,0 +1,607 @@
+#include <QtTest>
+
+#include "DemoMySql.h"
+#include "ModuleWindow.h"
+#include "bridge/BridgeCaller.h"
+#include "bridge/CryptoHelper.h"
+#include "bridge/Server.h"
+#include "core/TrelkAppDelegate.h"
+#include "modules/database/mysql/MySqlDataController.h"
+#include "modules/database/mysql/MySqlDetailViewController.h"
+#include "platform/Paths.h"
+#include "screens/BaseDataController.h"
+#include "screens/ButtonCode.h"
+#include "screens/ScreenData.h"
+#include "screens/ScreenIdentifiers.h"
+#include "support/FileDialogHost.h"
+#include "support/FreshAppRoot.h"
+#include "support/TestSupport.h"
+#include "utilities/LocalizedStrings.h"
+#include "views/SearchBar.h"
+#include "views/UIImageButton.h"
+#include "views/forms/FormTableView.h"
+
+#include <QLineEdit>
+#include <QNetworkProxy>
+#include <QSettings>
+
+namespace {
+
+const QString kDemoPassword = QStringLiteral("mysql-demo");
+const QString kEarlierToken = QStringLiteral("token-of-an-earlier-login");
+
+// A stored server of the demo database's login, MySQL unless said.
+Server *storeServer(const QString &name, const QString &password, int type = 1)
+{
+    Server *server = Server::Add();
+    server->setName(name);
+    server->setType(type);
+    server->setServer(QStringLiteral("127.0.0.1"));
+    server->setPort(3306);
+    server->setUser(QStringLiteral("demo"));
+    server->setPassword(CryptoHelper::encrypt(password));
+    server->setDatabase(QStringLiteral("utf8mb4"));
+    return server->Save() ? server : nullptr;
+}
+
+} // namespace
+
+// The MySQL module as a user meets it, against the real MariaDB server
+// behind the demo bridge: the server list and its form, the login checked
+// by MariaDB, the walk through the catalogue, the script of a table and the
+// query studio's runs and files.
+class TestMySqlModule : public QObject
+{
+    Q_OBJECT
+private:
+    FreshAppRoot m_appRoot;
+    ModuleWindow m_app;
+    DemoMySql m_demo;
+
+    MainCollectionViewController *serverList(int rows)
+    {
+        MainCollectionViewController *list = m_app.pushList(SCREEN_MYSQL_SERVER);
+        return ModuleWindow::loaded(list, rows) ? list : nullptr;
+    }
+
+    static MySqlDetailViewController *shownForm(MainCollectionViewController *list)
+    {
+        MySqlDetailViewController *form = nullptr;
+        const bool shown = QTest::qWaitFor([&] {
+            form = qobject_cast<MySqlDetailViewController *>(
+                list->dataController()->lastDetailViewController());
+            return form && form->tableView() && form->tableView()->isVisible();
+        });
+        return shown ? form : nullptr;
+    }
+
+    // The server list with the demo login stored, the server opened.
+    MainCollectionViewController *openModule()
+    {
+        if (!storeServer(QStringLiteral("Demo MySQL"), kDemoPassword))
+            return nullptr;
+        MainCollectionViewController *list = serverList(1);
+        if (!list)
+            return nullptr;
+        ModuleWindow::tapDisclosure(list, 0);
+        MainCollectionViewController *home = m_app.waitForScreen(SCREEN_MYSQL_HOME);
+        return home && ModuleWindow::loaded(home, 2) ? home : nullptr;
+    }
+
+    // Opens the row of that caption of the screen on top (a menu's tile or a
+    // list's row) by a tap on its disclosure, and waits for the screen of
+    // that id.
+    MainCollectionViewController *open(const QString &caption, const QString &id)
+    {
+        auto *from = qobject_cast<MainCollectionViewController *>(m_app.top());
+        if (!from)
+            return nullptr;
+        const int row = int(ModuleWindow::captions(from).indexOf(caption));
+        if (row < 0) {
+            qWarning() << caption << "not in" << ModuleWindow::captions(from);
+            return nullptr;
+        }
+        ModuleWindow::tapDisclosure(from, row);
+        MainCollectionViewController *screen = m_app.waitForScreen(id);
+        if (!screen
+            || !QTest::qWaitFor(
+                [screen] {
+                    return screen->grid() && screen->grid()->model()->rowCount() > 0
+                        && screen->hudCount() == 0;
+                },
+                30000))
+            return nullptr;
+        return screen;
+    }
+
+    // Logged in, the demo database's tables on show.
+    MainCollectionViewController *openTables()
+    {
+        if (!openModule()
+            || !open(QStringLiteral("Databases"), QStringLiteral("SCREEN_MYSQL_DATABASES"))
+            || !open(QStringLiteral("demo"), QStringLiteral("SCREEN_MYSQL_DATABASE")))
+            return nullptr;
+        return open(QStringLiteral("Tables"), QStringLiteral("SCREEN_MYSQL_TABLE"));
+    }
+
+    // The studio opened empty from the demo database's tables.
+    QueryStudioViewController *openStudio()
+    {
+        MainCollectionViewController *tables = openTables();
+        if (!tables || !ModuleWindow::press(tables, BUTTON_QUERY))
+            return nullptr;
+        QueryStudioViewController *studio = nullptr;
+        const bool opened = QTest::qWaitFor([&] { return (studio = m_app.studio()) != nullptr; });
+        return opened && ModuleWindow::shown(studio, 0) ? studio : nullptr;
+    }
+
+    static QString completed() { return LocalizedStrings::QueryExecutionCompleted(); }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
+        QCoreApplication::setApplicationName(QStringLiteral("tst_mysqlmodule"));
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        QVERIFY(m_appRoot.setUp());
+        ModuleWindow::registerEverything();
+        QString error;
+        QVERIFY2(m_demo.start(&error), qPrintable(error));
+    }
+
+    void init()
+    {
+        QVERIFY(m_appRoot.renew());
+        // The vendor's site (videos, demo servers) is the demo bridge too.
+        QSettings().setValue(
+            QLatin1String(TrelkAppDelegate::VendorBaseAddressKey), m_demo.bridge()->baseUrl());
+        QVERIFY(m_app.open(true));
+        QVERIFY(m_demo.use());
+        BridgeCaller::setAppToken(kEarlierToken);
+    }
+
+    void cleanup() { m_app.close(); }
+
+    void cleanupTestCase() { m_demo.stop(); }
+
+    // A new server through the Add button and the form: the defaults shown,
+    // every problem in one alert in the form's order and the form kept; a
+    // valid one stored with its password encrypted.
+    void registerServer_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<QString>("charset");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("messages");
+        QTest::addColumn<bool>("phone");
+        const QString none;
+        const QString empty = QStringLiteral("");
+        const QString missing
+            = "Name is invalid.\r\nServer is invalid.\r\nUser is invalid.\r\nPassword is invalid.";
+        QTest::newRow("nothing filled in") << none << none << none << none << missing << false;
+        QTest::newRow("port 0, charset emptied")
+            << "Shop"
+            << "0" << empty << kDemoPassword << "Charset invalid.\r\nPort is invalid." << false;
+        QTest::newRow("name of another MySQL server")
+            << "Demo MySQL" << none << none << kDemoPassword << "Duplicate Server." << false;
+        QTest::newRow("name of a PostgreSQL server")
+            << "Reports" << none << none << kDemoPassword << QString() << false;
+        QTest::newRow("name differing in case")
+            << "demo mysql" << none << none << kDemoPassword << QString() << false;
+        QTest::newRow("valid") << "Shop"
+                               << "3307"
+                               << "utf8mb4" << kDemoPassword << QString() << false;
+        QTest::newRow("valid, on a phone")
+            << "Shop" << none << none << kDemoPassword << QString() << true;
+    }
+    void registerServer()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, port);
+        QFETCH(QString, charset);
+        QFETCH(QString, password);
+        QFETCH(QString, messages);
+        QFETCH(bool, phone);
+        if (phone) {
+            m_app.close();
+            QVERIFY(m_app.open(false));
+        }
+        QVERIFY(storeServer(QStringLiteral("Demo MySQL"), kDemoPassword));
+        QVERIFY(storeServer(QStringLiteral("Reports"), kDemoPassword, 4));
+        MainCollectionViewController *list = serverList(1);
+        QVERIFY(list);
+        QVERIFY(ModuleWindow::press(list, BUTTON_ADD));
+        MySqlDetailViewController *form = shownForm(list);
+        QVERIFY(form);
+        // Pushed on a phone, in a popover on a tablet.
+        if (phone)
+            QCOMPARE(m_app.top(), form);
+        else
+            QCOMPARE(list->popupController()->contentViewController(), form);
+        QCOMPARE(form->root()->title(), QStringLiteral("MySql Server"));
+        // Each field is named by its label.
+        verifyFieldNames(form,
+            { { "name", LocalizedStrings::Name() }, { "server", LocalizedStrings::Server() },
+                { "port", LocalizedStrings::Port() }, { "database", "Charset" },
+                { "user", LocalizedStrings::User() },
+                { "password", LocalizedStrings::Password() } });
+        QCOMPARE(formField(form, QStringLiteral("port"))->text(), QStringLiteral("3306"));
+        QCOMPARE(formField(form, QStringLiteral("database"))->text(), QStringLiteral("latin1"));
+        QCOMPARE(formField(form, QStringLiteral("password"))->echoMode(), QLineEdit::Password);
+
+        typeIntoField(form, QStringLiteral("name"), name);
+        if (!name.isNull()) {
+            typeIntoField(form, QStringLiteral("server"), QStringLiteral("127.0.0.1"));
+            typeIntoField(form, QStringLiteral("user"), QStringLiteral("demo"));
+        }
+        typeIntoField(form, QStringLiteral("port"), port);
+        typeIntoField(form, QStringLiteral("database"), charset);
+        typeIntoField(form, QStringLiteral("password"), password);
+        clickFormSave(form);
+
+        if (!messages.isNull()) {
+            QCOMPARE(ModuleWindow::messages(), QStringList { "Information: " + messages });
+            QVERIFY(ModuleWindow::answer(messages, 0));
+            QVERIFY(form->tableView()->isVisible());
+            QCOMPARE(Server::GetServer(1).size(), 1);
+            return;
+        }
+        QVERIFY(ModuleWindow::messages().isEmpty());
+        QTRY_VERIFY(ModuleWindow::captions(list).contains(name));
+        const QList<Server *> stored = Server::GetServer(1);
+        QCOMPARE(stored.size(), 2);
+        const Server *added = stored.last();
+        QCOMPARE(added->name(), name);
+        QCOMPARE(added->type().toInt(), 1);
+        QCOMPARE(added->port().toInt(), port.isNull() ? 3306 : port.toInt());
+        QCOMPARE(added->database(), charset.isNull() ? QStringLiteral("latin1") : charset);
+        QVERIFY(added->password() != password);
+        QCOMPARE(CryptoHelper::decrypt(added->password()), password);
+    }
+
+    // Editing a server: saved unchanged, it keeps the stored (encrypted)
+    // password and is no duplicate of itself; a password typed anew is
+    // stored encrypted; an emptied one is refused, never stored as the
+    // encryption of the empty text.
+    void editServer_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("unchanged") << QString() << QString();
+        QTest::newRow("new password") << "another secret" << QString();
+        QTest::newRow("password emptied") << ""
+                                          << "Password is invalid.";
+    }
+    void editServer()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, message);
+        Server *server = storeServer(QStringLiteral("Demo MySQL"), kDemoPassword);
+        QVERIFY(server);
+        const QString stored = server->password();
+        MainCollectionViewController *list = serverList(1);
+        QVERIFY(list);
+        ModuleWindow::clickRow(list, 0);
+        QVERIFY(ModuleWindow::press(list, BUTTON_EDIT));
+        MySqlDetailViewController *form = shownForm(list);
+        QVERIFY(form);
+        QCOMPARE(formField(form, QStringLiteral("name"))->text(), QStringLiteral("Demo MySQL"));
+        typeIntoField(form, QStringLiteral("password"), password);
+        clickFormSave(form);
+        if (!message.isNull()) {
+            QVERIFY(ModuleWindow::answer(message, 0));
+            QVERIFY(form->tableView()->isVisible());
+            QCOMPARE(Server::GetServer(1).first()->password(), stored);
+            return;
+        }
+        QVERIFY(ModuleWindow::messages().isEmpty());
+        QTRY_VERIFY(!form->tableView() || !form->tableView()->isVisible());
+        const QString now = Server::GetServer(1).first()->password();
+        if (password.isNull())
+            QCOMPARE(now, stored);
+        else
+            QCOMPARE(CryptoHelper::decrypt(now), password);
+    }
+
+    // The search bar keeps the servers whose name contains the text,
+    // whatever its case and accents; a search opens the server chosen.
+    void searchOpensTheServerChosen()
+    {
+        QVERIFY(storeServer(QStringLiteral("Wrong one"), QStringLiteral("nope")));
+        QVERIFY(storeServer(QStringLiteral("Émilie's demo"), kDemoPassword));
+        MainCollectionViewController *list = serverList(2);
+        QVERIFY(list);
+        QTest::keyClicks(list->searchBar()->field(), QStringLiteral("EMILIE"));
+        QTRY_COMPARE(ModuleWindow::captions(list), QStringList { "Émilie's demo" });
+        ModuleWindow::tapDisclosure(list, 0);
+        QVERIFY(m_app.waitForScreen(SCREEN_MYSQL_HOME));
+        QVERIFY(ModuleWindow::messages().isEmpty());
+    }
+
+    // The password is checked by MariaDB: the right one opens the module
+    // with the token it answers; a wrong one shows MariaDB's refusal and
+    // keeps the list and the earlier login's token.
+    void logIn_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("right password") << kDemoPassword << QString();
+        QTest::newRow("wrong password")
+            << "not-the-password"
+            << "Access denied for user 'demo'@'localhost' (using password: YES)";
+    }
+    void logIn()
+    {
+        QFETCH(QString, password);
+        QFETCH(QString, refusal);
+        QVERIFY(storeServer(QStringLiteral("Demo MySQL"), password));
+        MainCollectionViewController *list = serverList(1);
+        QVERIFY(list);
+        ModuleWindow::tapDisclosure(list, 0);
+        if (refusal.isNull()) {
+            MainCollectionViewController *home = m_app.waitForScreen(SCREEN_MYSQL_HOME);
+            QVERIFY(home);
+            QVERIFY(BridgeCaller::AppToken() != kEarlierToken);
+            QVERIFY(!BridgeCaller::AppToken().isEmpty());
+            QVERIFY(ModuleWindow::messages().isEmpty());
+            return;
+        }
+        QTRY_VERIFY(!errorAlerts().isEmpty());
+        QCOMPARE(ModuleWindow::messages(), QStringList { "Error: " + refusal });
+        QCOMPARE(m_app.top(), list);
+        QCOMPARE(BridgeCaller::AppToken(), kEarlierToken);
+    }
+
+    // What `make run` offers: the demo servers imported from the demo
+    // bridge's list, its bridge opened from the Bridges list, then the MySQL
+    // list and its demo server, which MariaDB lets in.
+    void demoImportOpensMySql()
+    {
+        auto *bridges = qobject_cast<MainCollectionViewController *>(
+            m_app.navigation()->rootViewController());
+        QVERIFY(bridges);
+        QWidget *help = bridges->viewForButton(BUTTON_HELP);
+        QVERIFY(help);
+        QTest::mouseClick(help, Qt::LeftButton);
+        chooseMenuItem(bridges, QStringLiteral("Demo Servers"));
+        const QString added = QStringLiteral("Demo Servers added.");
+        QTRY_VERIFY(ModuleWindow::showing(added));
+        QVERIFY(ModuleWindow::answer(added, 0));
+        QTRY_COMPARE(ModuleWindow::captions(bridges), QStringList { "127.0.0.1" });
+        ModuleWindow::tapDisclosure(bridges, 0);
+        QVERIFY(m_app.waitForScreen(SCREEN_HOME));
+        QVERIFY(open(QStringLiteral("MySql"), SCREEN_MYSQL_SERVER));
+        QVERIFY(open(QStringLiteral("Demo MySQL"), SCREEN_MYSQL_HOME));
+        QVERIFY(ModuleWindow::messages().isEmpty());
+    }
+
+    // Every catalogue screen, reached by taps from the module's home, lists
+    // what MariaDB holds: the columns its rows are read by are those the
+    // bridge answers. A step is "caption>SCREEN_ID".
+    void catalogueScreens_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList demo { "Databases>SCREEN_MYSQL_DATABASES",
+            "demo>SCREEN_MYSQL_DATABASE" };
+        const QStringList orders
+            = demo + QStringList { "Tables>SCREEN_MYSQL_TABLE", "orders>SCREEN_MYSQL_TABLE_HOME" };
+        QTest::newRow("table columns") << demo
+                + QStringList { "Tables>SCREEN_MYSQL_TABLE", "customers>SCREEN_MYSQL_TABLE_HOME",
+                      "Columns>SCREEN_MYSQL_TABLE_COLUMN" }
+                                       << QStringList { "id", "name", "city", "email", "created" };
+        QTest::newRow("users") << QStringList { "Users>SCREEN_MYSQL_USERS" }
+                               << QStringList { "demo", "reporting" };
+        QTest::newRow("view columns")
+            << demo + QStringList { "Views>SCREEN_MYSQL_VIEW", "order_totals>Columns" }
+            << QStringList { "order_id", "customer", "total" };
+        QTest::newRow("procedure arguments") << demo
+                + QStringList { "Procedures>SCREEN_MYSQL_PROCEDURE",
+                      "add_customer>SCREEN_MYSQL_PROCEDURE_ARGUMENTS" }
+                                             << QStringList { "p_name", "p_city", "p_email" };
+        QTest::newRow("function arguments") << demo
+                + QStringList { "Functions>SCREEN_MYSQL_FUNCTION",
+                      "order_total>SCREEN_MYSQL_FUNCTION_ARGUMENTS" }
+                                            << QStringList { "p_order" };
+        QTest::newRow("index columns") << demo
+                + QStringList { "Indexes>SCREEN_MYSQL_INDEX",
+                      "ix_customers_city>SCREEN_MYSQL_INDEX_COLUMNS" }
+                                       << QStringList { "city" };
+        QTest::newRow("triggers") << demo + QStringList { "Triggers>SCREEN_MYSQL_TRIGGER" }
+                                  << QStringList { "orders_take_stock" };
+        QTest::newRow("constraint columns") << orders
+                + QStringList { "Constraints>SCREEN_MYSQL_TABLE_CONSTRAINT",
+                      "fk_orders_customer>SCREEN_MYSQL_TABLE_CONSTRAINT_COLUMNS" }
+                                            << QStringList { "customer_id" };
+        QTest::newRow("table index columns") << orders
+                + QStringList { "Indexes>SCREEN_MYSQL_TABLE_INDEX",
+                      "ix_orders_ordered>SCREEN_MYSQL_TABLE_INDEX_COLUMNS" }
+                                             << QStringList { "ordered" };
+        QTest::newRow("table triggers")
+            << orders + QStringList { "Triggers>SCREEN_MYSQL_TABLE_TRIGGER" }
+            << QStringList { "orders_take_stock" };
+        QTest::newRow("rows") << orders + QStringList { "Browse>SCREEN_MYSQL_TABLE_BROWSE_ID" }
+                              << QStringList { "1", "7" };
+    }
+    void catalogueScreens()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, listed);
+        QVERIFY(openModule());
+        MainCollectionViewController *screen = nullptr;
+        for (const QString &step : steps) {
+            screen = open(step.section('>', 0, 0), step.section('>', 1));
+            QVERIFY2(screen, qPrintable(step));
+        }
+        const QStringList shown = ModuleWindow::captions(screen);
+        for (const QString &name : listed)
+            QVERIFY2(shown.contains(name), qPrintable(name + " not in " + shown.join(',')));
+        QVERIFY(ModuleWindow::messages().isEmpty());
+        QVERIFY(savePicture(m_app.window.get(),
+            QStringLiteral("mysql-%1.png").arg(QTest::currentDataTag()).replace(' ', '-')));
+    }
+
+    // Script on a table opens the studio with SHOW CREATE's statement.
+    void scriptATableIntoTheStudio()
+    {
+        MainCollectionViewController *tables = openTables();
+        QVERIFY(tables);
+        ModuleWindow::clickRow(tables, int(ModuleWindow::captions(tables).indexOf("customers")));
+        QVERIFY(ModuleWindow::press(tables, BUTTON_SCRIPT));
+        QTRY_VERIFY(m_app.studio());
+        QueryStudioViewController *studio = m_app.studio();
+        QVERIFY(ModuleWindow::shown(studio, 0));
+        const QString script = ModuleWindow::tab(studio, 0)->queryText();
+        QVERIFY2(
+            script.startsWith(QStringLiteral("CREATE TABLE `customers`")), qPrintable(script));
+        QVERIFY(script.contains(QStringLiteral("COMMENT='People who order'")));
+    }
+
+    // Drop on a table asks first, then puts the statement into the studio
+    // and runs nothing: the table is still there.
+    void dropGoesIntoTheStudioUnrun()
+    {
+        MainCollectionViewController *tables = openTables();
+        QVERIFY(tables);
+        ModuleWindow::clickRow(tables, int(ModuleWindow::captions(tables).indexOf("orders")));
+        QVERIFY(ModuleWindow::press(tables, BUTTON_DELETE));
+        QVERIFY(ModuleWindow::answer(LocalizedStrings::DeleteRecord(), 1));
+        QTRY_VERIFY(m_app.studio());
+        QVERIFY(ModuleWindow::shown(m_app.studio(), 0));
+        QCOMPARE(ModuleWindow::tab(m_app.studio(), 0)->queryText(),
+            QStringLiteral("DROP TABLE `demo`.`orders` "));
+        QString error;
+        QVERIFY2(m_demo.server()->runAsAdmin({ "SELECT id FROM demo.orders LIMIT 1" }, &error),
+            qPrintable(error));
+    }
+
+    // Add and Edit on the tables lead to the table designer, which says
+    // that it is not there yet.
+    void theDesignerIsNotThereYet()
+    {
+        MainCollectionViewController *tables = openTables();
+        QVERIFY(tables);
+        QVERIFY(ModuleWindow::press(tables, BUTTON_ADD));
+        QCOMPARE(ModuleWindow::messages(),
+            QStringList { "Information: The table designer is not available in this version." });
+        QCOMPARE(m_app.top(), tables);
+    }
+
+    // A query run in the foreground and in the background: MariaDB's rows
+    // in the result grid the Table button opens.
+    void runAQuery_data()
+    {
+        QTest::addColumn<bool>("background");
+        QTest::newRow("foreground") << false;
+        QTest::newRow("background") << true;
+    }
+    void runAQuery()
+    {
+        QFETCH(bool, background);
+        QueryStudioViewController *studio = openStudio();
+        QVERIFY(studio);
+        QueryStudioContentViewController *content = ModuleWindow::tab(studio, 0);
+        ModuleWindow::type(content,
+            QStringLiteral("SELECT name, city, 123456789012 AS big, 0.1 + 0.2 AS sum "
+                           "FROM customers WHERE id <= 3 ORDER BY id"));
+        if (background)
+            QTest::mouseClick(content->async(), Qt::LeftButton);
+        ModuleWindow::execute(content);
+        if (background) {
+            QTRY_VERIFY_WITH_TIMEOUT(ModuleWindow::showing(completed()), 30000);
+            QVERIFY(ModuleWindow::answer(completed(), 1));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(
+            content->resultText(), QStringLiteral("3 rows returned."), 30000);
+        QVERIFY(ModuleWindow::messages().isEmpty());
+        QVERIFY(content->isTableButtonShown());
+        QTest::mouseClick(content->tableButton(), Qt::LeftButton);
+        MainCollectionViewController *result = m_app.waitForScreen(SCREEN_QUERY_RESULT);
+        QVERIFY(result);
+        QTRY_COMPARE(result->grid()->model()->rowCount(), 3);
+        // Numbers in the shortest text that reads back the same.
+        QStringList shown;
+        const QAbstractItemModel *model = result->grid()->model();
+        for (int column = 0; column < model->columnCount(); ++column)
+            shown.append(model->index(0, column).data().toString());
+        for (const char *text : { "Ada Lovelace", "London", "123456789012", "0.3" })
+            QVERIFY2(shown.contains(QLatin1String(text)), qPrintable(shown.join('|')));
+    }
+
+    // MariaDB's refusal of a statement is shown, and becomes the result.
+    void aFailingStatementShowsMariaDbsMessage()
+    {
+        QueryStudioViewController *studio = openStudio();
+        QVERIFY(studio);
+        QueryStudioContentViewController *content = ModuleWindow::tab(studio, 0);
+        ModuleWindow::type(content, QStringLiteral("SELECT * FROM no_such_table"));
+        ModuleWindow::execute(content);
+        const QString refusal = QStringLiteral("Table 'demo.no_such_table' doesn't exist");
+        QTRY_COMPARE_WITH_TIMEOUT(
+            ModuleWindow::messages(), QStringList { "Error: " + refusal }, 30000);
+        QTRY_COMPARE(content->resultText(), refusal);
+        QVERIFY(!content->isTableButtonShown());
+    }
+
+    // A query saved to a .sql file, opened again into a new tab and run.
+    void saveAndReopenAQueryFile()
+    {
+        QueryStudioViewController *studio = openStudio();
+        QVERIFY(studio);
+        const QString sql = QStringLiteral("SELECT COUNT(*) AS n FROM customers");
+        ModuleWindow::type(ModuleWindow::tab(studio, 0), sql);
+        QVERIFY(ModuleWindow::press(studio, BUTTON_SAVE));
+        FileBrowserViewController *dialog = ModuleWindow::dialogOf(studio);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->fileName()->text(), QStringLiteral("Query.sql"));
+        QTest::mouseClick(dialog->buttonSave(), Qt::LeftButton);
+        QVERIFY(ModuleWindow::answer(LocalizedStrings::SaveSuccess(), 0));
+        QFile saved(QDir(Paths::documentsDirectory()).filePath(QStringLiteral("Query.sql")));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(saved.readAll()), sql);
+
+        QVERIFY(ModuleWindow::press(studio, BUTTON_OPEN));
+        dialog = ModuleWindow::dialogOf(studio);
+        QVERIFY(dialog);
+        QTRY_VERIFY(FileDialogHost::namesOf(dialog).contains(QStringLiteral("Query.sql")));
+        FileDialogHost::openRow(dialog, QStringLiteral("Query.sql"));
+        QTRY_COMPARE(studio->multiTab()->tabPages().size(), 2);
+        QVERIFY(ModuleWindow::shown(studio, 1));
+        QueryStudioContentViewController *reopened = ModuleWindow::tab(studio, 1);
+        QCOMPARE(reopened->queryText(), sql);
+        ModuleWindow::execute(reopened);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            reopened->resultText(), QStringLiteral("1 row returned."), 30000);
+    }
+
+    // A background run whose tab was closed before MariaDB answered: Ok
+    // brings its text and result back in a new tab.
+    void backgroundReplyOfAClosedTab()
+    {
+        QueryStudioViewController *studio = openStudio();
+        QVERIFY(studio);
+        QTest::mouseClick(studio->multiTab()->addButton(), Qt::LeftButton);
+        QVERIFY(ModuleWindow::shown(studio, 1));
+        QueryStudioContentViewController *closing = ModuleWindow::tab(studio, 1);
+        const QString sql = QStringLiteral("SELECT SLEEP(1) AS slept");
+        ModuleWindow::type(closing, sql);
+        QTest::mouseClick(closing->async(), Qt::LeftButton);
+        ModuleWindow::execute(closing);
+        QVERIFY(ModuleWindow::closeTab(studio, 1));
+        QTRY_COMPARE(studio->multiTab()->tabPages().size(), 1);
+        QVERIFY(!ModuleWindow::showing(completed()));
+
+        QTRY_VERIFY_WITH_TIMEOUT(ModuleWindow::showing(completed()), 30000);
+        QVERIFY(ModuleWindow::answer(completed(), 1));
+        QVERIFY(ModuleWindow::answer(LocalizedStrings::QueryWindowNotAvaialble(), 0));
+        QTRY_COMPARE(studio->multiTab()->tabPages().size(), 2);
+        QTRY_COMPARE(
+            ModuleWindow::tab(studio, 1)->resultText(), QStringLiteral("1 row returned."));
+        QCOMPARE(ModuleWindow::tab(studio, 1)->queryText(), sql);
+        QTRY_COMPARE(studio->multiTab()->currentIndex(), 1);
+    }
+};
+
+QTEST_MAIN(TestMySqlModule)
+#include "tst_mysqlmodule.moc"
