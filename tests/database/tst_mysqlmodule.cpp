@@ -9,6 +9,7 @@
 #include "modules/database/mysql/MySqlDataController.h"
 #include "modules/database/mysql/MySqlDetailViewController.h"
 #include "platform/Paths.h"
+#include "reports/ReportFixture.h"
 #include "screens/BaseDataController.h"
 #include "screens/ButtonCode.h"
 #include "screens/ScreenData.h"
@@ -527,6 +528,31 @@ private slots:
             shown.append(model->index(0, column).data().toString());
         for (const char *text : { "Ada Lovelace", "London", "123456789012", "0.3" })
             QVERIFY2(shown.contains(QLatin1String(text)), qPrintable(shown.join('|')));
+    }
+
+    // A query's result grid shares as every grid does: saved as CSV with the
+    // values as MariaDB gave them.
+    void aResultSharesAsCsv()
+    {
+        QueryStudioViewController *studio = openStudio();
+        QVERIFY(studio);
+        QueryStudioContentViewController *content = ModuleWindow::tab(studio, 0);
+        ModuleWindow::type(content,
+            QStringLiteral("SELECT name, 123456789012 AS big, 0.1 + 0.2 AS sum "
+                           "FROM customers WHERE id = 1"));
+        ModuleWindow::execute(content);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            content->resultText(), QStringLiteral("1 row returned."), 30000);
+        QTest::mouseClick(content->tableButton(), Qt::LeftButton);
+        MainCollectionViewController *result = m_app.waitForScreen(SCREEN_QUERY_RESULT);
+        QVERIFY(result);
+        QTRY_COMPARE(result->grid()->model()->rowCount(), 1);
+        reports::share(result, QStringLiteral("Save CSV"));
+        reports::saveAs(result, QStringLiteral("result.csv"));
+        QVERIFY(reports::answerAlert(QStringLiteral("Successfully Saved."), 0));
+        QFile file(QDir(Paths::documentsDirectory()).filePath(QStringLiteral("result.csv")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("name,big,sum\nAda Lovelace,123456789012,0.3\n"));
     }
 
     // MariaDB's refusal of a statement is shown, and becomes the result.
