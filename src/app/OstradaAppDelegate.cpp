@@ -29,7 +29,8 @@
 #include <QTimer>
 #include <QUrl>
 
-OstradaAppDelegate::OstradaAppDelegate(QObject *parent) : TrelkAppDelegate(parent)
+OstradaAppDelegate::OstradaAppDelegate(QObject *parent)
+    : TrelkAppDelegate(parent)
 {
     // Records find the store through the current context, opened on first use.
     ManagedObjectContext::setCurrentProvider([this] { return managedObjectContext(); });
@@ -69,8 +70,8 @@ OstradaAppDelegate *OstradaAppDelegate::ApplicationDelegate()
 bool OstradaAppDelegate::didFinishLaunching()
 {
     step(QStringLiteral("InstallCrashHandlers"));
-    UncaughtExceptionHandler::setReportFolder(Paths::applicationDataDirectory()
-                                              + QStringLiteral("/crash reports"));
+    UncaughtExceptionHandler::setReportFolder(
+        Paths::applicationDataDirectory() + QStringLiteral("/crash reports"));
     InstallCrashHandlers();
 
     step(QStringLiteral("RatingPrompt"));
@@ -80,8 +81,8 @@ bool OstradaAppDelegate::didFinishLaunching()
     m_ratingPrompt->setUsesUntilPrompt(10);
     m_ratingPrompt->setSignificantEventsUntilPrompt(-1);
     m_ratingPrompt->setTimeBeforeReminding(2);
-    m_ratingPrompt->setRateUrl(QUrl(getUrl(QStringLiteral("Products/Ostrada/Rate?appid=%1")
-                                                .arg(getAppid()))));
+    m_ratingPrompt->setRateUrl(
+        QUrl(getUrl(QStringLiteral("Products/Ostrada/Rate?appid=%1").arg(getAppid()))));
 
     step(QStringLiteral("Preferences"));
     setCurrentPreferences(new Preferences);
@@ -172,8 +173,8 @@ void OstradaAppDelegate::storeVideoLinks(const QVariant &reply)
             if (name.isEmpty() || !url.isValid() || url.host().isEmpty()
                 || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
                 continue;
-            links.append(QVariantMap{{QStringLiteral("name"), name},
-                                     {QStringLiteral("url"), url.toString()}});
+            links.append(QVariantMap {
+                { QStringLiteral("name"), name }, { QStringLiteral("url"), url.toString() } });
         }
         if (!links.isEmpty())
             setVideoLinks(links);

@@ -40,8 +40,8 @@ Q_LOGGING_CATEGORY(lcCrypto, "ostrada.crypto")
 
 QString makeApplicationPassword()
 {
-    static const char alphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static const char alphabet[]
+        = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     constexpr int alphabetSize = int(sizeof(alphabet)) - 1; // 62
     // Bytes at or above the largest multiple of 62 are dropped, so that every
     // character is equally likely.
@@ -92,8 +92,8 @@ QString CryptoHelper::encrypt(const QString &text, const QString &secret)
         return {};
 
     bool ok = false;
-    const QByteArray cipherText = CryptoPrimitives::aes("AES-256-CBC", encryptionKey, iv,
-                                                        text.toUtf8(), true, true, &ok);
+    const QByteArray cipherText
+        = CryptoPrimitives::aes("AES-256-CBC", encryptionKey, iv, text.toUtf8(), true, true, &ok);
     if (!ok)
         return {};
     const QByteArray hmac = CryptoPrimitives::hmacSha256(hmacKey, cipherText);
@@ -155,8 +155,8 @@ QString CryptoHelper::decrypt(const QString &text, const QString &secret, Error 
 
     const QByteArray encryptionKey = deriveKey(secret, encryptionSalt);
     bool ok = false;
-    const QByteArray plain = CryptoPrimitives::aes("AES-256-CBC", encryptionKey, iv, cipherText,
-                                                   false, true, &ok);
+    const QByteArray plain
+        = CryptoPrimitives::aes("AES-256-CBC", encryptionKey, iv, cipherText, false, true, &ok);
     if (!ok)
         return fail(error, 6, QStringLiteral("Decryption failed"));
     // The encryption salt is not covered by the HMAC: a changed salt gives a

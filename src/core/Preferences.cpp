@@ -94,7 +94,10 @@ QString readString(const QString &key)
 }
 } // namespace
 
-Preferences::Preferences(QObject *parent) : QObject(parent) {}
+Preferences::Preferences(QObject *parent)
+    : QObject(parent)
+{
+}
 
 QVariant Preferences::value(const QString &key)
 {
@@ -132,21 +135,21 @@ QVariantMap Preferences::defaultValues()
     const double height = DeviceHelper::getScreenSize().height();
     const double tileSide = DeviceHelper::isIPHONE() ? 60.0 : 65.0;
     return {
-        {QStringLiteral("tiles"), static_cast<int>(height / tileSide * 2)},
-        {QStringLiteral("rows"), static_cast<int>(height / 30)},
-        {QStringLiteral("sslvalidation"), true},
-        {QStringLiteral("statusbar"), false},
-        {QStringLiteral("firstlaunch"), true},
-        {QStringLiteral("listenerPort"), 12345},
-        {QStringLiteral("autofitfont"), true},
-        {QStringLiteral("imagetheme"), QStringLiteral("Blue")},
-        {QStringLiteral("bartheme"), QStringLiteral("Blue")},
-        {QStringLiteral("ioslanguage"), true},
-        {QStringLiteral("background"), QStringLiteral("TinyGrid")},
-        {QStringLiteral("gradient"), false},
-        {QStringLiteral("debug"), false},
-        {QStringLiteral("disablebuttonborder"), true},
-        {QStringLiteral("tilestheme"), QStringLiteral("Grey")},
+        { QStringLiteral("tiles"), static_cast<int>(height / tileSide * 2) },
+        { QStringLiteral("rows"), static_cast<int>(height / 30) },
+        { QStringLiteral("sslvalidation"), true },
+        { QStringLiteral("statusbar"), false },
+        { QStringLiteral("firstlaunch"), true },
+        { QStringLiteral("listenerPort"), 12345 },
+        { QStringLiteral("autofitfont"), true },
+        { QStringLiteral("imagetheme"), QStringLiteral("Blue") },
+        { QStringLiteral("bartheme"), QStringLiteral("Blue") },
+        { QStringLiteral("ioslanguage"), true },
+        { QStringLiteral("background"), QStringLiteral("TinyGrid") },
+        { QStringLiteral("gradient"), false },
+        { QStringLiteral("debug"), false },
+        { QStringLiteral("disablebuttonborder"), true },
+        { QStringLiteral("tilestheme"), QStringLiteral("Grey") },
     };
 }
 
@@ -168,34 +171,76 @@ void Preferences::resetPreferences()
     setFirstlaunch(keepFirstLaunch);
 }
 
-int Preferences::tiles() const { return readInt(QStringLiteral("tiles")); }
-void Preferences::setTiles(int value) { setValue(QStringLiteral("tiles"), value); }
+int Preferences::tiles() const
+{
+    return readInt(QStringLiteral("tiles"));
+}
+void Preferences::setTiles(int value)
+{
+    setValue(QStringLiteral("tiles"), value);
+}
 
-int Preferences::rows() const { return readInt(QStringLiteral("rows")); }
-void Preferences::setRows(int value) { setValue(QStringLiteral("rows"), value); }
+int Preferences::rows() const
+{
+    return readInt(QStringLiteral("rows"));
+}
+void Preferences::setRows(int value)
+{
+    setValue(QStringLiteral("rows"), value);
+}
 
 // Without any registered default this still answers true: checking
 // certificates is the safe state to be in before start-up has run.
-bool Preferences::sslvalidation() const { return readBool(QStringLiteral("sslvalidation"), true); }
+bool Preferences::sslvalidation() const
+{
+    return readBool(QStringLiteral("sslvalidation"), true);
+}
 void Preferences::setSslvalidation(bool value)
 {
     setValue(QStringLiteral("sslvalidation"), value);
     emit sslvalidationChanged(value);
 }
 
-bool Preferences::statusbar() const { return readBool(QStringLiteral("statusbar")); }
-void Preferences::setStatusbar(bool value) { setValue(QStringLiteral("statusbar"), value); }
+bool Preferences::statusbar() const
+{
+    return readBool(QStringLiteral("statusbar"));
+}
+void Preferences::setStatusbar(bool value)
+{
+    setValue(QStringLiteral("statusbar"), value);
+}
 
-bool Preferences::firstlaunch() const { return readBool(QStringLiteral("firstlaunch")); }
-void Preferences::setFirstlaunch(bool value) { setValue(QStringLiteral("firstlaunch"), value); }
+bool Preferences::firstlaunch() const
+{
+    return readBool(QStringLiteral("firstlaunch"));
+}
+void Preferences::setFirstlaunch(bool value)
+{
+    setValue(QStringLiteral("firstlaunch"), value);
+}
 
-int Preferences::listenerPort() const { return readInt(QStringLiteral("listenerPort")); }
-void Preferences::setListenerPort(int value) { setValue(QStringLiteral("listenerPort"), value); }
+int Preferences::listenerPort() const
+{
+    return readInt(QStringLiteral("listenerPort"));
+}
+void Preferences::setListenerPort(int value)
+{
+    setValue(QStringLiteral("listenerPort"), value);
+}
 
-bool Preferences::autofitfont() const { return readBool(QStringLiteral("autofitfont")); }
-void Preferences::setAutofitfont(bool value) { setValue(QStringLiteral("autofitfont"), value); }
+bool Preferences::autofitfont() const
+{
+    return readBool(QStringLiteral("autofitfont"));
+}
+void Preferences::setAutofitfont(bool value)
+{
+    setValue(QStringLiteral("autofitfont"), value);
+}
 
-QString Preferences::imagetheme() const { return readString(QStringLiteral("imagetheme")); }
+QString Preferences::imagetheme() const
+{
+    return readString(QStringLiteral("imagetheme"));
+}
 void Preferences::setImagetheme(const QString &value)
 {
     setValue(QStringLiteral("imagetheme"), value);
@@ -211,28 +256,55 @@ void Preferences::setBartheme(const QString &value)
     setValue(QStringLiteral("bartheme"), value);
 }
 
-bool Preferences::ioslanguage() const { return readBool(QStringLiteral("ioslanguage")); }
-void Preferences::setIoslanguage(bool value) { setValue(QStringLiteral("ioslanguage"), value); }
+bool Preferences::ioslanguage() const
+{
+    return readBool(QStringLiteral("ioslanguage"));
+}
+void Preferences::setIoslanguage(bool value)
+{
+    setValue(QStringLiteral("ioslanguage"), value);
+}
 
-QString Preferences::background() const { return readString(QStringLiteral("background")); }
+QString Preferences::background() const
+{
+    return readString(QStringLiteral("background"));
+}
 void Preferences::setBackground(const QString &value)
 {
     setValue(QStringLiteral("background"), value);
 }
 
-bool Preferences::gradient() const { return readBool(QStringLiteral("gradient")); }
-void Preferences::setGradient(bool value) { setValue(QStringLiteral("gradient"), value); }
+bool Preferences::gradient() const
+{
+    return readBool(QStringLiteral("gradient"));
+}
+void Preferences::setGradient(bool value)
+{
+    setValue(QStringLiteral("gradient"), value);
+}
 
-bool Preferences::debug() const { return readBool(QStringLiteral("debug")); }
-void Preferences::setDebug(bool value) { setValue(QStringLiteral("debug"), value); }
+bool Preferences::debug() const
+{
+    return readBool(QStringLiteral("debug"));
+}
+void Preferences::setDebug(bool value)
+{
+    setValue(QStringLiteral("debug"), value);
+}
 
-bool Preferences::disablebuttonborder() const { return true; }
+bool Preferences::disablebuttonborder() const
+{
+    return true;
+}
 void Preferences::setDisablebuttonborder(bool value)
 {
     setValue(QStringLiteral("disablebuttonborder"), value);
 }
 
-QString Preferences::tilestheme() const { return readString(QStringLiteral("tilestheme")); }
+QString Preferences::tilestheme() const
+{
+    return readString(QStringLiteral("tilestheme"));
+}
 void Preferences::setTilestheme(const QString &value)
 {
     setValue(QStringLiteral("tilestheme"), value);

@@ -31,7 +31,7 @@
 namespace {
 // Everything the signal handler touches is prepared before any crash: it may
 // not allocate, lock or call into Qt.
-std::atomic<int> crashCount{0};
+std::atomic<int> crashCount { 0 };
 char reportPrefix[PATH_MAX] = {}; // "<folder>/crash-<pid>-"; empty: no reports
 constexpr int fatalSignals[] = { SIGABRT, SIGILL, SIGSEGV, SIGFPE, SIGBUS };
 
@@ -212,8 +212,8 @@ Report parseReport(const QByteArray &text)
     bool ok = false;
     const qint64 seconds = fields.value(QStringLiteral("time")).toLongLong(&ok);
     if (ok)
-        report.details = QDateTime::fromSecsSinceEpoch(seconds).toString(Qt::ISODate)
-                         + QLatin1Char('\n');
+        report.details
+            = QDateTime::fromSecsSinceEpoch(seconds).toString(Qt::ISODate) + QLatin1Char('\n');
     report.details += stack.join(QLatin1Char('\n'));
     return report;
 }
@@ -224,11 +224,10 @@ void InstallCrashHandlers()
     const QString folder = UncaughtExceptionHandler::reportFolder();
     reportPrefix[0] = '\0';
     if (!folder.isEmpty() && QDir().mkpath(folder)) {
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                          | QFileDevice::ExeOwner);
-        const QByteArray prefix =
-            QFile::encodeName(QDir(folder).filePath(QStringLiteral("crash-%1-")
-                                                        .arg(QCoreApplication::applicationPid())));
+        QFile::setPermissions(
+            folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QByteArray prefix = QFile::encodeName(QDir(folder).filePath(
+            QStringLiteral("crash-%1-").arg(QCoreApplication::applicationPid())));
         if (prefix.size() + 32 < qsizetype(sizeof reportPrefix))
             std::memcpy(reportPrefix, prefix.constData(), size_t(prefix.size()) + 1);
     }
@@ -307,8 +306,8 @@ void OnUncaughtException(std::exception_ptr exception)
                 reason = e.what();
             } catch (...) {
                 type = demangled(abi::__cxa_current_exception_type()
-                                     ? abi::__cxa_current_exception_type()->name()
-                                     : nullptr);
+                        ? abi::__cxa_current_exception_type()->name()
+                        : nullptr);
             }
         }
         const int fd = openReport(count);
@@ -385,9 +384,8 @@ int UncaughtExceptionHandler::showPendingReport()
     if (folder.isEmpty())
         return 0;
     QDir dir(folder);
-    const QFileInfoList files =
-        dir.entryInfoList({QStringLiteral("crash-*") + reportSuffix}, QDir::Files,
-                          QDir::Time | QDir::Reversed);
+    const QFileInfoList files = dir.entryInfoList(
+        { QStringLiteral("crash-*") + reportSuffix }, QDir::Files, QDir::Time | QDir::Reversed);
     int shown = 0;
     for (const QFileInfo &info : files) {
         QFile file(info.absoluteFilePath());
@@ -408,7 +406,8 @@ int UncaughtExceptionHandler::showPendingReport()
 }
 
 UncaughtExceptionHandler::UncaughtExceptionHandler(QByteArray report, QObject *parent)
-    : QObject(parent), m_report(std::move(report))
+    : QObject(parent)
+    , m_report(std::move(report))
 {
 }
 

@@ -70,8 +70,8 @@ QByteArrayList encodedWords(const QString &text)
     QByteArray chunk;
     const QList<uint> codePoints = text.toUcs4();
     for (const uint cp : codePoints) {
-        const QByteArray bytes = QString::fromUcs4(reinterpret_cast<const char32_t *>(&cp), 1)
-                                     .toUtf8();
+        const QByteArray bytes
+            = QString::fromUcs4(reinterpret_cast<const char32_t *>(&cp), 1).toUtf8();
         if (chunk.size() + bytes.size() > maxBytes) {
             words.append("=?UTF-8?B?" + chunk.toBase64() + "?=");
             chunk.clear();
@@ -171,8 +171,8 @@ QByteArray textPart(const QString &body, bool html)
 {
     const QByteArray text = canonicalText(body);
     const bool plain = fitsSevenBit(text);
-    QByteArray part = "Content-Type: text/" + QByteArray(html ? "html" : "plain")
-                      + "; charset=UTF-8" + crlf;
+    QByteArray part
+        = "Content-Type: text/" + QByteArray(html ? "html" : "plain") + "; charset=UTF-8" + crlf;
     part += "Content-Transfer-Encoding: " + QByteArray(plain ? "7bit" : "base64") + crlf + crlf;
     if (plain)
         part += text.isEmpty() || text.endsWith(crlf) ? text : text + crlf;
@@ -198,7 +198,10 @@ QString outboxFolder()
 }
 } // namespace
 
-MailComposer::MailComposer(QObject *parent) : QObject(parent) {}
+MailComposer::MailComposer(QObject *parent)
+    : QObject(parent)
+{
+}
 
 namespace {
 
@@ -220,8 +223,8 @@ bool probeMailProgram()
     if (xdgMime.isEmpty())
         return false;
     QProcess query;
-    query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"),
-                          QStringLiteral("message/rfc822")});
+    query.start(xdgMime,
+        { QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("message/rfc822") });
     if (!query.waitForFinished(3000)) {
         query.kill();
         query.waitForFinished();
@@ -317,10 +320,10 @@ void MailComposer::setMessageBody(const QString &body, bool isHTML)
     m_html = isHTML;
 }
 
-void MailComposer::addAttachmentData(const QByteArray &data, const QString &mimeType,
-                                     const QString &fileName)
+void MailComposer::addAttachmentData(
+    const QByteArray &data, const QString &mimeType, const QString &fileName)
 {
-    m_attachments.append({data, mimeType, fileName});
+    m_attachments.append({ data, mimeType, fileName });
 }
 
 QByteArray MailComposer::mimeMessage() const
@@ -343,8 +346,8 @@ QByteArray MailComposer::mimeMessage() const
     if (m_attachments.isEmpty())
         return message + textPart(m_body, m_html);
 
-    const QByteArray boundary =
-        "=_ostrada_" + QByteArray::number(QRandomGenerator::global()->generate64(), 16)
+    const QByteArray boundary = "=_ostrada_"
+        + QByteArray::number(QRandomGenerator::global()->generate64(), 16)
         + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     message += "Content-Type: multipart/mixed; boundary=\"" + boundary + '"' + crlf + crlf;
     message += "This is a multi-part message in MIME format." + crlf;
@@ -353,7 +356,7 @@ QByteArray MailComposer::mimeMessage() const
         const QString name = attachmentName(attachment.fileName);
         message += "--" + boundary + crlf;
         message += "Content-Type: " + mediaType(attachment.mimeType)
-                   + "; name=" + quotedParameter(name) + crlf;
+            + "; name=" + quotedParameter(name) + crlf;
         message += "Content-Transfer-Encoding: base64" + crlf;
         message += "Content-Disposition: attachment; filename=" + quotedParameter(name);
         if (!isPlainAscii(name))
@@ -403,7 +406,7 @@ void MailComposer::send()
             QStringLiteral("Mail message not written: %1").arg(file.errorString()));
         file.remove();
         finish(MailComposeResult::Failed,
-               Error(QStringLiteral("MailComposer"), 1, file.errorString()));
+            Error(QStringLiteral("MailComposer"), 1, file.errorString()));
         return;
     }
     file.close();

@@ -57,8 +57,8 @@ public:
     void setSubject(const QString &subject);
     void setToRecipients(const QStringList &recipients);
     void setMessageBody(const QString &body, bool isHTML);
-    void addAttachmentData(const QByteArray &data, const QString &mimeType,
-                           const QString &fileName);
+    void addAttachmentData(
+        const QByteArray &data, const QString &mimeType, const QString &fileName);
 
     QString subject() const { return m_subject; }
     QStringList toRecipients() const { return m_recipients; }

@@ -12,8 +12,8 @@
 #include <QMetaProperty>
 #include <QThread>
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
 
@@ -73,7 +73,7 @@ void MessageHelper::ShowMessage(const QString &message, bool error)
     const QString title = error ? LocalizedStrings::Error() : LocalizedStrings::Information();
     letInputThrough();
     // The plain alert's button is "OK" as written, not a translated text.
-    AlertCenter::instance()->show(title, message, {QStringLiteral("OK")});
+    AlertCenter::instance()->show(title, message, { QStringLiteral("OK") });
 }
 
 void MessageHelper::ShowMultipleMessage(const QStringList &messages, bool error)
@@ -113,8 +113,8 @@ void MessageHelper::ShowException(std::exception_ptr exception)
     } catch (const std::exception &e) {
         ShowException(e);
     } catch (...) {
-        ShowException(Exception(QStringLiteral("UnknownException"),
-                                LocalizedStrings::OperationFailed()));
+        ShowException(
+            Exception(QStringLiteral("UnknownException"), LocalizedStrings::OperationFailed()));
     }
 }
 
@@ -153,8 +153,7 @@ bool MessageHelper::ValidateTextString(const QStringList &strings)
     return true;
 }
 
-bool MessageHelper::ValidateTextStringInObject(const QObject *object,
-                                               const QMetaObject *classType)
+bool MessageHelper::ValidateTextStringInObject(const QObject *object, const QMetaObject *classType)
 {
     if (!object)
         return false;
