@@ -9,12 +9,7 @@ class TestPreferences : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
-        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_preferences"));
-        QVERIFY(m_appRoot.setUp());
-    }
+    void initTestCase() { QVERIFY(m_appRoot.setUp(QStringLiteral("tst_preferences"))); }
 
     void init()
     {
@@ -110,7 +105,7 @@ private slots:
         Preferences().setDebug(true);
         QCOMPARE(QFile::permissions(path) & 0x0077, QFileDevice::Permissions());
         QCOMPARE(Preferences::value(QStringLiteral("applicationPassword")).toString(),
-                 QStringLiteral("x"));
+            QStringLiteral("x"));
     }
 
     void booleansAreFalseWithNothingAnywhere()
@@ -179,8 +174,8 @@ private slots:
         QTest::newRow("bool yes") << "gradient" << QVariant("yes") << QVariant(true);
         QTest::newRow("bool 0") << "autofitfont" << QVariant("0") << QVariant(false);
         QTest::newRow("ssl garbage") << "sslvalidation" << QVariant("off?") << QVariant(true);
-        QTest::newRow("theme list") << "imagetheme" << QVariant(QStringList{"a", "b"})
-                                    << QVariant("Blue");
+        QTest::newRow("theme list")
+            << "imagetheme" << QVariant(QStringList { "a", "b" }) << QVariant("Blue");
     }
     void wrongTypeFallsBackToDefault()
     {

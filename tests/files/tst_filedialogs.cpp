@@ -122,9 +122,7 @@ class TestFileDialogs : public QObject
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_filedialogs"));
-        QVERIFY(m_appRoot.setUp());
+        QVERIFY(m_appRoot.setUp(QStringLiteral("tst_filedialogs")));
         Timing::setScale(0);
         registerViewClasses();
         registerFileClasses();

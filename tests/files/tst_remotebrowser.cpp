@@ -121,9 +121,7 @@ class TestRemoteBrowser : public QObject
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_remotebrowser"));
-        QVERIFY(m_appRoot.setUp());
+        QVERIFY(m_appRoot.setUp(QStringLiteral("tst_remotebrowser")));
         Timing::setScale(0);
         registerViewClasses();
         registerFileClasses();

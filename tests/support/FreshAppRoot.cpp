@@ -23,6 +23,13 @@ bool FreshAppRoot::setUp()
     return renew();
 }
 
+bool FreshAppRoot::setUp(const QString &program)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
+    QCoreApplication::setApplicationName(program);
+    return setUp();
+}
+
 bool FreshAppRoot::renew()
 {
     auto root = std::make_unique<QTemporaryDir>();

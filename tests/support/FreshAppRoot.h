@@ -23,6 +23,9 @@ public:
     // Test mode for the standard folders, then a new root. False when no
     // temporary folder could be made.
     bool setUp();
+    // The same for the named test program: its settings and folders go by
+    // that name.
+    bool setUp(const QString &program);
     // A new, empty root in place of the current one.
     bool renew();
     QString path() const;

@@ -34,12 +34,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_theme"));
-        QVERIFY(m_appRoot.setUp());
-    }
+    void initTestCase() { QVERIFY(m_appRoot.setUp(QStringLiteral("tst_theme"))); }
 
     void init()
     {

@@ -29,9 +29,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_themedimages"));
-        QVERIFY(m_appRoot.setUp());
+        QVERIFY(m_appRoot.setUp(QStringLiteral("tst_themedimages")));
         Preferences::registerDefaults(QVariantMap {
             { "imagetheme", "Blue" }, { "bartheme", "White" }, { "background", "TinyGrid" } });
     }
@@ -126,9 +124,9 @@ private slots:
     {
         UIImage::setSearchPaths({ QStringLiteral(":/images") });
         const QStringList names = { "unknownBlack", "home", "refresh", "addeditdelete", "add",
-            "edit", "delete", "open", "save", "next", "search", "filter", "sort", "query", "script",
-            "dependency", "reference", "size", "chart", "start", "stop", "history", "note",
-            "unlock", "undo", "checkin", "checkout", "pause", "restart", "suspend", "help",
+            "edit", "delete", "open", "save", "next", "search", "filter", "sort", "query",
+            "script", "dependency", "reference", "size", "chart", "start", "stop", "history",
+            "note", "unlock", "undo", "checkin", "checkout", "pause", "restart", "suspend", "help",
             "calendar", "detail", "settings", "mail", "share", "quickstart", "video",
             "expandcollapse", "columnselect", "order", "tick", "sendicloud", "databaset", "editm",
             "deletem", "closetab", "metrodisclosure", "bg_navbar", "bg_navbar_button",

@@ -49,9 +49,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_themedwidgets"));
-        QVERIFY(m_appRoot.setUp());
+        QVERIFY(m_appRoot.setUp(QStringLiteral("tst_themedwidgets")));
         Preferences::registerDefaults(QVariantMap { { "imagetheme", "Blue" },
             { "bartheme", "Blue" }, { "background", "TinyGrid" }, { "autofitfont", true } });
     }

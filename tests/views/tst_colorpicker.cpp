@@ -71,9 +71,7 @@ class TestColorPicker : public QObject
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_colorpicker"));
-        QVERIFY(m_appRoot.setUp());
+        QVERIFY(m_appRoot.setUp(QStringLiteral("tst_colorpicker")));
         Timing::setScale(0);
         registerViewClasses();
         registerViewScenes();

@@ -440,9 +440,7 @@ class TestForms : public QObject
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_forms"));
-        QVERIFY(m_appRoot.setUp());
+        QVERIFY(m_appRoot.setUp(QStringLiteral("tst_forms")));
         Timing::setScale(0);
         registerViewClasses();
         QuickDetailViewController::registerForm<ServerTestForm>();

@@ -276,9 +276,7 @@ class TestGenericGrids : public QObject
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_genericgrids"));
-        QVERIFY(m_appRoot.setUp());
+        QVERIFY(m_appRoot.setUp(QStringLiteral("tst_genericgrids")));
         Timing::setScale(0);
         registerViewClasses();
         registerViewScenes();

@@ -287,9 +287,7 @@ class TestGridScreens : public QObject
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_gridscreens"));
-        QVERIFY(m_appRoot.setUp());
+        QVERIFY(m_appRoot.setUp(QStringLiteral("tst_gridscreens")));
         Timing::setScale(0);
         registerViewClasses();
         registerViewScenes();

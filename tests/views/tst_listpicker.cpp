@@ -44,9 +44,7 @@ class TestListPicker : public QObject
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_listpicker"));
-        QVERIFY(m_appRoot.setUp());
+        QVERIFY(m_appRoot.setUp(QStringLiteral("tst_listpicker")));
         Timing::setScale(0);
         registerViewClasses();
         registerViewScenes();

@@ -218,9 +218,7 @@ class TestMainGrid : public QObject
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_maingrid"));
-        QVERIFY(m_appRoot.setUp());
+        QVERIFY(m_appRoot.setUp(QStringLiteral("tst_maingrid")));
         Timing::setScale(0);
         registerViewClasses();
         registerViewScenes();

@@ -147,9 +147,7 @@ class TestOverlays : public QObject
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_overlays"));
-        QVERIFY(m_appRoot.setUp());
+        QVERIFY(m_appRoot.setUp(QStringLiteral("tst_overlays")));
         Timing::setScale(0);
         registerViewClasses();
         registerViewScenes();

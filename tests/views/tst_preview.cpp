@@ -86,9 +86,7 @@ class TestPreview : public QObject
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_preview"));
-        QVERIFY(m_appRoot.setUp());
+        QVERIFY(m_appRoot.setUp(QStringLiteral("tst_preview")));
         Timing::setScale(0);
         registerViewClasses();
         registerViewScenes();

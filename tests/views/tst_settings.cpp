@@ -170,9 +170,7 @@ class TestSettings : public QObject
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_settings"));
-        QVERIFY(m_appRoot.setUp());
+        QVERIFY(m_appRoot.setUp(QStringLiteral("tst_settings")));
         Timing::setScale(0);
         registerViewClasses();
         registerViewScenes();

@@ -160,9 +160,7 @@ class TestWebViewers : public QObject
 private slots:
     void initTestCase()
     {
-        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
-        QCoreApplication::setApplicationName(QStringLiteral("tst_webviewers"));
-        QVERIFY(m_appRoot.setUp());
+        QVERIFY(m_appRoot.setUp(QStringLiteral("tst_webviewers")));
         Timing::setScale(0);
         registerViewClasses();
         registerViewScenes();
