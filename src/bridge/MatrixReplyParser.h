@@ -25,6 +25,10 @@
 // with a byte order mark is not the key without it, and the least of several
 // unknown keys is the least by code points.
 //
+// The usual reply is read in one pass, each value where it stands, with no
+// document built; a reply in any other shape, or one that fails, is read
+// again through simdjson's document, which gives the exact result or error.
+//
 // Safe from any thread, at once: each thread keeps its own small simdjson
 // parser, reused from one reply to the next and never holding more than
 // about 1 MB; a larger reply is read with a parser of its own that is freed

@@ -762,6 +762,12 @@ void TestWireModel::fastReaderAgreesWithDocumentReader_data()
                " 'Header': null, 'Type': 'int', 'Length': 4, 'Hide': 'N'}]}],"
                " 'Success': true, 'Rows': ['top-level rows are not read'], 'Id': ''}")
         << true;
+    QTest::newRow("members in another order")
+        << raw("{'Tables': [{'Rows': [{'Columns': [{'Value': 'v', 'Column': 1}, {'Value': 2}],"
+               " 'Order': 2}, {'Columns': null, 'Order': 3}], 'TotalPages': 1,"
+               " 'Columns': [{'Order': 1, 'Hide': 'Y', 'Name': 'A'}], 'CurrentPage': 1,"
+               " 'Name': 'T'}], 'Id': 'x', 'Message': 'm', 'Success': 'yes'}")
+        << true;
     QTest::newRow("no tables") << raw("{'Success': true, 'Tables': []}") << true;
     QTest::newRow("empty object") << raw(" {} ") << true;
     QTest::newRow("number past 18 digits") << reply(
@@ -903,6 +909,17 @@ void TestWireModel::readBodyTellsWhatTheBytesHold_data()
         << QByteArray("{\"a\": \"\xC0\x80\"}") << Kind::NotJson << "invalid UTF8 string";
     QTest::newRow("text after the object")
         << raw("{} {}") << Kind::NotJson << "garbage at the end of the document";
+    QTest::newRow("bad literal in a member passed over")
+        << raw("{'Extra': [1, {'a': tru}], 'Success': true}") << Kind::NotJson << "illegal value";
+    QTest::newRow("bad number in a row's member passed over") << raw(
+        "{'Tables': [{'CurrentPage': 1, 'TotalPages': 1, 'Rows': [{'Order': 1,"
+        " 'Extra': {'k': [1, -]}}]}]}") << Kind::NotJson << "illegal number";
+    QTest::newRow("deep member passed over")
+        << QByteArray("{\"Extra\": " + QByteArray(100, '[') + QByteArray(100, ']') + "}")
+        << Kind::Object << QString();
+    QTest::newRow("member passed over nested past any limit")
+        << QByteArray("{\"Extra\": " + QByteArray(200000, '[') + QByteArray(200000, ']') + "}")
+        << Kind::NotJson << "too deeply nested document";
     QTest::newRow("number past the double range")
         << raw("{'a': 1e400}") << Kind::NotJson << "illegal number";
     // QJsonDocument refuses a number that rounds to zero; it reads as 0 here.
