@@ -20,10 +20,76 @@
 #include "views/SortDetailViewController.h"
 #include "views/SortRowViewController.h"
 #include "views/TrelkPreviewController.h"
-#include "views/WebViewController.h"
-#include "views/WynModalWebViewController.h"
-#include "views/WynWebViewController.h"
-#include "views/YoutubeViewController.h"
+
+#include "platform/DebugHelper.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QOpenGLContext>
+#include <QThread>
+
+// Qt's own: the context that every OpenGL context of the program shares.
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+
+namespace {
+
+// Loads the web pages' module the first time a page opens (see
+// views/WebViews.h); answers whether the pages are known now.
+bool loadWebViews()
+{
+    static bool loaded = false;
+    if (loaded)
+        return true;
+    // Only the main thread makes pages, and the module loads there.
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return false;
+
+    // The web engine draws through OpenGL contexts that share one global
+    // context, which must exist before the engine loads (it would make it
+    // itself when loaded at start-up).
+    if (!QOpenGLContext::globalShareContext()) {
+        auto *context = new QOpenGLContext(QCoreApplication::instance());
+        context->create();
+        qt_gl_set_global_share_context(context);
+        QObject::connect(
+            context, &QObject::destroyed, [] { qt_gl_set_global_share_context(nullptr); });
+        // Qt warns that the attribute comes after start-up, which is the
+        // point here: the shared context exists before any context that
+        // must share it.
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &) {});
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        qInstallMessageHandler(previous);
+    }
+
+    QString errors;
+    const QString beside = QDir(QCoreApplication::applicationDirPath())
+                               .filePath(QStringLiteral(OSTRADA_WEBVIEWS_MODULE_NAME));
+    for (const QString &path : { beside, QStringLiteral(OSTRADA_WEBVIEWS_MODULE) }) {
+        if (!QFileInfo::exists(path))
+            continue;
+        QLibrary module(path);
+        // Every symbol now, so that a module that does not fit the program
+        // fails here and not in the middle of a page.
+        module.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+        using Register = void (*)();
+        if (const auto registerPages
+            = reinterpret_cast<Register>(module.resolve("ostradaRegisterWebViews"))) {
+            registerPages();
+            loaded = true;
+            return true;
+        }
+        errors += module.errorString() + u'\n';
+    }
+    DebugHelper::singleton()->logMessage(
+        QStringLiteral("The web pages' module was not loaded. %1").arg(errors.trimmed()));
+    return false;
+}
+
+} // namespace
 
 void registerViewClasses()
 {
@@ -52,15 +118,11 @@ void registerViewClasses()
     // The viewers, for screens below the view layer that open them (the
     // Bridges screen's help, quick start and videos): made by name with
     // their Q_INVOKABLE constructors.
-    const QMetaObject *viewers[] = {
-        &WynWebViewController::staticMetaObject,
-        &WynModalWebViewController::staticMetaObject,
-        &WebViewController::staticMetaObject,
-        &YoutubeViewController::staticMetaObject,
-        &TrelkPreviewController::staticMetaObject,
-    };
-    for (const QMetaObject *viewer : viewers)
-        ClassRegistry::registerClass(viewer);
+    ClassRegistry::registerClass(&TrelkPreviewController::staticMetaObject);
+    ClassRegistry::registerLoader(
+        { QStringLiteral("WynWebViewController"), QStringLiteral("WynModalWebViewController"),
+            QStringLiteral("WebViewController"), QStringLiteral("YoutubeViewController") },
+        loadWebViews);
 
     // The Bridges screen: its list and its form.
     ClassRegistry::registerClass(&ServerDataController::staticMetaObject);

@@ -10,6 +10,7 @@ struct Registry
 {
     QReadWriteLock lock;
     QHash<QString, const QMetaObject *> classes;
+    QHash<QString, std::function<bool()>> loaders;
 };
 
 Registry &registry()
@@ -45,9 +46,31 @@ void ClassRegistry::unregisterClass(const QString &name)
     r.classes.remove(name);
 }
 
+void ClassRegistry::registerLoader(const QStringList &names, const std::function<bool()> &load)
+{
+    Registry &r = registry();
+    QWriteLocker locker(&r.lock);
+    for (const QString &name : names) {
+        if (load)
+            r.loaders.insert(name, load);
+        else
+            r.loaders.remove(name);
+    }
+}
+
 const QMetaObject *ClassRegistry::lookup(const QString &name)
 {
     Registry &r = registry();
+    std::function<bool()> load;
+    {
+        QReadLocker locker(&r.lock);
+        if (const QMetaObject *type = r.classes.value(name, nullptr))
+            return type;
+        load = r.loaders.value(name);
+    }
+    // The loader registers classes, so it runs without the lock.
+    if (!load || !load())
+        return nullptr;
     QReadLocker locker(&r.lock);
     return r.classes.value(name, nullptr);
 }

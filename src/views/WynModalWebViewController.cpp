@@ -5,6 +5,7 @@
 #include "views/WynWebViewController.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 WynModalWebViewController::WynModalWebViewController(const QString &address, QWidget *parent)
     : WynModalWebViewController(QUrl::fromUserInput(address), parent)

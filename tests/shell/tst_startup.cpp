@@ -2,6 +2,7 @@
 
 #include "app/LaunchScreen.h"
 #include "app/OstradaAppDelegate.h"
+#include "app/ViewRegistration.h"
 #include "bridge/ManagedObjectContext.h"
 #include "core/Preferences.h"
 #include "platform/DeviceProfile.h"
@@ -9,10 +10,12 @@
 #include "platform/Paths.h"
 #include "platform/RatingPrompt.h"
 #include "platform/Timing.h"
+#include "screens/Viewers.h"
 #include "support/BridgeDouble.h"
 #include "support/FreshAppRoot.h"
 #include "views/MainWindow.h"
 #include "views/NavigationController.h"
+#include "views/WindowFixture.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -20,6 +23,17 @@
 class TestStartup : public QObject
 {
     Q_OBJECT
+
+    // The web engine's view inside the window, found by its class name:
+    // this program does not link the engine.
+    static QObject *findWebView(QWidget *window)
+    {
+        for (QWidget *child : window->findChildren<QWidget *>()) {
+            if (child->inherits("QWebEngineView"))
+                return child;
+        }
+        return nullptr;
+    }
 private slots:
     void initTestCase()
     {
@@ -37,10 +51,9 @@ private slots:
     {
         OstradaAppDelegate delegate;
         QVERIFY(delegate.didFinishLaunching());
-        const QStringList expected = {
-            "InstallCrashHandlers", "RatingPrompt", "Preferences", "Theme",
-            "RatingPromptLaunch",   "Pause",        "StatusBar",   "Version",
-            "DebugLog",             "VideoLinks"};
+        const QStringList expected = { "InstallCrashHandlers", "RatingPrompt", "Preferences",
+            "Theme", "RatingPromptLaunch", "Pause", "StatusBar", "Version", "DebugLog",
+            "VideoLinks" };
         QCOMPARE(delegate.startupSteps(), expected);
 
         QCOMPARE(TrelkAppDelegate::ApplicationDelegate(), &delegate);
@@ -93,7 +106,7 @@ private slots:
         QVERIFY(QFileInfo(folder).isDir());
         QVERIFY(ownerOnly(folder));
         QCOMPARE(QFileInfo(context->storeFile()).absoluteFilePath(),
-                 QFileInfo(folder + QStringLiteral("/Ostrada.sqlite")).absoluteFilePath());
+            QFileInfo(folder + QStringLiteral("/Ostrada.sqlite")).absoluteFilePath());
         QVERIFY(QFileInfo::exists(context->storeFile()));
         QVERIFY(!context->hasChanges());
         QVERIFY(delegate.saveContext());
@@ -113,8 +126,8 @@ private slots:
             delegate.managedObjectContext();
             QFAIL("no exception raised");
         } catch (const Exception &exception) {
-            QCOMPARE(exception.name(),
-                     QStringLiteral("'Private Documents' exists, and is a file"));
+            QCOMPARE(
+                exception.name(), QStringLiteral("'Private Documents' exists, and is a file"));
             QCOMPARE(exception.reason(), QStringLiteral("Path: ") + path);
         }
         QVERIFY(QFileInfo(path).isFile());
@@ -155,8 +168,10 @@ private slots:
     {
         QTest::addColumn<QString>("base");
         QTest::addColumn<QString>("expectedBase");
-        QTest::newRow("setting") << "http://127.0.0.1:8080/site/" << "http://127.0.0.1:8080/site/";
-        QTest::newRow("no trailing slash") << "https://vendor.test" << "https://vendor.test/";
+        QTest::newRow("setting") << "http://127.0.0.1:8080/site/"
+                                 << "http://127.0.0.1:8080/site/";
+        QTest::newRow("no trailing slash") << "https://vendor.test"
+                                           << "https://vendor.test/";
         QTest::newRow("empty setting") << "" << TrelkAppDelegate::DefaultVendorBaseAddress;
     }
     void vendorAddresses()
@@ -168,8 +183,8 @@ private slots:
         QCOMPARE(TrelkAppDelegate::getUrl(path), expectedBase + "main/" + path);
         QCOMPARE(TrelkAppDelegate::getSecureUrl(path), TrelkAppDelegate::getUrl(path));
         QCOMPARE(TrelkAppDelegate::getProcessUrl(path), expectedBase + "process/" + path);
-        QCOMPARE(TrelkAppDelegate::getProcessSecureUrl(path),
-                 TrelkAppDelegate::getProcessUrl(path));
+        QCOMPARE(
+            TrelkAppDelegate::getProcessSecureUrl(path), TrelkAppDelegate::getProcessUrl(path));
     }
 
     // An address given for one run goes before the stored setting and leaves
@@ -213,21 +228,21 @@ private slots:
     {
         QTest::addColumn<QVariant>("reply");
         QTest::addColumn<QStringList>("names");
-        const QVariantMap good{{"name", "Intro"}, {"url", "https://videos.test/intro"}};
-        QTest::newRow("empty array") << QVariant(QVariantList{}) << QStringList{};
-        QTest::newRow("not an array") << QVariant(QVariantMap{{"name", "x"}}) << QStringList{};
-        QTest::newRow("nothing") << QVariant() << QStringList{};
-        QTest::newRow("good entries")
-            << QVariant(QVariantList{good, QVariantMap{{"name", "Two"},
-                                                       {"url", "http://videos.test/2"},
-                                                       {"extra", "dropped"}}})
-            << QStringList{"Intro", "Two"};
-        QTest::newRow("unsafe and incomplete entries dropped")
-            << QVariant(QVariantList{QVariantMap{{"name", "Js"}, {"url", "javascript:alert(1)"}},
-                                     QVariantMap{{"name", "File"}, {"url", "file:///etc/passwd"}},
-                                     QVariantMap{{"url", "https://videos.test/no-name"}},
-                                     QVariantMap{{"name", "No url"}}, QVariant("text"), good})
-            << QStringList{"Intro"};
+        const QVariantMap good { { "name", "Intro" }, { "url", "https://videos.test/intro" } };
+        QTest::newRow("empty array") << QVariant(QVariantList {}) << QStringList {};
+        QTest::newRow("not an array")
+            << QVariant(QVariantMap { { "name", "x" } }) << QStringList {};
+        QTest::newRow("nothing") << QVariant() << QStringList {};
+        QTest::newRow("good entries") << QVariant(QVariantList { good,
+            QVariantMap {
+                { "name", "Two" }, { "url", "http://videos.test/2" }, { "extra", "dropped" } } })
+                                      << QStringList { "Intro", "Two" };
+        QTest::newRow("unsafe and incomplete entries dropped") << QVariant(
+            QVariantList { QVariantMap { { "name", "Js" }, { "url", "javascript:alert(1)" } },
+                QVariantMap { { "name", "File" }, { "url", "file:///etc/passwd" } },
+                QVariantMap { { "url", "https://videos.test/no-name" } },
+                QVariantMap { { "name", "No url" } }, QVariant("text"), good })
+                                                               << QStringList { "Intro" };
     }
     void videoListReplies()
     {
@@ -238,7 +253,7 @@ private slots:
         QStringList stored;
         for (const QVariant &link : delegate.videoLinks()) {
             const QVariantMap entry = link.toMap();
-            QCOMPARE(entry.keys(), (QStringList{"name", "url"}));
+            QCOMPARE(entry.keys(), (QStringList { "name", "url" }));
             stored << entry.value("name").toString();
         }
         QCOMPARE(stored, names);
@@ -247,16 +262,17 @@ private slots:
     void videoListDownloadedAtStartup()
     {
         BridgeDouble vendor;
-        QJsonArray videos{QJsonObject{{"name", "Intro"}, {"url", "https://videos.test/intro"}}};
+        QJsonArray videos { QJsonObject {
+            { "name", "Intro" }, { "url", "https://videos.test/intro" } } };
         vendor.serveGet(QStringLiteral("/process/api/link/videos"), videos);
         QSettings().setValue(QLatin1String(TrelkAppDelegate::VendorBaseAddressKey),
-                             vendor.baseUrl() + QLatin1Char('/'));
+            vendor.baseUrl() + QLatin1Char('/'));
 
         OstradaAppDelegate delegate;
         delegate.didFinishLaunching();
         QTRY_COMPARE(delegate.videoLinks().size(), 1);
         QCOMPARE(delegate.videoLinks().first().toMap().value("name").toString(),
-                 QStringLiteral("Intro"));
+            QStringLiteral("Intro"));
         QCOMPARE(vendor.requests().size(), 1);
         QCOMPARE(vendor.requests().first().verb, QByteArray("GET"));
     }
@@ -345,6 +361,41 @@ private slots:
 
     // The launch image fills the main window the start will show: the
     // phone's or the tablet's, from the resources.
+    // The web engine comes with the first web page, not at start-up: it
+    // takes longer to load than the app takes to show its first screen.
+    void webEngineLoadsWithTheFirstPage()
+    {
+        const auto engineLoaded = [] {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly)
+                && maps.readAll().contains("libQt6WebEngineCore");
+        };
+        registerViewClasses();
+        OstradaAppDelegate delegate;
+        QVERIFY(delegate.didFinishLaunching());
+        QVERIFY(!engineLoaded());
+
+        const QString address
+            = QStringLiteral("data:text/html,<title>Loaded</title><p>A page</p>");
+        QObject *page
+            = Viewers::make(QStringLiteral("WynWebViewController"), Q_ARG(QString, address));
+        QVERIFY(page);
+        QCOMPARE(page->metaObject()->className(), "WynWebViewController");
+        QVERIFY(engineLoaded());
+
+        // The page shows and loads as one linked into the app would.
+        std::unique_ptr<MainWindow> window;
+        showMainWindow(window, false);
+        window->navigationController()->push(qobject_cast<ViewController *>(page), false);
+        QObject *view = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((view = findWebView(window.get())), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            view->property("title").toString(), QStringLiteral("Loaded"), 20000);
+
+        std::unique_ptr<QObject> video(Viewers::make(QStringLiteral("YoutubeViewController")));
+        QVERIFY(video);
+    }
+
     void launchImageFitsTheWindow_data()
     {
         QTest::addColumn<bool>("phone");
@@ -371,8 +422,8 @@ private:
 
     static bool ownerOnly(const QString &path)
     {
-        const QFileDevice::Permissions owner =
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+        const QFileDevice::Permissions owner
+            = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
         const QFileDevice::Permissions others = allButOwner();
         const QFileDevice::Permissions actual = QFileInfo(path).permissions();
         return (actual & owner) == owner && !(actual & others);

@@ -37,6 +37,7 @@
 #include "views/TrelkPreviewController.h"
 #include "views/VerticalMenuViewController.h"
 #include "views/VyxPopoverController.h"
+#include "views/WebViews.h"
 #include "views/WynWebViewController.h"
 #include "views/YoutubeViewController.h"
 #include "views/forms/FormSwitch.h"
@@ -282,6 +283,7 @@ private slots:
         QVERIFY(m_appRoot.setUp());
         Timing::setScale(0);
         registerViewClasses();
+        registerWebViews();
         registerFileClasses();
         registerViewScenes();
     }

@@ -17,6 +17,7 @@
 #include "views/NavigationController.h"
 #include "views/ToolBar.h"
 #include "views/WebViewController.h"
+#include "views/WebViews.h"
 #include "views/WynModalWebViewController.h"
 #include "views/WynWebViewController.h"
 #include "views/YoutubeViewController.h"
@@ -163,6 +164,7 @@ private slots:
         QVERIFY(m_appRoot.setUp(QStringLiteral("tst_webviewers")));
         Timing::setScale(0);
         registerViewClasses();
+        registerWebViews();
         registerViewScenes();
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_desktop, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_desktop, "open");
