@@ -78,7 +78,7 @@ public:
     {
     }
 
-    Q_INVOKABLE void searchData(const QString &text)
+    Q_INVOKABLE void searchData(const QString &text) override
     {
         searches.append(text);
         filterRows(text, [this, text](const QVariant &row) {

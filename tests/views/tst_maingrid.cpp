@@ -71,14 +71,14 @@ public:
     {
     }
 
-    Q_INVOKABLE void searchTouched(QObject *) { grid()->showPagerPopup(); }
-    Q_INVOKABLE void addeditdeleteTouched(QObject *) { grid()->showAddEditDeletePopup(); }
+    Q_INVOKABLE void searchTouched(QObject *) override { grid()->showPagerPopup(); }
+    Q_INVOKABLE void addeditdeleteTouched(QObject *) override { grid()->showAddEditDeletePopup(); }
     Q_INVOKABLE void editTouched(QObject *) override { edits.append(lastClickedButton()); }
-    Q_INVOKABLE void detailTouched(QObject *)
+    Q_INVOKABLE void detailTouched(QObject *) override
     {
         grid()->ShowRowDetail(getRowData(grid()->selectedRow()));
     }
-    Q_INVOKABLE void columnsTouched(QObject *)
+    Q_INVOKABLE void columnsTouched(QObject *) override
     {
         MenuItems items;
         for (int n = 1; n <= 4; ++n) {
