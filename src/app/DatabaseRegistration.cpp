@@ -15,14 +15,12 @@
 
 void registerDatabaseModules()
 {
-    const QMetaObject *controllers[] = {
+    ClassRegistry::registerClasses({
         &QueryDataController::staticMetaObject,
         &MySqlDataController::staticMetaObject,
         &MySqlBridgeDataController::staticMetaObject,
         &MySqlQueryDataController::staticMetaObject,
-    };
-    for (const QMetaObject *controller : controllers)
-        ClassRegistry::registerClass(controller);
+    });
     QuickDetailViewController::registerForm<MySqlDetailViewController>();
 
     ScreenFactoryRegistry::registerFactory(

@@ -9,13 +9,11 @@
 
 void registerFileClasses()
 {
-    const QMetaObject *controllers[] = {
+    ClassRegistry::registerClasses({
         &FileBrowserDataController::staticMetaObject,
         &LocalFileBroswerDataController::staticMetaObject,
         &CloudFileBrowserDataController::staticMetaObject,
         &GeneralCloudFileBrowserController::staticMetaObject,
         &RemoteFileBrowserDataController::staticMetaObject,
-    };
-    for (const QMetaObject *controller : controllers)
-        ClassRegistry::registerClass(controller);
+    });
 }

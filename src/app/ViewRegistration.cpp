@@ -93,7 +93,7 @@ bool loadWebViews()
 
 void registerViewClasses()
 {
-    const QMetaObject *presenters[] = {
+    ClassRegistry::registerClasses({
         &RowViewContoller::staticMetaObject,
         &GenericRowViewController::staticMetaObject,
         &GenericOrderableRowViewController::staticMetaObject,
@@ -103,9 +103,7 @@ void registerViewClasses()
         &ColumnsRowViewController::staticMetaObject,
         &ListSelectColumnsRowViewController::staticMetaObject,
         &ModelColumnsRowViewController::staticMetaObject,
-    };
-    for (const QMetaObject *presenter : presenters)
-        ClassRegistry::registerClass(presenter);
+    });
 
     // The generic forms that screen definitions name as their detail form.
     QuickDetailViewController::registerForm<DirectoryDetailViewController>();

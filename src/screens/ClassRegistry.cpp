@@ -39,6 +39,12 @@ void ClassRegistry::registerClass(const QMetaObject *metaObject)
         registerClass(QString::fromLatin1(metaObject->className()), metaObject);
 }
 
+void ClassRegistry::registerClasses(std::initializer_list<const QMetaObject *> metaObjects)
+{
+    for (const QMetaObject *metaObject : metaObjects)
+        registerClass(metaObject);
+}
+
 void ClassRegistry::unregisterClass(const QString &name)
 {
     Registry &r = registry();

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 
 struct QMetaObject;
 
@@ -25,6 +26,8 @@ public:
     static void registerClass(const QString &name, const QMetaObject *metaObject);
     // Registers the class under its own class name.
     static void registerClass(const QMetaObject *metaObject);
+    // Registers each class under its own class name.
+    static void registerClasses(std::initializer_list<const QMetaObject *> metaObjects);
     static void unregisterClass(const QString &name);
     static void registerLoader(const QStringList &names, const std::function<bool()> &load);
     static const QMetaObject *lookup(const QString &name);

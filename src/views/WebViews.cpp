@@ -8,14 +8,12 @@
 
 void registerWebViews()
 {
-    const QMetaObject *pages[] = {
+    ClassRegistry::registerClasses({
         &WynWebViewController::staticMetaObject,
         &WynModalWebViewController::staticMetaObject,
         &WebViewController::staticMetaObject,
         &YoutubeViewController::staticMetaObject,
-    };
-    for (const QMetaObject *page : pages)
-        ClassRegistry::registerClass(page);
+    });
 }
 
 void ostradaRegisterWebViews()
