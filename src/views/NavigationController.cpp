@@ -3,9 +3,9 @@
 #include "core/Theme.h"
 #include "views/ViewController.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QApplication>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>

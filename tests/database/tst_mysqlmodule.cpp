@@ -541,8 +541,7 @@ private slots:
             QStringLiteral("SELECT name, 123456789012 AS big, 0.1 + 0.2 AS sum "
                            "FROM customers WHERE id = 1"));
         ModuleWindow::execute(content);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            content->resultText(), QStringLiteral("1 row returned."), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(content->resultText(), QStringLiteral("1 row returned."), 30000);
         QTest::mouseClick(content->tableButton(), Qt::LeftButton);
         MainCollectionViewController *result = m_app.waitForScreen(SCREEN_QUERY_RESULT);
         QVERIFY(result);
