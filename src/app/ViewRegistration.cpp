@@ -36,12 +36,10 @@ Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
 namespace {
 
 // Loads the web pages' module the first time a page opens (see
-// views/WebViews.h); answers whether the pages are known now.
+// views/WebViews.h): ClassRegistry runs it while they are not known yet.
+// Answers whether they are known now.
 bool loadWebViews()
 {
-    static bool loaded = false;
-    if (loaded)
-        return true;
     // Only the main thread makes pages, and the module loads there.
     const QCoreApplication *app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
@@ -79,7 +77,6 @@ bool loadWebViews()
         if (const auto registerPages
             = reinterpret_cast<Register>(module.resolve("ostradaRegisterWebViews"))) {
             registerPages();
-            loaded = true;
             return true;
         }
         errors += module.errorString() + u'\n';
