@@ -8,6 +8,9 @@ CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_L
 # Precompiled headers and ccache: the cache may take a header's compiled form
 # when its defines and time macros are the same.
 export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
+# Paths under the checkout are hashed relative to it, so that two clones (or
+# a clone in another folder) share the cache.
+export CCACHE_BASEDIR ?= $(CURDIR)
 SANITIZE_BUILD ?= build-asan
 SANITIZE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
 	-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DOSTRADA_SANITIZE=ON -DOSTRADA_BENCHMARKS=OFF

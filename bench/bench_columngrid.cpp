@@ -6,13 +6,13 @@
 // platform is set to offscreen before the application starts.
 #include "BenchSupport.h"
 
-#include "../tests/views/PresenterTestGrid.h"
+#include "support/PresenterTestGrid.h"
 
 #include "bridge/BridgeResponse.h"
 #include "bridge/MatrixResponse.h"
 #include "core/Preferences.h"
 #include "platform/DeviceProfile.h"
-#include "views/ColumnsRowViewController.h"
+#include "views/grids/ColumnsRowViewController.h"
 
 #include <QApplication>
 #include <QImage>

@@ -12,14 +12,14 @@
 #include "bridge/BridgeCaller.h"
 #include "bridge/CryptoHelper.h"
 #include "bridge/Server.h"
-#include "database/DemoMySql.h"
-#include "database/ModuleWindow.h"
+#include "demo/bridge/DemoData.h"
+#include "demo/mysql/MySqlDemoDatabase.h"
 #include "screens/BaseDataController.h"
 #include "screens/ScreenData.h"
 #include "screens/ScreenIdentifiers.h"
-#include "support/DemoData.h"
+#include "support/DemoMySql.h"
 #include "support/FreshAppRoot.h"
-#include "support/MySqlDemoDatabase.h"
+#include "support/ModuleWindow.h"
 #include "support/SilentDelegate.h"
 
 #include <QApplication>

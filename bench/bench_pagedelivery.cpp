@@ -10,7 +10,8 @@
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
 #include "bridge/MatrixResponse.h"
-#include "support/BridgeDouble.h"
+#include "demo/bridge/BridgeDouble.h"
+#include "support/TestBridge.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -88,7 +89,7 @@ public:
                     reply.body = page;
                     return reply;
                 });
-                m_record.reset(m_double->makeBridge(60));
+                m_record.reset(makeBridge(*m_double, 60));
             },
             Qt::BlockingQueuedConnection);
     }

@@ -7,7 +7,7 @@
 // (report / direct) as counters. Runs headless.
 #include "BenchSupport.h"
 
-#include "../tests/views/PresenterTestGrid.h"
+#include "support/PresenterTestGrid.h"
 
 #include "bridge/MatrixResponse.h"
 #include "bridge/ResponseTable.h"

@@ -5,7 +5,7 @@
 //   g++ -std=c++20 -fPIC scripts/make-viewer-images.cpp \
 //       $(pkg-config --cflags --libs Qt6Gui) -o build/make-viewer-images
 //   QT_QPA_PLATFORM=offscreen build/make-viewer-images resources/images
-// The images are listed in src/views/ostrada_viewers.qrc.
+// The images are listed in src/views/viewers/ostrada_viewers.qrc.
 #include <QColor>
 #include <QDir>
 #include <QFileInfo>

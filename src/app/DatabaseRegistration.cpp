@@ -11,7 +11,7 @@
 #include "screens/ScreenIdentifiers.h"
 #include "tools/querystudio/QueryDataController.h"
 #include "tools/querystudio/QueryStudioViewController.h"
-#include "views/Storyboard.h"
+#include "views/navigation/Storyboard.h"
 
 void registerDatabaseModules()
 {

@@ -19,10 +19,10 @@
 #include "tools/reports/ReportController.h"
 #include "tools/reports/TableReportDataSource.h"
 #include "utilities/MessageHelper.h"
-#include "views/BaseViewController.h"
-#include "views/MainWindow.h"
-#include "views/NavigationController.h"
-#include "views/ViewController.h"
+#include "views/navigation/BaseViewController.h"
+#include "views/navigation/MainWindow.h"
+#include "views/navigation/NavigationController.h"
+#include "views/navigation/ViewController.h"
 
 #include <QEventLoop>
 #include <QJsonValue>

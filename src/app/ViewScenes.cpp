@@ -1,10 +1,10 @@
 #include "app/ViewScenes.h"
 
 #include "screens/ScreenIdentifiers.h"
-#include "views/FileBrowserViewController.h"
-#include "views/ListSelectViewController.h"
-#include "views/MainCollectionViewController.h"
-#include "views/Storyboard.h"
+#include "views/grids/FileBrowserViewController.h"
+#include "views/grids/ListSelectViewController.h"
+#include "views/grids/MainCollectionViewController.h"
+#include "views/navigation/Storyboard.h"
 
 void registerViewScenes()
 {

@@ -8,9 +8,9 @@
 #include "platform/DeviceProfile.h"
 #include "platform/MailComposer.h"
 #include "utilities/ExceptionGuard.h"
-#include "views/MailComposeViewController.h"
-#include "views/MainWindow.h"
-#include "views/NavigationController.h"
+#include "views/navigation/MainWindow.h"
+#include "views/navigation/NavigationController.h"
+#include "views/viewers/MailComposeViewController.h"
 
 #include <QApplication>
 

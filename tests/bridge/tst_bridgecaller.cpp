@@ -13,10 +13,11 @@
 #include "bridge/Sort.h"
 #include "core/Preferences.h"
 #include "core/TrelkAppDelegate.h"
+#include "demo/bridge/BridgeDouble.h"
 #include "platform/AlertCenter.h"
 #include "platform/Exception.h"
-#include "support/BridgeDouble.h"
 #include "support/FreshAppRoot.h"
+#include "support/TestBridge.h"
 #include "utilities/LocalizedStrings.h"
 
 #include <QLoggingCategory>
@@ -219,7 +220,7 @@ void TestBridgeCaller::init()
     m_double = std::make_unique<BridgeDouble>();
     QVERIFY(m_double->isListening());
     m_delegate = std::make_unique<RecordingDelegate>();
-    m_bridge.reset(m_double->makeBridge(2));
+    m_bridge.reset(makeBridge(*m_double, 2));
     BridgeCaller::setBridgeUrl(m_bridge.get());
     BridgeCaller::setToken(BridgeToken);
     BridgeCaller::setAppToken(QString());
@@ -692,7 +693,7 @@ void TestBridgeCaller::failurePaths()
     QFETCH(QString, error);
     QFETCH(QStringList, alerts);
 
-    std::unique_ptr<Bridge> quick(m_double->makeBridge(1)); // a 1 s time-out
+    std::unique_ptr<Bridge> quick(makeBridge(*m_double, 1)); // a 1 s time-out
     BridgeCaller::setBridgeUrl(quick.get());
     m_double->reply(Svc, QStringLiteral("Call"), reply);
     m_double->fault(Svc, QStringLiteral("Call"), BridgeDouble::Fault(fault), faultValue);
@@ -858,7 +859,7 @@ void TestBridgeCaller::certificateValidation()
     QVERIFY(secure.isListening());
     QVERIFY(!secure.certificate().isNull());
     m_appDelegate->currentPreferences()->setSslvalidation(sslvalidation);
-    std::unique_ptr<Bridge> bridge(secure.makeBridge(2));
+    std::unique_ptr<Bridge> bridge(makeBridge(secure, 2));
     BridgeCaller::setBridgeUrl(bridge.get());
     QVERIFY(BridgeCaller::UrlBridge().startsWith(QStringLiteral("https://127.0.0.1:")));
     secure.reply(VersionType, VersionMethod, BridgeDouble::success({ QStringLiteral("2.0") }));
@@ -1017,7 +1018,7 @@ void TestBridgeCaller::slowLargeReplyIsReadWhole()
     QFETCH(bool, paged);
     // About 20 MB in 50 pieces 40 ms apart: two seconds in all against a
     // time-out of one, but never idle that long.
-    std::unique_ptr<Bridge> quick(m_double->makeBridge(1));
+    std::unique_ptr<Bridge> quick(makeBridge(*m_double, 1));
     BridgeCaller::setBridgeUrl(quick.get());
     constexpr int RowCount = 200;
     const auto valueOf
@@ -1060,7 +1061,7 @@ void TestBridgeCaller::slowLargeReplyIsReadWhole()
 void TestBridgeCaller::synchronousCallIsReleasedAtQuit()
 {
     // A patient bridge: neither its time-out nor the caller's deadline comes first.
-    std::unique_ptr<Bridge> patient(m_double->makeBridge(60));
+    std::unique_ptr<Bridge> patient(makeBridge(*m_double, 60));
     BridgeCaller::setBridgeUrl(patient.get());
     m_double->fault(Svc, QStringLiteral("GetDataTypes"), BridgeDouble::Fault::Delay, 30000);
     RecordingDelegate *delegate = m_delegate.get();
@@ -1082,7 +1083,7 @@ void TestBridgeCaller::synchronousCallIsReleasedAtQuit()
 
 void TestBridgeCaller::synchronousCallGivesUpWhileTheMainThreadIsStuck()
 {
-    std::unique_ptr<Bridge> quick(m_double->makeBridge(1));
+    std::unique_ptr<Bridge> quick(makeBridge(*m_double, 1));
     BridgeCaller::setBridgeUrl(quick.get());
     RecordingDelegate *delegate = m_delegate.get();
     BridgeResponsePtr response;

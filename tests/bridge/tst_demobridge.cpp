@@ -8,8 +8,8 @@
 #include "bridge/Server.h"
 #include "core/Preferences.h"
 #include "core/TrelkAppDelegate.h"
+#include "demo/bridge/DemoBridge.h"
 #include "platform/AlertCenter.h"
-#include "support/DemoBridge.h"
 #include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
 #include "utilities/LocalizedStrings.h"
@@ -457,7 +457,7 @@ void TestDemoBridge::runScriptStopsTheBridge()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("OSTRADA_APP", OSTRADA_SOURCE_DIR "/tests/demobridge/app-stand-in.sh");
+    environment.insert("OSTRADA_APP", OSTRADA_SOURCE_DIR "/demo/app-stand-in.sh");
     environment.insert("OSTRADA_DEMO_BRIDGE", OSTRADA_DEMO_BRIDGE);
     environment.insert("OSTRADA_DEMO_PORT", "0");
     environment.insert("STAND_IN_DIR", dir.path());

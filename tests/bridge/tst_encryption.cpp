@@ -5,9 +5,9 @@
 #include "bridge/CryptoHelper.h"
 #include "bridge/MD5.h"
 #include "bridge/StringEncryption.h"
+#include "demo/bridge/ReferenceCipher.h"
 #include "platform/Error.h"
 #include "support/FreshAppRoot.h"
-#include "support/ReferenceCipher.h"
 
 #include <QRegularExpression>
 #include <QSettings>
@@ -24,9 +24,9 @@ namespace {
 //   (printf '\x01\x01'; echo -n 0001..0f 1011..1f | xxd -r -p; cat ct mac) | base64 -w0
 const char kVectorPassword[] = "0123456789ABCDEF";
 const char kVectorPlain[] = "P\xc3\xa4ssword 2024, seventeen+";
-const char kVector[] =
-    "AQEAAQIDBAUGBwgJCgsMDQ4PEBESExQVFhcYGRobHB0eH2fAsWcbZAO0Hgr9MxYzSrbmdi/5czRi43gLRjgWCoMW"
-    "jovszg3an13H49ZyMFaO8WnsHy2MiWxlwsROw2C1h4g=";
+const char kVector[]
+    = "AQEAAQIDBAUGBwgJCgsMDQ4PEBESExQVFhcYGRobHB0eH2fAsWcbZAO0Hgr9MxYzSrbmdi/5czRi43gLRjgWCoMW"
+      "jovszg3an13H49ZyMFaO8WnsHy2MiWxlwsROw2C1h4g=";
 
 } // namespace
 
@@ -48,11 +48,11 @@ private slots:
     void readsFixedVector()
     {
         const QString plain = QString::fromUtf8(kVectorPlain);
-        QCOMPARE(CryptoHelper::decrypt(QString::fromLatin1(kVector),
-                                       QString::fromLatin1(kVectorPassword)),
-                 plain);
-        QVERIFY(CryptoHelper::decrypt(QString::fromLatin1(kVector), QStringLiteral("0123"))
-                    .isNull());
+        QCOMPARE(CryptoHelper::decrypt(
+                     QString::fromLatin1(kVector), QString::fromLatin1(kVectorPassword)),
+            plain);
+        QVERIFY(
+            CryptoHelper::decrypt(QString::fromLatin1(kVector), QStringLiteral("0123")).isNull());
     }
 
     void formatMatchesReference_data()
@@ -105,14 +105,14 @@ private slots:
     {
         const QString password = QStringLiteral("pw");
         const QString plain = QStringLiteral("0123456789abcdefSECOND-BLOCK");
-        const QByteArray value =
-            QByteArray::fromBase64(CryptoHelper::encrypt(plain, password).toLatin1());
+        const QByteArray value
+            = QByteArray::fromBase64(CryptoHelper::encrypt(plain, password).toLatin1());
         for (qsizetype i = 0; i < value.size(); ++i) {
             QByteArray changed = value;
             changed[i] = char(changed[i] ^ 0x01);
             Error error;
-            const QString read =
-                CryptoHelper::decrypt(QString::fromLatin1(changed.toBase64()), password, &error);
+            const QString read
+                = CryptoHelper::decrypt(QString::fromLatin1(changed.toBase64()), password, &error);
             if (i >= 18 && i < 34) {
                 QVERIFY2(!read.isNull(), qPrintable(QString::number(i)));
                 QVERIFY(read != plain);
@@ -166,10 +166,10 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("password");
-        QTest::newRow("long token") << QStringLiteral("0123456789ABCDEFXYZ")
-                                    << QStringLiteral("0123456789ABCDEF");
-        QTest::newRow("exactly 16") << QStringLiteral("0123456789ABCDEF")
-                                    << QStringLiteral("0123456789ABCDEF");
+        QTest::newRow("long token")
+            << QStringLiteral("0123456789ABCDEFXYZ") << QStringLiteral("0123456789ABCDEF");
+        QTest::newRow("exactly 16")
+            << QStringLiteral("0123456789ABCDEF") << QStringLiteral("0123456789ABCDEF");
         QTest::newRow("short key") << QStringLiteral("abc") << QStringLiteral("abc");
     }
     void encryptStringUsesFirst16OfKey()
@@ -188,8 +188,8 @@ private slots:
         QTest::newRow("null") << QString() << "d41d8cd98f00b204e9800998ecf8427e";
         QTest::newRow("non-ASCII") << QStringLiteral("é") << "66ddcd97cfdeabb2f6fb8a999b4bc76f";
         // The whole text is hashed, not only what precedes a NUL.
-        QTest::newRow("embedded NUL") << QString::fromLatin1("a\0b", 3)
-                                      << "70350f6027bce3713f6b76473084309b";
+        QTest::newRow("embedded NUL")
+            << QString::fromLatin1("a\0b", 3) << "70350f6027bce3713f6b76473084309b";
     }
     void md5()
     {
@@ -234,8 +234,8 @@ private slots:
 
     void presetApplicationPasswordIsUsed()
     {
-        QSettings().setValue(CryptoHelper::applicationPasswordKey(),
-                             QStringLiteral("Preset12345abcd"));
+        QSettings().setValue(
+            CryptoHelper::applicationPasswordKey(), QStringLiteral("Preset12345abcd"));
         const QString stored = CryptoHelper::encrypt(QStringLiteral("pw"));
         QCOMPARE(ReferenceCipher::decrypt(stored, "Preset12345abcd"), QByteArray("pw"));
     }
@@ -261,8 +261,8 @@ private slots:
         QCOMPARE(padding, int(StringEncryption::ECBMode));
 
         QVERIFY(StringEncryption::decrypt("short", key, StringEncryption::PKCS7Padding).isNull());
-        QVERIFY(StringEncryption::DecryptString(QStringLiteral("not a cipher text"),
-                                                QStringLiteral("key"))
+        QVERIFY(StringEncryption::DecryptString(
+            QStringLiteral("not a cipher text"), QStringLiteral("key"))
                     .isNull());
     }
 
@@ -270,12 +270,12 @@ private slots:
     {
         // openssl enc -aes-256-cbc -K <"secret" zero-padded> -iv 00..00 | base64
         QCOMPARE(AES256EncryptWithKey(QStringLiteral("Pässword"), QStringLiteral("secret")),
-                 QStringLiteral("jD8jylSGEloNeM23+3pLow=="));
-        QCOMPARE(AES256DecryptWithKey(QStringLiteral("jD8jylSGEloNeM23+3pLow=="),
-                                      QStringLiteral("secret")),
-                 QStringLiteral("Pässword"));
-        const QByteArray data =
-            AES256EncryptWithKey(QByteArray("raw\0data", 8), QStringLiteral("k"));
+            QStringLiteral("jD8jylSGEloNeM23+3pLow=="));
+        QCOMPARE(AES256DecryptWithKey(
+                     QStringLiteral("jD8jylSGEloNeM23+3pLow=="), QStringLiteral("secret")),
+            QStringLiteral("Pässword"));
+        const QByteArray data
+            = AES256EncryptWithKey(QByteArray("raw\0data", 8), QStringLiteral("k"));
         QCOMPARE(AES256DecryptWithKey(data, QStringLiteral("k")), QByteArray("raw\0data", 8));
         QVERIFY(AES256DecryptWithKey(QByteArray("abc"), QStringLiteral("k")).isNull());
         QVERIFY(AES256DecryptWithKey(QStringLiteral("%%%"), QStringLiteral("k")).isNull());

@@ -1,7 +1,5 @@
 #include <QtTest>
 
-#include "DemoMySql.h"
-#include "ModuleWindow.h"
 #include "bridge/BridgeCaller.h"
 #include "bridge/CryptoHelper.h"
 #include "bridge/Server.h"
@@ -9,18 +7,20 @@
 #include "modules/database/mysql/MySqlDataController.h"
 #include "modules/database/mysql/MySqlDetailViewController.h"
 #include "platform/Paths.h"
-#include "reports/ReportFixture.h"
 #include "screens/BaseDataController.h"
 #include "screens/ButtonCode.h"
 #include "screens/ScreenData.h"
 #include "screens/ScreenIdentifiers.h"
+#include "support/DemoMySql.h"
 #include "support/FileDialogHost.h"
 #include "support/FreshAppRoot.h"
+#include "support/ModuleWindow.h"
+#include "support/ReportFixture.h"
 #include "support/TestSupport.h"
 #include "utilities/LocalizedStrings.h"
-#include "views/SearchBar.h"
-#include "views/UIImageButton.h"
 #include "views/forms/FormTableView.h"
+#include "views/grids/SearchBar.h"
+#include "views/widgets/UIImageButton.h"
 
 #include <QLineEdit>
 #include <QNetworkProxy>

@@ -1,10 +1,10 @@
 #include <QtTest>
 
-#include "../screens/FakeGridScreen.h"
 #include "app/DatabaseRegistration.h"
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
 #include "core/UIImage.h"
+#include "demo/bridge/BridgeDouble.h"
 #include "modules/database/framework/ModuleScreenTable.h"
 #include "modules/database/mysql/MySqlBridgeScreenData.h"
 #include "modules/database/mysql/MySqlScreenFactory.h"
@@ -15,9 +15,10 @@
 #include "screens/ScreenFactoryRegistry.h"
 #include "screens/ScreenIdentifiers.h"
 #include "screens/TableDataController.h"
-#include "support/BridgeDouble.h"
+#include "support/FakeGridScreen.h"
 #include "support/FreshAppRoot.h"
 #include "support/TableFixtures.h"
+#include "support/TestBridge.h"
 
 #include <vector>
 
@@ -151,7 +152,7 @@ private slots:
             return BridgeDouble::Reply::json(BridgeDouble::matrixSuccess(
                 QStringLiteral("T"), { { QStringLiteral("X"), QStringLiteral("X") } }, {}));
         });
-        m_record.reset(m_bridge->makeBridge(10));
+        m_record.reset(makeBridge(*m_bridge, 10));
         BridgeCaller::setBridgeUrl(m_record.get());
         BridgeCaller::setAppToken(kToken);
     }

@@ -1,22 +1,22 @@
 #include <QtTest>
 
-#include "ModuleWindow.h"
 #include "bridge/BridgeCaller.h"
+#include "demo/bridge/BridgeDouble.h"
 #include "platform/Paths.h"
 #include "screens/BaseDataController.h"
 #include "screens/ButtonCode.h"
 #include "screens/ScreenData.h"
 #include "screens/ScreenIdentifiers.h"
-#include "support/BridgeDouble.h"
 #include "support/FileDialogHost.h"
 #include "support/FreshAppRoot.h"
+#include "support/ModuleWindow.h"
 #include "support/TestSupport.h"
 #include "tools/querystudio/QueryDataController.h"
 #include "utilities/LocalizedStrings.h"
-#include "views/FileBrowserViewController.h"
-#include "views/MultiTabView.h"
-#include "views/NavigationViewController.h"
-#include "views/UIImageButton.h"
+#include "views/grids/FileBrowserViewController.h"
+#include "views/navigation/MultiTabView.h"
+#include "views/navigation/NavigationViewController.h"
+#include "views/widgets/UIImageButton.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -3,7 +3,7 @@
 #include "support/FileDialogHost.h"
 #include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
-#include "views/WindowFixture.h"
+#include "support/WindowFixture.h"
 
 #include "app/FileRegistration.h"
 #include "app/OstradaAppDelegate.h"
@@ -22,14 +22,14 @@
 #include "screens/ScreenData.h"
 #include "screens/ScreenIdentifiers.h"
 #include "tools/files/FileManager.h"
-#include "views/FileBrowserProtocol.h"
-#include "views/FileBrowserViewController.h"
-#include "views/MainWindow.h"
-#include "views/NavigationController.h"
-#include "views/NavigationViewController.h"
-#include "views/QuickDetailViewController.h"
-#include "views/SearchBar.h"
-#include "views/SimplePopupViewController.h"
+#include "views/forms/QuickDetailViewController.h"
+#include "views/grids/FileBrowserProtocol.h"
+#include "views/grids/FileBrowserViewController.h"
+#include "views/grids/SearchBar.h"
+#include "views/navigation/MainWindow.h"
+#include "views/navigation/NavigationController.h"
+#include "views/navigation/NavigationViewController.h"
+#include "views/overlays/SimplePopupViewController.h"
 
 #include <QAbstractItemView>
 #include <QLabel>

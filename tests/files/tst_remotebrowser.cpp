@@ -1,10 +1,10 @@
 #include <QtTest>
 
-#include "support/BridgeDouble.h"
+#include "demo/bridge/BridgeDouble.h"
 #include "support/FileDialogHost.h"
 #include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
-#include "views/WindowFixture.h"
+#include "support/WindowFixture.h"
 
 #include "app/FileRegistration.h"
 #include "app/OstradaAppDelegate.h"
@@ -18,11 +18,11 @@
 #include "screens/ButtonCode.h"
 #include "screens/ScreenData.h"
 #include "screens/ScreenIdentifiers.h"
-#include "views/FileBrowserViewController.h"
-#include "views/MainWindow.h"
-#include "views/NavigationController.h"
-#include "views/QuickDetailViewController.h"
-#include "views/SimplePopupViewController.h"
+#include "views/forms/QuickDetailViewController.h"
+#include "views/grids/FileBrowserViewController.h"
+#include "views/navigation/MainWindow.h"
+#include "views/navigation/NavigationController.h"
+#include "views/overlays/SimplePopupViewController.h"
 
 #include <QJsonArray>
 #include <QLineEdit>

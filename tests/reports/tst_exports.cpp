@@ -4,8 +4,8 @@
 #include <QListView>
 #include <QtTest>
 
-#include "ReportFixture.h"
 #include "support/FreshAppRoot.h"
+#include "support/ReportFixture.h"
 #include "support/TestSupport.h"
 
 #include "app/FileRegistration.h"
@@ -19,8 +19,8 @@
 #include "tools/reports/ExcelWorkbook.h"
 #include "tools/reports/ReportSnapshot.h"
 #include "tools/reports/TableReportDataSource.h"
-#include "views/NavigationController.h"
-#include "views/TrelkPreviewController.h"
+#include "views/navigation/NavigationController.h"
+#include "views/viewers/TrelkPreviewController.h"
 
 using namespace reports;
 

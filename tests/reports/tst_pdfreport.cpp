@@ -2,8 +2,8 @@
 // poppler reads them, the image addresses, and one report at a time.
 #include <QtTest>
 
-#include "ReportFixture.h"
 #include "support/FreshAppRoot.h"
+#include "support/ReportFixture.h"
 #include "support/TestSupport.h"
 
 #include "app/FileRegistration.h"

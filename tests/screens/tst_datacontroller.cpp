@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include "FakeGridScreen.h"
 #include "bridge/MatrixResponse.h"
 #include "platform/AlertCenter.h"
 #include "platform/Exception.h"
@@ -11,6 +10,7 @@
 #include "screens/ScreenIdentifiers.h"
 #include "screens/TableDataController.h"
 #include "screens/ToolBarAction.h"
+#include "support/FakeGridScreen.h"
 
 #include "support/FreshAppRoot.h"
 #include "support/TableFixtures.h"

@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include "FakeGridScreen.h"
 #include "app/ViewRegistration.h"
 #include "bridge/MatrixResponse.h"
 #include "core/StoreContext.h"
@@ -18,11 +17,12 @@
 #include "screens/ScreenIdentifiers.h"
 #include "screens/SortDataController.h"
 #include "screens/TableDataController.h"
+#include "support/FakeGridScreen.h"
 #include "support/FreshAppRoot.h"
 #include "support/TableFixtures.h"
 #include "utilities/LocalizedStrings.h"
-#include "views/ColumnsRowViewController.h"
-#include "views/GenericRowViewController.h"
+#include "views/grids/ColumnsRowViewController.h"
+#include "views/grids/GenericRowViewController.h"
 
 #include <QJsonArray>
 #include <QWidget>

@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include "FakeGridScreen.h"
 #include "app/BridgeCallerSettings.h"
 #include "app/DatabaseRegistration.h"
 #include "app/FileRegistration.h"
@@ -21,8 +20,9 @@
 #include "screens/ScreenFactoryRegistry.h"
 #include "screens/ScreenIdentifiers.h"
 #include "screens/TableDataController.h"
+#include "support/FakeGridScreen.h"
 #include "support/FreshAppRoot.h"
-#include "views/Storyboard.h"
+#include "views/navigation/Storyboard.h"
 
 namespace {
 

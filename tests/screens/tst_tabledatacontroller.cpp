@@ -1,22 +1,23 @@
 #include <QtTest>
 
-#include "FakeGridScreen.h"
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
 #include "bridge/MatrixResponse.h"
 #include "bridge/Server.h"
 #include "core/Preferences.h"
 #include "core/TrelkAppDelegate.h"
+#include "demo/bridge/BridgeDouble.h"
 #include "platform/AlertCenter.h"
 #include "screens/BridgeScreenData.h"
 #include "screens/ButtonCode.h"
 #include "screens/ScreenFactoryRegistry.h"
 #include "screens/ScreenIdentifiers.h"
 #include "screens/TableDataController.h"
-#include "support/BridgeDouble.h"
+#include "support/FakeGridScreen.h"
 #include "support/FreshAppRoot.h"
 #include "support/TableFixtures.h"
-#include "views/GenericRowViewController.h"
+#include "support/TestBridge.h"
+#include "views/grids/GenericRowViewController.h"
 
 #include <QTemporaryFile>
 
@@ -176,7 +177,7 @@ private slots:
     void init()
     {
         m_bridge = std::make_unique<BridgeDouble>();
-        m_record.reset(m_bridge->makeBridge(10));
+        m_record.reset(makeBridge(*m_bridge, 10));
         BridgeCaller::setBridgeUrl(m_record.get());
         BridgeCaller::setAppToken(kAppToken);
         m_totalPages = 5;

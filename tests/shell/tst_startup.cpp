@@ -5,17 +5,17 @@
 #include "app/ViewRegistration.h"
 #include "bridge/ManagedObjectContext.h"
 #include "core/Preferences.h"
+#include "demo/bridge/BridgeDouble.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Exception.h"
 #include "platform/Paths.h"
 #include "platform/RatingPrompt.h"
 #include "platform/Timing.h"
 #include "screens/Viewers.h"
-#include "support/BridgeDouble.h"
 #include "support/FreshAppRoot.h"
-#include "views/MainWindow.h"
-#include "views/NavigationController.h"
-#include "views/WindowFixture.h"
+#include "support/WindowFixture.h"
+#include "views/navigation/MainWindow.h"
+#include "views/navigation/NavigationController.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -2,13 +2,13 @@
 
 #include "screens/BaseDataController.h"
 #include "utilities/LocalizedStrings.h"
-#include "views/FileBrowserViewController.h"
-#include "views/MainWindow.h"
-#include "views/NavigationController.h"
-#include "views/NavigationViewController.h"
-#include "views/QuickDetailViewController.h"
-#include "views/SimplePopupViewController.h"
 #include "views/forms/FormTableView.h"
+#include "views/forms/QuickDetailViewController.h"
+#include "views/grids/FileBrowserViewController.h"
+#include "views/navigation/MainWindow.h"
+#include "views/navigation/NavigationController.h"
+#include "views/navigation/NavigationViewController.h"
+#include "views/overlays/SimplePopupViewController.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>

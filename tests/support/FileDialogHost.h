@@ -2,8 +2,8 @@
 
 #include "platform/AlertCenter.h"
 #include "screens/FileInfo.h"
-#include "views/BaseViewController.h"
-#include "views/FileBrowserProtocol.h"
+#include "views/grids/FileBrowserProtocol.h"
+#include "views/navigation/BaseViewController.h"
 
 #include <QList>
 #include <QPair>

@@ -4,8 +4,8 @@
 #include "bridge/MatrixResponse.h"
 #include "bridge/ResponseRow.h"
 #include "bridge/ResponseTable.h"
+#include "demo/bridge/BridgeDouble.h"
 #include "screens/BaseDataController.h"
-#include "support/BridgeDouble.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

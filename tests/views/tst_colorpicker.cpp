@@ -4,16 +4,16 @@
 
 #include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
-#include "views/WindowFixture.h"
+#include "support/WindowFixture.h"
 
 #include "app/OstradaAppDelegate.h"
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
 #include "platform/Timing.h"
-#include "views/ColorPickerController.h"
-#include "views/ColorPickerDelegate.h"
-#include "views/GradientView.h"
-#include "views/NavigationController.h"
+#include "views/navigation/NavigationController.h"
+#include "views/widgets/ColorPickerController.h"
+#include "views/widgets/ColorPickerDelegate.h"
+#include "views/widgets/GradientView.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // Column grids driven as a user sees them: a table view over a bridge reply,
 // its header texts and widths, image and hidden columns, the pinned header,
 // taps on the disclosure cell and on model headers.
-#include "PresenterTestGrid.h"
+#include "support/PresenterTestGrid.h"
 
 #include "app/ViewRegistration.h"
 #include "bridge/Sort.h"
@@ -12,11 +12,11 @@
 #include "screens/BridgeScreenData.h"
 #include "support/DynamicImageController.h"
 #include "support/TestSupport.h"
-#include "views/ColumnsRowViewController.h"
-#include "views/GridFlowLayout.h"
-#include "views/ListSelectColumnsRowViewController.h"
-#include "views/ModelColumnsRowViewController.h"
-#include "views/RowsModel.h"
+#include "views/grids/ColumnsRowViewController.h"
+#include "views/grids/GridFlowLayout.h"
+#include "views/grids/ListSelectColumnsRowViewController.h"
+#include "views/grids/ModelColumnsRowViewController.h"
+#include "views/grids/RowsModel.h"
 
 #include <QFontMetricsF>
 #include <QHeaderView>

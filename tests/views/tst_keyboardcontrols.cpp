@@ -1,8 +1,8 @@
 #include <QtTest>
 
-#include "WindowFixture.h"
 #include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
+#include "support/WindowFixture.h"
 
 #include "app/OstradaAppDelegate.h"
 #include "app/ViewRegistration.h"
@@ -13,11 +13,11 @@
 #include "platform/AlertCenter.h"
 #include "platform/Paths.h"
 #include "platform/Timing.h"
-#include "views/BaseViewController.h"
-#include "views/MainWindow.h"
-#include "views/NavigationController.h"
-#include "views/SqlKeyboardView.h"
-#include "views/ZuvKeyboardControls.h"
+#include "views/navigation/BaseViewController.h"
+#include "views/navigation/MainWindow.h"
+#include "views/navigation/NavigationController.h"
+#include "views/widgets/SqlKeyboardView.h"
+#include "views/widgets/ZuvKeyboardControls.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,8 +1,8 @@
 #include <QtTest>
 
-#include "WindowFixture.h"
 #include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
+#include "support/WindowFixture.h"
 
 #include "app/OstradaAppDelegate.h"
 #include "app/ViewRegistration.h"
@@ -14,12 +14,12 @@
 #include "screens/GMGridData.h"
 #include "screens/ScreenData.h"
 #include "screens/ScreenIdentifiers.h"
-#include "views/ListSelectViewController.h"
-#include "views/MainWindow.h"
-#include "views/NavigationController.h"
-#include "views/NavigationViewController.h"
-#include "views/SearchBar.h"
-#include "views/SimplePopupViewController.h"
+#include "views/grids/ListSelectViewController.h"
+#include "views/grids/SearchBar.h"
+#include "views/navigation/MainWindow.h"
+#include "views/navigation/NavigationController.h"
+#include "views/navigation/NavigationViewController.h"
+#include "views/overlays/SimplePopupViewController.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include <QtTest>
 
-#include "WindowFixture.h"
 #include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
+#include "support/WindowFixture.h"
 
 #include "app/OstradaAppDelegate.h"
 #include "app/ViewRegistration.h"
@@ -14,6 +14,7 @@
 #include "bridge/ResponseRow.h"
 #include "core/BButton.h"
 #include "core/Theme.h"
+#include "demo/bridge/BridgeDouble.h"
 #include "platform/AlertCenter.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Paths.h"
@@ -27,19 +28,18 @@
 #include "screens/ScreenFactoryRegistry.h"
 #include "screens/ScreenIdentifiers.h"
 #include "screens/TableDataController.h"
-#include "support/BridgeDouble.h"
 #include "utilities/LocalizedStrings.h"
-#include "views/ColumnsRowViewController.h"
-#include "views/MainCollectionViewController.h"
-#include "views/MainWindow.h"
-#include "views/MenuItemCell.h"
-#include "views/NavigationController.h"
-#include "views/NavigationViewController.h"
-#include "views/SimplePopupViewController.h"
-#include "views/Storyboard.h"
-#include "views/VerticalMenuViewController.h"
-#include "views/VyxPopoverController.h"
-#include "views/VyxPopoverView.h"
+#include "views/grids/ColumnsRowViewController.h"
+#include "views/grids/MainCollectionViewController.h"
+#include "views/navigation/MainWindow.h"
+#include "views/navigation/MenuItemCell.h"
+#include "views/navigation/NavigationController.h"
+#include "views/navigation/NavigationViewController.h"
+#include "views/navigation/Storyboard.h"
+#include "views/navigation/VerticalMenuViewController.h"
+#include "views/overlays/SimplePopupViewController.h"
+#include "views/overlays/VyxPopoverController.h"
+#include "views/overlays/VyxPopoverView.h"
 
 #include <QAbstractItemView>
 #include <QJsonArray>

@@ -11,11 +11,11 @@
 #include "screens/ScreenData.h"
 #include "screens/ScreenIdentifiers.h"
 #include "support/FreshAppRoot.h"
-#include "views/BaseViewController.h"
-#include "views/NavigationController.h"
-#include "views/Storyboard.h"
-#include "views/ToolBar.h"
-#include "views/ViewController.h"
+#include "views/navigation/BaseViewController.h"
+#include "views/navigation/NavigationController.h"
+#include "views/navigation/Storyboard.h"
+#include "views/navigation/ToolBar.h"
+#include "views/navigation/ViewController.h"
 
 #include <QLabel>
 #include <QToolBar>

@@ -1,8 +1,8 @@
 #include <QtTest>
 
-#include "WindowFixture.h"
 #include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
+#include "support/WindowFixture.h"
 
 #include "app/OstradaAppDelegate.h"
 #include "app/ViewRegistration.h"
@@ -15,18 +15,18 @@
 #include "platform/Paths.h"
 #include "platform/Timing.h"
 #include "screens/MenuItem.h"
-#include "views/MainCollectionViewController.h"
-#include "views/MainWindow.h"
-#include "views/MenuBarView.h"
-#include "views/MenuItemCell.h"
-#include "views/NavigationController.h"
-#include "views/SearchBar.h"
-#include "views/SimplePopupViewController.h"
-#include "views/VerticalMenuViewController.h"
-#include "views/ViewAdditions.h"
-#include "views/VyxPopoverController.h"
-#include "views/VyxPopoverView.h"
-#include "views/VyxTouchView.h"
+#include "views/grids/MainCollectionViewController.h"
+#include "views/grids/SearchBar.h"
+#include "views/navigation/MainWindow.h"
+#include "views/navigation/MenuBarView.h"
+#include "views/navigation/MenuItemCell.h"
+#include "views/navigation/NavigationController.h"
+#include "views/navigation/VerticalMenuViewController.h"
+#include "views/overlays/SimplePopupViewController.h"
+#include "views/overlays/VyxPopoverController.h"
+#include "views/overlays/VyxPopoverView.h"
+#include "views/overlays/VyxTouchView.h"
+#include "views/widgets/ViewAdditions.h"
 
 #include <QAction>
 #include <QGraphicsOpacityEffect>

@@ -4,7 +4,7 @@
 
 #include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
-#include "views/WindowFixture.h"
+#include "support/WindowFixture.h"
 
 #include "app/OstradaAppDelegate.h"
 #include "app/ViewRegistration.h"
@@ -13,9 +13,9 @@
 #include "platform/FolderCloudDocumentStore.h"
 #include "platform/Timing.h"
 #include "screens/Viewers.h"
-#include "views/MainCollectionViewController.h"
-#include "views/NavigationController.h"
-#include "views/TrelkPreviewController.h"
+#include "views/grids/MainCollectionViewController.h"
+#include "views/navigation/NavigationController.h"
+#include "views/viewers/TrelkPreviewController.h"
 
 #include <QDesktopServices>
 #include <QImage>

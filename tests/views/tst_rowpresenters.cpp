@@ -1,7 +1,7 @@
 // Tile presenters driven as a user sees them: tiles from a bridge reply, tile
 // sizes per width, page sizes, taps on the disclosure and on the edit-mode
 // buttons, reordering, and the filter and sort rows.
-#include "PresenterTestGrid.h"
+#include "support/PresenterTestGrid.h"
 
 #include "app/ViewRegistration.h"
 #include "bridge/Filter.h"
@@ -17,16 +17,16 @@
 #include "support/DynamicImageController.h"
 #include "support/TestSupport.h"
 #include "utilities/LocalizedStrings.h"
-#include "views/ColumnsRowViewController.h"
-#include "views/FilterRowViewController.h"
-#include "views/GenericOrderableRowViewController.h"
-#include "views/GenericRowViewController.h"
-#include "views/ListSelectColumnsRowViewController.h"
-#include "views/ListSelectRowViewController.h"
-#include "views/ModelColumnsRowViewController.h"
-#include "views/OrderableTileView.h"
-#include "views/RowsModel.h"
-#include "views/SortRowViewController.h"
+#include "views/grids/ColumnsRowViewController.h"
+#include "views/grids/FilterRowViewController.h"
+#include "views/grids/GenericOrderableRowViewController.h"
+#include "views/grids/GenericRowViewController.h"
+#include "views/grids/ListSelectColumnsRowViewController.h"
+#include "views/grids/ListSelectRowViewController.h"
+#include "views/grids/ModelColumnsRowViewController.h"
+#include "views/grids/OrderableTileView.h"
+#include "views/grids/RowsModel.h"
+#include "views/grids/SortRowViewController.h"
 
 #include <QAbstractItemModelTester>
 #include <QListView>

@@ -5,7 +5,7 @@
 
 #include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
-#include "views/WindowFixture.h"
+#include "support/WindowFixture.h"
 
 #include "app/OstradaAppDelegate.h"
 #include "app/ViewRegistration.h"
@@ -25,17 +25,17 @@
 #include "screens/ScreenIdentifiers.h"
 #include "utilities/LocalizedStrings.h"
 #include "utilities/MailHelper.h"
-#include "views/ImageButton.h"
-#include "views/MailComposeViewController.h"
-#include "views/MainCollectionViewController.h"
-#include "views/ModalPresenter.h"
-#include "views/NavigationController.h"
-#include "views/PreferencesDetailViewController.h"
-#include "views/RowViewContoller.h"
-#include "views/SearchBar.h"
-#include "views/Storyboard.h"
 #include "views/forms/FormSwitch.h"
 #include "views/forms/FormTableView.h"
+#include "views/forms/PreferencesDetailViewController.h"
+#include "views/grids/MainCollectionViewController.h"
+#include "views/grids/RowViewContoller.h"
+#include "views/grids/SearchBar.h"
+#include "views/navigation/ModalPresenter.h"
+#include "views/navigation/NavigationController.h"
+#include "views/navigation/Storyboard.h"
+#include "views/viewers/MailComposeViewController.h"
+#include "views/widgets/ImageButton.h"
 
 #include <QAction>
 #include <QComboBox>

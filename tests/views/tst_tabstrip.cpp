@@ -1,8 +1,8 @@
 #include <QtTest>
 
-#include "WindowFixture.h"
 #include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
+#include "support/WindowFixture.h"
 
 #include "app/OstradaAppDelegate.h"
 #include "app/ViewRegistration.h"
@@ -11,13 +11,13 @@
 #include "platform/AlertCenter.h"
 #include "platform/Paths.h"
 #include "platform/Timing.h"
-#include "views/BaseViewController.h"
-#include "views/MainWindow.h"
-#include "views/MultiTabProtocol.h"
-#include "views/MultiTabView.h"
-#include "views/NavigationController.h"
-#include "views/TabPage.h"
-#include "views/UIImageButton.h"
+#include "views/navigation/BaseViewController.h"
+#include "views/navigation/MainWindow.h"
+#include "views/navigation/MultiTabProtocol.h"
+#include "views/navigation/MultiTabView.h"
+#include "views/navigation/NavigationController.h"
+#include "views/navigation/TabPage.h"
+#include "views/widgets/UIImageButton.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -4,7 +4,7 @@
 
 #include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
-#include "views/WindowFixture.h"
+#include "support/WindowFixture.h"
 
 #include "app/OstradaAppDelegate.h"
 #include "app/ViewRegistration.h"
@@ -13,14 +13,14 @@
 #include "platform/MailComposer.h"
 #include "platform/Timing.h"
 #include "screens/ClassRegistry.h"
-#include "views/ModalPresenter.h"
-#include "views/NavigationController.h"
-#include "views/ToolBar.h"
-#include "views/WebViewController.h"
-#include "views/WebViews.h"
-#include "views/WynModalWebViewController.h"
-#include "views/WynWebViewController.h"
-#include "views/YoutubeViewController.h"
+#include "views/navigation/ModalPresenter.h"
+#include "views/navigation/NavigationController.h"
+#include "views/navigation/ToolBar.h"
+#include "views/viewers/WebViewController.h"
+#include "views/viewers/WebViews.h"
+#include "views/viewers/WynModalWebViewController.h"
+#include "views/viewers/WynWebViewController.h"
+#include "views/viewers/YoutubeViewController.h"
 
 #include <QClipboard>
 #include <QDesktopServices>

@@ -4,7 +4,7 @@
 #include "utilities/CloudDocuments.h"
 #include "utilities/LocalizedStrings.h"
 #include "utilities/MessageHelper.h"
-#include "views/FileBrowserViewController.h"
+#include "views/grids/FileBrowserViewController.h"
 
 CloudFileBrowserDataController::CloudFileBrowserDataController(QObject *parent)
     : FileBrowserDataController(parent)

@@ -8,7 +8,7 @@
 #include "tools/files/FileManager.h"
 #include "utilities/LocalizedStrings.h"
 #include "utilities/MessageHelper.h"
-#include "views/FileBrowserViewController.h"
+#include "views/grids/FileBrowserViewController.h"
 
 #include <QLineEdit>
 

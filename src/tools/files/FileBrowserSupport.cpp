@@ -3,8 +3,8 @@
 #include "platform/DebugHelper.h"
 #include "screens/BaseDataController.h"
 #include "screens/FileInfo.h"
-#include "views/FileBrowserViewController.h"
-#include "views/QuickDetailViewController.h"
+#include "views/forms/QuickDetailViewController.h"
+#include "views/grids/FileBrowserViewController.h"
 
 FileBrowserViewController *FileBrowserSupport::dialogOf(const BaseDataController *controller)
 {

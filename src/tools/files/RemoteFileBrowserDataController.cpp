@@ -14,7 +14,7 @@
 #include "tools/files/FileBrowserSupport.h"
 #include "utilities/LocalizedStrings.h"
 #include "utilities/MessageHelper.h"
-#include "views/FileBrowserViewController.h"
+#include "views/grids/FileBrowserViewController.h"
 
 #include <QLineEdit>
 #include <QPointer>

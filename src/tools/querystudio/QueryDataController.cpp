@@ -7,7 +7,7 @@
 #include "utilities/LocalizedStrings.h"
 #include "utilities/MailHelper.h"
 #include "utilities/MessageHelper.h"
-#include "views/TabPage.h"
+#include "views/navigation/TabPage.h"
 
 #include <QFileInfo>
 

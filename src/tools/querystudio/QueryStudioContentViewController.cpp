@@ -4,9 +4,9 @@
 #include "core/Theme.h"
 #include "tools/querystudio/QueryStudioViewController.h"
 #include "utilities/ExceptionGuard.h"
-#include "views/NavigationController.h"
-#include "views/ZuvKeyboardControls.h"
 #include "views/forms/FormSwitch.h"
+#include "views/navigation/NavigationController.h"
+#include "views/widgets/ZuvKeyboardControls.h"
 
 #include <QEvent>
 #include <QGridLayout>

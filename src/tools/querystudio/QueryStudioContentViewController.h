@@ -2,10 +2,10 @@
 
 #include "bridge/MatrixResponse.h"
 #include "core/BButton.h"
-#include "views/ViewController.h"
-#include "views/ZuvKeyboardControls.h"
-#include "views/ZuvKeyboardControlsDelegate.h"
 #include "views/forms/FormSwitch.h"
+#include "views/navigation/ViewController.h"
+#include "views/widgets/ZuvKeyboardControls.h"
+#include "views/widgets/ZuvKeyboardControlsDelegate.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -18,10 +18,10 @@
 #include "utilities/ExceptionGuard.h"
 #include "utilities/LocalizedStrings.h"
 #include "utilities/MessageHelper.h"
-#include "views/FileBrowserViewController.h"
-#include "views/MultiTabView.h"
-#include "views/NavigationController.h"
-#include "views/TabPage.h"
+#include "views/grids/FileBrowserViewController.h"
+#include "views/navigation/MultiTabView.h"
+#include "views/navigation/NavigationController.h"
+#include "views/navigation/TabPage.h"
 
 #include <QEvent>
 #include <QPlainTextEdit>

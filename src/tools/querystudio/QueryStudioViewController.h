@@ -2,11 +2,11 @@
 
 #include "platform/AlertCenter.h"
 #include "screens/FileInfo.h"
-#include "views/BaseViewController.h"
-#include "views/FileBrowserProtocol.h"
-#include "views/MultiTabProtocol.h"
-#include "views/MultiTabView.h"
-#include "views/TabPage.h"
+#include "views/grids/FileBrowserProtocol.h"
+#include "views/navigation/BaseViewController.h"
+#include "views/navigation/MultiTabProtocol.h"
+#include "views/navigation/MultiTabView.h"
+#include "views/navigation/TabPage.h"
 
 #include <QHash>
 #include <QList>

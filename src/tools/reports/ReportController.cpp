@@ -19,10 +19,10 @@
 #include "utilities/MailHelper.h"
 #include "utilities/MessageHelper.h"
 #include "utilities/TCUtils.h"
-#include "views/BaseViewController.h"
-#include "views/ListSelectViewController.h"
-#include "views/NavigationController.h"
-#include "views/NavigationViewController.h"
+#include "views/grids/ListSelectViewController.h"
+#include "views/navigation/BaseViewController.h"
+#include "views/navigation/NavigationController.h"
+#include "views/navigation/NavigationViewController.h"
 
 #include <QDateTime>
 #include <QFile>

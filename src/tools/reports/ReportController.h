@@ -4,8 +4,8 @@
 #include "tools/reports/PRKGeneratorDataSource.h"
 #include "tools/reports/PRKGeneratorDelegate.h"
 #include "tools/reports/ReportSnapshot.h"
-#include "views/FileBrowserProtocol.h"
-#include "views/FileBrowserViewController.h"
+#include "views/grids/FileBrowserProtocol.h"
+#include "views/grids/FileBrowserViewController.h"
 
 #include <QByteArray>
 #include <QColor>

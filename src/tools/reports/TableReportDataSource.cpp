@@ -3,8 +3,8 @@
 #include "bridge/ResponseTable.h"
 #include "screens/GridScreen.h"
 #include "screens/TableDataController.h"
-#include "views/ColumnsRowViewController.h"
-#include "views/ViewController.h"
+#include "views/grids/ColumnsRowViewController.h"
+#include "views/navigation/ViewController.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/QuickDetailViewController.h"
+#include "views/forms/QuickDetailViewController.h"
 
 // The connection form of a database server: the shared server form, whose
 // Save completes the values with the kind's defaults, encrypts a newly typed

@@ -9,7 +9,7 @@
 #include "utilities/LocalizedStrings.h"
 #include "utilities/MessageHelper.h"
 #include "utilities/Strings.h"
-#include "views/Storyboard.h"
+#include "views/navigation/Storyboard.h"
 
 #include <QScopeGuard>
 

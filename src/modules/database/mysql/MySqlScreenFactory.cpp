@@ -8,8 +8,8 @@
 #include "screens/ButtonCode.h"
 #include "screens/MetroDataController.h"
 #include "screens/ScreenIdentifiers.h"
-#include "views/ColumnsRowViewController.h"
-#include "views/GenericRowViewController.h"
+#include "views/grids/ColumnsRowViewController.h"
+#include "views/grids/GenericRowViewController.h"
 
 namespace {
 

@@ -1,0 +1,458 @@
+#include "demo/bridge/BridgeDouble.h"
+
+#include "demo/bridge/ReferenceCipher.h"
+
+#include <QCryptographicHash>
+#include <QHostAddress>
+#include <QPointer>
+#include <QSslConfiguration>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+namespace {
+
+QByteArray bioText(BIO *bio)
+{
+    char *data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    return QByteArray(data, int(size));
+}
+
+// A fresh EC key and a self-signed certificate for 127.0.0.1, valid for a day.
+bool makeSelfSigned(QSslCertificate *certificate, QSslKey *key)
+{
+    EVP_PKEY *pkey = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256");
+    if (!pkey)
+        return false;
+    X509 *x509 = X509_new();
+    bool ok = x509 != nullptr;
+    if (ok) {
+        X509_set_version(x509, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(x509), long(QDateTime::currentSecsSinceEpoch()));
+        X509_gmtime_adj(X509_getm_notBefore(x509), -3600);
+        X509_gmtime_adj(X509_getm_notAfter(x509), 24 * 3600);
+        X509_set_pubkey(x509, pkey);
+        X509_NAME *name = X509_get_subject_name(x509);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+            reinterpret_cast<const unsigned char *>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(x509, name);
+        X509V3_CTX ctx;
+        X509V3_set_ctx_nodb(&ctx);
+        X509V3_set_ctx(&ctx, x509, x509, nullptr, nullptr, 0);
+        if (X509_EXTENSION *ext = X509V3_EXT_conf_nid(
+                nullptr, &ctx, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost")) {
+            X509_add_ext(x509, ext, -1);
+            X509_EXTENSION_free(ext);
+        }
+        ok = X509_sign(x509, pkey, EVP_sha256()) > 0;
+    }
+    if (ok) {
+        BIO *certBio = BIO_new(BIO_s_mem());
+        BIO *keyBio = BIO_new(BIO_s_mem());
+        ok = PEM_write_bio_X509(certBio, x509) == 1
+            && PEM_write_bio_PrivateKey(keyBio, pkey, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+        if (ok) {
+            *certificate = QSslCertificate(bioText(certBio), QSsl::Pem);
+            *key = QSslKey(bioText(keyBio), QSsl::Ec, QSsl::Pem);
+            ok = !certificate->isNull() && !key->isNull();
+        }
+        BIO_free(certBio);
+        BIO_free(keyBio);
+    }
+    X509_free(x509);
+    EVP_PKEY_free(pkey);
+    return ok;
+}
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 204:
+        return "No Content";
+    case 400:
+        return "Bad Request";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
+    }
+}
+
+} // namespace
+
+BridgeDouble::Reply BridgeDouble::Reply::json(const QJsonObject &object)
+{
+    Reply reply;
+    reply.body = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return reply;
+}
+
+BridgeDouble::Reply BridgeDouble::Reply::json(const QJsonArray &array)
+{
+    Reply reply;
+    reply.body = QJsonDocument(array).toJson(QJsonDocument::Compact);
+    return reply;
+}
+
+QByteArray BridgeDouble::Request::header(const QByteArray &name) const
+{
+    for (const auto &entry : headers) {
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
+            return entry.second;
+    }
+    return {};
+}
+
+BridgeDouble::BridgeDouble(Scheme scheme, QObject *parent)
+    : QObject(parent)
+    , m_scheme(scheme)
+{
+    if (scheme == Https) {
+        auto server = std::make_unique<QSslServer>();
+        if (makeSelfSigned(&m_certificate, &m_key)) {
+            QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+            config.setLocalCertificate(m_certificate);
+            config.setPrivateKey(m_key);
+            config.setPeerVerifyMode(QSslSocket::VerifyNone);
+            server->setSslConfiguration(config);
+        } else {
+            qWarning("BridgeDouble: could not make a self-signed certificate");
+        }
+        m_server = std::move(server);
+    } else {
+        m_server = std::make_unique<QTcpServer>();
+    }
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this,
+        &BridgeDouble::acceptPending);
+    if (!m_server->listen(QHostAddress::LocalHost, 0))
+        qWarning("BridgeDouble: cannot listen on 127.0.0.1");
+}
+
+BridgeDouble::~BridgeDouble()
+{
+    // Sockets are children of the double; let none call back into it while it dies.
+    const QList<QTcpSocket *> sockets = m_buffers.keys();
+    for (QTcpSocket *socket : sockets) {
+        socket->disconnect(this);
+        delete socket;
+    }
+}
+
+bool BridgeDouble::isListening() const
+{
+    return m_server->isListening();
+}
+
+bool BridgeDouble::listen(quint16 port)
+{
+    m_server->close();
+    return m_server->listen(QHostAddress::LocalHost, port);
+}
+
+quint16 BridgeDouble::port() const
+{
+    return m_server->serverPort();
+}
+
+QString BridgeDouble::baseUrl() const
+{
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(isHttps() ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(port());
+}
+
+QString BridgeDouble::urlBridge() const
+{
+    return baseUrl() + QStringLiteral("/api/Bridge");
+}
+
+QString BridgeDouble::urlBridgeMatrix() const
+{
+    return baseUrl() + QStringLiteral("/api/BridgeMatrix");
+}
+
+QString BridgeDouble::key(const QString &type, const QString &method)
+{
+    return type + QLatin1Char('\n') + method;
+}
+
+void BridgeDouble::reply(const QString &type, const QString &method, const QJsonObject &body)
+{
+    reply(type, method, [body](const Request &) { return Reply::json(body); });
+}
+
+void BridgeDouble::reply(const QString &type, const QString &method, const Handler &handler)
+{
+    Script &script = m_scripts[key(type, method)];
+    script.handler = handler;
+}
+
+void BridgeDouble::fault(const QString &type, const QString &method, Fault fault, int value)
+{
+    Script &script = m_scripts[key(type, method)];
+    if (!script.handler)
+        script.handler = [](const Request &) { return Reply::json(success()); };
+    script.fault = fault;
+    script.value = value;
+}
+
+void BridgeDouble::setFallback(const Handler &handler)
+{
+    m_fallback = handler;
+}
+
+void BridgeDouble::serveGet(const QString &path, const QJsonValue &value)
+{
+    m_gets.insert(path, value);
+}
+
+void BridgeDouble::clear()
+{
+    m_scripts.clear();
+    m_gets.clear();
+    m_requests.clear();
+}
+
+QList<BridgeDouble::Request> BridgeDouble::requestsFor(
+    const QString &type, const QString &method) const
+{
+    QList<Request> found;
+    for (const Request &request : m_requests) {
+        if (request.type() == type && request.method() == method)
+            found.append(request);
+    }
+    return found;
+}
+
+QJsonObject BridgeDouble::success(const QJsonArray &rows)
+{
+    return { { QStringLiteral("Success"), true }, { QStringLiteral("Rows"), rows } };
+}
+
+QJsonObject BridgeDouble::failure(const QString &message)
+{
+    QJsonObject body { { QStringLiteral("Success"), false },
+        { QStringLiteral("Rows"), QJsonArray() } };
+    if (!message.isNull())
+        body.insert(QStringLiteral("Message"), message);
+    return body;
+}
+
+QJsonObject BridgeDouble::matrixSuccess(const QString &tableName,
+    const QList<QPair<QString, QString>> &columns, const QList<QJsonArray> &rows, int currentPage,
+    int totalPages, const QString &id)
+{
+    QJsonArray columnList;
+    for (int i = 0; i < columns.size(); ++i) {
+        columnList.append(QJsonObject { { QStringLiteral("Name"), columns.at(i).first },
+            { QStringLiteral("Header"), columns.at(i).second },
+            { QStringLiteral("Type"), QStringLiteral("String") },
+            { QStringLiteral("Order"), i + 1 }, { QStringLiteral("Length"), 50 },
+            { QStringLiteral("Hide"), QStringLiteral("N") } });
+    }
+    QJsonArray rowList;
+    for (int r = 0; r < rows.size(); ++r) {
+        QJsonArray cells;
+        for (int c = 0; c < rows.at(r).size(); ++c) {
+            cells.append(QJsonObject { { QStringLiteral("Column"), c + 1 },
+                { QStringLiteral("Value"), rows.at(r).at(c) } });
+        }
+        rowList.append(QJsonObject {
+            { QStringLiteral("Order"), r + 1 }, { QStringLiteral("Columns"), cells } });
+    }
+    const QJsonObject table { { QStringLiteral("Name"), tableName },
+        { QStringLiteral("CurrentPage"), currentPage },
+        { QStringLiteral("TotalPages"), totalPages }, { QStringLiteral("Columns"), columnList },
+        { QStringLiteral("Rows"), rowList } };
+    QJsonObject body { { QStringLiteral("Success"), true },
+        { QStringLiteral("Message"), QString() },
+        { QStringLiteral("Tables"), QJsonArray { table } } };
+    if (!id.isNull())
+        body.insert(QStringLiteral("Id"), id);
+    return body;
+}
+
+void BridgeDouble::acceptPending()
+{
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        socket->setParent(this);
+        m_buffers.insert(socket, {});
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            m_buffers.remove(socket);
+            socket->deleteLater();
+        });
+        if (socket->bytesAvailable() > 0)
+            readFrom(socket);
+    }
+}
+
+void BridgeDouble::readFrom(QTcpSocket *socket)
+{
+    QByteArray &buffer = m_buffers[socket];
+    buffer.append(socket->readAll());
+    for (;;) {
+        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+        Request request;
+        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+        request.verb = requestLine.value(0);
+        request.path = QString::fromLatin1(requestLine.value(1));
+        qsizetype length = 0;
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            const QByteArray line = lines.at(i).trimmed();
+            const qsizetype colon = line.indexOf(':');
+            if (colon <= 0)
+                continue;
+            const QByteArray name = line.left(colon).trimmed();
+            const QByteArray value = line.mid(colon + 1).trimmed();
+            request.headers.append({ name, value });
+            if (name.compare("Content-Length", Qt::CaseInsensitive) == 0)
+                length = value.toLongLong();
+        }
+        const qsizetype bodyStart = headerEnd + 4;
+        if (buffer.size() < bodyStart + length)
+            return;
+        request.body = buffer.mid(bodyStart, length);
+        buffer.remove(0, bodyStart + length);
+        QJsonParseError parseError;
+        const QJsonDocument document = QJsonDocument::fromJson(request.body, &parseError);
+        request.parsed = parseError.error == QJsonParseError::NoError && document.isObject();
+        if (request.parsed)
+            request.json = document.object();
+        if (m_recording)
+            m_requests.append(request);
+        emit requestArrived(request);
+        answer(socket, request);
+        emit requestReceived();
+    }
+}
+
+void BridgeDouble::answer(QTcpSocket *socket, const Request &request)
+{
+    Reply reply;
+    if (request.verb == "GET") {
+        const auto found = m_gets.constFind(request.path);
+        if (found == m_gets.cend()) {
+            reply.status = 404;
+            reply.contentType = "text/plain";
+            reply.body = "Not Found";
+        } else {
+            reply = found->isArray() ? Reply::json(found->toArray())
+                                     : Reply::json(found->toObject());
+        }
+        send(socket, reply);
+        return;
+    }
+    if (request.verb != "POST"
+        || !(request.path == QLatin1String("/api/Bridge")
+            || request.path == QLatin1String("/api/BridgeMatrix"))) {
+        reply.status = 404;
+        reply.contentType = "text/plain";
+        reply.body = "Not Found";
+        send(socket, reply);
+        return;
+    }
+
+    const auto found = m_scripts.constFind(key(request.type(), request.method()));
+    if (found == m_scripts.cend() && m_fallback) {
+        send(socket, m_fallback(request));
+        return;
+    }
+    if (found == m_scripts.cend()) {
+        reply = Reply::json(failure(QStringLiteral("No reply scripted for %1 / %2")
+                                        .arg(request.type(), request.method())));
+        send(socket, reply);
+        return;
+    }
+    reply = found->handler(request);
+    switch (found->fault) {
+    case Fault::None:
+        break;
+    case Fault::Delay:
+        reply.delayMs = found->value;
+        break;
+    case Fault::HttpStatus:
+        reply.status = found->value ? found->value : 500;
+        break;
+    case Fault::ContentType:
+        reply.contentType = "text/html";
+        reply.body = "<html><body>Bridge</body></html>";
+        break;
+    case Fault::Unparsable:
+        reply.body = "{\"Success\": tru";
+        break;
+    case Fault::Blank:
+        reply.body = " ";
+        break;
+    case Fault::EmptyBody:
+        reply.body.clear();
+        reply.contentType.clear();
+        break;
+    case Fault::Trickle:
+        reply.pieces = 50;
+        reply.pieceIntervalMs = found->value;
+        break;
+    }
+    send(socket, reply);
+}
+
+void BridgeDouble::send(QTcpSocket *socket, const Reply &reply)
+{
+    QPointer<QTcpSocket> guard(socket);
+    auto write = [guard, reply] {
+        if (!guard || guard->state() != QAbstractSocket::ConnectedState)
+            return;
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' '
+            + reasonPhrase(reply.status) + "\r\n";
+        if (!reply.contentType.isEmpty())
+            head += "Content-Type: " + reply.contentType + "\r\n";
+        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        head += "Connection: close\r\n\r\n";
+        if (reply.pieces <= 1 || reply.pieceIntervalMs <= 0) {
+            guard->write(head + reply.body);
+            guard->disconnectFromHost();
+            return;
+        }
+        guard->write(head);
+        const qsizetype pieceSize = (reply.body.size() + reply.pieces - 1) / reply.pieces;
+        auto *timer = new QTimer(guard);
+        auto sent = std::make_shared<qsizetype>(0);
+        QObject::connect(timer, &QTimer::timeout, guard, [guard, timer, sent, pieceSize, reply] {
+            guard->write(reply.body.mid(*sent, pieceSize));
+            *sent += pieceSize;
+            if (*sent >= reply.body.size()) {
+                timer->stop();
+                guard->disconnectFromHost();
+            }
+        });
+        timer->start(reply.pieceIntervalMs);
+    };
+    if (reply.delayMs > 0)
+        QTimer::singleShot(reply.delayMs, socket, write);
+    else
+        write();
+}
+
+QString BridgeDouble::readSecret(const QString &wire, const QString &token)
+{
+    const QByteArray plain = ReferenceCipher::decrypt(wire, token.left(16).toUtf8());
+    return plain.isNull() ? QString() : QString::fromUtf8(plain);
+}

@@ -1,0 +1,300 @@
+#include "demo/bridge/MatrixReplyWriter.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr char Hex[] = "0123456789abcdef";
+constexpr qsizetype FirstRoom = 4096;
+
+// Writes one ASCII character as it stands in a JSON string (at most six
+// bytes) and answers where the next one goes.
+char *putAscii(char *p, unsigned char c)
+{
+    if (c >= 0x20 && c != '"' && c != '\\') {
+        *p++ = char(c);
+        return p;
+    }
+    *p++ = '\\';
+    switch (c) {
+    case '"':
+    case '\\':
+        *p++ = char(c);
+        break;
+    case '\n':
+        *p++ = 'n';
+        break;
+    case '\r':
+        *p++ = 'r';
+        break;
+    case '\t':
+        *p++ = 't';
+        break;
+    default:
+        *p++ = 'u';
+        *p++ = '0';
+        *p++ = '0';
+        *p++ = Hex[c >> 4];
+        *p++ = Hex[c & 0xf];
+    }
+    return p;
+}
+
+} // namespace
+
+char *MatrixReplyWriter::Buffer::room(qsizetype size)
+{
+    if (used + size > bytes.size())
+        bytes.resize(qMax(used + size, qMax(bytes.size() * 2, FirstRoom)));
+    return bytes.data() + used;
+}
+
+void MatrixReplyWriter::Buffer::put(QByteArrayView text)
+{
+    std::memcpy(room(text.size()), text.data(), size_t(text.size()));
+    used += text.size();
+}
+
+template <typename Number> void MatrixReplyWriter::Buffer::number(Number value)
+{
+    char *start = room(32);
+    const auto [end, error] = std::to_chars(start, start + 32, value);
+    used += end - start;
+}
+
+void MatrixReplyWriter::Buffer::string(QByteArrayView utf8)
+{
+    char *start = room(utf8.size() * 6 + 2);
+    char *p = start;
+    *p++ = '"';
+    for (const char byte : utf8) {
+        const auto c = static_cast<unsigned char>(byte);
+        // Bytes of characters past ASCII are copied as they are.
+        if (c >= 0x80)
+            *p++ = byte;
+        else
+            p = putAscii(p, c);
+    }
+    *p++ = '"';
+    used += p - start;
+}
+
+void MatrixReplyWriter::Buffer::string(QStringView text)
+{
+    // Straight from UTF-16; at most six bytes per unit.
+    char *start = room(text.size() * 6 + 2);
+    char *p = start;
+    *p++ = '"';
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = text[i].unicode();
+        if (c < 0x80) {
+            p = putAscii(p, static_cast<unsigned char>(c));
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        else if (QChar::isSurrogate(c))
+            c = 0xfffd; // a lone half of a pair
+        if (c < 0x800) {
+            *p++ = char(0xc0 | (c >> 6));
+        } else if (c < 0x10000) {
+            *p++ = char(0xe0 | (c >> 12));
+            *p++ = char(0x80 | ((c >> 6) & 0x3f));
+        } else {
+            *p++ = char(0xf0 | (c >> 18));
+            *p++ = char(0x80 | ((c >> 12) & 0x3f));
+            *p++ = char(0x80 | ((c >> 6) & 0x3f));
+        }
+        *p++ = char(0x80 | (c & 0x3f));
+    }
+    *p++ = '"';
+    used += p - start;
+}
+
+MatrixReplyWriter::MatrixReplyWriter() = default;
+
+void MatrixReplyWriter::beginTable(const QString &name, quint64 currentPage, quint64 totalPages)
+{
+    if (m_tables++ > 0)
+        m_out.put(',');
+    m_out.put("{\"Name\":");
+    m_out.string(QStringView(name));
+    m_out.put(",\"CurrentPage\":");
+    m_out.number(currentPage);
+    m_out.put(",\"TotalPages\":");
+    m_out.number(totalPages);
+    m_out.put(",\"Columns\":[");
+    m_columns = 0;
+    m_cellStarts.clear();
+    m_tableRows = 0;
+    m_state = State::Columns;
+}
+
+void MatrixReplyWriter::addColumn(const QString &name, const QString &type)
+{
+    if (m_columns++ > 0)
+        m_out.put(',');
+    m_out.put("{\"Name\":");
+    m_out.string(QStringView(name));
+    m_out.put(",\"Header\":");
+    m_out.string(QStringView(name));
+    m_out.put(",\"Type\":");
+    m_out.string(QStringView(type));
+    m_out.put(",\"Length\":0,\"Order\":");
+    m_out.number(m_columns);
+    m_out.put(",\"Hide\":\"N\"}");
+    m_cellStarts.append("{\"Column\":" + QByteArray::number(m_columns) + ",\"Value\":");
+}
+
+void MatrixReplyWriter::beginRow()
+{
+    if (m_state == State::Columns)
+        m_out.put("],\"Rows\":[");
+    else if (m_tableRows > 0)
+        m_out.put(',');
+    m_state = State::Rows;
+    ++m_tableRows;
+    ++m_totalRows;
+    m_out.put("{\"Order\":");
+    m_out.number(m_tableRows);
+    m_out.put(",\"Columns\":[");
+    m_firstCell = true;
+}
+
+void MatrixReplyWriter::beginCell(int column)
+{
+    if (!m_firstCell)
+        m_out.put(',');
+    m_firstCell = false;
+    if (column >= 1 && column <= m_cellStarts.size()) {
+        m_out.put(m_cellStarts.at(column - 1));
+        return;
+    }
+    m_out.put("{\"Column\":");
+    m_out.number(column);
+    m_out.put(",\"Value\":");
+}
+
+void MatrixReplyWriter::nullCell(int column)
+{
+    beginCell(column);
+    m_out.put("null}");
+}
+
+void MatrixReplyWriter::integerCell(int column, qint64 value)
+{
+    beginCell(column);
+    m_out.number(value);
+    m_out.put('}');
+}
+
+void MatrixReplyWriter::unsignedCell(int column, quint64 value)
+{
+    beginCell(column);
+    m_out.number(value);
+    m_out.put('}');
+}
+
+void MatrixReplyWriter::doubleCell(int column, double value)
+{
+    beginCell(column);
+    if (std::isfinite(value))
+        m_out.number(value);
+    else
+        m_out.put("null");
+    m_out.put('}');
+}
+
+void MatrixReplyWriter::textCell(int column, const QString &value)
+{
+    beginCell(column);
+    m_out.string(QStringView(value));
+    m_out.put('}');
+}
+
+void MatrixReplyWriter::textCell(int column, QByteArrayView utf8)
+{
+    beginCell(column);
+    m_out.string(utf8);
+    m_out.put('}');
+}
+
+void MatrixReplyWriter::numberTokenCell(int column, QByteArrayView token)
+{
+    beginCell(column);
+    m_out.put(token);
+    m_out.put('}');
+}
+
+void MatrixReplyWriter::endRow()
+{
+    m_out.put("]}");
+}
+
+void MatrixReplyWriter::endTable()
+{
+    m_out.put(m_state == State::Columns ? QByteArrayView("],\"Rows\":[]}") : QByteArrayView("]}"));
+    m_state = State::None;
+}
+
+QByteArray MatrixReplyWriter::finish(const QString &message, const QString &id) const
+{
+    Buffer body;
+    body.room(m_out.used + message.size() * 6 + id.size() * 6 + 64);
+    body.put("{\"Success\":true,\"Message\":");
+    body.string(QStringView(message));
+    if (!id.isNull()) {
+        body.put(",\"Id\":");
+        body.string(QStringView(id));
+    }
+    body.put(",\"Tables\":[");
+    body.put(m_out.view());
+    body.put("]}");
+    body.bytes.truncate(body.used);
+    return body.bytes;
+}
+
+QByteArray MatrixReplyWriter::failure(const QString &message)
+{
+    Buffer body;
+    body.put("{\"Success\":false,\"Message\":");
+    body.string(QStringView(message));
+    body.put(",\"Tables\":[]}");
+    body.bytes.truncate(body.used);
+    return body.bytes;
+}
+
+bool MatrixReplyWriter::numberToken(QByteArrayView text)
+{
+    // -? (0 | [1-9][0-9]*) (. [0-9]+)? ([eE] [+-]? [0-9]+)?
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto digits = [&] {
+        const qsizetype start = i;
+        while (i < n && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        return i > start;
+    };
+    if (i < n && text[i] == '-')
+        ++i;
+    if (i < n && text[i] == '0')
+        ++i;
+    else if (!digits())
+        return false;
+    if (i < n && text[i] == '.') {
+        ++i;
+        if (!digits())
+            return false;
+    }
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        if (!digits())
+            return false;
+    }
+    return i == n;
+}

@@ -1,0 +1,485 @@
+#include "demo/mysql/MariaDbServer.h"
+
+#include "demo/mysql/MySqlDemoDatabase.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSaveFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <pwd.h>
+#include <sys/prctl.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+const char *const MariaDbServer::StateVariable = "OSTRADA_MARIADB_STATE";
+
+namespace {
+
+const QString FolderPrefix = QStringLiteral("ostrada-mariadb-");
+constexpr int StartSeconds = 60;
+constexpr int StopSeconds = 60;
+// /dev/shm is used only with this much room (the data folder needs ~40 MB).
+constexpr quint64 ShmRoom = quint64(512) << 20;
+
+std::atomic<int> connectionCounter { 0 };
+
+QString executable(const QStringList &names)
+{
+    const QStringList systemFolders { QStringLiteral("/usr/sbin"),
+        QStringLiteral("/usr/local/sbin"), QStringLiteral("/sbin") };
+    for (const QString &name : names) {
+        QString found = QStandardPaths::findExecutable(name);
+        if (found.isEmpty())
+            found = QStandardPaths::findExecutable(name, systemFolders);
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
+QString missingPackages()
+{
+    return QStringLiteral("install Debian's mariadb-server-core and mariadb-client-core "
+                          "(scripts/install-deps.sh does)");
+}
+
+QString baseFolder()
+{
+    struct statvfs room = {};
+    if (::access("/dev/shm", W_OK | X_OK) == 0 && ::statvfs("/dev/shm", &room) == 0
+        && quint64(room.f_bavail) * room.f_frsize >= ShmRoom)
+        return QStringLiteral("/dev/shm");
+    return QDir::tempPath();
+}
+
+QString osUser()
+{
+    const passwd *entry = ::getpwuid(::geteuid());
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : qEnvironmentVariable("USER");
+}
+
+bool runningAsRoot()
+{
+    return ::geteuid() == 0;
+}
+
+// What both the initialisation and the server are started with: a small
+// server that writes little and waits for no disk.
+QStringList serverOptions()
+{
+    QStringList options { QStringLiteral("--innodb-buffer-pool-size=16M"),
+        QStringLiteral("--innodb-log-file-size=8M"), QStringLiteral("--innodb-use-native-aio=0"),
+        QStringLiteral("--innodb-flush-log-at-trx-commit=0"),
+        QStringLiteral("--innodb-doublewrite=0"), QStringLiteral("--character-set-server=utf8mb4"),
+        QStringLiteral("--skip-name-resolve") };
+    // mariadbd refuses to run as root unless told to.
+    if (runningAsRoot())
+        options << QStringLiteral("--user=root");
+    return options;
+}
+
+QString sqlError(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+// Whether `pid` is a live process (not a zombie) started on `folder`.
+bool runsOn(pid_t pid, const QString &folder)
+{
+    if (pid <= 0 || folder.isEmpty())
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray fields = stat.readAll();
+    const qsizetype name = fields.lastIndexOf(')');
+    if (name < 0 || fields.mid(name + 2, 1) == "Z")
+        return false;
+    QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return command.open(QIODevice::ReadOnly) && command.readAll().contains(folder.toLocal8Bit());
+}
+
+bool waitForEnd(pid_t pid, const QString &folder, bool child, int seconds)
+{
+    QDeadlineTimer deadline(seconds * 1000);
+    while (!deadline.hasExpired()) {
+        if (child) {
+            int status = 0;
+            const pid_t done = ::waitpid(pid, &status, WNOHANG);
+            if (done == pid || (done < 0 && errno == ECHILD))
+                return true;
+        } else if (!runsOn(pid, folder)) {
+            return true;
+        }
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+// Ends the server: SIGTERM and a clean shutdown, SIGKILL when that takes
+// too long.
+void terminate(pid_t pid, const QString &folder, bool child)
+{
+    if (::kill(pid, SIGTERM) != 0)
+        return;
+    if (!waitForEnd(pid, folder, child, StopSeconds)) {
+        ::kill(pid, SIGKILL);
+        waitForEnd(pid, folder, child, 5);
+    }
+}
+
+bool ownFolder(const QString &folder)
+{
+    return QFileInfo(folder).fileName().startsWith(FolderPrefix) && QDir(folder).exists();
+}
+
+QJsonObject readState(const QString &stateFile)
+{
+    QFile file(stateFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+std::unique_ptr<MariaDbServer> sharedServer;
+QString sharedError;
+bool sharedTried = false;
+
+void stopShared()
+{
+    sharedServer.reset();
+}
+
+} // namespace
+
+MariaDbServer::~MariaDbServer()
+{
+    stop();
+}
+
+bool MariaDbServer::start()
+{
+    return launch(Mode::Owned);
+}
+
+bool MariaDbServer::startDetached(const QString &stateFile)
+{
+    QString stale;
+    if (!stopDetached(stateFile, &stale))
+        return fail(QStringLiteral("An earlier server is still running: %1").arg(stale));
+    if (!launch(Mode::Detached))
+        return false;
+    const QJsonObject state { { QStringLiteral("pid"), qint64(m_pid) },
+        { QStringLiteral("folder"), m_folder }, { QStringLiteral("socket"), m_socket },
+        { QStringLiteral("admin"), m_admin } };
+    QSaveFile file(stateFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(state).toJson()) < 0
+        || !file.commit()) {
+        const QString why = file.errorString();
+        m_owned = true;
+        stop();
+        return fail(QStringLiteral("Cannot write %1: %2").arg(stateFile, why));
+    }
+    // It runs on after this object, until stopDetached.
+    m_owned = false;
+    return true;
+}
+
+bool MariaDbServer::attach(const QString &stateFile)
+{
+    stop();
+    const QJsonObject state = readState(stateFile);
+    const pid_t pid = pid_t(state.value(QStringLiteral("pid")).toInteger());
+    const QString folder = state.value(QStringLiteral("folder")).toString();
+    if (!runsOn(pid, folder))
+        return fail(QStringLiteral("No MariaDB server of this test run is running "
+                                   "(%1 names none that runs).")
+                        .arg(stateFile));
+    m_pid = pid;
+    m_folder = folder;
+    m_socket = state.value(QStringLiteral("socket")).toString();
+    m_admin = state.value(QStringLiteral("admin")).toString();
+    m_owned = false;
+    QString error;
+    if (!runAsAdmin({ QStringLiteral("SELECT 1") }, &error)) {
+        m_pid = 0;
+        return fail(
+            QStringLiteral("The test run's MariaDB server does not answer: %1").arg(error));
+    }
+    return true;
+}
+
+void MariaDbServer::stop()
+{
+    if (m_owned && m_pid > 0) {
+        terminate(m_pid, m_folder, true);
+        cleanUp();
+    }
+    m_pid = 0;
+    m_owned = false;
+}
+
+bool MariaDbServer::stopDetached(const QString &stateFile, QString *error)
+{
+    const QJsonObject state = readState(stateFile);
+    if (state.isEmpty())
+        return !QFile::exists(stateFile) || QFile::remove(stateFile);
+    const pid_t pid = pid_t(state.value(QStringLiteral("pid")).toInteger());
+    const QString folder = state.value(QStringLiteral("folder")).toString();
+    if (runsOn(pid, folder)) {
+        terminate(pid, folder, false);
+        if (runsOn(pid, folder)) {
+            if (error)
+                *error = QStringLiteral("mariadbd %1 on %2 does not stop").arg(pid).arg(folder);
+            return false;
+        }
+    }
+    if (ownFolder(folder))
+        QDir(folder).removeRecursively();
+    QFile::remove(stateFile);
+    return true;
+}
+
+bool MariaDbServer::launch(Mode mode)
+{
+    stop();
+    m_error.clear();
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QMYSQL")))
+        return fail(QStringLiteral("Qt's MySQL driver is missing: install Debian's "
+                                   "libqt6sql6-mysql (scripts/install-deps.sh does)."));
+    const QString server = executable({ QStringLiteral("mariadbd"), QStringLiteral("mysqld") });
+    if (server.isEmpty())
+        return fail(QStringLiteral("mariadbd was not found: %1.").arg(missingPackages()));
+
+    QByteArray pattern = QDir(baseFolder()).filePath(FolderPrefix + "XXXXXX").toLocal8Bit();
+    if (!::mkdtemp(pattern.data()))
+        return fail(QStringLiteral("Cannot make a folder for MariaDB: %1")
+                        .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    m_folder = QString::fromLocal8Bit(pattern);
+    m_socket = m_folder + QStringLiteral("/mysqld.sock");
+    m_admin = osUser();
+    QDir(m_folder).mkdir(QStringLiteral("tmp"));
+    if (!install()) {
+        cleanUp();
+        return false;
+    }
+
+    QStringList arguments { QStringLiteral("--no-defaults"),
+        QStringLiteral("--datadir=") + m_folder + QStringLiteral("/data"),
+        QStringLiteral("--socket=") + m_socket, QStringLiteral("--skip-networking"),
+        QStringLiteral("--pid-file=") + m_folder + QStringLiteral("/mysqld.pid"),
+        QStringLiteral("--log-error=") + m_folder + QStringLiteral("/error.log"),
+        QStringLiteral("--tmpdir=") + m_folder + QStringLiteral("/tmp"),
+        QStringLiteral("--max-connections=500") };
+    arguments << serverOptions();
+    // Everything the child needs is made before fork: after it, only calls
+    // that are safe in a child of a threaded process.
+    QList<QByteArray> storage { server.toLocal8Bit() };
+    for (const QString &argument : arguments)
+        storage << argument.toLocal8Bit();
+    std::vector<char *> argv;
+    for (QByteArray &argument : storage)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const pid_t parent = ::getpid();
+
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        cleanUp();
+        return fail(QStringLiteral("Cannot start mariadbd: %1")
+                        .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    if (pid == 0) {
+        if (mode == Mode::Owned) {
+            // Gone with the thread that started it, however that ends; in a
+            // group of its own, so a terminal's Ctrl-C reaches it only
+            // through us.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent)
+                ::_exit(1);
+            ::setpgid(0, 0);
+        } else {
+            ::setsid();
+        }
+        // Nothing of ours stays open in it: a test runner reading our output
+        // must not wait for the server too.
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::close_range(3, ~0U, 0);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    m_pid = pid;
+    m_owned = true;
+    if (!waitUntilReady())
+        return false;
+    QString error;
+    if (!runAsAdmin(MySqlDemoDatabase::statements(), &error)) {
+        stop();
+        return fail(QStringLiteral("The demo database could not be loaded: %1").arg(error));
+    }
+    return true;
+}
+
+bool MariaDbServer::install()
+{
+    const QString program
+        = executable({ QStringLiteral("mariadb-install-db"), QStringLiteral("mysql_install_db") });
+    if (program.isEmpty())
+        return fail(
+            QStringLiteral("mariadb-install-db was not found: %1.").arg(missingPackages()));
+    QStringList arguments { QStringLiteral("--no-defaults"),
+        QStringLiteral("--datadir=") + m_folder + QStringLiteral("/data"),
+        QStringLiteral("--auth-root-authentication-method=socket"),
+        QStringLiteral("--auth-root-socket-user=") + m_admin, QStringLiteral("--skip-test-db") };
+    arguments << serverOptions();
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardOutputFile(m_folder + QStringLiteral("/install.log"));
+    process.start(program, arguments);
+    if (!process.waitForStarted())
+        return fail(QStringLiteral("Cannot run %1: %2").arg(program, process.errorString()));
+    if (!process.waitForFinished(StartSeconds * 3000)
+        || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished();
+        return fail(QStringLiteral("mariadb-install-db failed: %1").arg(logTail()));
+    }
+    return true;
+}
+
+bool MariaDbServer::waitUntilReady()
+{
+    QDeadlineTimer deadline(StartSeconds * 1000);
+    QString error;
+    while (!deadline.hasExpired()) {
+        int status = 0;
+        if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = 0;
+            m_owned = false;
+            const QString why = QStringLiteral("mariadbd ended at start: %1").arg(logTail());
+            cleanUp();
+            return fail(why);
+        }
+        if (QFile::exists(m_socket) && runAsAdmin({ QStringLiteral("SELECT 1") }, &error))
+            return true;
+        QThread::msleep(50);
+    }
+    const QString why = QStringLiteral("mariadbd did not answer within %1 s: %2 %3")
+                            .arg(StartSeconds)
+                            .arg(error, logTail());
+    stop();
+    return fail(why);
+}
+
+bool MariaDbServer::connect(const QString &name, const QString &user, const QString &password,
+    const QString &database, QString *error) const
+{
+    bool opened = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+        db.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + m_socket);
+        db.setUserName(user);
+        db.setPassword(password);
+        db.setDatabaseName(database);
+        opened = db.open();
+        if (!opened && error)
+            *error = sqlError(db.lastError());
+    }
+    if (!opened)
+        QSqlDatabase::removeDatabase(name);
+    return opened;
+}
+
+bool MariaDbServer::runAsAdmin(const QStringList &statements, QString *error) const
+{
+    const QString name = QStringLiteral("ostrada-mariadb-admin-%1").arg(++connectionCounter);
+    if (!connect(name, m_admin, QString(), QString(), error))
+        return false;
+    bool done = true;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        for (const QString &statement : statements) {
+            QSqlQuery query(db);
+            if (!query.exec(statement)) {
+                if (error)
+                    *error = sqlError(query.lastError());
+                done = false;
+                break;
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return done;
+}
+
+MariaDbServer *MariaDbServer::shared(QString *error)
+{
+    if (!sharedTried) {
+        sharedTried = true;
+        auto server = std::make_unique<MariaDbServer>();
+        const QString stateFile = qEnvironmentVariable(StateVariable);
+        const bool ready = stateFile.isEmpty() ? server->start() : server->attach(stateFile);
+        if (ready) {
+            sharedServer = std::move(server);
+            if (QCoreApplication::instance())
+                qAddPostRoutine(stopShared);
+            else
+                std::atexit(stopShared);
+        } else {
+            sharedError = server->errorString();
+        }
+    }
+    if (!sharedServer && error)
+        *error = sharedError;
+    return sharedServer.get();
+}
+
+bool MariaDbServer::fail(const QString &message)
+{
+    m_error = message;
+    return false;
+}
+
+void MariaDbServer::cleanUp()
+{
+    if (ownFolder(m_folder))
+        QDir(m_folder).removeRecursively();
+    m_folder.clear();
+    m_socket.clear();
+}
+
+QString MariaDbServer::logTail() const
+{
+    QString tail;
+    for (const QString &name : { QStringLiteral("install.log"), QStringLiteral("error.log") }) {
+        QFile log(m_folder + QLatin1Char('/') + name);
+        if (!log.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> lines = log.readAll().trimmed().split('\n');
+        for (qsizetype i = qMax<qsizetype>(0, lines.size() - 8); i < lines.size(); ++i)
+            tail += QString::fromLocal8Bit(lines.at(i)) + QLatin1Char('\n');
+    }
+    return tail.trimmed();
+}

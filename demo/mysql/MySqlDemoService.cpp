@@ -1,0 +1,960 @@
+#include "demo/mysql/MySqlDemoService.h"
+
+#include "demo/bridge/MatrixReplyWriter.h"
+#include "demo/mysql/MariaDbServer.h"
+#include "demo/mysql/MySqlNames.h"
+
+#include <QCryptographicHash>
+#include <QDate>
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QStringDecoder>
+#include <QTime>
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include <mysql.h>
+
+struct MySqlDemoService::Catalogue
+{
+    QStringList services;
+    QString method;
+    QStringList parameters; // what each parameter after the token names
+    QString sql; // a SELECT with one ? per parameter, in their order
+    QStringList order; // the rows' own order
+};
+
+namespace {
+
+constexpr int MySqlServerType = 1;
+// Connections kept open at once; the least recently used one closes first.
+constexpr int OpenConnections = 8;
+// Decimals with more digits than this lose precision as JSON numbers.
+constexpr int ExactDigits = 15;
+// The character set number of bytes (binary data) in MariaDB's protocol.
+constexpr unsigned int BinaryCharset = 63;
+
+QString routinesSql(const char *type)
+{
+    return QStringLiteral("SELECT SPECIFIC_NAME, ROUTINE_NAME, ROUTINE_TYPE, DTD_IDENTIFIER, "
+                          "SQL_DATA_ACCESS, SECURITY_TYPE, IS_DETERMINISTIC, DEFINER, CREATED, "
+                          "LAST_ALTERED, ROUTINE_COMMENT FROM information_schema.ROUTINES "
+                          "WHERE ROUTINE_SCHEMA = ? AND ROUTINE_TYPE = '%1'")
+        .arg(QLatin1String(type));
+}
+
+QString argumentsSql(const char *type)
+{
+    return QStringLiteral("SELECT PARAMETER_NAME, SPECIFIC_NAME, ORDINAL_POSITION, "
+                          "PARAMETER_MODE, DATA_TYPE, DTD_IDENTIFIER, ROUTINE_TYPE "
+                          "FROM information_schema.PARAMETERS WHERE SPECIFIC_NAME = ? "
+                          "AND SPECIFIC_SCHEMA = ? AND ROUTINE_TYPE = '%1' "
+                          "AND ORDINAL_POSITION > 0")
+        .arg(QLatin1String(type));
+}
+
+QString indexesSql(bool ofTable)
+{
+    return QStringLiteral("SELECT INDEX_NAME, TABLE_NAME, MIN(NON_UNIQUE) AS NON_UNIQUE, "
+                          "INDEX_TYPE, GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX "
+                          "SEPARATOR ', ') AS COLUMN_NAMES, MAX(INDEX_COMMENT) AS INDEX_COMMENT "
+                          "FROM information_schema.STATISTICS WHERE %1TABLE_SCHEMA = ? "
+                          "GROUP BY TABLE_NAME, INDEX_NAME, INDEX_TYPE")
+        .arg(ofTable ? QStringLiteral("TABLE_NAME = ? AND ") : QString());
+}
+
+QString triggersSql(bool ofTable)
+{
+    return QStringLiteral("SELECT TRIGGER_NAME, EVENT_OBJECT_TABLE, ACTION_TIMING, "
+                          "EVENT_MANIPULATION, ACTION_ORDER, CREATED, DEFINER "
+                          "FROM information_schema.TRIGGERS WHERE %1TRIGGER_SCHEMA = ?")
+        .arg(ofTable ? QStringLiteral("EVENT_OBJECT_TABLE = ? AND ") : QString());
+}
+
+const QList<MySqlDemoService::Catalogue> &catalogues()
+{
+    const QString schema = QStringLiteral("schema");
+    const QString table = QStringLiteral("table");
+    static const QList<MySqlDemoService::Catalogue> list {
+        { { "Database" }, "Databases", {},
+            "SELECT SCHEMA_NAME, DEFAULT_CHARACTER_SET_NAME, DEFAULT_COLLATION_NAME "
+            "FROM information_schema.SCHEMATA",
+            { "SCHEMA_NAME" } },
+        { { "User" }, "GetAllUsers", {},
+            "SELECT CONVERT(User USING utf8mb4) AS `USER`, CONVERT(Host USING utf8mb4) AS `HOST`, "
+            "CONVERT(plugin USING utf8mb4) AS `PLUGIN`, "
+            "CONVERT(password_expired USING utf8mb4) AS `PASSWORD_EXPIRED`, "
+            "max_user_connections AS `MAX_USER_CONNECTIONS` FROM mysql.user "
+            "WHERE is_role = 'N'",
+            { "USER", "HOST" } },
+        { { "Table" }, "Tables", { schema },
+            "SELECT TABLE_NAME, TABLE_SCHEMA, ENGINE, TABLE_ROWS, DATA_LENGTH, INDEX_LENGTH, "
+            "AUTO_INCREMENT, CREATE_TIME, UPDATE_TIME, TABLE_COLLATION, TABLE_COMMENT "
+            "FROM information_schema.TABLES WHERE TABLE_SCHEMA = ? "
+            "AND TABLE_TYPE IN ('BASE TABLE', 'SYSTEM VERSIONED')",
+            { "TABLE_NAME" } },
+        { { "Table", "View" }, "Columns", { QStringLiteral("table or view"), schema },
+            "SELECT COLUMN_NAME, TABLE_NAME, ORDINAL_POSITION, COLUMN_TYPE, DATA_TYPE, "
+            "CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, NUMERIC_SCALE, IS_NULLABLE, "
+            "IF(COLUMN_KEY = 'PRI', 'Yes', 'No') AS IS_PRIMARYKEY, COLUMN_KEY, EXTRA, "
+            "COLUMN_DEFAULT, CHARACTER_SET_NAME, COLLATION_NAME, COLUMN_COMMENT "
+            "FROM information_schema.COLUMNS WHERE TABLE_NAME = ? AND TABLE_SCHEMA = ?",
+            { "ORDINAL_POSITION" } },
+        { { "Table" }, "Indexes", { table, schema }, indexesSql(true), { "INDEX_NAME" } },
+        { { "Database" }, "Indexes", { schema }, indexesSql(false),
+            { "TABLE_NAME", "INDEX_NAME" } },
+        { { "Table", "Database" }, "IndexColumns", { QStringLiteral("index"), table, schema },
+            "SELECT COLUMN_NAME, INDEX_NAME, TABLE_NAME, SEQ_IN_INDEX, COLLATION, SUB_PART, "
+            "NULLABLE, NON_UNIQUE FROM information_schema.STATISTICS "
+            "WHERE INDEX_NAME = ? AND TABLE_NAME = ? AND TABLE_SCHEMA = ?",
+            { "SEQ_IN_INDEX" } },
+        { { "Table" }, "Constraints", { table, schema },
+            "SELECT tc.CONSTRAINT_NAME, tc.CONSTRAINT_TYPE, tc.TABLE_NAME, "
+            "rc.REFERENCED_TABLE_NAME, rc.UPDATE_RULE, rc.DELETE_RULE, cc.CHECK_CLAUSE "
+            "FROM information_schema.TABLE_CONSTRAINTS tc "
+            "LEFT JOIN information_schema.REFERENTIAL_CONSTRAINTS rc "
+            "ON rc.CONSTRAINT_SCHEMA = tc.CONSTRAINT_SCHEMA AND rc.TABLE_NAME = tc.TABLE_NAME "
+            "AND rc.CONSTRAINT_NAME = tc.CONSTRAINT_NAME "
+            "LEFT JOIN information_schema.CHECK_CONSTRAINTS cc "
+            "ON cc.CONSTRAINT_SCHEMA = tc.CONSTRAINT_SCHEMA AND cc.TABLE_NAME = tc.TABLE_NAME "
+            "AND cc.CONSTRAINT_NAME = tc.CONSTRAINT_NAME "
+            "WHERE tc.TABLE_NAME = ? AND tc.TABLE_SCHEMA = ?",
+            { "CONSTRAINT_NAME" } },
+        { { "Table" }, "ConstraintColumns", { QStringLiteral("constraint"), table, schema },
+            "SELECT COLUMN_NAME, CONSTRAINT_NAME, TABLE_NAME, ORDINAL_POSITION, "
+            "REFERENCED_TABLE_SCHEMA, REFERENCED_TABLE_NAME, REFERENCED_COLUMN_NAME "
+            "FROM information_schema.KEY_COLUMN_USAGE "
+            "WHERE CONSTRAINT_NAME = ? AND TABLE_NAME = ? AND TABLE_SCHEMA = ?",
+            { "ORDINAL_POSITION" } },
+        { { "Table" }, "Triggers", { table, schema }, triggersSql(true), { "TRIGGER_NAME" } },
+        { { "Database" }, "Triggers", { schema }, triggersSql(false), { "TRIGGER_NAME" } },
+        { { "View" }, "Views", { schema },
+            "SELECT TABLE_NAME, TABLE_SCHEMA, IS_UPDATABLE, CHECK_OPTION, SECURITY_TYPE, "
+            "DEFINER, ALGORITHM FROM information_schema.VIEWS WHERE TABLE_SCHEMA = ?",
+            { "TABLE_NAME" } },
+        { { "Procedure", "Function" }, "Procedures", { schema }, routinesSql("PROCEDURE"),
+            { "SPECIFIC_NAME" } },
+        { { "Procedure", "Function" }, "Functions", { schema }, routinesSql("FUNCTION"),
+            { "SPECIFIC_NAME" } },
+        { { "Procedure" }, "Arguments", { QStringLiteral("procedure"), schema },
+            argumentsSql("PROCEDURE"), { "ORDINAL_POSITION" } },
+        { { "Function" }, "Arguments", { QStringLiteral("function"), schema },
+            argumentsSql("FUNCTION"), { "ORDINAL_POSITION" } },
+    };
+    return list;
+}
+
+// The scripted kinds of object and where SHOW CREATE puts the statement.
+const QHash<QString, QString> &scriptColumns()
+{
+    static const QHash<QString, QString> columns {
+        { QStringLiteral("TABLE"), QStringLiteral("Create Table") },
+        { QStringLiteral("VIEW"), QStringLiteral("Create View") },
+        { QStringLiteral("PROCEDURE"), QStringLiteral("Create Procedure") },
+        { QStringLiteral("FUNCTION"), QStringLiteral("Create Function") },
+        { QStringLiteral("TRIGGER"), QStringLiteral("SQL Original Statement") },
+    };
+    return columns;
+}
+
+// The wire words of the filter operators and their comparison.
+const QHash<QString, QString> &comparisons()
+{
+    static const QHash<QString, QString> operators {
+        { QStringLiteral("Equal To"), QStringLiteral("=") },
+        { QStringLiteral("Not Equal To"), QStringLiteral("<>") },
+        { QStringLiteral("Greater Than"), QStringLiteral(">") },
+        { QStringLiteral("Greater Than or Equal To"), QStringLiteral(">=") },
+        { QStringLiteral("Less Than"), QStringLiteral("<") },
+        { QStringLiteral("Less Than or Equal To"), QStringLiteral("<=") },
+        { QStringLiteral("Contains"), QStringLiteral("LIKE") },
+        { QStringLiteral("Not Contains"), QStringLiteral("NOT LIKE") },
+    };
+    return operators;
+}
+
+// A parameter as text: strings as they are, numbers in their shortest
+// form; null when there is none.
+QString textOf(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Double:
+        return QString::fromUtf8(QJsonDocument(QJsonArray { value })
+                                     .toJson(QJsonDocument::Compact)
+                                     .sliced(1)
+                                     .chopped(1));
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default:
+        return {};
+    }
+}
+
+QString sqlError(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
+
+DemoBridge::Written failure(const QString &message)
+{
+    return { false, message, MatrixReplyWriter::failure(message) };
+}
+
+QString rows(qint64 count, const char *what)
+{
+    return QStringLiteral("%1 %2 %3.")
+        .arg(count)
+        .arg(count == 1 ? QStringLiteral("row") : QStringLiteral("rows"), QLatin1String(what));
+}
+
+// The name of a field type of MariaDB's client protocol; `text` tells
+// characters from bytes.
+QString typeName(int type, bool text)
+{
+    switch (type) {
+    case 0:
+    case 246:
+        return QStringLiteral("DECIMAL");
+    case 1:
+        return QStringLiteral("TINYINT");
+    case 2:
+        return QStringLiteral("SMALLINT");
+    case 3:
+        return QStringLiteral("INT");
+    case 4:
+        return QStringLiteral("FLOAT");
+    case 5:
+        return QStringLiteral("DOUBLE");
+    case 6:
+        return QStringLiteral("NULL");
+    case 7:
+        return QStringLiteral("TIMESTAMP");
+    case 8:
+        return QStringLiteral("BIGINT");
+    case 9:
+        return QStringLiteral("MEDIUMINT");
+    case 10:
+    case 14:
+        return QStringLiteral("DATE");
+    case 11:
+        return QStringLiteral("TIME");
+    case 12:
+        return QStringLiteral("DATETIME");
+    case 13:
+        return QStringLiteral("YEAR");
+    case 16:
+        return QStringLiteral("BIT");
+    case 245:
+        return QStringLiteral("JSON");
+    case 247:
+        return QStringLiteral("ENUM");
+    case 248:
+        return QStringLiteral("SET");
+    case 249:
+    case 250:
+    case 251:
+    case 252:
+        return text ? QStringLiteral("TEXT") : QStringLiteral("BLOB");
+    case 254:
+        return text ? QStringLiteral("CHAR") : QStringLiteral("BINARY");
+    case 255:
+        return QStringLiteral("GEOMETRY");
+    default:
+        return text ? QStringLiteral("VARCHAR") : QStringLiteral("VARBINARY");
+    }
+}
+
+int significantDigits(QByteArrayView number)
+{
+    int digits = 0;
+    bool leading = true;
+    for (const char c : number) {
+        if (c == 'e' || c == 'E')
+            break;
+        if (c < '0' || c > '9')
+            continue;
+        if (leading && c == '0')
+            continue;
+        leading = false;
+        ++digits;
+    }
+    return digits;
+}
+
+// Bytes: Qt's driver hands over text of a binary collation (utf8mb4_bin,
+// the names in mysql.user) as bytes too, so readable UTF-8 text is written
+// as text, anything else as "0x" and hexadecimal digits.
+void writeBytes(MatrixReplyWriter &writer, int column, const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(bytes);
+    const bool readable
+        = !decoder.hasError() && std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+              return c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n')
+                  && c != QLatin1Char('\r');
+          });
+    if (readable)
+        writer.textCell(column, QByteArrayView(bytes));
+    else
+        writer.textCell(column, QByteArrayView("0x" + bytes.toHex()));
+}
+
+// A BIT value: Qt's driver hands its bytes over as UTF-8 text, so only
+// bytes below 0x80 come through whole; the others are lost (null).
+void writeBits(MatrixReplyWriter &writer, int column, const QString &bytes)
+{
+    quint64 number = 0;
+    for (const QChar byte : bytes) {
+        if (byte.unicode() >= 0x80 || bytes.size() > 8) {
+            writer.nullCell(column);
+            return;
+        }
+        number = (number << 8) | byte.unicode();
+    }
+    writer.unsignedCell(column, number);
+}
+
+void writeCell(MatrixReplyWriter &writer, int column, const QSqlQuery &query, int index, int type)
+{
+    if (query.isNull(index)) {
+        writer.nullCell(column);
+        return;
+    }
+    const QVariant value = query.value(index);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+        writer.integerCell(column, value.toLongLong());
+        return;
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+        writer.unsignedCell(column, value.toULongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        writer.doubleCell(column, value.toDouble());
+        return;
+    case QMetaType::Bool:
+        writer.integerCell(column, value.toBool() ? 1 : 0);
+        return;
+    case QMetaType::QDate:
+        if (value.toDate().isValid())
+            writer.textCell(column, value.toDate().toString(Qt::ISODate));
+        else
+            writer.nullCell(column);
+        return;
+    case QMetaType::QDateTime: {
+        const QDateTime moment = value.toDateTime();
+        if (!moment.isValid()) {
+            writer.nullCell(column);
+            return;
+        }
+        writer.textCell(column,
+            moment.toString(moment.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                                 : QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        return;
+    }
+    case QMetaType::QTime:
+        writer.textCell(column, value.toTime().toString(Qt::ISODateWithMs));
+        return;
+    case QMetaType::QByteArray:
+        writeBytes(writer, column, value.toByteArray());
+        return;
+    default:
+        break;
+    }
+    if (type == 16) {
+        writeBits(writer, column, value.toString());
+        return;
+    }
+    const bool decimal = type == 0 || type == 246;
+    const bool floating = type == 4 || type == 5;
+    if (!decimal && !floating) {
+        writer.textCell(column, value.toString());
+        return;
+    }
+    // The driver's exact text of a number (high precision).
+    const QByteArray text = value.toString().toLatin1();
+    if (MatrixReplyWriter::numberToken(text)
+        && (floating || significantDigits(text) <= ExactDigits))
+        writer.numberTokenCell(column, text);
+    else
+        writer.textCell(column, QByteArrayView(text));
+}
+
+bool isStringType(enum_field_types type)
+{
+    switch (type) {
+    case MYSQL_TYPE_STRING:
+    case MYSQL_TYPE_VAR_STRING:
+    case MYSQL_TYPE_VARCHAR:
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_BLOB:
+    case MYSQL_TYPE_GEOMETRY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// One value as MariaDB's text protocol sends it: numbers are already
+// written as JSON numbers are, dates as MariaDB writes them.
+void writeRawCell(MatrixReplyWriter &writer, int column, const MYSQL_FIELD &field,
+    const char *value, unsigned long length)
+{
+    if (!value) {
+        writer.nullCell(column);
+        return;
+    }
+    const QByteArrayView text(value, qsizetype(length));
+    switch (field.type) {
+    case MYSQL_TYPE_TINY:
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_INT24:
+    case MYSQL_TYPE_LONGLONG:
+    case MYSQL_TYPE_YEAR: {
+        // Whole numbers past the 64-bit range (BIGINT UNSIGNED) and
+        // zero-filled ones stay text.
+        qint64 number = 0;
+        const auto [end, error] = std::from_chars(text.begin(), text.end(), number);
+        if (error == std::errc() && end == text.end() && MatrixReplyWriter::numberToken(text))
+            writer.numberTokenCell(column, text);
+        else
+            writer.textCell(column, text);
+        return;
+    }
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL:
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE: {
+        const bool floating = field.type == MYSQL_TYPE_FLOAT || field.type == MYSQL_TYPE_DOUBLE;
+        if (MatrixReplyWriter::numberToken(text)
+            && (floating || significantDigits(text) <= ExactDigits))
+            writer.numberTokenCell(column, text);
+        else
+            writer.textCell(column, text);
+        return;
+    }
+    case MYSQL_TYPE_BIT: {
+        // A big-endian number of up to 64 bits.
+        quint64 number = 0;
+        for (const char byte : text)
+            number = (number << 8) | quint8(byte);
+        if (number <= quint64(std::numeric_limits<qint64>::max()))
+            writer.integerCell(column, qint64(number));
+        else
+            writer.textCell(column, QString::number(number));
+        return;
+    }
+    default:
+        if (field.charsetnr == BinaryCharset && isStringType(field.type))
+            writer.textCell(column, QByteArrayView("0x" + text.toByteArray().toHex()));
+        else
+            writer.textCell(column, text);
+    }
+}
+
+// Writes the current result of a query run as text (not prepared) straight
+// from MariaDB's client library, which is several times quicker for large
+// results than reading each value through Qt's driver, and keeps every
+// value exactly as MariaDB sent it. False when the driver gives no such
+// result to read.
+bool writeRawResult(MatrixReplyWriter &writer, const QSqlQuery &query, const QString &table)
+{
+    const QVariant handle = query.result()->handle();
+    // The driver names the type by the struct behind MYSQL_RES.
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "MYSQL_RES*") != 0
+            && qstrcmp(handle.typeName(), "st_mysql_res*") != 0))
+        return false;
+    MYSQL_RES *result = *static_cast<MYSQL_RES *const *>(handle.constData());
+    if (!result)
+        return false;
+    const unsigned int count = mysql_num_fields(result);
+    const MYSQL_FIELD *fields = mysql_fetch_fields(result);
+    writer.beginTable(table, 1, 1);
+    for (unsigned int i = 0; i < count; ++i) {
+        const MYSQL_FIELD &field = fields[i];
+        writer.addColumn(QString::fromUtf8(field.name, qsizetype(field.name_length)),
+            typeName(field.type, field.charsetnr != BinaryCharset || !isStringType(field.type)));
+    }
+    while (const MYSQL_ROW row = mysql_fetch_row(result)) {
+        const unsigned long *lengths = mysql_fetch_lengths(result);
+        writer.beginRow();
+        for (unsigned int i = 0; i < count; ++i)
+            writeRawCell(writer, int(i) + 1, fields[i], row[i], lengths[i]);
+        writer.endRow();
+    }
+    writer.endTable();
+    return true;
+}
+
+bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &binds, QString *error)
+{
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!query.prepare(sql)) {
+        *error = sqlError(query.lastError());
+        return false;
+    }
+    for (const QVariant &bind : binds)
+        query.addBindValue(bind);
+    if (!query.exec()) {
+        *error = sqlError(query.lastError());
+        return false;
+    }
+    return true;
+}
+
+// A LIKE pattern that finds the text anywhere, its own % and _ taken as
+// they are (with ESCAPE '!').
+QString containing(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('!'), QLatin1String("!!"));
+    escaped.replace(QLatin1Char('%'), QLatin1String("!%"));
+    escaped.replace(QLatin1Char('_'), QLatin1String("!_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+// The WHERE clause of the filters, their values bound; false with *error
+// when one cannot be read.
+bool whereClause(const QJsonArray &filters, QString *clause, QVariantList *binds, QString *error)
+{
+    for (qsizetype i = 0; i < filters.size(); ++i) {
+        const QJsonObject filter = filters.at(i).toObject();
+        const QString column = filter.value(QStringLiteral("Column")).toString();
+        if (column.isEmpty()) {
+            *error = QStringLiteral("Filter %1 names no column.").arg(i + 1);
+            return false;
+        }
+        const QString word = filter.value(QStringLiteral("Operator")).toString();
+        const QString comparison = comparisons().value(word);
+        if (comparison.isEmpty()) {
+            *error
+                = QStringLiteral("Filter %1 has no known operator (\"%2\").").arg(i + 1).arg(word);
+            return false;
+        }
+        const QString join = filter.value(QStringLiteral("AndOr")).toString();
+        if (i == 0)
+            *clause += QStringLiteral(" WHERE ");
+        else
+            *clause
+                += join == QLatin1String("Or") ? QStringLiteral(" OR ") : QStringLiteral(" AND ");
+        const QString quoted = MySqlNames::quoteIdentifier(column);
+        const QString value = textOf(filter.value(QStringLiteral("Value")));
+        if (value.isNull()
+            && (comparison == QLatin1String("=") || comparison == QLatin1String("<>"))) {
+            *clause += quoted
+                + (comparison == QLatin1String("=") ? QStringLiteral(" IS NULL")
+                                                    : QStringLiteral(" IS NOT NULL"));
+        } else if (comparison.endsWith(QLatin1String("LIKE"))) {
+            *clause += quoted + QLatin1Char(' ') + comparison + QStringLiteral(" ? ESCAPE '!'");
+            *binds << containing(value);
+        } else {
+            *clause += quoted + QLatin1Char(' ') + comparison + QStringLiteral(" ?");
+            *binds << (value.isNull() ? QVariant() : QVariant(value));
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+MySqlDemoService::MySqlDemoService(DemoBridge &bridge, const MariaDbServer &server)
+    : m_bridge(bridge)
+    , m_server(server)
+{
+    using Access = DemoBridge::Access;
+    // The password is the fifth parameter.
+    m_bridge.handle(serviceType(QStringLiteral("Connection")), QStringLiteral("GetToken"),
+        Access::BridgeLogin, [this](const DemoBridge::Call &call) { return logIn(call); }, { 4 });
+    for (const Catalogue &entry : catalogues()) {
+        for (const QString &service : entry.services) {
+            m_bridge.handleWritten(serviceType(service), entry.method, Access::Session,
+                [this, &entry](const DemoBridge::Call &call) { return catalogue(call, entry); });
+        }
+    }
+    m_bridge.handleWritten(serviceType(QStringLiteral("Table")), QStringLiteral("Browse"),
+        Access::Session, [this](const DemoBridge::Call &call) { return browse(call); });
+    m_bridge.handleWritten(serviceType(QStringLiteral("Database")), QStringLiteral("Script"),
+        Access::Session, [this](const DemoBridge::Call &call) { return script(call); });
+    m_bridge.handleWritten(serviceType(QStringLiteral("Script")), QStringLiteral("Execute"),
+        Access::Session, [this](const DemoBridge::Call &call) { return execute(call); });
+}
+
+MySqlDemoService::~MySqlDemoService()
+{
+    for (auto &[token, login] : m_logins)
+        close(login);
+}
+
+QString MySqlDemoService::serviceType(const QString &service)
+{
+    return QStringLiteral("Velmora.Bridge.MySql.%1, Velmora.Bridge.MySql").arg(service);
+}
+
+QString MySqlDemoService::foreignHostMessage()
+{
+    return QStringLiteral("The demo bridge reaches only its own MySQL server: "
+                          "use the host 127.0.0.1 or localhost.");
+}
+
+QString MySqlDemoService::notLoggedInMessage()
+{
+    return QStringLiteral("Not logged in to a MySQL server, or the session has ended: "
+                          "log in again.");
+}
+
+QJsonObject MySqlDemoService::logIn(const DemoBridge::Call &call)
+{
+    const QJsonArray parameters = call.parameters();
+    const QString host = textOf(parameters.at(0)).trimmed();
+    static const QStringList localHosts { QStringLiteral("127.0.0.1"), QStringLiteral("localhost"),
+        QStringLiteral("::1") };
+    if (!localHosts.contains(host, Qt::CaseInsensitive))
+        return BridgeDouble::failure(foreignHostMessage());
+    const QString charset = textOf(parameters.at(3));
+    const QString wire = textOf(parameters.at(4));
+    Login login;
+    login.connection = QStringLiteral("ostrada-demo-mysql-%1").arg(++m_connections);
+    login.user = textOf(parameters.at(2));
+    if (!wire.isEmpty()) {
+        login.password = BridgeDouble::readSecret(wire, parameters.last().toString());
+        if (login.password.isNull())
+            return BridgeDouble::failure(QStringLiteral(
+                "The password could not be read: it was not encrypted with this bridge's token."));
+    }
+    QString error;
+    if (!ensureOpen(login, &error))
+        return BridgeDouble::failure(error);
+    if (!charset.isEmpty()) {
+        bool known = false;
+        {
+            QSqlQuery query(QSqlDatabase::database(login.connection, false));
+            known = prepareAndRun(query,
+                        QStringLiteral("SELECT 1 FROM information_schema.CHARACTER_SETS "
+                                       "WHERE CHARACTER_SET_NAME = ?"),
+                        { charset }, &error)
+                && query.next();
+        }
+        if (!known) {
+            close(login);
+            return BridgeDouble::failure(error.isEmpty()
+                    ? QStringLiteral("Unknown character set: '%1'").arg(charset)
+                    : error);
+        }
+    }
+    DemoBridge::Session session;
+    session.bridgeUser = call.session->bridgeUser;
+    session.serverType = MySqlServerType;
+    session.server = host;
+    session.user = login.user;
+    session.database = charset;
+    const QString token = m_bridge.openSession(session);
+    m_logins.insert_or_assign(token, login);
+    return BridgeDouble::success({ token });
+}
+
+MySqlDemoService::Login *MySqlDemoService::loginOf(const DemoBridge::Call &call, QString *error)
+{
+    const auto found = m_logins.find(call.parameters().first().toString());
+    if (!call.session || call.session->serverType != MySqlServerType || found == m_logins.end()) {
+        *error = notLoggedInMessage();
+        return nullptr;
+    }
+    return ensureOpen(found->second, error) ? &found->second : nullptr;
+}
+
+bool MySqlDemoService::ensureOpen(Login &login, QString *error)
+{
+    login.lastUse = ++m_clock;
+    if (login.open)
+        return true;
+    const auto isOpen = [](const auto &entry) { return entry.second.open; };
+    while (std::count_if(m_logins.begin(), m_logins.end(), isOpen) >= OpenConnections) {
+        auto oldest
+            = std::min_element(m_logins.begin(), m_logins.end(), [](const auto &a, const auto &b) {
+                  return a.second.open != b.second.open ? a.second.open
+                                                        : a.second.lastUse < b.second.lastUse;
+              });
+        close(oldest->second);
+    }
+    login.open = m_server.connect(login.connection, login.user, login.password, QString(), error);
+    return login.open;
+}
+
+void MySqlDemoService::close(Login &login)
+{
+    if (!login.open)
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(login.connection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(login.connection);
+    login.open = false;
+}
+
+DemoBridge::Written MySqlDemoService::catalogue(
+    const DemoBridge::Call &call, const Catalogue &entry)
+{
+    QString error;
+    Login *login = loginOf(call, &error);
+    if (!login)
+        return failure(error);
+    const QJsonArray parameters = call.parameters();
+    if (parameters.size() - 1 != entry.parameters.size())
+        return failure(QStringLiteral("%1 / %2 takes %3 parameters after the token: %4.")
+                           .arg(call.request.type(), entry.method)
+                           .arg(entry.parameters.size())
+                           .arg(entry.parameters.join(QStringLiteral(", "))));
+    QVariantList binds;
+    for (qsizetype i = 0; i < entry.parameters.size(); ++i) {
+        const QString value = textOf(parameters.at(i + 1));
+        if (value.isNull())
+            return failure(QStringLiteral("%1 / %2: the %3 is missing.")
+                               .arg(call.request.type(), entry.method, entry.parameters.at(i)));
+        binds << value;
+    }
+    QSqlDatabase db = QSqlDatabase::database(login->connection, false);
+    return page(call, db, entry.method, entry.sql, binds, entry.order);
+}
+
+DemoBridge::Written MySqlDemoService::browse(const DemoBridge::Call &call)
+{
+    QString error;
+    Login *login = loginOf(call, &error);
+    if (!login)
+        return failure(error);
+    const QJsonArray parameters = call.parameters();
+    const QString table = textOf(parameters.at(1));
+    if (table.isEmpty())
+        return failure(QStringLiteral("Browse: the table is missing."));
+    const QString schema = textOf(parameters.at(2));
+    QSqlDatabase db = QSqlDatabase::database(login->connection, false);
+    // Rows in the order of the primary key, so that pages neither repeat
+    // nor skip a row.
+    QStringList key;
+    QSqlQuery keyQuery(db);
+    if (!prepareAndRun(keyQuery,
+            QStringLiteral("SELECT COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE "
+                           "WHERE CONSTRAINT_NAME = 'PRIMARY' AND TABLE_NAME = ? "
+                           "AND TABLE_SCHEMA = IF(? = '', DATABASE(), ?) "
+                           "ORDER BY ORDINAL_POSITION"),
+            { table, schema, schema }, &error))
+        return failure(error);
+    while (keyQuery.next())
+        key << keyQuery.value(0).toString();
+    keyQuery.finish();
+    return page(call, db, QStringLiteral("Browse"),
+        QStringLiteral("SELECT * FROM ") + MySqlNames::qualified(schema, table), {}, key);
+}
+
+DemoBridge::Written MySqlDemoService::page(const DemoBridge::Call &call, QSqlDatabase &db,
+    const QString &table, const QString &base, const QVariantList &binds, const QStringList &order)
+{
+    const QJsonObject &request = call.request.json;
+    qint64 pageSize = request.value(QStringLiteral("PageSize")).toInteger(-1);
+    qint64 page = 1;
+    QJsonArray filters;
+    QJsonArray sorts;
+    const QJsonArray tables = request.value(QStringLiteral("Tables")).toArray();
+    if (!tables.isEmpty()) {
+        const QJsonObject asked = tables.first().toObject();
+        page = asked.value(QStringLiteral("Page")).toInteger(1);
+        pageSize = asked.value(QStringLiteral("PageSize")).toInteger(pageSize);
+        filters = asked.value(QStringLiteral("Filters")).toArray();
+        sorts = asked.value(QStringLiteral("Sorts")).toArray();
+    }
+
+    QString where;
+    QVariantList whereBinds = binds;
+    QString error;
+    if (!whereClause(filters, &where, &whereBinds, &error))
+        return failure(error);
+    QStringList orderBy;
+    for (qsizetype i = 0; i < sorts.size(); ++i) {
+        const QJsonObject sort = sorts.at(i).toObject();
+        const QString column = sort.value(QStringLiteral("Column")).toString();
+        if (column.isEmpty())
+            return failure(QStringLiteral("Sort %1 names no column.").arg(i + 1));
+        orderBy << MySqlNames::quoteIdentifier(column)
+                + (sort.value(QStringLiteral("Ascending")).toBool() ? QStringLiteral(" ASC")
+                                                                    : QStringLiteral(" DESC"));
+    }
+    for (const QString &column : order)
+        orderBy << MySqlNames::quoteIdentifier(column);
+    const QString from = QStringLiteral(" FROM (") + base + QStringLiteral(") AS q") + where;
+
+    quint64 totalPages = 1;
+    if (pageSize > 0) {
+        QSqlQuery count(db);
+        if (!prepareAndRun(count, QStringLiteral("SELECT COUNT(*)") + from, whereBinds, &error)
+            || !count.next())
+            return failure(error);
+        const qint64 total = count.value(0).toLongLong();
+        totalPages = quint64(qMax<qint64>(1, (total + pageSize - 1) / pageSize));
+        page = std::clamp<qint64>(page, 1, qint64(totalPages));
+    } else {
+        page = 1;
+    }
+    QString select = QStringLiteral("SELECT *") + from;
+    if (!orderBy.isEmpty())
+        select += QStringLiteral(" ORDER BY ") + orderBy.join(QStringLiteral(", "));
+    QVariantList pageBinds = whereBinds;
+    if (pageSize > 0) {
+        select += QStringLiteral(" LIMIT ? OFFSET ?");
+        pageBinds << pageSize << (page - 1) * pageSize;
+    }
+    QSqlQuery rowsQuery(db);
+    if (!prepareAndRun(rowsQuery, select, pageBinds, &error))
+        return failure(error);
+
+    MatrixReplyWriter writer;
+    writeResult(writer, rowsQuery, table, quint64(page), totalPages);
+    // One query, whatever its page: its call, parameters, filters and sorts.
+    QJsonArray query = call.parameters();
+    query.removeFirst();
+    query.prepend(call.request.method());
+    query.prepend(call.request.type());
+    query << filters << sorts;
+    const QString id = QString::fromLatin1(QCryptographicHash::hash(
+        QJsonDocument(query).toJson(QJsonDocument::Compact), QCryptographicHash::Sha1)
+                                               .toHex()
+                                               .left(32));
+    return { true, QString(), writer.finish(QString(), id) };
+}
+
+DemoBridge::Written MySqlDemoService::script(const DemoBridge::Call &call)
+{
+    QString error;
+    Login *login = loginOf(call, &error);
+    if (!login)
+        return failure(error);
+    const QJsonArray parameters = call.parameters();
+    const QString name = textOf(parameters.at(1));
+    const QString schema = textOf(parameters.at(2));
+    const QString entity = textOf(parameters.at(3));
+    const QString kind = entity.toUpper();
+    if (!scriptColumns().contains(kind))
+        return failure(QStringLiteral("Script: the demo bridge scripts tables, views, procedures, "
+                                      "functions and triggers, not \"%1\".")
+                           .arg(entity));
+    QSqlQuery query(QSqlDatabase::database(login->connection, false));
+    query.setForwardOnly(true);
+    if (!query.exec(
+            QStringLiteral("SHOW CREATE %1 %2").arg(kind, MySqlNames::qualified(schema, name))))
+        return failure(sqlError(query.lastError()));
+    const QSqlRecord record = query.record();
+    const int statement = record.indexOf(scriptColumns().value(kind));
+    if (!query.next() || statement < 0)
+        return failure(QStringLiteral("Script: SHOW CREATE gave no statement for %1.")
+                           .arg(MySqlNames::qualified(schema, name)));
+    if (query.isNull(statement))
+        return failure(QStringLiteral("The definition of %1 is not visible to %2.")
+                           .arg(MySqlNames::qualified(schema, name), login->user));
+    MatrixReplyWriter writer;
+    writer.beginTable(QStringLiteral("Script"), 1, 1);
+    writer.addColumn(record.fieldName(0), QStringLiteral("VARCHAR"));
+    writer.addColumn(QStringLiteral("CREATE ") + entity, QStringLiteral("LONGTEXT"));
+    writer.beginRow();
+    writer.textCell(1, query.value(0).toString());
+    writer.textCell(2, query.value(statement).toString());
+    writer.endRow();
+    writer.endTable();
+    return { true, QString(), writer.finish(QString()) };
+}
+
+DemoBridge::Written MySqlDemoService::execute(const DemoBridge::Call &call)
+{
+    QString error;
+    Login *login = loginOf(call, &error);
+    if (!login)
+        return failure(error);
+    const QJsonArray parameters = call.parameters();
+    const QString text = textOf(parameters.at(1));
+    const bool nonQuery = textOf(parameters.at(2)) == QLatin1String("S");
+    const QString context = textOf(parameters.at(3));
+
+    // The text runs in the database asked for, or in none.
+    {
+        QSqlQuery use(QSqlDatabase::database(login->connection, false));
+        if (!context.isEmpty()) {
+            if (!use.exec(QStringLiteral("USE ") + MySqlNames::quoteIdentifier(context)))
+                return failure(sqlError(use.lastError()));
+        } else if (use.exec(QStringLiteral("SELECT DATABASE()")) && use.next() && !use.isNull(0)) {
+            use.finish();
+            use = QSqlQuery();
+            close(*login);
+            if (!ensureOpen(*login, &error))
+                return failure(error);
+        }
+    }
+
+    QSqlQuery query(QSqlDatabase::database(login->connection, false));
+    query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!query.exec(text))
+        return failure(sqlError(query.lastError()));
+    MatrixReplyWriter writer;
+    qint64 affected = 0;
+    do {
+        if (query.isSelect()) {
+            if (!nonQuery) {
+                const int tables = writer.tableCount();
+                const QString name
+                    = tables ? QStringLiteral("Table%1").arg(tables) : QStringLiteral("Table");
+                if (!writeRawResult(writer, query, name))
+                    writeResult(writer, query, name, 1, 1);
+            }
+        } else {
+            affected += qMax(0, query.numRowsAffected());
+        }
+    } while (query.nextResult());
+    if (query.lastError().isValid())
+        return failure(sqlError(query.lastError()));
+    const QString message = !nonQuery && writer.tableCount() > 0
+        ? rows(writer.rowCount(), "returned")
+        : rows(affected, "affected");
+    return { true, message, writer.finish(message) };
+}
+
+void MySqlDemoService::writeResult(MatrixReplyWriter &writer, QSqlQuery &query,
+    const QString &table, quint64 currentPage, quint64 totalPages)
+{
+    const QSqlRecord record = query.record();
+    writer.beginTable(table, currentPage, totalPages);
+    QList<int> types;
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField field = record.field(i);
+        writer.addColumn(
+            field.name(), typeName(field.typeID(), field.metaType().id() == QMetaType::QString));
+        types << record.field(i).typeID();
+    }
+    while (query.next()) {
+        writer.beginRow();
+        for (int i = 0; i < types.size(); ++i)
+            writeCell(writer, i + 1, query, i, types.at(i));
+        writer.endRow();
+    }
+    writer.endTable();
+}

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "demo/bridge/DemoBridge.h"
+
+#include <QJsonArray>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <map>
+
+class MariaDbServer;
+class MatrixReplyWriter;
+class QSqlDatabase;
+class QSqlQuery;
+
+// The MySQL module's calls of the demo bridge, answered by a real MariaDB
+// server (MariaDbServer): the login is checked by MariaDB itself, the
+// catalogue comes from information_schema (the users from mysql.user),
+// "Script" from SHOW CREATE, and "Execute" runs the text.
+//
+// Every service type is "Velmora.Bridge.MySql.<Service>, Velmora.Bridge.MySql"
+// (serviceType()). After the login every call is paged (POST api/BridgeMatrix)
+// and its parameters are [application token, ...] as listed.
+//
+// Login, single call, Connection "GetToken":
+//   [host, port, user, character set, password encrypted with the bridge
+//   token, bridge token] -> Rows [application token]. The host must be
+//   127.0.0.1, localhost or ::1 (the server has no port, so the port is not
+//   read); the password is checked by MariaDB, whose refusal ("Access
+//   denied for user 'demo'@'localhost' (using password: YES)") is the
+//   reply's Message; a character set MariaDB does not know is refused with
+//   "Unknown character set: 'name'". Replies always travel as UTF-8.
+//
+// Catalogue calls: one table, named after the method; rows in the order
+// given; the key columns (first) are those the screens read.
+//   Database "Databases"   []                       SCHEMA_NAME, DEFAULT_CHARACTER_SET_NAME,
+//                                                   DEFAULT_COLLATION_NAME
+//   User "GetAllUsers"     []                       USER, HOST, PLUGIN, PASSWORD_EXPIRED,
+//                                                   MAX_USER_CONNECTIONS
+//   Table "Tables"         [schema]                 TABLE_NAME, TABLE_SCHEMA, ENGINE, TABLE_ROWS,
+//                                                   DATA_LENGTH, INDEX_LENGTH, AUTO_INCREMENT,
+//                                                   CREATE_TIME, UPDATE_TIME, TABLE_COLLATION,
+//                                                   TABLE_COMMENT
+//   Table "Columns",       [table or view, schema]  COLUMN_NAME, TABLE_NAME, ORDINAL_POSITION,
+//   View "Columns"                                  COLUMN_TYPE, DATA_TYPE,
+//                                                   CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION,
+//                                                   NUMERIC_SCALE, IS_NULLABLE ("YES"/"NO"),
+//                                                   IS_PRIMARYKEY ("Yes"/"No"), COLUMN_KEY,
+//                                                   EXTRA ("auto_increment"...), COLUMN_DEFAULT,
+//                                                   CHARACTER_SET_NAME, COLLATION_NAME,
+//                                                   COLUMN_COMMENT
+//   Table "Browse"         [table, schema]          the table's own columns and rows (in
+//                                                   primary key order)
+//   Table "Indexes"        [table, schema]          INDEX_NAME, TABLE_NAME, NON_UNIQUE,
+//   Database "Indexes"     [schema]                 INDEX_TYPE, COLUMN_NAMES, INDEX_COMMENT
+//   Table "IndexColumns",  [index, table, schema]   COLUMN_NAME, INDEX_NAME, TABLE_NAME,
+//   Database "IndexColumns"                         SEQ_IN_INDEX, COLLATION, SUB_PART, NULLABLE,
+//                                                   NON_UNIQUE
+//   Table "Constraints"    [table, schema]          CONSTRAINT_NAME, CONSTRAINT_TYPE, TABLE_NAME,
+//                                                   REFERENCED_TABLE_NAME, UPDATE_RULE,
+//                                                   DELETE_RULE, CHECK_CLAUSE
+//   Table "ConstraintColumns" [constraint, table, schema]
+//                                                   COLUMN_NAME, CONSTRAINT_NAME, TABLE_NAME,
+//                                                   ORDINAL_POSITION, REFERENCED_TABLE_SCHEMA,
+//                                                   REFERENCED_TABLE_NAME, REFERENCED_COLUMN_NAME
+//   Table "Triggers"       [table, schema]          TRIGGER_NAME, EVENT_OBJECT_TABLE,
+//   Database "Triggers"    [schema]                 ACTION_TIMING, EVENT_MANIPULATION,
+//                                                   ACTION_ORDER, CREATED, DEFINER
+//   View "Views"           [schema]                 TABLE_NAME, TABLE_SCHEMA, IS_UPDATABLE,
+//                                                   CHECK_OPTION, SECURITY_TYPE, DEFINER,
+//                                                   ALGORITHM
+//   Procedure or Function "Procedures" / "Functions" [schema]
+//                                                   SPECIFIC_NAME, ROUTINE_NAME, ROUTINE_TYPE,
+//                                                   DTD_IDENTIFIER (a function's result),
+//                                                   SQL_DATA_ACCESS, SECURITY_TYPE,
+//                                                   IS_DETERMINISTIC, DEFINER, CREATED,
+//                                                   LAST_ALTERED, ROUTINE_COMMENT
+//   Procedure "Arguments", [routine, schema]        PARAMETER_NAME, SPECIFIC_NAME,
+//   Function "Arguments"   (that kind's routine)    ORDINAL_POSITION, PARAMETER_MODE, DATA_TYPE,
+//                                                   DTD_IDENTIFIER, ROUTINE_TYPE (no result row)
+// Paging as the wire model has it: the first table of "Tables" gives Page,
+// PageSize (else the call's PageSize; -1 or 0: every row on one page),
+// Filters (Column, Operator as its English wire word, Value, AndOr; joined
+// in order, SQL's precedence) and Sorts (before the call's own order). The
+// reply gives CurrentPage (the page asked for, within 1..TotalPages),
+// TotalPages (at least 1) and an Id that stays the same for one query.
+// Column values are bound and names quoted, so neither can change the
+// statement; an unknown column is MariaDB's error.
+//
+// Database "Script" [name, schema, entity] -> one table "Script" of one row:
+//   the object's name column (as SHOW CREATE names it) and "CREATE <entity>"
+//   holding SHOW CREATE's statement; entity TABLE, VIEW, PROCEDURE, FUNCTION
+//   or TRIGGER, any other is refused.
+// Script "Execute" [text, flag, database] runs the text (several statements
+//   allowed) in that database ("": none). Flag "S": no tables, Message "n
+//   rows affected."; any other flag: one table per result set ("Table",
+//   "Table1", ...), Message "n rows returned." (or "n rows affected." when
+//   nothing returned rows). Every row on one page.
+//
+// Values: whole numbers and decimals of up to 15 digits as JSON numbers,
+// numbers a JSON reader would round (longer decimals, BIGINT UNSIGNED past
+// the 64-bit range) as text, dates and times as MariaDB writes them, binary
+// data as "0x" and hexadecimal digits, BIT as a number, NULL as null; a
+// column's Type is MariaDB's type name. Execute reads its results straight
+// from MariaDB's client library, value by value as sent; the catalogue
+// calls and Browse read theirs through Qt's driver, which gives text of a
+// binary collation (the names in mysql.user) as bytes, written as text
+// when they are readable UTF-8, and BIT values as text, whole only where
+// every byte is below 0x80 (null otherwise). A failing statement answers
+// Success false with MariaDB's own message.
+//
+// Each login keeps its own connection with its credentials (a few stay
+// open, the least recently used is closed and opened again when needed).
+// Calls with a token of another kind of server are refused. Runs on the
+// demo bridge's thread, whose handlers it registers at construction (the
+// MySQL login replacing the demo data's); lives no longer than the bridge
+// and the server.
+class MySqlDemoService
+{
+public:
+    MySqlDemoService(DemoBridge &bridge, const MariaDbServer &server);
+    ~MySqlDemoService();
+    MySqlDemoService(const MySqlDemoService &) = delete;
+    MySqlDemoService &operator=(const MySqlDemoService &) = delete;
+
+    // "Velmora.Bridge.MySql.<service>, Velmora.Bridge.MySql".
+    static QString serviceType(const QString &service);
+    static QString foreignHostMessage();
+    static QString notLoggedInMessage();
+
+    // One catalogue call: its services, method, parameters and statement.
+    struct Catalogue;
+
+private:
+    struct Login
+    {
+        QString connection; // the QSqlDatabase's name
+        QString user;
+        QString password;
+        bool open = false;
+        quint64 lastUse = 0;
+    };
+
+    QJsonObject logIn(const DemoBridge::Call &call);
+    // The caller's open connection; nullptr with *error when there is none.
+    Login *loginOf(const DemoBridge::Call &call, QString *error);
+    bool ensureOpen(Login &login, QString *error);
+    void close(Login &login);
+    DemoBridge::Written catalogue(const DemoBridge::Call &call, const Catalogue &entry);
+    DemoBridge::Written browse(const DemoBridge::Call &call);
+    DemoBridge::Written script(const DemoBridge::Call &call);
+    DemoBridge::Written execute(const DemoBridge::Call &call);
+    // One page of `base` (a SELECT with `binds` for its ?), filtered and
+    // sorted as the request asks.
+    DemoBridge::Written page(const DemoBridge::Call &call, QSqlDatabase &db, const QString &table,
+        const QString &base, const QVariantList &binds, const QStringList &order);
+    static void writeResult(MatrixReplyWriter &writer, QSqlQuery &query, const QString &table,
+        quint64 currentPage, quint64 totalPages);
+
+    DemoBridge &m_bridge;
+    const MariaDbServer &m_server;
+    std::map<QString, Login> m_logins; // by application token
+    quint64 m_clock = 0;
+    int m_connections = 0;
+};
