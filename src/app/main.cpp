@@ -2,6 +2,7 @@
 #include "app/FileRegistration.h"
 #include "app/LaunchScreen.h"
 #include "app/OstradaAppDelegate.h"
+#include "app/TFSRegistration.h"
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
 #include "core/UncaughtExceptionHandler.h"
@@ -53,6 +54,7 @@ int main(int argc, char *argv[])
         registerFileClasses();
         registerViewScenes();
         registerDatabaseModules();
+        registerTFSModule();
         // Mails show on the app's composer screen before they go.
         MailComposeViewController::install();
         window.reset(MainWindow::createMainWindow());
