@@ -42,6 +42,14 @@ public:
         return true;
     }
 
+    // A new TFS service on the same bridge: every call answered by it again
+    // (in place of calls a test scripted), from the demo data as shipped.
+    void restartService()
+    {
+        m_service.reset();
+        m_service = std::make_unique<TfsDemoService>(*m_demo);
+    }
+
     void stop()
     {
         m_service.reset();
