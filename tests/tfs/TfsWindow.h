@@ -86,14 +86,24 @@ public:
         return screen && loaded(screen) ? screen : nullptr;
     }
 
-    // From the collections, a walk of "caption>SCREEN_ID" steps.
+    // From the collections, a walk of "caption>SCREEN_ID" steps (a tap on
+    // the row's disclosure) and "caption>!code>SCREEN_ID" steps (the row
+    // selected, then the toolbar button of that code).
     MainCollectionViewController *walk(const QStringList &steps)
     {
         MainCollectionViewController *screen = enter();
         for (const QString &step : steps) {
             if (!screen)
                 return nullptr;
-            screen = open(step.section(QLatin1Char('>'), 0, 0), step.section(QLatin1Char('>'), 1));
+            const QStringList parts = step.split(QLatin1Char('>'));
+            if (parts.size() == 3 && parts.at(1).startsWith(QLatin1Char('!'))) {
+                if (!select(screen, parts.at(0)) || !press(screen, parts.at(1).mid(1).toInt()))
+                    return nullptr;
+                screen = waitForScreen(parts.at(2));
+                screen = screen && loaded(screen) ? screen : nullptr;
+            } else {
+                screen = open(parts.value(0), parts.value(1));
+            }
         }
         return screen;
     }
