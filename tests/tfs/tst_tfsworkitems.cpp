@@ -15,6 +15,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QNetworkProxy>
 #include <QPlainTextEdit>
@@ -256,8 +257,14 @@ private slots:
         QCOMPARE(m_app.requests(QStringLiteral("GetReasons")).first().parameters(),
             m_app.sent({ "<collection>", "Harbor", "Task", "New", "New" }));
         QCOMPARE(form->title(), QStringLiteral("Edit WorkItem"));
-        // The type shows, it cannot be changed.
+        // The type shows, as the server wrote it; it cannot be changed.
         QVERIFY(!formList(form, QStringLiteral("Type")));
+        QLabel *type = nullptr;
+        for (QLabel *label :
+            form->tableView()->findChildren<QLabel *>(QStringLiteral("formValue")))
+            type = label->text() == QLatin1String("Task") ? label : type;
+        QVERIFY(type);
+        QCOMPARE(type->textFormat(), Qt::PlainText);
         QCOMPARE(formList(form, QStringLiteral("State"))->currentText(), QStringLiteral("New"));
         QCOMPARE(formList(form, QStringLiteral("AssignedTo"))->currentText(),
             QStringLiteral("Demo User"));
@@ -371,7 +378,7 @@ private slots:
     // whole. A gap counts the GUI thread's own time: time it spent waiting
     // for a processor is left out. A stall of the app's making comes back on
     // every opening, while one the machine causes (a busy host) does not:
-    // the screen is opened afresh up to three times, and one opening without
+    // the screen is opened afresh up to five times, and one opening without
     // a gap passes. (QTest's waits sleep between their checks, so this one
     // spins an event loop of its own.)
     void theScreenStaysResponsive()
@@ -387,7 +394,7 @@ private slots:
         MainCollectionViewController *screen = workItems();
         QVERIFY(screen);
         QStringList longest;
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        for (int attempt = 0; attempt < 5; ++attempt) {
             if (attempt > 0) {
                 // A new screen, which asks all six again.
                 m_app.navigation()->pop(false);

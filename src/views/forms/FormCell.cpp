@@ -231,6 +231,8 @@ void FormCell::buildLabel()
     layout->addWidget(m_titleLabel);
     m_valueLabel = new QLabel(this);
     m_valueLabel->setObjectName(QStringLiteral("formValue"));
+    // Values often come from the bridge: shown as they are, never as markup.
+    m_valueLabel->setTextFormat(Qt::PlainText);
     m_valueLabel->setFont(m_appearance.valueFont);
     m_valueLabel->setAlignment(m_appearance.valueAlignment | Qt::AlignVCenter);
     m_valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -247,6 +249,7 @@ void FormCell::buildMultiline()
         TextMargin, TextMargin, int(m_appearance.cellBorderWidth), TextMargin);
     m_valueLabel = new QLabel(this);
     m_valueLabel->setObjectName(QStringLiteral("formText"));
+    m_valueLabel->setTextFormat(Qt::PlainText);
     m_valueLabel->setFont(m_appearance.valueFont);
     m_valueLabel->setWordWrap(true);
     m_valueLabel->setAlignment(m_appearance.valueAlignment | Qt::AlignTop);
