@@ -54,7 +54,10 @@ endfunction()
 # the compiler finds unusable for a target is a warning (-Winvalid-pch).
 function(ostrada_precompiled_header target)
     get_property(first GLOBAL PROPERTY OSTRADA_PCH_TARGET)
-    if(first)
+    if(OSTRADA_FUZZ AND target IN_LIST OSTRADA_FUZZ_COVERAGE)
+        # Built with other sanitizer options (cmake/Sanitizers.cmake).
+        target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/OstradaPch.h)
+    elseif(first)
         target_precompile_headers(${target} REUSE_FROM ${first})
     else()
         set_property(GLOBAL PROPERTY OSTRADA_PCH_TARGET ${target})
