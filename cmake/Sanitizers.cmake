@@ -25,4 +25,5 @@ set(OSTRADA_SANITIZER_ENVIRONMENT
 # The targets whose code gives the fuzz targets coverage feedback
 # (tests/fuzz). Clang takes a precompiled header only into code built with
 # the same sanitizers, so these make their own (ostrada_precompiled_header).
-set(OSTRADA_FUZZ_COVERAGE ostrada_utilities ostrada_bridge ostrada_demo)
+set(OSTRADA_FUZZ_COVERAGE ostrada_platform ostrada_utilities ostrada_bridge ostrada_screens
+    ostrada_files ostrada_reports ostrada_demo)
