@@ -12,19 +12,28 @@ HttpRequestReader::Result refuse(int status, const char *reason)
 }
 
 // A Content-Length is one or more decimal digits and nothing else: no sign,
-// no blank inside, no more digits than a count of bytes can have.
-bool readLength(const QByteArray &value, qsizetype *length)
+// no blank inside. One past MaxBodyBytes is too large however many digits it
+// has, so the count never overflows.
+enum class Length { Invalid, TooLarge, Read };
+
+Length readLength(const QByteArray &value, qsizetype *length)
 {
-    if (value.isEmpty() || value.size() > 18)
-        return false;
+    if (value.isEmpty())
+        return Length::Invalid;
     qsizetype read = 0;
+    bool tooLarge = false;
     for (const char c : value) {
         if (c < '0' || c > '9')
-            return false;
-        read = read * 10 + (c - '0');
+            return Length::Invalid;
+        if (!tooLarge) {
+            read = read * 10 + (c - '0');
+            tooLarge = read > HttpRequestReader::MaxBodyBytes;
+        }
     }
+    if (tooLarge)
+        return Length::TooLarge;
     *length = read;
-    return true;
+    return Length::Read;
 }
 
 } // namespace
@@ -63,12 +72,16 @@ HttpRequestReader::Result HttpRequestReader::take(
         if (name.compare("Content-Length", Qt::CaseInsensitive) != 0)
             continue;
         qsizetype given = 0;
-        if (!readLength(value, &given))
+        switch (readLength(value, &given)) {
+        case Length::Invalid:
             return refuse(400, "Content-Length is not a count of bytes.");
+        case Length::TooLarge:
+            return refuse(413, "The request's body is too large.");
+        case Length::Read:
+            break;
+        }
         if (lengthGiven && given != length)
             return refuse(400, "The request has two different Content-Length headers.");
-        if (given > MaxBodyBytes)
-            return refuse(413, "The request's body is too large.");
         length = given;
         lengthGiven = true;
     }

@@ -519,7 +519,7 @@ void TestDemoBridge::badRequestsAreRefused_data()
     QTest::newRow("negative Content-Length")
         << post + "Content-Length: -5\r\n\r\n{\"Type\":\"x\"}" << QByteArray("400");
     QTest::newRow("Content-Length past 64 bits")
-        << post + "Content-Length: 99999999999999999999\r\n\r\n{}" << QByteArray("400");
+        << post + "Content-Length: 99999999999999999999\r\n\r\n{}" << QByteArray("413");
     QTest::newRow("largest 64-bit Content-Length")
         << post + "Content-Length: 9223372036854775807\r\n\r\n{}" << QByteArray("413");
     QTest::newRow("Content-Length that is no number")

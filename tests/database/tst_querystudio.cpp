@@ -417,7 +417,7 @@ private slots:
         if (shown) {
             QVERIFY(ModuleWindow::answer(completed(), 1));
             QVERIFY(ModuleWindow::answer(LocalizedStrings::QueryWindowNotAvaialble(), 0));
-            QCOMPARE(m_app.top(), studio.data());
+            QTRY_COMPARE(m_app.top(), studio.data());
             QVERIFY(!QueryStudioKeeper::keeps(studio));
             QTRY_COMPARE(
                 ModuleWindow::tab(studio, 1)->resultText(), QStringLiteral("ran select held"));

@@ -1278,7 +1278,7 @@ private slots:
         QTRY_VERIFY(ran);
         slowFormGate().release(waiting);
         QuickDetailViewController::buildPool()->waitForDone();
-        QTRY_VERIFY(host->popupController());
+        QTRY_VERIFY(qobject_cast<SlowForm *>(host->dataController()->lastDetailViewController()));
         QVERIFY(AlertCenter::instance()->visibleAlerts().isEmpty());
     }
 
