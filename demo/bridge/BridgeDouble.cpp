@@ -18,6 +18,8 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <utility>
+
 namespace {
 
 QByteArray bioText(BIO *bio)
@@ -373,7 +375,7 @@ void BridgeDouble::answer(QTcpSocket *socket, const Request &request)
 
     const auto found = m_scripts.constFind(key(request.type(), request.method()));
     if (found == m_scripts.cend() && m_fallback) {
-        send(socket, m_fallback(request));
+        deliver(socket, m_fallback(request));
         return;
     }
     if (found == m_scripts.cend()) {
@@ -410,8 +412,33 @@ void BridgeDouble::answer(QTcpSocket *socket, const Request &request)
         reply.pieces = 50;
         reply.pieceIntervalMs = found->value;
         break;
+    case Fault::Hold:
+        reply.held = true;
+        break;
     }
-    send(socket, reply);
+    deliver(socket, reply);
+}
+
+void BridgeDouble::deliver(QTcpSocket *socket, const Reply &reply)
+{
+    if (!reply.held) {
+        send(socket, reply);
+        return;
+    }
+    QPointer<QTcpSocket> guard(socket);
+    m_held.append([guard, reply] {
+        if (guard)
+            send(guard, reply);
+    });
+    emit replyHeld();
+}
+
+int BridgeDouble::release()
+{
+    const QList<std::function<void()>> held = std::exchange(m_held, {});
+    for (const std::function<void()> &send : held)
+        send();
+    return int(held.size());
 }
 
 void BridgeDouble::send(QTcpSocket *socket, const Reply &reply)
