@@ -57,6 +57,8 @@ void check(const QString &address)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     new QCoreApplication(*argc, *argv);
+    // The application's images, as the app has them once it shows one.
+    Q_INIT_RESOURCE(ostrada_images);
     auto *root = new QTemporaryDir;
     if (!root->isValid())
         std::abort();
