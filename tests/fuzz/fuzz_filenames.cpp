@@ -1,5 +1,5 @@
 // Names typed for a file or a folder. A name that the local check passes is
-// one entry of its folder: written there through the file store, it is the
+// one entry of its folder: made there through the file store, it is the
 // folder's one entry and nothing appears in the working folder (where Qt
 // would put a name it read as a path of its own). A name that the remote
 // check passes is one entry of a folder as Windows reads names, which a
@@ -17,10 +17,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
-QTemporaryDir *root = nullptr;
+// Removed at exit.
+std::unique_ptr<QTemporaryDir> root;
 QString working;
 
 QStringList entriesOf(const QString &folder)
@@ -56,12 +58,15 @@ void checkLocal(const QString &name)
     const QString folder = home.fullName();
     if (!FileManager::isNameInside(folder, name))
         fail("A plain name is not inside an empty folder", name);
-    FileInfo file(name, false);
+    // A folder rather than a file: made with no flush to the disk, it keeps
+    // the target quick.
+    FileInfo file(name, true);
     file.setParent(home);
     if (FileManager::joinedPath(file) != folder + u'/' + name)
         fail("A plain name is joined to another path", name);
     try {
-        FileManager::writeToTextFile(file, QStringLiteral("x"));
+        if (!FileManager::createDirectory(file))
+            fail("An empty folder already had the name", name);
     } catch (const Exception &) {
         // The file system may refuse a name (too long, say): then nothing
         // may have appeared anywhere.
@@ -81,7 +86,7 @@ void checkLocal(const QString &name)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     new QCoreApplication(*argc, *argv);
-    root = new QTemporaryDir;
+    root = std::make_unique<QTemporaryDir>();
     if (!root->isValid() || !QDir(root->path()).mkdir(QStringLiteral("working")))
         std::abort();
     Paths::setRoot(root->filePath(QStringLiteral("root")));

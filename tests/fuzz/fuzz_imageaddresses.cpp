@@ -16,11 +16,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
 const QByteArray Secret = "outside the Documents folder";
 QString documents;
+// Removed at exit.
+std::unique_ptr<QTemporaryDir> root;
 
 bool write(const QString &path, const QByteArray &bytes)
 {
@@ -54,12 +57,18 @@ void check(const QString &address)
 
 } // namespace
 
+// The application's images, as the app has them once it shows one (outside
+// any namespace and any C linkage, as the resource's functions are).
+static void initImages()
+{
+    Q_INIT_RESOURCE(ostrada_images);
+}
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     new QCoreApplication(*argc, *argv);
-    // The application's images, as the app has them once it shows one.
-    Q_INIT_RESOURCE(ostrada_images);
-    auto *root = new QTemporaryDir;
+    initImages();
+    root = std::make_unique<QTemporaryDir>();
     if (!root->isValid())
         std::abort();
     Paths::setRoot(root->path());
