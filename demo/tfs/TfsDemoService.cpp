@@ -78,6 +78,17 @@ TfsDemoService::TfsDemoService(DemoBridge &bridge)
     addSourceCalls();
 }
 
+std::unique_ptr<DemoService> TfsDemoService::start(DemoBridge &bridge, QString *note)
+{
+    auto service = std::make_unique<TfsDemoService>(bridge);
+    const TfsDemoCollection &main = service->collections().first();
+    *note = QStringLiteral("TFS: the collections %1 and %2 (projects %3 and %4), kept until the "
+                           "bridge stops")
+                .arg(main.name, service->collections().last().name, main.projects.first().name,
+                    main.projects.last().name);
+    return service;
+}
+
 QString TfsDemoService::serviceType(const QString &service)
 {
     return QStringLiteral("Velmora.Bridge.TFS.%1, Velmora.Bridge.TFS").arg(service);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "demo/bridge/DemoBridge.h"
+#include "demo/bridge/DemoService.h"
 #include "demo/tfs/TfsDemoCollection.h"
 
 #include <QJsonArray>
@@ -91,11 +92,14 @@
 // is never changed by a refused call.
 //
 // Registers its handlers with the bridge at construction; lives on the
-// bridge's thread and no longer than the bridge.
-class TfsDemoService
+// bridge's thread and no longer than the bridge (DemoServices owns it when
+// the program runs it).
+class TfsDemoService : public DemoService
 {
 public:
     explicit TfsDemoService(DemoBridge &bridge);
+    // DemoServices' start: the service, which needs nothing else.
+    static std::unique_ptr<DemoService> start(DemoBridge &bridge, QString *note);
     TfsDemoService(const TfsDemoService &) = delete;
     TfsDemoService &operator=(const TfsDemoService &) = delete;
 
