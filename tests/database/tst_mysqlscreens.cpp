@@ -6,6 +6,7 @@
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
 #include "demo/bridge/BridgeDouble.h"
+#include "modules/database/mysql/MySqlBridgeDataController.h"
 #include "modules/database/mysql/MySqlBridgeScreenData.h"
 #include "modules/database/mysql/MySqlScreenFactory.h"
 #include "platform/AlertCenter.h"
@@ -21,6 +22,9 @@
 #include "support/ScreenTableCheck.h"
 #include "support/TableFixtures.h"
 #include "support/TestBridge.h"
+#include "views/navigation/Storyboard.h"
+
+#include <QScopeGuard>
 
 #include <vector>
 
@@ -305,6 +309,36 @@ private slots:
             { "MySqlTableAddEditDataController", "MySqlTableColumnDetailViewController",
                 "SEGUE_MYSQL_TABLE" });
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    // Add and Edit on the tables screen open the designer through its segue,
+    // naming the designer's screen: the tables screen's own record still
+    // leads to a table's objects, during the segue as after it. Elsewhere
+    // they open nothing.
+    void theDesignerOpensThroughItsSegue()
+    {
+        Storyboard::registerSegue(
+            QStringLiteral("SEGUE_MYSQL_TABLE"), QStringLiteral("MainCollectionViewController"));
+        const auto restore = qScopeGuard([] {
+            Storyboard::clear();
+            registerViewScenes();
+            registerModules();
+        });
+        for (const QString &id :
+            { QStringLiteral("SCREEN_MYSQL_TABLE"), QStringLiteral("SCREEN_MYSQL_VIEW") }) {
+            auto *controller = new MySqlBridgeDataController;
+            FakeGridScreen screen(MySqlScreenFactory::GetScreen(id, nullptr), controller);
+            showTable(controller, tableOf({ { "TABLE_NAME", "Table" } }, { { "orders" } }));
+            screen.selected = 0;
+            controller->addRow();
+            controller->editRow();
+            const bool tables = id == QLatin1String("SCREEN_MYSQL_TABLE");
+            QCOMPARE(screen.segues,
+                tables ? QStringList(2, "SEGUE_MYSQL_TABLE>SCREEN_MYSQL_TABLE_ADD_EDIT_ID")
+                       : QStringList());
+            QCOMPARE(screen.screen()->childscreen(),
+                tables ? QStringLiteral("SCREEN_MYSQL_TABLE_HOME") : QStringLiteral("Columns"));
+        }
     }
 
     // The cases above are the whole table.
