@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/TFSRegistration.h"
 #include "modules/tfs/TFSBridgeScreenData.h"
 #include "modules/tfs/TFSScreenFactory.h"
 #include "modules/tfs/TFSScreenIdentifiers.h"
@@ -19,12 +18,6 @@ class TfsWindow : public ModuleWindow
 public:
     using ModuleWindow::loaded;
     using ModuleWindow::open;
-
-    static void registerEverything()
-    {
-        ModuleWindow::registerEverything();
-        registerTFSModule();
-    }
 
     // The window, the demo bridge and its logins.
     bool start(bool tablet = true)

@@ -1,20 +1,23 @@
 #include <QtTest>
 
+#include "app/ModuleRegistration.h"
 #include "app/OstradaAppDelegate.h"
-#include "app/TFSRegistration.h"
+#include "app/ViewRegistration.h"
+#include "app/ViewScenes.h"
 #include "bridge/BridgeCaller.h"
 #include "core/Preferences.h"
 #include "core/UIImage.h"
-#include "modules/database/framework/ModuleScreenTable.h"
 #include "modules/tfs/TFSBridgeDataController.h"
 #include "modules/tfs/TFSBridgeScreenData.h"
 #include "modules/tfs/TFSScreenFactory.h"
 #include "modules/tfs/TFSScreenIdentifiers.h"
 #include "platform/AlertCenter.h"
+#include "screens/ModuleScreenTable.h"
 #include "screens/ScreenFactory.h"
 #include "support/DemoTfs.h"
 #include "support/FakeGridScreen.h"
 #include "support/FreshAppRoot.h"
+#include "support/ScreenTableCheck.h"
 #include "support/TableFixtures.h"
 #include "support/TestSupport.h"
 #include "utilities/Strings.h"
@@ -222,7 +225,9 @@ private slots:
     {
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
         QVERIFY(m_appRoot.setUp(QStringLiteral("tst_tfsscreens")));
-        registerTFSModule();
+        registerViewClasses();
+        registerViewScenes();
+        registerModules();
         m_app = std::make_unique<OstradaAppDelegate>();
         m_app->setCurrentPreferences(new Preferences);
         QVERIFY(m_demo.start());
@@ -237,6 +242,15 @@ private slots:
         m_app.reset();
     }
 
+    // Every child, tile, class, selector, image and segue the table names
+    // exists once the app has registered its modules.
+    void everythingTheTableNamesResolves()
+    {
+        const QStringList problems = ScreenTableCheck::problems(
+            TFSScreenFactory::screenTable(), APP_TFS, { SEGUE_MENUS1, SEGUE_TFS_SOURCE });
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
     // Every screen of the table, opened on the demo bridge below the rows a
     // user opens on the way: the call its rows come from, with exactly these
     // parameters, and the demo's answer.
@@ -249,7 +263,8 @@ private slots:
         QTest::addColumn<QJsonArray>("parameters");
         for (const LoadCase &c : loadCases()) {
             QTest::newRow(c.tag) << c.id << c.walk
-                                 << ModuleScreenTable::serviceType(QString::fromLatin1(c.type))
+                                 << TFSScreenFactory::screenTable().serviceType(
+                                        QString::fromLatin1(c.type))
                                  << QString::fromLatin1(c.method) << c.parameters;
         }
     }

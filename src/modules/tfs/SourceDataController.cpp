@@ -1,10 +1,11 @@
 #include "modules/tfs/SourceDataController.h"
+#include "modules/tfs/TFSScreenFactory.h"
 
 #include "bridge/BridgeCaller.h"
-#include "modules/database/framework/ModuleScreenTable.h"
 #include "modules/tfs/SourceViewController.h"
 #include "modules/tfs/TFSScreenIdentifiers.h"
 #include "screens/ButtonCode.h"
+#include "screens/ModuleScreenTable.h"
 #include "screens/Parent.h"
 #include "screens/ScreenData.h"
 #include "utilities/AlertViewHelper.h"
@@ -21,7 +22,7 @@ namespace {
 
 QString serverType()
 {
-    return ModuleScreenTable::serviceType(QStringLiteral("TFS.Server"));
+    return TFSScreenFactory::screenTable().serviceType(QStringLiteral("TFS.Server"));
 }
 
 } // namespace

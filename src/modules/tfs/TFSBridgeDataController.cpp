@@ -1,15 +1,15 @@
 #include "modules/tfs/TFSBridgeDataController.h"
+#include "modules/tfs/TFSScreenFactory.h"
 
 #include "bridge/BridgeCaller.h"
 #include "bridge/ResponseRow.h"
-#include "modules/database/framework/ModuleScreenTable.h"
 #include "modules/tfs/TFSScreenIdentifiers.h"
 #include "modules/tfs/WorkItem.h"
 #include "modules/tfs/WorkItemLookups.h"
 #include "screens/ButtonCode.h"
 #include "screens/GridScreen.h"
+#include "screens/ModuleScreenTable.h"
 #include "screens/Parent.h"
-#include "utilities/AlertViewHelper.h"
 #include "utilities/ExceptionGuard.h"
 #include "utilities/LocalizedStrings.h"
 #include "utilities/MessageHelper.h"
@@ -20,7 +20,6 @@
 #include <QHash>
 #include <QMetaProperty>
 #include <QPointer>
-#include <QScopeGuard>
 
 namespace {
 
@@ -251,8 +250,8 @@ void TFSBridgeDataController::send(const QString &type, const QString &method,
 {
     QVariantList list = parameters;
     auto *delegate = dynamic_cast<BridgeCallerProtocol *>(viewController());
-    BridgeCaller::InvokeAppSingle(ModuleScreenTable::serviceType(type), method, list, delegate,
-        this, [onSuccess](const BridgeResponsePtr &response) {
+    BridgeCaller::InvokeAppSingle(TFSScreenFactory::screenTable().serviceType(type), method, list,
+        delegate, this, [onSuccess](const BridgeResponsePtr &response) {
             const SingleResponse *reply = response ? response->singleResponse() : nullptr;
             if (reply && reply->Success())
                 onSuccess(Strings::getString(reply->Rows().value(0)));
@@ -265,16 +264,14 @@ void TFSBridgeDataController::startTouched(QObject *)
 {
     if (!isScreen(SCREEN_TFS_BUILD_ID) || !isRowSelected())
         return;
-    AlertViewHelper::showAlertWithTitle(
-        LocalizedStrings::Confirmation(), tr("Queue the build?"), this, BUTTON_START);
+    askConfirmation(tr("Queue the build?"), BUTTON_START);
 }
 
 void TFSBridgeDataController::stopTouched(QObject *)
 {
     if (!isScreen(SCREEN_TFS_BUILD_DETAIL_ID) || !isRowSelected())
         return;
-    AlertViewHelper::showAlertWithTitle(
-        LocalizedStrings::Confirmation(), tr("Stop the build?"), this, BUTTON_STOP);
+    askConfirmation(tr("Stop the build?"), BUTTON_STOP);
 }
 
 void TFSBridgeDataController::queueBuild()
@@ -303,14 +300,9 @@ void TFSBridgeDataController::openRelated(const QString &destination)
 {
     GridScreen *owner = grid();
     ScreenData *screen = shownScreen();
-    if (!owner || !screen)
+    if (!owner || !screen || destination.isEmpty())
         return;
-    // The screen's own child comes back whatever the segue does.
-    const QString child = screen->childscreen();
-    auto restore = qScopeGuard([screen, child] { screen->setChildscreen(child); });
-    screen->setChildscreen(destination);
-    if (!destination.isEmpty())
-        owner->performSegue(screen->toSegue(), viewController());
+    owner->performSegueToScreen(screen->toSegue(), destination, viewController());
 }
 
 void TFSBridgeDataController::historyTouched(QObject *)
@@ -359,10 +351,9 @@ void TFSBridgeDataController::ShowActionAlertView(int code)
 {
     if (code != BUTTON_UNDO && code != BUTTON_UNLOCK)
         return;
-    AlertViewHelper::showAlertWithTitle(LocalizedStrings::Confirmation(),
-        code == BUTTON_UNDO ? LocalizedStrings::UndoSelectedItem()
-                            : LocalizedStrings::UnlockSelectedItem(),
-        this, code);
+    askConfirmation(code == BUTTON_UNDO ? LocalizedStrings::UndoSelectedItem()
+                                        : LocalizedStrings::UnlockSelectedItem(),
+        code);
 }
 
 void TFSBridgeDataController::UndoUnlock(int code)
@@ -409,29 +400,26 @@ void TFSBridgeDataController::deleteWorkspace()
     refreshView();
 }
 
-void TFSBridgeDataController::alertViewDidDismissWithButtonIndex(Alert *alert, int buttonIndex)
+void TFSBridgeDataController::confirmed(int code)
 {
-    if (!alert || buttonIndex != 1)
-        return;
-    guarded([&] {
-        switch (alert->tag) {
-        case BUTTON_DELETE:
-            deleteWorkspace();
-            break;
-        case BUTTON_START:
-            queueBuild();
-            break;
-        case BUTTON_STOP:
-            stopBuild();
-            break;
-        case BUTTON_UNLOCK:
-        case BUTTON_UNDO:
-            UndoUnlock(alert->tag);
-            break;
-        default:
-            break;
-        }
-    });
+    switch (code) {
+    case BUTTON_DELETE:
+        // A workspace or mapping lives on the server: no stored row goes.
+        deleteWorkspace();
+        break;
+    case BUTTON_START:
+        queueBuild();
+        break;
+    case BUTTON_STOP:
+        stopBuild();
+        break;
+    case BUTTON_UNLOCK:
+    case BUTTON_UNDO:
+        UndoUnlock(code);
+        break;
+    default:
+        break;
+    }
 }
 
 // --- work items
@@ -513,8 +501,9 @@ bool TFSBridgeDataController::saveRow(const QVariant &record, QObject *sender)
                                                              : QStringLiteral("UpdateWorkItem");
     QVariantList parameters { collection(), QVariant::fromValue(item) };
     QPointer<QuickDetailViewController> form = qobject_cast<QuickDetailViewController *>(sender);
-    BridgeCaller::InvokeAppSingle(ModuleScreenTable::serviceType(QStringLiteral("TFS.WorkItem")),
-        method, parameters, dynamic_cast<BridgeCallerProtocol *>(sender), this,
+    BridgeCaller::InvokeAppSingle(
+        TFSScreenFactory::screenTable().serviceType(QStringLiteral("TFS.WorkItem")), method,
+        parameters, dynamic_cast<BridgeCallerProtocol *>(sender), this,
         [form](const BridgeResponsePtr &response) {
             const SingleResponse *reply = response ? response->singleResponse() : nullptr;
             if (!reply || !reply->Success())

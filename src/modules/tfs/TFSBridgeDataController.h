@@ -69,10 +69,10 @@ public:
     Q_INVOKABLE void unlockTouched(QObject *sender);
     // "Undo the selected item?" (19) or "Unlock the selected item?" (18).
     void ShowActionAlertView(int code);
-    // The answers: delete (3) removes a workspace or mapping, never a row;
-    // start (14) and stop (15) queue and stop a build; 18 and 19 unlock
-    // and undo.
-    void alertViewDidDismissWithButtonIndex(Alert *alert, int buttonIndex) override;
+    // The answers ("Ok"): delete (3) removes a workspace or mapping, never
+    // a row; start (14) and stop (15) queue and stop a build; 18 and 19
+    // unlock and undo.
+    void confirmed(int code) override;
     void queueBuild();
     void stopBuild();
     void UndoUnlock(int code);

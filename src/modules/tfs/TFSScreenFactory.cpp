@@ -1,6 +1,5 @@
 #include "modules/tfs/TFSScreenFactory.h"
 
-#include "modules/database/framework/ModuleScreenTable.h"
 #include "modules/tfs/SourceDataController.h"
 #include "modules/tfs/TFSBridgeDataController.h"
 #include "modules/tfs/TFSBridgeScreenData.h"
@@ -8,6 +7,7 @@
 #include "modules/tfs/WorkItemDetailViewController.h"
 #include "screens/ButtonCode.h"
 #include "screens/MetroDataController.h"
+#include "screens/ModuleScreenTable.h"
 #include "screens/Parent.h"
 #include "views/grids/ColumnsRowViewController.h"
 #include "views/grids/GenericRowViewController.h"

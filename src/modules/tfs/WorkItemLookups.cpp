@@ -1,9 +1,10 @@
 #include "modules/tfs/WorkItemLookups.h"
+#include "modules/tfs/TFSScreenFactory.h"
 
 #include "bridge/BridgeCaller.h"
 #include "bridge/BridgeRequest.h"
 #include "bridge/BridgeResponse.h"
-#include "modules/database/framework/ModuleScreenTable.h"
+#include "screens/ModuleScreenTable.h"
 #include "utilities/ExceptionGuard.h"
 #include "utilities/LocalizedStrings.h"
 #include "utilities/Strings.h"
@@ -28,8 +29,10 @@ bool WorkItemLookups::fetch(
     m_screenDelegate = screen;
     m_screen = dynamic_cast<QObject *>(screen);
     m_done = done;
-    const QString workItem = ModuleScreenTable::serviceType(QStringLiteral("TFS.WorkItem"));
-    const QString server = ModuleScreenTable::serviceType(QStringLiteral("TFS.Server"));
+    const QString workItem
+        = TFSScreenFactory::screenTable().serviceType(QStringLiteral("TFS.WorkItem"));
+    const QString server
+        = TFSScreenFactory::screenTable().serviceType(QStringLiteral("TFS.Server"));
     // Counted before any goes out: a call may end before the next is sent.
     m_pending
         = 2 + int(!m_workitemTypes) + int(!m_validUsers) + int(!m_areas) + int(!m_iterations);
