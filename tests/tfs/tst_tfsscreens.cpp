@@ -246,8 +246,13 @@ private slots:
     // exists once the app has registered its modules.
     void everythingTheTableNamesResolves()
     {
-        const QStringList problems = ScreenTableCheck::problems(
+        QStringList problems = ScreenTableCheck::problems(
             TFSScreenFactory::screenTable(), APP_TFS, { SEGUE_MENUS1, SEGUE_TFS_SOURCE });
+        // The images the data controller picks per row.
+        for (const char *image : { "adbuiltin", "workitems", "tfs" }) {
+            if (UIImage::imageNamed(QLatin1String(image) + QStringLiteral("Black")).isNull())
+                problems << QStringLiteral("image ") + QLatin1String(image);
+        }
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 
@@ -336,38 +341,6 @@ private slots:
         ids.sort();
         cases.sort();
         QCOMPARE(cases, ids);
-    }
-
-    // What the table names is there: classes, images and the screens its
-    // rows lead to.
-    void everythingTheTableNamesResolves()
-    {
-        const ModuleScreenTable &table = TFSScreenFactory::screenTable();
-        QStringList problems;
-        for (const ScreenRow &row : table.rows()) {
-            std::unique_ptr<ScreenData> record(TFSScreenFactory::GetScreen(row.id, nullptr));
-            for (const ClassReference &type :
-                { record->dataControllerClass(), record->rowViewClass(),
-                    record->alternateRowViewClass(), record->detailViewControllerClass() }) {
-                if (!type.isNull() && !type.metaObject())
-                    problems << row.id + QStringLiteral(": class ") + type.name();
-            }
-            if (!row.image.isEmpty()
-                && UIImage::imageNamed(row.image + QStringLiteral("Black")).isNull())
-                problems << row.id + QStringLiteral(": image ") + row.image;
-            QStringList children = row.childScreens;
-            if (!row.childscreen.isEmpty())
-                children << row.childscreen;
-            for (const QString &child : std::as_const(children)) {
-                if (!table.row(child))
-                    problems << row.id + QStringLiteral(": screen ") + child;
-            }
-        }
-        for (const char *image : { "adbuiltin", "workitems", "tfs" }) {
-            if (UIImage::imageNamed(QLatin1String(image) + QStringLiteral("Black")).isNull())
-                problems << QStringLiteral("image ") + QLatin1String(image);
-        }
-        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 
     // What the records carry besides their calls.
