@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "app/ModuleRegistration.h"
 #include "app/OstradaAppDelegate.h"
 #include "bridge/BridgeCaller.h"
 #include "bridge/Filter.h"
@@ -93,6 +94,8 @@ void TestTfsDemoBridge::initTestCase()
 {
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     QVERIFY(m_appRoot.setUp(QStringLiteral("tst_tfsdemobridge")));
+    // The TFS login is the module's.
+    registerModules();
 }
 
 void TestTfsDemoBridge::init()
