@@ -83,6 +83,13 @@
     </message>
 </context>
 <context>
+    <name>DatabaseBridgeDataController</name>
+    <message>
+        <source>The table designer</source>
+        <translation>The table designer</translation>
+    </message>
+</context>
+<context>
     <name>LocalizedStrings</name>
     <message>
         <source>Table name is invalid.</source>
@@ -1082,6 +1089,14 @@ Debug details follow:
         <source>The query could not be run: %1</source>
         <translation>The query could not be run: %1</translation>
     </message>
+    <message>
+        <source>The bridge accepted the login but sent no token.</source>
+        <translation>The bridge accepted the login but sent no token.</translation>
+    </message>
+    <message>
+        <source>This kind of server cannot log in in this version.</source>
+        <translation>This kind of server cannot log in in this version.</translation>
+    </message>
 </context>
 <context>
     <name>MailComposeViewController</name>
@@ -1115,13 +1130,6 @@ Debug details follow:
     <message>
         <source>The mail program did not take the message.</source>
         <translation>The mail program did not take the message.</translation>
-    </message>
-</context>
-<context>
-    <name>MySqlBridgeDataController</name>
-    <message>
-        <source>The table designer</source>
-        <translation>The table designer</translation>
     </message>
 </context>
 <context>
