@@ -13,6 +13,7 @@
 #include "views/viewers/MailComposeViewController.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 
 #include <memory>
 
@@ -29,6 +30,9 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    // The app's own debugging lines are for developers, who ask for them
+    // with QT_LOGGING_RULES: using the app prints nothing.
+    QLoggingCategory::setFilterRules(QStringLiteral("ostrada.*.debug=false"));
     QCoreApplication::setOrganizationName(QStringLiteral("Ostrada"));
     QCoreApplication::setApplicationName(QStringLiteral(OSTRADA_PRODUCT));
     QCoreApplication::setApplicationVersion(QStringLiteral(OSTRADA_VERSION));

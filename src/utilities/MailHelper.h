@@ -8,8 +8,12 @@ class MailComposeDelegate;
 // Opens the mail composer with a plain body, a CSV attachment or a file
 // attachment, or says "Mail not Configured." when there is no mail program.
 // The last argument is the screen that hears how the mail ended (it may be
-// nullptr). Each operation answers whether the composer was opened. Class
-// methods only; main thread only.
+// nullptr). Whether there is a mail program is never waited for: until the
+// check started at launch has answered, the mail waits for the answer while
+// the screen goes on (and is dropped with the screen). Each operation
+// answers false when the mail is refused at once (no mail program, an
+// unreadable file), true when it goes on. Class methods only; main thread
+// only.
 class MailHelper
 {
 public:

@@ -12,6 +12,9 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <atomic>
+#include <memory>
+
 namespace {
 // Prints what a mail program would see: headers, body and attachments.
 const char *readerScript =
@@ -260,6 +263,8 @@ private slots:
         QFETCH(int, operation);
         QFETCH(bool, realCheck);
         MailComposer::setCanSendMailOverride(realCheck ? std::nullopt : std::optional(false));
+        // The real check has answered (it is quick without a desktop).
+        QTRY_VERIFY(MailComposer::mailProgramAnswer().has_value());
         MailRecorder recorder;
         const QString file = m_appRoot.filePath(QStringLiteral("exists.log"));
         QFile(file).open(QIODevice::WriteOnly);
@@ -302,21 +307,42 @@ private slots:
     }
 
     // The mail-program check runs once, on a thread of its own, even while
-    // every worker of the shared pool is busy: waiting for its answer never
-    // runs it on the GUI thread.
-    void mailProgramCheckStaysOffTheGuiThread()
+    // every worker of the shared pool is busy; a mail asked for while it
+    // runs never waits for it on the GUI thread: the mail goes, or is
+    // refused, once the check answers, and not at all when the screen that
+    // asked has gone by then.
+    void mailProgramCheckNeverBlocksTheGuiThread_data()
     {
-        const auto restore = qScopeGuard([] {
+        QTest::addColumn<bool>("mailProgram");
+        QTest::addColumn<bool>("screenLeaves");
+        QTest::newRow("a mail program") << true << false;
+        QTest::newRow("none") << false << false;
+        QTest::newRow("screen gone before the answer") << true << true;
+    }
+    void mailProgramCheckNeverBlocksTheGuiThread()
+    {
+        QFETCH(bool, mailProgram);
+        QFETCH(bool, screenLeaves);
+        QSemaphore gate;
+        std::atomic<bool> checking { false };
+        std::atomic<bool> answered { false };
+        std::atomic<QThread *> ranOn { nullptr };
+        std::atomic<int> runs { 0 };
+        const auto restore = qScopeGuard([&] {
+            gate.release(); // a check still waiting ends
             MailComposer::setMailProgramCheck(nullptr);
             MailComposer::setCanSendMailOverride(true);
         });
-        std::atomic<QThread *> ranOn { nullptr };
-        std::atomic<int> runs { 0 };
         MailComposer::setCanSendMailOverride(std::nullopt);
         MailComposer::setMailProgramCheck([&] {
             ranOn = QThread::currentThread();
             ++runs;
-            return true;
+            checking = true;
+            // Bounded, so that a GUI thread that waits for the check fails
+            // the test instead of hanging it.
+            gate.tryAcquire(1, 20000);
+            answered = true;
+            return mailProgram;
         });
 
         QThreadPool *pool = QThreadPool::globalInstance();
@@ -324,14 +350,42 @@ private slots:
         QSemaphore busy;
         for (int i = 0; i < workers; ++i)
             pool->start([&busy] { busy.acquire(); });
-        const bool answer = MailComposer::canSendMail();
+        auto recorder = std::make_unique<MailRecorder>();
+        QVERIFY(MailHelper::sendEmailTo("a@example.com", "s", "b", recorder.get()));
         busy.release(workers);
         pool->waitForDone();
 
-        QVERIFY(answer);
-        QVERIFY(ranOn.load());
+        // The GUI thread went on while the check still ran.
+        QVERIFY(!answered);
+        QTRY_VERIFY(checking);
         QVERIFY(ranOn.load() != QThread::currentThread());
-        QVERIFY(MailComposer::canSendMail());
+        QVERIFY(!MailComposer::mailProgramAnswer().has_value());
+        QCoreApplication::processEvents();
+        QVERIFY(m_opened.isEmpty());
+        QVERIFY(AlertCenter::instance()->visibleAlerts().isEmpty());
+
+        if (screenLeaves)
+            recorder.reset();
+        gate.release();
+        QTRY_VERIFY(MailComposer::mailProgramAnswer().has_value());
+        QCOMPARE(*MailComposer::mailProgramAnswer(), mailProgram);
+        if (screenLeaves) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
+            QVERIFY(m_opened.isEmpty());
+            QVERIFY(AlertCenter::instance()->visibleAlerts().isEmpty());
+        } else if (mailProgram) {
+            QTRY_COMPARE(m_opened.size(), 1);
+            QTRY_COMPARE(recorder->results, QList<MailComposeResult> { MailComposeResult::Sent });
+        } else {
+            QTRY_COMPARE(AlertCenter::instance()->visibleAlerts().size(), 1);
+            QCOMPARE(AlertCenter::instance()->lastAlert()->message,
+                QStringLiteral("Mail not Configured."));
+            QVERIFY(m_opened.isEmpty());
+            QVERIFY(recorder->results.isEmpty());
+        }
+        // Asked once, answered once, kept.
+        QVERIFY(MailHelper::sendEmailTo("a@example.com", "s", "b", nullptr) == mailProgram);
         QCOMPARE(runs.load(), 1);
     }
 };
