@@ -226,15 +226,7 @@ void NavigationController::popControllers(int keep, bool animated)
     arriving->viewDidAppear(animated);
     for (ViewController *controller : removed) {
         controller->setNavigationController(nullptr);
-        if (QObject *keeper = controller->keeper()) {
-            // Kept to be shown again: its view leaves this stack's widgets,
-            // which may go before the keeper does.
-            if (controller->isViewLoaded())
-                controller->view()->setParent(nullptr);
-            controller->setParent(keeper);
-        } else {
-            controller->deleteLater();
-        }
+        controller->leftStack();
     }
 }
 

@@ -63,6 +63,19 @@ void ViewController::setNavigationController(NavigationController *controller)
     m_navigationController = controller;
 }
 
+void ViewController::leftStack()
+{
+    if (QObject *keeper = m_keeper) {
+        // Kept to be shown again: its view leaves the stack's widgets, which
+        // may go before the keeper does.
+        if (isViewLoaded())
+            m_view->setParent(nullptr);
+        setParent(keeper);
+        return;
+    }
+    deleteLater();
+}
+
 void ViewController::releaseItems(const QList<QAction *> &old, const QList<QAction *> &kept)
 {
     // A tap on an old item may be what replaced it: let it finish first.
