@@ -54,7 +54,7 @@ struct MailHelper::Attachment
 };
 
 bool MailHelper::compose(const QString &recipient, const QString &subject, const QString &body,
-                         const Attachment *attachment, MailComposeDelegate *viewController)
+    const Attachment *attachment, MailComposeDelegate *viewController)
 {
     QObject *owner = dynamic_cast<QObject *>(viewController);
     if (!owner)
@@ -63,12 +63,12 @@ bool MailHelper::compose(const QString &recipient, const QString &subject, const
     // A mail that did not leave must not look as if it had.
     composer->setResultHandler([](MailComposeResult result, const Error &error) {
         if (result == MailComposeResult::Failed)
-            MessageHelper::ShowError(Error(error.domain(), error.code(),
-                                           LocalizedStrings::OperationFailed()));
+            MessageHelper::ShowError(
+                Error(error.domain(), error.code(), LocalizedStrings::OperationFailed()));
     });
     composer->setMailComposeDelegate(viewController);
     composer->setSubject(subject);
-    composer->setToRecipients(recipient.isEmpty() ? QStringList() : QStringList{recipient});
+    composer->setToRecipients(recipient.isEmpty() ? QStringList() : QStringList { recipient });
     composer->setMessageBody(body, false);
     if (attachment)
         composer->addAttachmentData(attachment->data, attachment->mime, attachment->fileName);
@@ -76,16 +76,15 @@ bool MailHelper::compose(const QString &recipient, const QString &subject, const
     return true;
 }
 
-bool MailHelper::sendEmailTo(const QString &recipient, const QString &subject,
-                             const QString &body, MailComposeDelegate *viewController)
+bool MailHelper::sendEmailTo(const QString &recipient, const QString &subject, const QString &body,
+    MailComposeDelegate *viewController)
 {
     return whenMailCanGo(
         viewController, [=] { compose(recipient, subject, body, nullptr, viewController); });
 }
 
 bool MailHelper::sendEmailToWithAttachment(const QString &recipient, const QString &subject,
-                                           const QString &csv,
-                                           MailComposeDelegate *viewController)
+    const QString &csv, MailComposeDelegate *viewController)
 {
     return whenMailCanGo(viewController, [=] {
         const Attachment attachment { csv.toUtf8(), QStringLiteral("text/csv"),
@@ -95,8 +94,7 @@ bool MailHelper::sendEmailToWithAttachment(const QString &recipient, const QStri
 }
 
 bool MailHelper::sendEmailToWithFile(const QString &recipient, const QString &subject,
-                                     const QString &filePath,
-                                     MailComposeDelegate *viewController, const QString &mime)
+    const QString &filePath, MailComposeDelegate *viewController, const QString &mime)
 {
     // Read when the mail goes on, which may be after this returns.
     const auto readable = std::make_shared<bool>(true);
@@ -117,9 +115,8 @@ bool MailHelper::sendEmailToWithFile(const QString &recipient, const QString &su
 }
 
 bool MailHelper::sendEmailToWithFile(const QString &recipient, const QString &subject,
-                                     const QByteArray &data, const QString &mime,
-                                     const QString &fileName,
-                                     MailComposeDelegate *viewController)
+    const QByteArray &data, const QString &mime, const QString &fileName,
+    MailComposeDelegate *viewController)
 {
     return whenMailCanGo(viewController, [=] {
         const Attachment attachment { data, mime, fileName };

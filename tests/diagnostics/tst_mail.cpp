@@ -17,22 +17,22 @@
 
 namespace {
 // Prints what a mail program would see: headers, body and attachments.
-const char *readerScript =
-    "import sys, json, base64, email\n"
-    "from email import policy\n"
-    "msg = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=policy.default)\n"
-    "def defects(m): return [type(d).__name__ for d in m.defects]\n"
-    "out = {'subject': str(msg['subject']), 'to': str(msg['to'] or ''),\n"
-    "       'type': msg.get_content_type(), 'headers': [k.lower() for k in msg.keys()],\n"
-    "       'defects': defects(msg), 'attachments': []}\n"
-    "body = msg.get_body(preferencelist=('plain',))\n"
-    "out['body'] = body.get_content() if body is not None else None\n"
-    "for part in msg.iter_attachments():\n"
-    "    out['defects'] += defects(part)\n"
-    "    out['attachments'].append({'filename': part.get_filename(),\n"
-    "        'type': part.get_content_type(),\n"
-    "        'data': base64.b64encode(part.get_payload(decode=True)).decode('ascii')})\n"
-    "print(json.dumps(out))\n";
+const char *readerScript
+    = "import sys, json, base64, email\n"
+      "from email import policy\n"
+      "msg = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=policy.default)\n"
+      "def defects(m): return [type(d).__name__ for d in m.defects]\n"
+      "out = {'subject': str(msg['subject']), 'to': str(msg['to'] or ''),\n"
+      "       'type': msg.get_content_type(), 'headers': [k.lower() for k in msg.keys()],\n"
+      "       'defects': defects(msg), 'attachments': []}\n"
+      "body = msg.get_body(preferencelist=('plain',))\n"
+      "out['body'] = body.get_content() if body is not None else None\n"
+      "for part in msg.iter_attachments():\n"
+      "    out['defects'] += defects(part)\n"
+      "    out['attachments'].append({'filename': part.get_filename(),\n"
+      "        'type': part.get_content_type(),\n"
+      "        'data': base64.b64encode(part.get_payload(decode=True)).decode('ascii')})\n"
+      "print(json.dumps(out))\n";
 
 QByteArray allBytes()
 {
@@ -48,8 +48,8 @@ class MailRecorder : public QObject, public MailComposeDelegate
 public:
     QList<MailComposeResult> results;
     QList<Error> errors;
-    void mailComposeControllerDidFinishWithResult(MailComposer *, MailComposeResult result,
-                                                  const Error &error) override
+    void mailComposeControllerDidFinishWithResult(
+        MailComposer *, MailComposeResult result, const Error &error) override
     {
         results.append(result);
         errors.append(error);
@@ -68,7 +68,7 @@ class tst_Mail : public QObject
     {
         QProcess python;
         python.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral("-c"), QString::fromLatin1(readerScript), path});
+            { QStringLiteral("-c"), QString::fromLatin1(readerScript), path });
         if (!python.waitForFinished(60000) || python.exitCode() != 0) {
             qWarning() << python.readAllStandardError();
             return {};
@@ -87,8 +87,8 @@ class tst_Mail : public QObject
                 QVERIFY2(i - lineStart <= 1000, "line longer than 998 characters");
                 lineStart = i + 1;
             } else if (c == '\r') {
-                QVERIFY2(i + 1 < message.size() && message.at(i + 1) == '\n',
-                         "bare carriage return");
+                QVERIFY2(
+                    i + 1 < message.size() && message.at(i + 1) == '\n', "bare carriage return");
             }
         }
         QVERIFY(message.endsWith("\r\n"));
@@ -118,8 +118,8 @@ private slots:
     {
         QTest::addColumn<int>("operation");
         QTest::addColumn<QString>("subject");
-        QTest::addColumn<QString>("text");        // body or CSV text
-        QTest::addColumn<QByteArray>("data");     // file or data contents
+        QTest::addColumn<QString>("text"); // body or CSV text
+        QTest::addColumn<QByteArray>("data"); // file or data contents
         QTest::addColumn<QString>("mime");
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("expectedSubject");
@@ -129,14 +129,21 @@ private slots:
         QTest::addColumn<QByteArray>("expectedData");
 
         const QString csv = QStringLiteral("id,name\r\n1,M\u00fcller\n2,\u65e5\u672c\r\n");
-        QTest::newRow("csv attachment")
-            << 1 << "Servers" << csv << QByteArray() << "" << "" << "Servers"
-            << "Please find the attached csv file." << "data.csv" << "text/csv" << csv.toUtf8();
-        QTest::newRow("debug file, named debug.log")
-            << 2 << "Debug Info" << "" << allBytes() << "text/plain" << "notes-1.txt"
-            << "Debug Info" << "Debug Info" << "debug.log" << "text/plain" << allBytes();
-        const QString longSubject =
-            QStringLiteral("Bericht \u00fcber \u00c4nderungen ").repeated(6);
+        QTest::newRow("csv attachment") << 1 << "Servers" << csv << QByteArray() << ""
+                                        << ""
+                                        << "Servers"
+                                        << "Please find the attached csv file."
+                                        << "data.csv"
+                                        << "text/csv" << csv.toUtf8();
+        QTest::newRow("debug file, named debug.log") << 2 << "Debug Info"
+                                                     << "" << allBytes() << "text/plain"
+                                                     << "notes-1.txt"
+                                                     << "Debug Info"
+                                                     << "Debug Info"
+                                                     << "debug.log"
+                                                     << "text/plain" << allBytes();
+        const QString longSubject
+            = QStringLiteral("Bericht \u00fcber \u00c4nderungen ").repeated(6);
         QTest::newRow("data, non-ASCII name and subject")
             << 3 << longSubject << "" << allBytes() << "application/pdf"
             << QStringLiteral("Bericht \u00c4nderung \u65e5\u672c.pdf") << longSubject << ""
@@ -144,12 +151,18 @@ private slots:
             << allBytes();
         QTest::newRow("plain, non-ASCII body")
             << 0 << "Hello" << QStringLiteral("Gr\u00fc\u00dfe\nline two\r\n") << QByteArray()
-            << "" << "" << "Hello" << QStringLiteral("Gr\u00fc\u00dfe\nline two\n") << ""
+            << ""
+            << ""
+            << "Hello" << QStringLiteral("Gr\u00fc\u00dfe\nline two\n") << ""
             << "" << QByteArray();
         QTest::newRow("header injection kept out")
-            << 3 << "Hi\r\nBcc: evil@example.com" << "" << QByteArray("x")
-            << "text/csv\r\nX-Evil: 1" << "../../etc/passwd" << "Hi Bcc: evil@example.com" << ""
-            << "passwd" << "application/octet-stream" << QByteArray("x");
+            << 3 << "Hi\r\nBcc: evil@example.com"
+            << "" << QByteArray("x") << "text/csv\r\nX-Evil: 1"
+            << "../../etc/passwd"
+            << "Hi Bcc: evil@example.com"
+            << ""
+            << "passwd"
+            << "application/octet-stream" << QByteArray("x");
     }
     void messageReadBack()
     {
@@ -180,8 +193,7 @@ private slots:
             break;
         }
         default:
-            opened = MailHelper::sendEmailToWithFile(to, subject, data, mime, fileName,
-                                                     &recorder);
+            opened = MailHelper::sendEmailToWithFile(to, subject, data, mime, fileName, &recorder);
         }
         QVERIFY(opened);
         QCOMPARE(m_opened.size(), 1);
@@ -225,13 +237,13 @@ private slots:
             QCOMPARE(attachment.value("filename").toString(), expectedName);
             QCOMPARE(attachment.value("type").toString(), expectedType);
             QCOMPARE(QByteArray::fromBase64(attachment.value("data").toString().toLatin1()),
-                     expectedData);
+                expectedData);
         }
 
         // The screen hears the end once the call has returned.
         QVERIFY(recorder.results.isEmpty());
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(recorder.results, QList<MailComposeResult>{MailComposeResult::Sent});
+        QCOMPARE(recorder.results, QList<MailComposeResult> { MailComposeResult::Sent });
         QVERIFY(!recorder.errors.first());
         QVERIFY(AlertCenter::instance()->visibleAlerts().isEmpty());
     }
@@ -242,7 +254,7 @@ private slots:
         MailRecorder recorder;
         QVERIFY(MailHelper::sendEmailTo("a@example.com", "s", "b", &recorder));
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(recorder.results, QList<MailComposeResult>{MailComposeResult::Failed});
+        QCOMPARE(recorder.results, QList<MailComposeResult> { MailComposeResult::Failed });
         QVERIFY(recorder.errors.first());
         Alert *alert = AlertCenter::instance()->lastAlert();
         QVERIFY(alert);
@@ -280,8 +292,8 @@ private slots:
             opened = MailHelper::sendEmailToWithFile("a", "s", file, &recorder, "text/plain");
             break;
         default:
-            opened = MailHelper::sendEmailToWithFile("a", "s", QByteArray("x"), "text/csv",
-                                                     "r.csv", &recorder);
+            opened = MailHelper::sendEmailToWithFile(
+                "a", "s", QByteArray("x"), "text/csv", "r.csv", &recorder);
         }
         QVERIFY(!opened);
         QVERIFY(m_opened.isEmpty());

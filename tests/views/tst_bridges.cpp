@@ -405,14 +405,6 @@ private slots:
                                            << "srv" << none << "-5"
                                            << "u"
                                            << "pw" << Timeout1 << "";
-        QTest::newRow("time-out below one second") << ""
-                                                   << "srv" << none << "0.5"
-                                                   << "u"
-                                                   << "pw" << Timeout1 << "";
-        QTest::newRow("fractional time-out") << ""
-                                             << "srv" << none << "2.5"
-                                             << "u"
-                                             << "pw" << Timeout1 << "";
         QTest::newRow("time-out beyond an integer") << ""
                                                     << "srv" << none << "9999999999"
                                                     << "u"

@@ -80,7 +80,14 @@ TrelkPreviewController::TrelkPreviewController(QObject *parent)
 {
 }
 
-TrelkPreviewController::~TrelkPreviewController() = default;
+TrelkPreviewController::~TrelkPreviewController()
+{
+    // The view renders pages on a thread of its own, reading the document,
+    // which reads the file: the view goes first (it waits for that thread),
+    // then the document, then the file.
+    delete m_pdfView.data();
+    delete m_pdf.data();
+}
 
 QString TrelkPreviewController::userGuidePath()
 {
