@@ -5,6 +5,7 @@
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
 #include "core/UncaughtExceptionHandler.h"
+#include "platform/DebugHelper.h"
 #include "platform/DeviceProfile.h"
 #include "platform/MailComposer.h"
 #include "utilities/ExceptionGuard.h"
@@ -13,7 +14,6 @@
 #include "views/viewers/MailComposeViewController.h"
 
 #include <QApplication>
-#include <QLoggingCategory>
 
 #include <memory>
 
@@ -30,9 +30,9 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
-    // The app's own debugging lines are for developers, who ask for them
-    // with QT_LOGGING_RULES: using the app prints nothing.
-    QLoggingCategory::setFilterRules(QStringLiteral("ostrada.*.debug=false"));
+    // Debugging lines are for developers, who ask for them with
+    // QT_LOGGING_RULES: using the app prints nothing.
+    DebugHelper::quietLogging();
     QCoreApplication::setOrganizationName(QStringLiteral("Ostrada"));
     QCoreApplication::setApplicationName(QStringLiteral(OSTRADA_PRODUCT));
     QCoreApplication::setApplicationVersion(QStringLiteral(OSTRADA_VERSION));

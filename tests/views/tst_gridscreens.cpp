@@ -13,6 +13,7 @@
 #include "core/ViewTag.h"
 #include "demo/bridge/BridgeDouble.h"
 #include "platform/AlertCenter.h"
+#include "platform/DebugHelper.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Paths.h"
 #include "platform/Timing.h"
@@ -942,7 +943,7 @@ private slots:
     void normalUsePrintsNothing()
     {
         // As the app starts.
-        QLoggingCategory::setFilterRules(QStringLiteral("ostrada.*.debug=false"));
+        DebugHelper::quietLogging();
         const auto restoreRules = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
         static QStringList logged;
         logged.clear();
