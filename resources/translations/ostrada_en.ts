@@ -90,6 +90,13 @@
     </message>
 </context>
 <context>
+    <name>DatabaseBridgeDataController</name>
+    <message>
+        <source>The table designer</source>
+        <translation>The table designer</translation>
+    </message>
+</context>
+<context>
     <name>GridRowAccessible</name>
     <message>
         <source>Opens what the tile leads to, as a tap on its arrow does</source>
@@ -1097,6 +1104,14 @@ Debug details follow:
         <translation>The query could not be run: %1</translation>
     </message>
     <message>
+        <source>The bridge accepted the login but sent no token.</source>
+        <translation>The bridge accepted the login but sent no token.</translation>
+    </message>
+    <message>
+        <source>This kind of server cannot log in in this version.</source>
+        <translation>This kind of server cannot log in in this version.</translation>
+    </message>
+    <message>
         <source>No program on this computer can show &quot;%1&quot;. The file is saved in %2.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1144,13 +1159,6 @@ Debug details follow:
     <message>
         <source>Table</source>
         <translation type="unfinished">Table</translation>
-    </message>
-</context>
-<context>
-    <name>MySqlBridgeDataController</name>
-    <message>
-        <source>The table designer</source>
-        <translation>The table designer</translation>
     </message>
 </context>
 <context>

@@ -1,6 +1,6 @@
-#include "app/DatabaseRegistration.h"
 #include "app/FileRegistration.h"
 #include "app/LaunchScreen.h"
+#include "app/ModuleRegistration.h"
 #include "app/OstradaAppDelegate.h"
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
@@ -56,7 +56,7 @@ int main(int argc, char *argv[])
         registerViewClasses();
         registerFileClasses();
         registerViewScenes();
-        registerDatabaseModules();
+        registerModules();
         // Mails show on the app's composer screen before they go.
         MailComposeViewController::install();
         window.reset(MainWindow::createMainWindow());

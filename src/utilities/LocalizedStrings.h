@@ -280,4 +280,8 @@ public:
     static QString DemoServersPresent();
     static QString DemoServersUnreadable(const QString &problem);
     static QString NotAvailable(const QString &item);
+
+    // Texts of the module logins.
+    static QString LoginWithoutToken();
+    static QString NoModuleLogin();
 };

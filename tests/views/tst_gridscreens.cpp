@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "app/ModuleRegistration.h"
 #include "support/WindowFixture.h"
 
 #include "app/OstradaAppDelegate.h"
@@ -344,6 +345,7 @@ private slots:
         Timing::setScale(0);
         registerViewClasses();
         registerViewScenes();
+        registerModules();
         ScreenFactoryRegistry::registerFactory(TestTag, &TestGridScreens::testScreen);
     }
 
