@@ -40,6 +40,13 @@
     </message>
 </context>
 <context>
+    <name>CollectionViewController</name>
+    <message>
+        <source>Page</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ColorPickerController</name>
     <message>
         <source>HSV</source>
@@ -87,6 +94,13 @@
     <message>
         <source>The table designer</source>
         <translation>The table designer</translation>
+    </message>
+</context>
+<context>
+    <name>GridRowAccessible</name>
+    <message>
+        <source>Opens what the tile leads to, as a tap on its arrow does</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1097,6 +1111,14 @@ Debug details follow:
         <source>This kind of server cannot log in in this version.</source>
         <translation>This kind of server cannot log in in this version.</translation>
     </message>
+    <message>
+        <source>No program on this computer can show &quot;%1&quot;. The file is saved in %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The page cannot open: the app runs as the administrator (root), and the web engine refuses to run as root inside its sandbox. Run the app as another user, or start it with QTWEBENGINE_DISABLE_SANDBOX=1 set (see the README).</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MailComposeViewController</name>
@@ -1130,6 +1152,20 @@ Debug details follow:
     <message>
         <source>The mail program did not take the message.</source>
         <translation>The mail program did not take the message.</translation>
+    </message>
+</context>
+<context>
+    <name>MainCollectionViewController</name>
+    <message>
+        <source>Table</source>
+        <translation type="unfinished">Table</translation>
+    </message>
+</context>
+<context>
+    <name>NavigationController</name>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished">Back</translation>
     </message>
 </context>
 <context>
@@ -1213,6 +1249,17 @@ Debug details follow:
     </message>
 </context>
 <context>
+    <name>SearchBar</name>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished">Clear</translation>
+    </message>
+    <message>
+        <source>Bookmark</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SimplePopupViewController</name>
     <message>
         <source>Done</source>
@@ -1220,48 +1267,178 @@ Debug details follow:
     </message>
 </context>
 <context>
-    <name>SourceDataController</name>
+    <name>ToolBar</name>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished">Add</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished">Edit</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished">Delete</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Query</source>
+        <translation type="unfinished">Query</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation type="unfinished">Next</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished">Search</translation>
+    </message>
+    <message>
+        <source>Script</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dependencies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>References</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished">Start</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished">Stop</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unlock</source>
+        <translation type="unfinished"></translation>
+    </message>
     <message>
         <source>Undo</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Checkin</source>
+        <source>Check In</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Checkout</source>
+        <source>Check Out</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1?</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>SourceViewController</name>
-    <message>
-        <source>Source</source>
+        <source>Pause</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Comment</source>
+        <source>Restart</source>
+        <translation type="unfinished">Restart</translation>
+    </message>
+    <message>
+        <source>Suspend</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The file is checked out and has changes that were not checked in. Discard them?</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TFSBridgeDataController</name>
-    <message>
-        <source>Queue the build?</source>
+        <source>Help</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Stop the build?</source>
+        <source>Calendar</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation type="unfinished">Detail</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add, Edit or Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished">Save</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished">Open</translation>
+    </message>
+    <message>
+        <source>Videos</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Expand or Collapse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation type="unfinished">Sort</translation>
+    </message>
+    <message>
+        <source>Columns</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Order</source>
+        <translation type="unfinished">Order</translation>
+    </message>
+    <message>
+        <source>Chart</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation type="unfinished">Filter</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send to the Cloud</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database</source>
+        <translation type="unfinished">Database</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
 #include "core/UncaughtExceptionHandler.h"
+#include "platform/DebugHelper.h"
 #include "platform/DeviceProfile.h"
 #include "platform/MailComposer.h"
 #include "utilities/ExceptionGuard.h"
@@ -29,6 +30,9 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    // Debugging lines are for developers, who ask for them with
+    // QT_LOGGING_RULES: using the app prints nothing.
+    DebugHelper::quietLogging();
     QCoreApplication::setOrganizationName(QStringLiteral("Ostrada"));
     QCoreApplication::setApplicationName(QStringLiteral(OSTRADA_PRODUCT));
     QCoreApplication::setApplicationVersion(QStringLiteral(OSTRADA_VERSION));

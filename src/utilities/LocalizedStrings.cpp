@@ -1270,6 +1270,21 @@ QString LocalizedStrings::VideoAddressRefused(const QString &address)
         .arg(address);
 }
 
+QString LocalizedStrings::NoProgramForFile(const QString &file, const QString &folder)
+{
+    return QCoreApplication::translate("LocalizedStrings",
+        "No program on this computer can show \"%1\". The file is saved in %2.")
+        .arg(file, folder);
+}
+
+QString LocalizedStrings::WebPageNeedsSandbox()
+{
+    return QCoreApplication::translate("LocalizedStrings",
+        "The page cannot open: the app runs as the administrator (root), and the web engine "
+        "refuses to run as root inside its sandbox. Run the app as another user, or start "
+        "it with QTWEBENGINE_DISABLE_SANDBOX=1 set (see the README).");
+}
+
 QString LocalizedStrings::RenameItem()
 {
     return QCoreApplication::translate("LocalizedStrings", "Rename Item");

@@ -260,6 +260,8 @@ public:
     static QString FileNotFound();
     static QString CloudNotAvailable();
     static QString VideoAddressRefused(const QString &address);
+    static QString NoProgramForFile(const QString &file, const QString &folder);
+    static QString WebPageNeedsSandbox();
 
     // Texts of the file dialogs and the file stores.
     static QString RenameItem();

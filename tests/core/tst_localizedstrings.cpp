@@ -291,6 +291,8 @@ const QList<TextMethod> &textMethods()
         TEXT(FileNotFound),
         TEXT(CloudNotAvailable),
         TEXT_OF(VideoAddressRefused, QStringLiteral("x")),
+        TEXT_OF(NoProgramForFile, QStringLiteral("x"), QStringLiteral("y")),
+        TEXT(WebPageNeedsSandbox),
         TEXT(RenameItem),
         TEXT_OF(FolderNotListed, QStringLiteral("x")),
         TEXT_OF(FolderNotRemoved, QStringLiteral("x")),

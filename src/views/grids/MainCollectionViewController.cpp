@@ -105,7 +105,7 @@ void MainCollectionViewController::buildTablePicker()
         });
     });
     auto *item = new QWidgetAction(this);
-    item->setDefaultWidget(picker);
+    item->setDefaultWidget(picker->labelledWidget(tr("Table")));
     m_pickerView = picker;
     setRightBarButtonItem(item);
     picker->reloadData();

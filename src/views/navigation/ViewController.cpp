@@ -65,6 +65,14 @@ void ViewController::setNavigationController(NavigationController *controller)
 
 void ViewController::leftStack()
 {
+    if (QObject *keeper = m_keeper) {
+        // Kept to be shown again: its view leaves the stack's widgets, which
+        // may go before the keeper does.
+        if (isViewLoaded())
+            m_view->setParent(nullptr);
+        setParent(keeper);
+        return;
+    }
     deleteLater();
 }
 
