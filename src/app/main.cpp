@@ -4,6 +4,7 @@
 #include "app/OstradaAppDelegate.h"
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
+#include "app/WindowsRegistration.h"
 #include "core/UncaughtExceptionHandler.h"
 #include "platform/DeviceProfile.h"
 #include "platform/MailComposer.h"
@@ -53,6 +54,7 @@ int main(int argc, char *argv[])
         registerFileClasses();
         registerViewScenes();
         registerDatabaseModules();
+        registerWindowsModule();
         // Mails show on the app's composer screen before they go.
         MailComposeViewController::install();
         window.reset(MainWindow::createMainWindow());
