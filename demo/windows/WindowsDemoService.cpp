@@ -124,6 +124,13 @@ QJsonObject reply(const WindowsDemoOutcome &outcome)
 
 } // namespace
 
+std::unique_ptr<DemoService> WindowsDemoService::start(DemoBridge &bridge, QString *note)
+{
+    *note = QStringLiteral("Windows: the demo machine %1 with the domains DEMO and LAB")
+                .arg(WindowsDemoMachine::machineName());
+    return std::make_unique<WindowsDemoService>(bridge);
+}
+
 WindowsDemoService::WindowsDemoService(DemoBridge &bridge, WindowsDemoMachine::Clock clock)
     : m_bridge(bridge)
     , m_machine(std::move(clock))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "demo/bridge/DemoBridge.h"
+#include "demo/bridge/DemoService.h"
 #include "demo/windows/WindowsDemoMachine.h"
 
 #include <QJsonArray>

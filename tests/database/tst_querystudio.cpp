@@ -12,6 +12,7 @@
 #include "support/ModuleWindow.h"
 #include "support/TestSupport.h"
 #include "tools/querystudio/QueryDataController.h"
+#include "tools/querystudio/QueryStudioKeeper.h"
 #include "utilities/LocalizedStrings.h"
 #include "views/grids/FileBrowserViewController.h"
 #include "views/navigation/MultiTabView.h"
@@ -376,6 +377,73 @@ private slots:
         QVERIFY(!m_app.navigation()->navigationBar()->isVisible());
         if (!secondStudio)
             QVERIFY(!m_app.delegate->asyncQueryViewController());
+    }
+
+    // A background run whose reply comes after its tab and its screen were
+    // closed still finds the studio, which is kept for it; once nothing
+    // waits for it any more, it goes when it leaves.
+    void aStudioIsKeptUntilItsRunsEnd_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("the reply shown") << true;
+        QTest::newRow("the reply left, another studio ran") << false;
+    }
+    void aStudioIsKeptUntilItsRunsEnd()
+    {
+        QFETCH(bool, shown);
+        m_bridge->fault(kScript, kExecute, BridgeDouble::Fault::Hold);
+        QPointer<QueryStudioViewController> studio = openStudio();
+        QVERIFY(studio);
+        QTest::mouseClick(studio->multiTab()->addButton(), Qt::LeftButton);
+        QVERIFY(ModuleWindow::shown(studio, 1));
+        QueryStudioContentViewController *closing = ModuleWindow::tab(studio, 1);
+        ModuleWindow::type(closing, QStringLiteral("select held"));
+        QTest::mouseClick(closing->async(), Qt::LeftButton);
+        ModuleWindow::execute(closing);
+        QTRY_COMPARE(m_bridge->heldCount(), 1);
+
+        QVERIFY(ModuleWindow::closeTab(studio, 1));
+        QTRY_COMPARE(studio->multiTab()->tabPages().size(), 1);
+        QTest::mouseClick(ModuleWindow::tab(studio, 0)->backButton(), Qt::LeftButton);
+        QVERIFY(m_app.top() != studio);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(studio);
+        QVERIFY(QueryStudioKeeper::keeps(studio));
+        QCOMPARE(studio->pendingRuns(), 1);
+
+        QCOMPARE(m_bridge->release(), 1);
+        QTRY_VERIFY(ModuleWindow::showing(completed()));
+        QCOMPARE(studio->pendingRuns(), 0);
+        if (shown) {
+            QVERIFY(ModuleWindow::answer(completed(), 1));
+            QVERIFY(ModuleWindow::answer(LocalizedStrings::QueryWindowNotAvaialble(), 0));
+            QTRY_COMPARE(m_app.top(), studio.data());
+            QVERIFY(!QueryStudioKeeper::keeps(studio));
+            QTRY_COMPARE(
+                ModuleWindow::tab(studio, 1)->resultText(), QStringLiteral("ran select held"));
+            QTest::mouseClick(ModuleWindow::tab(studio, 1)->backButton(), Qt::LeftButton);
+        } else {
+            QVERIFY(ModuleWindow::answer(completed(), 0));
+            // The application delegate still holds it, until a studio that
+            // ran since takes its place.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(studio);
+            auto *databases = qobject_cast<MainCollectionViewController *>(m_app.top());
+            QVERIFY(databases);
+            m_bridge->fault(kScript, kExecute, BridgeDouble::Fault::None);
+            databases->ViewController::performSegue(SEGUE_QUERY_STUDIO, databases);
+            QueryStudioViewController *other = m_app.studio();
+            QVERIFY(other && other != studio);
+            QVERIFY(ModuleWindow::shown(other, 0));
+            ModuleWindow::type(ModuleWindow::tab(other, 0), QStringLiteral("select now"));
+            ModuleWindow::execute(ModuleWindow::tab(other, 0));
+            QTRY_COMPARE(
+                ModuleWindow::tab(other, 0)->resultText(), QStringLiteral("ran select now"));
+            QCOMPARE(m_app.delegate->asyncQueryViewController(), other);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!studio);
+        QCOMPARE(QueryStudioKeeper::count(), 0);
     }
 
     // A studio that nothing waits for any more goes when it leaves.
