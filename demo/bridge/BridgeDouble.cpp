@@ -421,7 +421,6 @@ void BridgeDouble::deliver(QTcpSocket *socket, const Reply &reply)
         if (guard)
             send(guard, reply);
     });
-    emit replyHeld();
 }
 
 int BridgeDouble::release()

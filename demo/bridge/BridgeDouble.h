@@ -154,8 +154,6 @@ signals:
     void requestReceived();
     // Each request as it arrived, before it is answered.
     void requestArrived(const BridgeDouble::Request &request);
-    // A reply is being held (Reply::held, Fault::Hold).
-    void replyHeld();
 
 private:
     struct Script

@@ -141,6 +141,8 @@ WindowsDemoService::WindowsDemoService(DemoBridge &bridge, WindowsDemoMachine::C
     addDirectoryChanges();
 }
 
+WindowsDemoService::~WindowsDemoService() = default;
+
 QString WindowsDemoService::serviceType(const QString &service)
 {
     return QStringLiteral("Velmora.Bridge.Windows.%1, Velmora.Bridge.Windows").arg(service);

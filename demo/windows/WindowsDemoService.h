@@ -78,11 +78,15 @@
 // Calls with the token of another kind of server are refused. Runs on the
 // demo bridge's thread, whose handlers it registers at construction (the
 // Windows login replacing the demo data's); lives no longer than the bridge.
-class WindowsDemoService
+class WindowsDemoService : public DemoService
 {
 public:
     explicit WindowsDemoService(
         DemoBridge &bridge, WindowsDemoMachine::Clock clock = &QDateTime::currentDateTime);
+    ~WindowsDemoService() override;
+
+    // The service on the bridge, with the machine's clock at the real time.
+    static std::unique_ptr<DemoService> start(DemoBridge &bridge, QString *note);
     WindowsDemoService(const WindowsDemoService &) = delete;
     WindowsDemoService &operator=(const WindowsDemoService &) = delete;
 

@@ -90,6 +90,13 @@
     </message>
 </context>
 <context>
+    <name>DatabaseBridgeDataController</name>
+    <message>
+        <source>The table designer</source>
+        <translation>The table designer</translation>
+    </message>
+</context>
+<context>
     <name>LocalizedStrings</name>
     <message>
         <source>Table name is invalid.</source>
@@ -1141,6 +1148,14 @@ Debug details follow:
         <source>Yesterday</source>
         <translation>Yesterday</translation>
     </message>
+    <message>
+        <source>The bridge accepted the login but sent no token.</source>
+        <translation>The bridge accepted the login but sent no token.</translation>
+    </message>
+    <message>
+        <source>This kind of server cannot log in in this version.</source>
+        <translation>This kind of server cannot log in in this version.</translation>
+    </message>
 </context>
 <context>
     <name>MailComposeViewController</name>
@@ -1174,13 +1189,6 @@ Debug details follow:
     <message>
         <source>The mail program did not take the message.</source>
         <translation>The mail program did not take the message.</translation>
-    </message>
-</context>
-<context>
-    <name>MySqlBridgeDataController</name>
-    <message>
-        <source>The table designer</source>
-        <translation>The table designer</translation>
     </message>
 </context>
 <context>

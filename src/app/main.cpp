@@ -1,10 +1,9 @@
-#include "app/DatabaseRegistration.h"
 #include "app/FileRegistration.h"
 #include "app/LaunchScreen.h"
+#include "app/ModuleRegistration.h"
 #include "app/OstradaAppDelegate.h"
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
-#include "app/WindowsRegistration.h"
 #include "core/UncaughtExceptionHandler.h"
 #include "platform/DeviceProfile.h"
 #include "platform/MailComposer.h"
@@ -53,8 +52,7 @@ int main(int argc, char *argv[])
         registerViewClasses();
         registerFileClasses();
         registerViewScenes();
-        registerDatabaseModules();
-        registerWindowsModule();
+        registerModules();
         // Mails show on the app's composer screen before they go.
         MailComposeViewController::install();
         window.reset(MainWindow::createMainWindow());

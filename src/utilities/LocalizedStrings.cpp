@@ -1407,3 +1407,15 @@ QString LocalizedStrings::Yesterday()
 {
     return QCoreApplication::translate("LocalizedStrings", "Yesterday");
 }
+
+QString LocalizedStrings::LoginWithoutToken()
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The bridge accepted the login but sent no token.");
+}
+
+QString LocalizedStrings::NoModuleLogin()
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "This kind of server cannot log in in this version.");
+}

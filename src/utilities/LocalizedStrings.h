@@ -295,4 +295,7 @@ public:
     static QString UserQuestion(const QString &name);
     static QString Today();
     static QString Yesterday();
+    // Texts of the module logins.
+    static QString LoginWithoutToken();
+    static QString NoModuleLogin();
 };

@@ -314,6 +314,8 @@ const QList<TextMethod> &textMethods()
         TEXT_OF(UserQuestion, QStringLiteral("x")),
         TEXT(Today),
         TEXT(Yesterday),
+        TEXT(LoginWithoutToken),
+        TEXT(NoModuleLogin),
         TEXT(Query),
         TEXT_OF(QueryExecutionFailed, QStringLiteral("x")),
     };

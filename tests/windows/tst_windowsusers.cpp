@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "app/WindowsRegistration.h"
+#include "app/ModuleRegistration.h"
 #include "modules/windows/WindowsBridgeDataController.h"
 #include "modules/windows/WindowsScreenIdentifiers.h"
 #include "modules/windows/WindowsUserDetailViewController.h"

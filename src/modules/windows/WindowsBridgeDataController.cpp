@@ -3,12 +3,13 @@
 #include "bridge/BridgeCaller.h"
 #include "bridge/StringEncryption.h"
 #include "core/ViewTag.h"
-#include "modules/database/framework/ModuleScreenTable.h"
+#include "modules/windows/WindowsScreenFactory.h"
 #include "modules/windows/WindowsScreenIdentifiers.h"
 #include "platform/AlertCenter.h"
 #include "platform/Clock.h"
 #include "screens/ButtonCode.h"
 #include "screens/GridScreen.h"
+#include "screens/ModuleScreenTable.h"
 #include "screens/Parent.h"
 #include "utilities/AlertViewHelper.h"
 #include "utilities/ExceptionGuard.h"
@@ -142,8 +143,7 @@ void WindowsBridgeDataController::confirmAction(
 {
     if (verb.isEmpty() || !isRowSelected())
         return;
-    AlertViewHelper::showAlertWithTitle(LocalizedStrings::Confirmation(),
-        format(localizedVerb(verb)), this, int(buttonCode(sender)));
+    askConfirmation(format(localizedVerb(verb)), buttonCode(sender));
 }
 
 void WindowsBridgeDataController::showServiceAction(QObject *sender)
@@ -184,8 +184,9 @@ void WindowsBridgeDataController::changeState(const QString &shortType, const QS
     QVariantList parameters { text(getColumnValueInScreen(screenId, column, owner->parentNode())),
         state };
     auto *delegate = dynamic_cast<BridgeCallerProtocol *>(viewController());
-    BridgeCaller::InvokeAppSingle(ModuleScreenTable::serviceType(shortType), method, parameters,
-        delegate, this, [this, successMessage](const BridgeResponsePtr &response) {
+    BridgeCaller::InvokeAppSingle(WindowsScreenFactory::screenTable().serviceType(shortType),
+        method, parameters, delegate, this,
+        [this, successMessage](const BridgeResponsePtr &response) {
             if (!succeeded(response))
                 return;
             MessageHelper::ShowMessage(successMessage, false);
@@ -193,45 +194,45 @@ void WindowsBridgeDataController::changeState(const QString &shortType, const QS
         });
 }
 
-void WindowsBridgeDataController::changeServiceStatus(const Alert *alert)
+void WindowsBridgeDataController::changeServiceStatus(quint32 code)
 {
     changeState(QStringLiteral("Windows.Services"), QStringLiteral("ChangeServiceStatus"),
-        SCREEN_WIN_SERVICE_ID, WIN_COLUMN_NAME, getServiceAction(quint32(alert->tag)),
+        SCREEN_WIN_SERVICE_ID, WIN_COLUMN_NAME, getServiceAction(code),
         LocalizedStrings::OperationSuccessful());
 }
 
-void WindowsBridgeDataController::changeSiteStatus(const Alert *alert)
+void WindowsBridgeDataController::changeSiteStatus(quint32 code)
 {
     changeState(QStringLiteral("Windows.Sites"), QStringLiteral("ChangeStatus"),
-        SCREEN_WIN_IIS_SITE_ID, WIN_COLUMN_NAME, getServiceAction(quint32(alert->tag)),
+        SCREEN_WIN_IIS_SITE_ID, WIN_COLUMN_NAME, getServiceAction(code),
         LocalizedStrings::OperationSuccessful());
 }
 
-void WindowsBridgeDataController::changeApplicationPoolStatus(const Alert *alert)
+void WindowsBridgeDataController::changeApplicationPoolStatus(quint32 code)
 {
     changeState(QStringLiteral("Windows.ApplicationPools"), QStringLiteral("ChangeStatus"),
-        SCREEN_WIN_IIS_APPLICATION_POOL_ID, WIN_COLUMN_NAME,
-        getApplicationPoolAction(quint32(alert->tag)), LocalizedStrings::OperationSuccessful());
+        SCREEN_WIN_IIS_APPLICATION_POOL_ID, WIN_COLUMN_NAME, getApplicationPoolAction(code),
+        LocalizedStrings::OperationSuccessful());
 }
 
-void WindowsBridgeDataController::changeComputerState(const Alert *alert)
+void WindowsBridgeDataController::changeComputerState(quint32 code)
 {
     changeState(QStringLiteral("Windows.Computer"), QStringLiteral("ChangeMachineState"),
-        SCREEN_WIN_ACTIVE_DIRECTORY_COMPUTER_ID, WIN_COLUMN_NAME,
-        getServiceAction(quint32(alert->tag)), LocalizedStrings::MachineStateChanged());
-}
-
-void WindowsBridgeDataController::changeHyperVisorVirtualMachineState(const Alert *alert)
-{
-    changeState(QStringLiteral("Windows.HyperVisor"), QStringLiteral("ChangeVirtualMachineState"),
-        SCREEN_WIN_HYPERVISOR_ID, WIN_COLUMN_NAME, hyperVisorState(quint32(alert->tag)),
+        SCREEN_WIN_ACTIVE_DIRECTORY_COMPUTER_ID, WIN_COLUMN_NAME, getServiceAction(code),
         LocalizedStrings::MachineStateChanged());
 }
 
-void WindowsBridgeDataController::changeESXVirtualMachineState(const Alert *alert)
+void WindowsBridgeDataController::changeHyperVisorVirtualMachineState(quint32 code)
+{
+    changeState(QStringLiteral("Windows.HyperVisor"), QStringLiteral("ChangeVirtualMachineState"),
+        SCREEN_WIN_HYPERVISOR_ID, WIN_COLUMN_NAME, hyperVisorState(code),
+        LocalizedStrings::MachineStateChanged());
+}
+
+void WindowsBridgeDataController::changeESXVirtualMachineState(quint32 code)
 {
     changeState(QStringLiteral("Windows.VmxHost"), QStringLiteral("ChangeGuestState"),
-        SCREEN_WIN_ESX_ID, WIN_COLUMN_PATH, esxState(quint32(alert->tag)),
+        SCREEN_WIN_ESX_ID, WIN_COLUMN_PATH, esxState(code),
         LocalizedStrings::MachineStateChanged());
 }
 
@@ -239,38 +240,38 @@ void WindowsBridgeDataController::alertViewDidDismissWithButtonIndex(Alert *aler
 {
     if (!alert)
         return;
-    guarded([&] {
-        const int tag = alert->tag;
-        if (tag == TagPassword || tag == TagPasswordRetyped) {
-            changeUserPassword(alert, buttonIndex);
-            return;
-        }
-        if (buttonIndex != 1) {
-            TableDataController::alertViewDidDismissWithButtonIndex(alert, buttonIndex);
-            return;
-        }
-        // The screen tells which state change was asked for, then the tag.
-        const ScreenData *screen = shownScreen();
-        const QString id = screen ? screen->id() : QString();
-        if (id == SCREEN_WIN_SERVICE_ID)
-            changeServiceStatus(alert);
-        else if (id == SCREEN_WIN_IIS_SITE_ID)
-            changeSiteStatus(alert);
-        else if (id == SCREEN_WIN_ACTIVE_DIRECTORY_COMPUTER_ID)
-            changeComputerState(alert);
-        else if (id == SCREEN_WIN_IIS_APPLICATION_POOL_ID)
-            changeApplicationPoolStatus(alert);
-        else if (id == SCREEN_WIN_HYPERVISOR_ID)
-            changeHyperVisorVirtualMachineState(alert);
-        else if (id == SCREEN_WIN_ESX_ID)
-            changeESXVirtualMachineState(alert);
-        else if (tag == TagUserState)
-            changeUserState(alert, buttonIndex);
-        else if (tag == TagUnlock)
-            unlockUser(alert, buttonIndex);
-        else
-            TableDataController::alertViewDidDismissWithButtonIndex(alert, buttonIndex);
-    });
+    const int tag = alert->tag;
+    if (tag == TagPassword || tag == TagPasswordRetyped) {
+        // Cancel on a password prompt matters too: the first entry goes.
+        guarded([&] { changeUserPassword(alert, buttonIndex); });
+        return;
+    }
+    TableDataController::alertViewDidDismissWithButtonIndex(alert, buttonIndex);
+}
+
+void WindowsBridgeDataController::confirmed(int code)
+{
+    // The screen tells which state change was asked for, then the code.
+    const ScreenData *screen = shownScreen();
+    const QString id = screen ? screen->id() : QString();
+    if (code == TagUserState)
+        changeUserState();
+    else if (code == TagUnlock)
+        unlockUser();
+    else if (code == int(BUTTON_DELETE))
+        TableDataController::confirmed(code);
+    else if (id == SCREEN_WIN_SERVICE_ID)
+        changeServiceStatus(quint32(code));
+    else if (id == SCREEN_WIN_IIS_SITE_ID)
+        changeSiteStatus(quint32(code));
+    else if (id == SCREEN_WIN_ACTIVE_DIRECTORY_COMPUTER_ID)
+        changeComputerState(quint32(code));
+    else if (id == SCREEN_WIN_IIS_APPLICATION_POOL_ID)
+        changeApplicationPoolStatus(quint32(code));
+    else if (id == SCREEN_WIN_HYPERVISOR_ID)
+        changeHyperVisorVirtualMachineState(quint32(code));
+    else if (id == SCREEN_WIN_ESX_ID)
+        changeESXVirtualMachineState(quint32(code));
 }
 
 // --- event logs
@@ -354,8 +355,8 @@ void WindowsBridgeDataController::directoryCall(const QString &method,
     const std::function<void()> &done)
 {
     QVariantList sent = parameters;
-    BridgeCaller::InvokeAppSingle(ModuleScreenTable::serviceType(Directory), method, sent,
-        delegate, this, [done](const BridgeResponsePtr &response) {
+    BridgeCaller::InvokeAppSingle(WindowsScreenFactory::screenTable().serviceType(Directory),
+        method, sent, delegate, this, [done](const BridgeResponsePtr &response) {
             if (succeeded(response))
                 done();
         });
@@ -373,11 +374,8 @@ void WindowsBridgeDataController::addRow()
         return;
     }
     if (screen->id() == SCREEN_WIN_USER_MEMBEROF_ID) {
-        // The groups open as this screen's child for this one segue.
-        const QString child = screen->childscreen();
-        screen->setChildscreen(SCREEN_WIN_USER_GROUP_SELECTION_ID);
-        const auto restore = qScopeGuard([&] { screen->setChildscreen(child); });
-        owner->performSegue(screen->toSegue(), viewController());
+        owner->performSegueToScreen(
+            screen->toSegue(), SCREEN_WIN_USER_GROUP_SELECTION_ID, viewController());
     }
 }
 
@@ -525,10 +523,8 @@ void WindowsBridgeDataController::showEanbleDisableUser()
         LocalizedStrings::UserQuestion(text(userColumn(WIN_COLUMN_NAME))), this, TagUserState);
 }
 
-void WindowsBridgeDataController::changeUserState(const Alert *, int buttonIndex)
+void WindowsBridgeDataController::changeUserState()
 {
-    if (buttonIndex != 1)
-        return;
     const bool active = text(userColumn(WIN_COLUMN_IS_ACTIVE)) == Yes;
     QPointer<TableDataController> users(callerList());
     directoryCall(QStringLiteral("ChangeUserState"),
@@ -552,10 +548,8 @@ void WindowsBridgeDataController::showUnlockUser()
         LocalizedStrings::UserQuestion(text(userColumn(WIN_COLUMN_NAME))), this, TagUnlock);
 }
 
-void WindowsBridgeDataController::unlockUser(const Alert *, int buttonIndex)
+void WindowsBridgeDataController::unlockUser()
 {
-    if (buttonIndex != 1)
-        return;
     QPointer<TableDataController> users(callerList());
     directoryCall(QStringLiteral("UnlockUser"), { text(userColumn(WIN_COLUMN_DN)) },
         dynamic_cast<BridgeCallerProtocol *>(viewController()), [this, users] {

@@ -53,12 +53,12 @@ public:
     Q_INVOKABLE void showSiteAction(QObject *sender);
     Q_INVOKABLE void showApplicationPoolAction(QObject *sender);
     Q_INVOKABLE void showComputerAction(QObject *sender);
-    void changeServiceStatus(const Alert *alert);
-    void changeSiteStatus(const Alert *alert);
-    void changeApplicationPoolStatus(const Alert *alert);
-    void changeComputerState(const Alert *alert);
-    void changeHyperVisorVirtualMachineState(const Alert *alert);
-    void changeESXVirtualMachineState(const Alert *alert);
+    void changeServiceStatus(quint32 code);
+    void changeSiteStatus(quint32 code);
+    void changeApplicationPoolStatus(quint32 code);
+    void changeComputerState(quint32 code);
+    void changeHyperVisorVirtualMachineState(quint32 code);
+    void changeESXVirtualMachineState(quint32 code);
     // The verb of a button code for services, sites and computers, and for
     // application pools; empty for a code without one.
     static QString getServiceAction(quint32 code);
@@ -70,6 +70,9 @@ public:
     static QString localizedVerb(const QString &verb);
 
     void alertViewDidDismissWithButtonIndex(Alert *alert, int buttonIndex) override;
+    // "Ok" on a machine action (by the screen shown), on the user state or
+    // unlock question, or on the delete confirmation.
+    void confirmed(int code) override;
 
     // --- event logs
     Q_INVOKABLE QVariantList eventlogParameters();
@@ -99,9 +102,9 @@ public:
     void promptPassword(bool retype);
     void changeUserPassword(const Alert *alert, int buttonIndex);
     Q_INVOKABLE void showEanbleDisableUser();
-    void changeUserState(const Alert *alert, int buttonIndex);
+    void changeUserState();
     Q_INVOKABLE void showUnlockUser();
-    void unlockUser(const Alert *alert, int buttonIndex);
+    void unlockUser();
     // The first password entry while the second is awaited.
     bool isPasswordPending() const { return !m_password.isNull(); }
 

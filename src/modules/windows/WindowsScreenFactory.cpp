@@ -1,12 +1,12 @@
 #include "modules/windows/WindowsScreenFactory.h"
 
-#include "modules/database/framework/ModuleScreenTable.h"
 #include "modules/windows/WindowsBridgeDataController.h"
 #include "modules/windows/WindowsBridgeScreenData.h"
 #include "modules/windows/WindowsScreenIdentifiers.h"
 #include "modules/windows/WindowsUserDetailViewController.h"
 #include "screens/ButtonCode.h"
 #include "screens/MetroDataController.h"
+#include "screens/ModuleScreenTable.h"
 #include "screens/ScreenIdentifiers.h"
 #include "views/grids/ColumnsRowViewController.h"
 #include "views/grids/GenericRowViewController.h"
