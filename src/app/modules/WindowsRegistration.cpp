@@ -1,6 +1,7 @@
 #include "app/ModuleRegistration.h"
 
 #include "modules/windows/WindowsBridgeDataController.h"
+#include "modules/windows/WindowsBridgeScreenData.h"
 #include "modules/windows/WindowsDataController.h"
 #include "modules/windows/WindowsDetailViewController.h"
 #include "modules/windows/WindowsKind.h"
