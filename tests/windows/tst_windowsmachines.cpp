@@ -4,7 +4,6 @@
 #include "bridge/BridgeCaller.h"
 #include "bridge/CryptoHelper.h"
 #include "bridge/Server.h"
-#include "bridge/StringEncryption.h"
 #include "core/TrelkAppDelegate.h"
 #include "modules/windows/WindowsBridgeDataController.h"
 #include "modules/windows/WindowsDataController.h"
@@ -141,7 +140,7 @@ private slots:
         QCOMPARE(data->columnHeaders(), (QStringList { "Name", "Machine", "User", "Domain" }));
         QCOMPARE(data->columnWidths(), (QVariantList { 100, 100, 100, 100 }));
         QCOMPARE(data->columnValues(0), (QVariantList { "Office", "DEMO-PC", "demo", "DEMO" }));
-        QCOMPARE(data->getGMGridData(0)->image(), QStringLiteral("windows"));
+        QCOMPARE(data->getGMGridData(0)->Image(), QStringLiteral("windows"));
     }
 
     // A new machine through Add and the form: every problem in one alert in
@@ -310,13 +309,12 @@ private slots:
             QCOMPARE(m_app.top(), list);
             QCOMPARE(BridgeCaller::AppToken(), EarlierToken);
         }
-        const QList<BridgeDouble::Request> calls = m_demo.bridge()->http().requests();
-        QVERIFY(!calls.isEmpty());
+        const QList<BridgeDouble::Request> calls = m_demo.bridge()->http().requestsFor(
+            QStringLiteral("Velmora.Bridge.Windows.Token, Velmora.Bridge.Windows"),
+            QStringLiteral("GetToken"));
+        QCOMPARE(calls.size(), 1);
         const BridgeDouble::Request login = calls.first();
         QVERIFY(!login.isMatrix());
-        QCOMPARE(
-            login.type(), QStringLiteral("Velmora.Bridge.Windows.Token, Velmora.Bridge.Windows"));
-        QCOMPARE(login.method(), QStringLiteral("GetToken"));
         const QJsonArray sent = login.parameters();
         const QString bridgeToken = BridgeCaller::Token();
         QCOMPARE(sent.size(), 5);
@@ -325,8 +323,7 @@ private slots:
         QCOMPARE(sent.at(3).toString(), QStringLiteral("DEMO"));
         QCOMPARE(sent.at(4).toString(), bridgeToken);
         QVERIFY(sent.at(2).toString() != password);
-        QCOMPARE(StringEncryption::DecryptString(sent.at(2).toString(), bridgeToken.left(16)),
-            password);
+        QCOMPARE(BridgeDouble::readSecret(sent.at(2).toString(), bridgeToken.left(16)), password);
     }
 
     // What `make run` offers: the demo servers imported, the demo bridge
