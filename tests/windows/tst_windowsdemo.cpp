@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "app/ModuleRegistration.h"
 #include "app/OstradaAppDelegate.h"
 #include "bridge/BridgeCaller.h"
 #include "bridge/RequestTable.h"
@@ -100,6 +101,8 @@ void TestWindowsDemo::initTestCase()
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     previousHandler = qInstallMessageHandler(captureDemoLog);
     QVERIFY(m_appRoot.setUp(QStringLiteral("tst_windowsdemo")));
+    // The module's login, as the bridge client sends it.
+    registerWindowsModule();
 }
 
 void TestWindowsDemo::init()
