@@ -2,6 +2,7 @@
 
 #include "demo/mysql/MySqlDemoService.h"
 #include "demo/tfs/TfsDemoService.h"
+#include "demo/windows/WindowsDemoService.h"
 
 // A module's demo service adds its start function here, and nowhere else:
 // its folder demo/<module>/ is built with the rest (demo/CMakeLists.txt).
@@ -10,6 +11,7 @@ const QList<DemoService::Start> &DemoServices::all()
     static const QList<DemoService::Start> services {
         &MySqlDemoService::start,
         &TfsDemoService::start,
+        &WindowsDemoService::start,
     };
     return services;
 }

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>ActionSheetDatePicker</name>
+    <message>
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+</context>
+<context>
     <name>BridgeDataController</name>
     <message>
         <source>The settings form</source>
@@ -1102,6 +1109,58 @@ Debug details follow:
     <message>
         <source>The query could not be run: %1</source>
         <translation>The query could not be run: %1</translation>
+    </message>
+    <message>
+        <source>%@ the Service?</source>
+        <translation>%@ the Service?</translation>
+    </message>
+    <message>
+        <source>%@ the Site?</source>
+        <translation>%@ the Site?</translation>
+    </message>
+    <message>
+        <source>%@ the Application Pool?</source>
+        <translation>%@ the Application Pool?</translation>
+    </message>
+    <message>
+        <source>%@ the Computer?</source>
+        <translation>%@ the Computer?</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Suspend</source>
+        <translation>Suspend</translation>
+    </message>
+    <message>
+        <source>Recycle</source>
+        <translation>Recycle</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Enable</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Disable</translation>
+    </message>
+    <message>
+        <source>Unlock</source>
+        <translation>Unlock</translation>
+    </message>
+    <message>
+        <source>User %@?</source>
+        <translation>User %@?</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Yesterday</translation>
     </message>
     <message>
         <source>The bridge accepted the login but sent no token.</source>

@@ -1355,6 +1355,74 @@ QString LocalizedStrings::NotAvailable(const QString &item)
         .arg(item);
 }
 
+QString LocalizedStrings::ServiceAction(const QString &verb)
+{
+    return fillFormat(
+        QCoreApplication::translate("LocalizedStrings", "%@ the Service?"), { verb });
+}
+
+QString LocalizedStrings::SiteAction(const QString &verb)
+{
+    return fillFormat(QCoreApplication::translate("LocalizedStrings", "%@ the Site?"), { verb });
+}
+
+QString LocalizedStrings::ApplicationPoolAction(const QString &verb)
+{
+    return fillFormat(
+        QCoreApplication::translate("LocalizedStrings", "%@ the Application Pool?"), { verb });
+}
+
+QString LocalizedStrings::ComputerAction(const QString &verb)
+{
+    return fillFormat(
+        QCoreApplication::translate("LocalizedStrings", "%@ the Computer?"), { verb });
+}
+
+QString LocalizedStrings::Pause()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Pause");
+}
+
+QString LocalizedStrings::Suspend()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Suspend");
+}
+
+QString LocalizedStrings::Recycle()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Recycle");
+}
+
+QString LocalizedStrings::Enable()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Enable");
+}
+
+QString LocalizedStrings::Disable()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Disable");
+}
+
+QString LocalizedStrings::Unlock()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Unlock");
+}
+
+QString LocalizedStrings::UserQuestion(const QString &name)
+{
+    return fillFormat(QCoreApplication::translate("LocalizedStrings", "User %@?"), { name });
+}
+
+QString LocalizedStrings::Today()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Today");
+}
+
+QString LocalizedStrings::Yesterday()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Yesterday");
+}
+
 QString LocalizedStrings::LoginWithoutToken()
 {
     return QCoreApplication::translate(

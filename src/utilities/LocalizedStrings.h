@@ -281,6 +281,22 @@ public:
     static QString DemoServersUnreadable(const QString &problem);
     static QString NotAvailable(const QString &item);
 
+    // Texts of the Windows module: the confirmations of the machine actions
+    // (the verb shown in its own translation), the directory-user prompts and
+    // the event-log date picker.
+    static QString ServiceAction(const QString &verb);
+    static QString SiteAction(const QString &verb);
+    static QString ApplicationPoolAction(const QString &verb);
+    static QString ComputerAction(const QString &verb);
+    static QString Pause();
+    static QString Suspend();
+    static QString Recycle();
+    static QString Enable();
+    static QString Disable();
+    static QString Unlock();
+    static QString UserQuestion(const QString &name);
+    static QString Today();
+    static QString Yesterday();
     // Texts of the module logins.
     static QString LoginWithoutToken();
     static QString NoModuleLogin();
