@@ -1,3 +1,4 @@
+#include "app/ChartRegistration.h"
 #include "app/DatabaseRegistration.h"
 #include "app/FileRegistration.h"
 #include "app/LaunchScreen.h"
@@ -53,6 +54,7 @@ int main(int argc, char *argv[])
         registerFileClasses();
         registerViewScenes();
         registerDatabaseModules();
+        registerChartClasses();
         // Mails show on the app's composer screen before they go.
         MailComposeViewController::install();
         window.reset(MainWindow::createMainWindow());

@@ -1339,3 +1339,20 @@ QString LocalizedStrings::NotAvailable(const QString &item)
     return QCoreApplication::translate("LocalizedStrings", "%1 is not available in this version.")
         .arg(item);
 }
+
+QString LocalizedStrings::ChartHasNoData()
+{
+    return QCoreApplication::translate("LocalizedStrings", "The chart has no data to show.");
+}
+
+QString LocalizedStrings::ChartHasNoDetails()
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "There are no details to show for this part of the chart.");
+}
+
+QString LocalizedStrings::ChartNotDrawn()
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The chart has not been drawn, so there is nothing to send or save.");
+}

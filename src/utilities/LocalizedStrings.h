@@ -278,4 +278,9 @@ public:
     static QString DemoServersPresent();
     static QString DemoServersUnreadable(const QString &problem);
     static QString NotAvailable(const QString &item);
+
+    // Texts of the charts.
+    static QString ChartHasNoData();
+    static QString ChartHasNoDetails();
+    static QString ChartNotDrawn();
 };
