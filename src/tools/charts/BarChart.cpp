@@ -70,9 +70,10 @@ ChartRange BarChart::yRange(const QList<double> &values)
 void BarChart::renderInLayer(ChartHostingView *hostingView, const GraphTheme *theme, bool)
 {
     createGraph(hostingView, theme);
-    QValueAxis *x = createXAxis();
+    // The graph's theme styles a new axis set; the kind's own styles follow.
+    graph()->setAxisSet(new QValueAxis, new QValueAxis);
+    createXAxis();
     m_yAxis = createYAxis();
-    graph()->setAxisSet(x, m_yAxis);
     createMainPlot();
 }
 
@@ -90,7 +91,7 @@ void BarChart::createGraph(ChartHostingView *hostingView, const GraphTheme *)
 
 QValueAxis *BarChart::createXAxis()
 {
-    auto *axis = new QValueAxis;
+    QValueAxis *axis = graph()->xAxis();
     axis->setTickType(QValueAxis::TicksDynamic);
     axis->setTickAnchor(0);
     axis->setTickInterval(1);
@@ -104,7 +105,7 @@ QValueAxis *BarChart::createXAxis()
 
 QValueAxis *BarChart::createYAxis()
 {
-    auto *axis = new QValueAxis;
+    QValueAxis *axis = graph()->yAxis();
     axis->setMinorTickCount(5);
     axis->setGridLinePen(majorGridLineStyle().pen());
     axis->setMinorGridLinePen(minorGridLineStyle().pen());

@@ -133,13 +133,19 @@ void BarPlot::attachToGraph(ChartGraph *graph)
     m_set->setPen(Qt::NoPen);
     m_series->append(m_set);
     graph->addSeries(m_series);
-    connect(m_set, &QBarSet::clicked, this, [this](int index) {
-        if (!delegate() || index < 0 || index >= m_tips.size())
-            return;
-        guarded([&] { delegate()->barWasSelected(this, index); });
-    });
+    // The delegate hears of the tap once the press is over: it may load the
+    // bars again, which replaces the bar under the mouse.
+    connect(
+        m_set, &QBarSet::clicked, this,
+        [this](int index) {
+            if (!delegate() || index < 0 || index >= m_tips.size())
+                return;
+            guarded([&] { delegate()->barWasSelected(this, index); });
+        },
+        Qt::QueuedConnection);
     m_bars = new BarFillItem(graph, this);
     m_labels = new DataLabelItem(graph, m_series);
+    m_labels->setVisible(!isHidden());
     labelPlacementChanged();
 }
 
@@ -159,8 +165,14 @@ void BarPlot::loadRecords(qsizetype count)
             labels.append({ QPointF(double(index), m_tips.last()), *label });
     }
     if (m_set) {
-        m_set->remove(0, int(m_set->count()));
-        m_set->append(m_tips);
+        // The same number of bars keeps Qt's bars and changes their values.
+        if (m_set->count() == m_tips.size()) {
+            for (qsizetype index = 0; index < m_tips.size(); ++index)
+                m_set->replace(int(index), m_tips.at(index));
+        } else {
+            m_set->remove(0, int(m_set->count()));
+            m_set->append(m_tips);
+        }
     }
     if (m_labels)
         m_labels->setLabels(labels);

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSceneResizeEvent>
 #include <QGraphicsSimpleTextItem>
@@ -25,10 +26,12 @@
 
 namespace {
 
-// Space a legend entry takes besides its text: the swatch and the gaps
-// around it, in units of the text's height.
-constexpr double LegendEntryOverhead = 2.2;
-constexpr double LegendMargin = 6;
+// What Qt's legend puts around its entries' texts, in points: the swatch
+// and the gaps beside it (besides the text's height), between two rows, and
+// around the whole.
+constexpr double LegendEntrySpacing = 18;
+constexpr double LegendRowSpacing = 8;
+constexpr double LegendMargin = 12;
 
 QRectF positiveRect(const QRectF &rect)
 {
@@ -49,6 +52,14 @@ ChartGraph::ChartGraph(const QRectF &frame, QGraphicsItem *parent)
     setBackgroundPen(Qt::NoPen);
     setPlotAreaBackgroundVisible(false);
     legend()->setVisible(false);
+    // Qt's own plot-area background stays where an earlier layout put it
+    // when the fixed plot area moves: the graph draws its own, between the
+    // background and the grid.
+    m_plotAreaFill = new QGraphicsRectItem(this);
+    m_plotAreaFill->setPen(Qt::NoPen);
+    m_plotAreaFill->setBrush(Qt::NoBrush);
+    m_plotAreaFill->setZValue(0.5);
+    m_plotAreaFill->setAcceptedMouseButtons(Qt::NoButton);
     m_titleItem = new QGraphicsSimpleTextItem(this);
     m_titleItem->setZValue(30);
     m_titleItem->setVisible(false);
@@ -86,6 +97,8 @@ QRectF ChartGraph::plotAreaFrame() const
 void ChartGraph::resizeEvent(QGraphicsSceneResizeEvent *event)
 {
     QChart::resizeEvent(event);
+    // Laid out at once (not at Qt's next turn of the event loop): what is
+    // drawn over the plots follows the new size at once too.
     relayout();
 }
 
@@ -95,9 +108,26 @@ void ChartGraph::relayout()
         return;
     m_layingOut = true;
     const QRectF bounds(QPointF(0, 0), size());
-    const QRectF frame = plotAreaFrame();
-    setPlotArea(positiveRect(frame.marginsRemoved(m_framePaddings)));
+    const QRectF area = positiveRect(plotAreaFrame().marginsRemoved(m_framePaddings));
+    if (area != m_laidOutArea || bounds.size() != m_laidOutSize) {
+        m_laidOutArea = area;
+        m_laidOutSize = bounds.size();
+        // Qt moves the plots into a new fixed plot area but leaves the axes
+        // and the background where they were: the chart is laid out once
+        // without it, then with it.
+        if (QGraphicsLayout *chartLayout = layout()) {
+            setPlotArea(QRectF());
+            chartLayout->invalidate();
+            chartLayout->activate();
+            setPlotArea(area);
+            chartLayout->invalidate();
+            chartLayout->activate();
+        } else {
+            setPlotArea(area);
+        }
+    }
 
+    m_plotAreaFill->setRect(area);
     m_titleItem->setText(m_title);
     m_titleItem->setFont(m_titleStyle.font());
     m_titleItem->setBrush(m_titleStyle.color);
@@ -159,12 +189,7 @@ void ChartGraph::takeTheme(const GraphTheme *theme)
         return;
     m_theme = theme;
     setBackgroundBrush(theme->graphFill());
-    const bool plotAreaFilled = theme->plotAreaFill().style() != Qt::NoBrush;
-    setPlotAreaBackgroundVisible(plotAreaFilled);
-    if (plotAreaFilled) {
-        setPlotAreaBackgroundBrush(theme->plotAreaFill());
-        setPlotAreaBackgroundPen(Qt::NoPen);
-    }
+    m_plotAreaFill->setBrush(theme->plotAreaFill());
     m_titleStyle.color = theme->textColor();
     styleAxis(m_xAxis);
     styleAxis(m_yAxis);
@@ -328,8 +353,8 @@ void ChartGraph::showLegend(const LegendStyle &style)
     chartLegend->setBrush(style.fill);
     chartLegend->setPen(style.border ? style.border->pen() : QPen(Qt::NoPen));
     chartLegend->setFont(style.textStyle.font());
+    chartLegend->setAlignment(Qt::AlignLeft);
     chartLegend->setLabelColor(style.textStyle.color);
-    chartLegend->setAlignment(style.numberOfColumns > 1 ? Qt::AlignTop : Qt::AlignLeft);
     chartLegend->setZValue(25);
     relayout();
 }
@@ -346,16 +371,23 @@ void ChartGraph::layoutLegend(const QRectF &bounds)
 {
     QLegend *chartLegend = legend();
     const QList<QLegendMarker *> markers = chartLegend->markers();
-    const QFontMetricsF metrics(m_legendStyle->textStyle.font());
-    double widest = 0;
-    for (QLegendMarker *marker : markers)
-        widest = std::max(widest, metrics.horizontalAdvance(textOfLabel(marker->label())));
     const int columns = std::max(1, m_legendStyle->numberOfColumns);
-    const qsizetype rows = markers.isEmpty() ? 1 : (markers.size() + columns - 1) / columns;
-    const double entryWidth = widest + metrics.height() * LegendEntryOverhead;
-    const double entryHeight = metrics.height() * 1.6;
+    // Qt lays a detached legend out top to bottom and starts a new column
+    // where the height runs out: the height of the rows makes the columns.
+    const qsizetype count = std::max<qsizetype>(1, markers.size());
+    const qsizetype rows = (count + columns - 1) / columns;
+    const QFontMetricsF metrics(chartLegend->font());
+    const double line = metrics.height();
+    double width = 0;
+    for (qsizetype first = 0; first < markers.size(); first += rows) {
+        double widest = 0;
+        for (qsizetype index = first; index < std::min(first + rows, markers.size()); ++index)
+            widest = std::max(
+                widest, metrics.horizontalAdvance(textOfLabel(markers.at(index)->label())));
+        width += widest + line + LegendEntrySpacing;
+    }
     const QSizeF size(
-        entryWidth * columns + 2 * LegendMargin, entryHeight * double(rows) + 2 * LegendMargin);
+        width + 2 * LegendMargin, double(rows) * (line + LegendRowSpacing) + 2 * LegendMargin);
     const QPointF corner = bounds.bottomRight()
         + QPointF(m_legendStyle->displacement.x(), -m_legendStyle->displacement.y());
     chartLegend->setGeometry(QRectF(corner - QPointF(size.width(), size.height()), size));

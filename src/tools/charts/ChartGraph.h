@@ -21,6 +21,7 @@ class ChartAnnotation;
 class GraphTheme;
 class Plot;
 class PlotSpaceDelegate;
+class QGraphicsRectItem;
 class QGraphicsSimpleTextItem;
 
 // One graph on Qt Charts, laid out the way the chart kinds describe it: the
@@ -121,6 +122,10 @@ public:
     bool pointingDeviceUpEvent(const QPointF &point);
 
     // --- rendering at the current size
+    // Places the plot area, the title, the legend and the annotations again
+    // (after a change of size, paddings or legend entries).
+    void relayout();
+    // The same after Qt's own layout of the chart has run.
     void layoutNow();
     // Opaque, at `scale` device pixels per point.
     QImage toImage(qreal scale) const;
@@ -140,7 +145,6 @@ protected:
     void resizeEvent(QGraphicsSceneResizeEvent *event) override;
 
 private:
-    void relayout();
     void styleAxis(QValueAxis *axis) const;
     void layoutLegend(const QRectF &bounds);
     QRectF titleRect() const;
@@ -150,6 +154,7 @@ private:
     QString m_title;
     ChartTextStyle m_titleStyle;
     QPointF m_titleDisplacement;
+    QGraphicsRectItem *m_plotAreaFill = nullptr;
     QGraphicsSimpleTextItem *m_titleItem = nullptr;
     const GraphTheme *m_theme = nullptr;
     QPointer<QValueAxis> m_xAxis;
@@ -163,4 +168,6 @@ private:
     std::optional<LegendStyle> m_legendStyle;
     QList<ChartAnnotation *> m_annotations;
     bool m_layingOut = false;
+    QRectF m_laidOutArea;
+    QSizeF m_laidOutSize;
 };

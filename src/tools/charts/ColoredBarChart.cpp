@@ -53,7 +53,10 @@ void ColoredBarChart::renderInLayer(ChartHostingView *hostingView, const GraphTh
     const ChartLineStyle major(1.0, QColor::fromRgbF(1, 1, 1, 0.75f));
     const ChartLineStyle minor(1.0, QColor::fromRgbF(1, 1, 1, 0.25f));
 
+    // The graph's theme styles a new axis set; the kind's own styles follow.
     auto *x = new QValueAxis;
+    auto *y = new QValueAxis;
+    graph->setAxisSet(x, y);
     x->setTickType(QValueAxis::TicksDynamic);
     x->setTickAnchor(0);
     x->setTickInterval(1);
@@ -63,7 +66,6 @@ void ColoredBarChart::renderInLayer(ChartHostingView *hostingView, const GraphTh
     x->setLineVisible(false);
     x->setLabelsVisible(false);
 
-    auto *y = new QValueAxis;
     y->setMinorTickCount(9);
     y->setGridLinePen(major.pen());
     y->setMinorGridLinePen(minor.pen());
@@ -71,7 +73,6 @@ void ColoredBarChart::renderInLayer(ChartHostingView *hostingView, const GraphTh
     y->setLabelsAngle(labelAngle(M_PI_2));
     y->setTitleText(ChartGraph::plainLabel(plotData().ytitle()));
     y->setTitleVisible(!plotData().ytitle().isEmpty());
-    graph->setAxisSet(x, y);
 
     auto *bars = new BarPlot;
     bars->setLineStyle(ChartLineStyle(1.0, Qt::white));

@@ -52,9 +52,10 @@ ChartRange LineChart::usableRange(const ChartRange &range)
 void LineChart::renderInLayer(ChartHostingView *hostingView, const GraphTheme *theme, bool)
 {
     createGraph(hostingView, theme);
+    // The graph's theme styles a new axis set; the kind's own styles follow.
+    graph()->setAxisSet(new QCategoryAxis, new QValueAxis);
     m_xAxis = createXAxis();
     m_yAxis = createYAxis();
-    graph()->setAxisSet(m_xAxis, m_yAxis);
     createMainPlot();
     createTouchPlot();
 }
@@ -71,7 +72,9 @@ void LineChart::createGraph(ChartHostingView *hostingView, const GraphTheme *)
 
 QValueAxis *LineChart::createXAxis()
 {
-    auto *axis = new QCategoryAxis;
+    auto *axis = qobject_cast<QCategoryAxis *>(graph()->xAxis());
+    if (!axis)
+        return graph()->xAxis();
     applyStyletoXAxis(axis);
     QList<QPair<QString, double>> labels;
     if (!plotData().xAxisLabels().isEmpty()) {
@@ -88,7 +91,7 @@ QValueAxis *LineChart::createXAxis()
 
 QValueAxis *LineChart::createYAxis()
 {
-    auto *axis = new QValueAxis;
+    QValueAxis *axis = graph()->yAxis();
     applyStyletoYAxis(axis);
     return axis;
 }
@@ -202,10 +205,16 @@ void LineChart::moveTouchPlotTo(const QPointF &graphPoint)
         return;
     const QPointF plotPoint = owner->plotPointForGraphPoint(graphPoint);
     m_touchPlotX = std::round(plotPoint.x());
-    const float first = float(points.first().xValue());
-    const float last = float(points.last().xValue());
-    m_touchPlotX
-        = qBound(double(std::min(first, last)), m_touchPlotX, double(std::max(first, last)));
+    // Held between the first and the last point, compared in single
+    // precision.
+    const double first = points.first().xValue();
+    const double last = points.last().xValue();
+    const double low = std::min(first, last);
+    const double high = std::max(first, last);
+    if (float(m_touchPlotX) < float(low))
+        m_touchPlotX = low;
+    else if (float(m_touchPlotX) > float(high))
+        m_touchPlotX = high;
 
     qsizetype found = -1;
     for (qsizetype index = 0; index < points.size(); ++index) {

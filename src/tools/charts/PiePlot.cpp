@@ -74,11 +74,19 @@ void PiePlot::attachToGraph(ChartGraph *graph)
 {
     m_series = new QPieSeries(graph);
     graph->addSeries(m_series);
+    // The delegate hears of the tap once the press is over: it may load the
+    // slices again, which replaces the slice under the mouse.
     connect(m_series, &QPieSeries::clicked, this, [this](QPieSlice *tapped) {
         const qsizetype index = m_slices.indexOf(tapped);
-        if (index < 0 || !delegate())
+        if (index < 0)
             return;
-        guarded([&] { delegate()->pieSliceWasSelected(this, index); });
+        QMetaObject::invokeMethod(
+            this,
+            [this, index] {
+                if (delegate())
+                    guarded([&] { delegate()->pieSliceWasSelected(this, index); });
+            },
+            Qt::QueuedConnection);
     });
     m_overlay = new QGraphicsEllipseItem(graph);
     m_overlay->setPen(Qt::NoPen);

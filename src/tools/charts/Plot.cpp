@@ -38,8 +38,10 @@ void Plot::reloadData()
     m_recordCount
         = m_dataSource ? std::max<qsizetype>(0, m_dataSource->numberOfRecordsForPlot(this)) : 0;
     loadRecords(m_recordCount);
+    // The legend's entries may have changed; the layout says so to whatever
+    // is drawn over the plots.
     if (m_graph)
-        emit m_graph->plotGeometryChanged();
+        m_graph->relayout();
 }
 
 std::optional<ChartRange> Plot::plotRange(Qt::Orientation) const

@@ -74,13 +74,18 @@ void ScatterPlot::attachToGraph(ChartGraph *graph)
     m_symbols = new QScatterSeries(graph);
     m_symbols->setMarkerShape(QScatterSeries::MarkerShapeCircle);
     graph->addSeries(m_symbols);
-    connect(m_symbols, &QScatterSeries::clicked, this, [this](const QPointF &point) {
-        const qsizetype index = indexNearest(point);
-        if (index < 0 || !delegate())
-            return;
-        guarded([&] { delegate()->scatterSymbolWasSelected(this, index); });
-    });
+    // The delegate hears of the tap once the press is over.
+    connect(
+        m_symbols, &QScatterSeries::clicked, this,
+        [this](const QPointF &point) {
+            const qsizetype index = indexNearest(point);
+            if (index < 0 || !delegate())
+                return;
+            guarded([&] { delegate()->scatterSymbolWasSelected(this, index); });
+        },
+        Qt::QueuedConnection);
     m_labels = new DataLabelItem(graph, m_symbols);
+    m_labels->setVisible(!isHidden());
     applyStyles();
     labelPlacementChanged();
 }

@@ -54,7 +54,10 @@ void SimpleScatterPlot::renderInLayer(ChartHostingView *hostingView, const Graph
     graph->setPlotAreaFramePaddings(QMarginsF(20, 0, 10, 75));
     graph->setTitleTextStyle(graphTitleStyle());
 
+    // The graph's theme styles a new axis set; the kind's own styles follow.
     auto *x = new QCategoryAxis;
+    auto *y = new QValueAxis;
+    graph->setAxisSet(x, y);
     applyStyletoXAxis(x);
     QList<QPair<QString, double>> labels;
     if (!plotData().xAxisLabels().isEmpty()) {
@@ -68,9 +71,7 @@ void SimpleScatterPlot::renderInLayer(ChartHostingView *hostingView, const Graph
     // 51 radians, as this chart has always turned them.
     x->setLabelsAngle(labelAngle(51.0));
 
-    auto *y = new QValueAxis;
     applyStyletoYAxis(y);
-    graph->setAxisSet(x, y);
 
     auto *plot = new ScatterPlot;
     plot->setIdentifier(PlotName);
