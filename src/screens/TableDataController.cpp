@@ -17,6 +17,7 @@
 #include "screens/ScreenFactory.h"
 #include "screens/ScreenIdentifiers.h"
 #include "utilities/AlertViewHelper.h"
+#include "utilities/CsvField.h"
 #include "utilities/ExceptionGuard.h"
 #include "utilities/LocalizedStrings.h"
 #include "utilities/MailHelper.h"
@@ -765,22 +766,10 @@ std::function<bool(const QVariant &)> TableDataController::getMenuSearchBlock(co
     };
 }
 
-namespace {
-
-// A field as the mailed text writes it: quoted, its double quotes made
-// apostrophes.
-QString quotedField(QString text)
-{
-    text.replace(QLatin1Char('"'), QLatin1Char('\''));
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-} // namespace
-
 QString TableDataController::csvText(const QList<ResponseTable> &tables)
 {
-    const QString lineEnd = QStringLiteral("\r\n");
-    QString text;
+    constexpr auto quoting = CsvField::Quoting::AlwaysWithApostrophes;
+    QByteArray text;
     for (const ResponseTable &table : tables) {
         if (table.rowCount() == 0)
             continue;
@@ -790,24 +779,31 @@ QString TableDataController::csvText(const QList<ResponseTable> &tables)
                 visible.append(column);
         }
         if (!text.isEmpty())
-            text
-                += QString(std::max<qsizetype>(visible.size() - 1, 0), QLatin1Char(',')) + lineEnd;
-        QStringList fields;
-        for (const ResponseColumn &column : visible)
-            fields.append(quotedField(column.Header()));
-        text += fields.join(QLatin1Char(',')) + lineEnd;
-        for (const ResponseRow &row : table.Rows()) {
-            fields.clear();
-            for (const ResponseColumn &column : visible) {
-                // An empty cell leaves its field empty: two separators meet.
-                const QString cell = Strings::getString(row.valueForColumn(column.Order()));
-                fields.append(cell.isEmpty() ? cell : quotedField(cell));
-            }
-            text += fields.join(QLatin1Char(',')) + lineEnd;
+            text += QByteArray(std::max<qsizetype>(visible.size() - 1, 0), ',') + "\r\n";
+        for (qsizetype i = 0; i < visible.size(); ++i) {
+            if (i > 0)
+                text += ',';
+            CsvField::append(text, visible.at(i).Header(), quoting);
         }
-        text += lineEnd;
+        text += "\r\n";
+        for (const ResponseRow &row : table.Rows()) {
+            for (qsizetype i = 0; i < visible.size(); ++i) {
+                if (i > 0)
+                    text += ',';
+                // A flag is written as the local search reads it, 1 or 0.
+                const QVariant value = row.valueForColumn(visible.at(i).Order());
+                const QString cell = value.typeId() == QMetaType::Bool
+                    ? QString::number(int(value.toBool()))
+                    : Strings::getString(value);
+                // An empty cell leaves its field empty: two separators meet.
+                if (!cell.isEmpty())
+                    CsvField::append(text, cell, quoting);
+            }
+            text += "\r\n";
+        }
+        text += "\r\n";
     }
-    return text;
+    return QString::fromUtf8(text);
 }
 
 QString TableDataController::mailPlaceholderRecipient()

@@ -169,7 +169,8 @@ public:
     // line after an earlier table, the header line, one line per row and an
     // empty line. Technical ("QDGUDP") columns are left out; a row's cells
     // are matched to the columns by the column's Order; fields are quoted
-    // with their double quotes made apostrophes, an empty cell is left empty.
+    // with their double quotes made apostrophes, a flag is 1 or 0 (as the
+    // local search reads it), an empty cell is left empty.
     static QString csvText(const QList<ResponseTable> &tables);
     // Where the mailed CSV goes until the user puts in an address.
     static QString mailPlaceholderRecipient();

@@ -657,7 +657,7 @@ void TestBridgeCaller::failurePaths_data()
     QTest::newRow("body does not parse")
         << false << int(F::Unparsable) << 0 << ok << transportFailed
         << "The reply is not valid JSON" << QStringList();
-    QTest::newRow("time-out") << false << int(F::Delay) << 5000 << ok << transportFailed
+    QTest::newRow("time-out") << false << int(F::Hold) << 0 << ok << transportFailed
                               << "The request timed out." << QStringList();
     QTest::newRow("Success NO with a message")
         << false << int(F::None) << 0 << BridgeDouble::failure("Access denied")
@@ -754,13 +754,15 @@ void TestBridgeCaller::transportFailureWithoutDelegateIsShown()
 void TestBridgeCaller::destroyedDelegateIsNotCalled()
 {
     m_double->reply(Svc, QStringLiteral("Call"), BridgeDouble::success({ "1" }));
-    m_double->fault(Svc, QStringLiteral("Call"), BridgeDouble::Fault::Delay, 200);
+    m_double->fault(Svc, QStringLiteral("Call"), BridgeDouble::Fault::Hold);
     bool handled = false;
     QVariantList parameters;
     BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("Call"), parameters, m_delegate.get(), this,
         [&](const BridgeResponsePtr &) { handled = true; });
     QCOMPARE(m_delegate->running, 1);
+    QTRY_COMPARE(m_double->heldCount(), 1);
     m_delegate.reset(); // the screen goes away while its call runs
+    m_double->release();
     QTRY_VERIFY(handled);
     QCOMPARE(events, QStringList { "started" });
 }
@@ -930,7 +932,7 @@ void TestBridgeCaller::receiverGoneWhileItsCallRuns()
     m_double->reply(Svc, QStringLiteral("Call"),
         paged ? largePage(20000) : BridgeDouble::failure(QStringLiteral("Refused")));
     if (!whileReading)
-        m_double->fault(Svc, QStringLiteral("Call"), BridgeDouble::Fault::Delay, 500);
+        m_double->fault(Svc, QStringLiteral("Call"), BridgeDouble::Fault::Hold);
 
     bool handled = false;
     const auto handler = [&](const BridgeResponsePtr &) { handled = true; };
@@ -945,12 +947,13 @@ void TestBridgeCaller::receiverGoneWhileItsCallRuns()
     if (whileReading)
         QTRY_VERIFY(gate.holding());
     else
-        QTRY_COMPARE(m_double->requests().size(), 1);
+        QTRY_COMPARE(m_double->heldCount(), 1);
     if (screenCloses)
         m_delegate.reset();
     else
         receiver.reset();
     gate.open();
+    m_double->release();
 
     // Replies are handled in the order they arrive: once a later call has
     // been handled, the client is done with the first.
@@ -1063,7 +1066,7 @@ void TestBridgeCaller::synchronousCallIsReleasedAtQuit()
     // A patient bridge: neither its time-out nor the caller's deadline comes first.
     std::unique_ptr<Bridge> patient(makeBridge(*m_double, 60));
     BridgeCaller::setBridgeUrl(patient.get());
-    m_double->fault(Svc, QStringLiteral("GetDataTypes"), BridgeDouble::Fault::Delay, 30000);
+    m_double->fault(Svc, QStringLiteral("GetDataTypes"), BridgeDouble::Fault::Hold);
     RecordingDelegate *delegate = m_delegate.get();
     QFuture<BridgeResponsePtr> future = QtConcurrent::run([this, delegate] {
         QVariantList parameters;

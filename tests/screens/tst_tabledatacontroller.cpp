@@ -117,7 +117,8 @@ private:
     std::unique_ptr<FakeGridScreen> m_columns;
     int m_totalPages = 5;
     int m_tableCount = 1;
-    QHash<qint64, int> m_delays;
+    // Pages whose replies wait for the test to release them.
+    QSet<qint64> m_held;
 
     ColumnsController *controller() const
     {
@@ -148,7 +149,7 @@ private:
                 all.append(all.first());
             body.insert(QStringLiteral("Tables"), all);
             BridgeDouble::Reply reply = BridgeDouble::Reply::json(body);
-            reply.delayMs = m_delays.value(page);
+            reply.held = m_held.contains(page);
             return reply;
         });
     }
@@ -182,7 +183,7 @@ private slots:
         BridgeCaller::setAppToken(kAppToken);
         m_totalPages = 5;
         m_tableCount = 1;
-        m_delays.clear();
+        m_held.clear();
         scriptPages();
 
         auto *dbRecord = new ScreenData;
@@ -436,9 +437,11 @@ private slots:
     void olderReplyArrivingLateIsDropped()
     {
         firstLoad();
-        m_delays.insert(2, 600); // page 2 answers after page 3
+        m_held.insert(2); // page 2 answers after page 3
         controller()->navigateToPageNumber(2);
         controller()->navigateToPageNumber(3);
+        QTRY_COMPARE(m_columns->completed, 2);
+        QCOMPARE(m_bridge->release(), 1);
         QTRY_COMPARE(m_columns->completed, 3);
         QCOMPARE(calls().size(), 3);
         QCOMPARE(controller()->table().CurrentPage(), quint64(3));

@@ -345,13 +345,15 @@ private slots:
     {
         QFETCH(bool, tablet);
         makeWindow(tablet);
-        m_bridge->fault(ServiceType, DatabasesMethod, BridgeDouble::Fault::Delay, 300);
+        m_bridge->fault(ServiceType, DatabasesMethod, BridgeDouble::Fault::Hold);
         MainCollectionViewController *screen = openScreen(TilesScreen);
 
         // The overlay is up while the call runs, and the bars take no taps.
+        QTRY_COMPARE(m_bridge->heldCount(), 1);
         QTRY_VERIFY(overlayShown(screen));
         NavigationController *navigation = screen->navigationController();
         QVERIFY(!navigation->toolbar()->isEnabled());
+        QCOMPARE(m_bridge->release(), 1);
         QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
         QTRY_VERIFY(!overlayShown(screen));
         QCOMPARE(screen->hudCount(), quint64(0));

@@ -338,17 +338,18 @@ void BaseViewController::ShowDetail(
             std::exception_ptr failure;
         };
         // The definition may make synchronous bridge calls: off the GUI
-        // thread, touching nothing of this screen.
-        QFuture<Built> future = QtConcurrent::run([detailType, title] {
-            SignalStack::installForCurrentThread();
-            Built built;
-            try {
-                built.root = QuickDetailViewController::buildRoot(detailType, title);
-            } catch (...) {
-                built.failure = std::current_exception();
-            }
-            return built;
-        });
+        // thread, touching nothing of this screen, on the forms' own threads.
+        QFuture<Built> future
+            = QtConcurrent::run(QuickDetailViewController::buildPool(), [detailType, title] {
+                  SignalStack::installForCurrentThread();
+                  Built built;
+                  try {
+                      built.root = QuickDetailViewController::buildRoot(detailType, title);
+                  } catch (...) {
+                      built.failure = std::current_exception();
+                  }
+                  return built;
+              });
         const QVariant row = FormBinding::normalized(data);
         const QPointer<QObject> rowObject = FormBinding::objectOf(row);
         const QString className = QString::fromLatin1(detailType->className());
