@@ -476,6 +476,26 @@ private slots:
         QVERIFY(!pie->slice(2)->isExploded());
     }
 
+    // Off screen the picture's shape places the pie, whatever screen shows
+    // the chart: a tall picture has it high and centred, where a wide
+    // screen's place would push it left and cut it off.
+    void anOffScreenPieFollowsThePicturesShape()
+    {
+        DeviceProfile::current().setIdiom(DeviceProfile::Phone);
+        PieChart chart(outcomes());
+        const QImage image = chart.image(QSizeF(375, 667));
+        QVERIFY(!image.isNull());
+        const double scale = image.devicePixelRatio();
+        // The plot area runs from 20 to 637 points down; its anchor is 0.7 up.
+        const int centreY = qRound((637 - 0.7 * 617) * scale);
+        const QColor centre = image.pixelColor(qRound(195 * scale), centreY);
+        const QColor background = image.pixelColor(qRound(360 * scale), centreY);
+        const int distance = std::abs(centre.red() - background.red())
+            + std::abs(centre.green() - background.green())
+            + std::abs(centre.blue() - background.blue());
+        QVERIFY2(distance > 40, "no slice at the middle of the picture's upper part");
+    }
+
     void theLineCursorFindsTheNearestPoint_data()
     {
         QTest::addColumn<double>("pressedAt");

@@ -47,7 +47,11 @@ PiePlot *PieChart::piePlot() const
 
 QPointF PieChart::centerAnchor() const
 {
-    const bool portrait = hostIsPortrait(chartHostViewController());
+    // Off screen the picture's own shape decides, not the screen's.
+    const ChartGraph *drawn = graph();
+    const bool portrait = renderingOffscreen() && drawn
+        ? drawn->size().height() > drawn->size().width()
+        : hostIsPortrait(chartHostViewController());
     if (DeviceHelper::isIPAD())
         return portrait ? QPointF(0.5, 0.65) : QPointF(0.35, 0.5);
     return portrait ? QPointF(0.5, 0.7) : QPointF(0.25, 0.5);

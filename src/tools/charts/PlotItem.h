@@ -83,6 +83,8 @@ public:
     // By section, then title, ignoring case: -1, 0 or 1.
     int titleCompare(const PlotItem *other) const;
     virtual void orientationChanged();
+    // True while the item draws itself off screen for image() or pdfData().
+    bool renderingOffscreen() const { return m_offscreen; }
 
     static constexpr double DefaultImageWidth = 400;
     static constexpr double DefaultImageHeight = 300;
