@@ -3,8 +3,9 @@
 // point) and a bar chart of 1,000 bars (BarChart on a phone, so no data
 // labels), each from its ChartInfo to PNG bytes at 1024 x 768 points.
 // Against Qt Charts drawing the same points with no model layer: the same
-// series (a line and circle markers; one bar set), the same axes and size,
-// rendered and encoded the same way.
+// series (a line and circle markers; one bar set), the same axes (for the
+// bars a grid line at every bar and gradient fills, as the bar chart draws
+// them) and size, rendered and encoded the same way.
 //
 // Each iteration times both, in turn first; the column x_qtcharts is the
 // median of the chart layer's time over Qt Charts' alone: other work on the
@@ -28,6 +29,7 @@
 #include <QChartView>
 #include <QGraphicsLayout>
 #include <QLineSeries>
+#include <QLinearGradient>
 #include <QScatterSeries>
 #include <QTemporaryDir>
 #include <QValueAxis>
@@ -144,7 +146,13 @@ QByteArray barsDirect(const QList<double> &values)
     auto *bars = new QBarSeries;
     bars->setBarWidth(0.75);
     auto *set = new QBarSet(QString());
-    set->setBrush(Qt::darkCyan);
+    // The chart kind's look: a gradient from a colour to black, outlined in
+    // white (one brush for all bars: Qt Charts has no brush per bar).
+    QLinearGradient fill(0, 0, 1, 0);
+    fill.setCoordinateMode(QGradient::ObjectBoundingMode);
+    fill.setColorAt(0, Qt::darkCyan);
+    fill.setColorAt(1, Qt::black);
+    set->setBrush(fill);
     set->setPen(QPen(Qt::white, 1));
     set->append(values);
     bars->append(set);
@@ -155,6 +163,14 @@ QByteArray barsDirect(const QList<double> &values)
     chart->addAxis(y, Qt::AlignLeft);
     bars->attachAxis(x);
     bars->attachAxis(y);
+    // The chart kind's axes: a grid line at every bar with no labels, and
+    // five minor ticks between the value ticks.
+    x->setTickType(QValueAxis::TicksDynamic);
+    x->setTickAnchor(0);
+    x->setTickInterval(1);
+    x->setMinorTickCount(0);
+    x->setLabelsVisible(false);
+    y->setMinorTickCount(5);
     x->setRange(-0.5, Bars - 0.5);
     y->setRange(0, 110);
     y->setTitleText(QStringLiteral("kB"));
