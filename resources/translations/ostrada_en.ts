@@ -1082,6 +1082,18 @@ Debug details follow:
         <source>The query could not be run: %1</source>
         <translation>The query could not be run: %1</translation>
     </message>
+    <message>
+        <source>The chart has no data to show.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There are no details to show for this part of the chart.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The chart has not been drawn, so there is nothing to send or save.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MailComposeViewController</name>
