@@ -303,6 +303,9 @@ const QList<TextMethod> &textMethods()
         TEXT_OF(NotAvailable, QStringLiteral("x")),
         TEXT(Query),
         TEXT_OF(QueryExecutionFailed, QStringLiteral("x")),
+        TEXT(ChartHasNoData),
+        TEXT(ChartHasNoDetails),
+        TEXT(ChartNotDrawn),
     };
     return methods;
 }
