@@ -83,6 +83,13 @@
     </message>
 </context>
 <context>
+    <name>DatabaseBridgeDataController</name>
+    <message>
+        <source>The table designer</source>
+        <translation>The table designer</translation>
+    </message>
+</context>
+<context>
     <name>LocalizedStrings</name>
     <message>
         <source>Table name is invalid.</source>
@@ -1083,16 +1090,12 @@ Debug details follow:
         <translation>The query could not be run: %1</translation>
     </message>
     <message>
-        <source>The chart has no data to show.</source>
-        <translation type="unfinished"></translation>
+        <source>The bridge accepted the login but sent no token.</source>
+        <translation>The bridge accepted the login but sent no token.</translation>
     </message>
     <message>
-        <source>There are no details to show for this part of the chart.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The chart has not been drawn, so there is nothing to send or save.</source>
-        <translation type="unfinished"></translation>
+        <source>This kind of server cannot log in in this version.</source>
+        <translation>This kind of server cannot log in in this version.</translation>
     </message>
 </context>
 <context>
@@ -1127,13 +1130,6 @@ Debug details follow:
     <message>
         <source>The mail program did not take the message.</source>
         <translation>The mail program did not take the message.</translation>
-    </message>
-</context>
-<context>
-    <name>MySqlBridgeDataController</name>
-    <message>
-        <source>The table designer</source>
-        <translation>The table designer</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,7 @@
 #include "app/ChartRegistration.h"
-#include "app/DatabaseRegistration.h"
 #include "app/FileRegistration.h"
 #include "app/LaunchScreen.h"
+#include "app/ModuleRegistration.h"
 #include "app/OstradaAppDelegate.h"
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
@@ -53,7 +53,7 @@ int main(int argc, char *argv[])
         registerViewClasses();
         registerFileClasses();
         registerViewScenes();
-        registerDatabaseModules();
+        registerModules();
         registerChartClasses();
         // Mails show on the app's composer screen before they go.
         MailComposeViewController::install();

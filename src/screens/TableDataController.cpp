@@ -335,8 +335,7 @@ void TableDataController::tapOnDisclosure(qint64 index)
     const bool menu = screen->contentismenu();
     const QString childscreen = screen->childscreen();
     const QString toSegue = screen->toSegue();
-    // A child chosen for this row, and whatever a hook changes on the way,
-    // hold for this one navigation only.
+    // Whatever a hook changes on the way holds for this one navigation only.
     auto restore = qScopeGuard([&] {
         if (!menu && screen) {
             screen->setChildscreen(childscreen);
@@ -353,13 +352,15 @@ void TableDataController::tapOnDisclosure(qint64 index)
                 childId = record->id();
         }
     } else {
+        childId = screen->childscreen();
         BridgeScreenData *bridge = qobject_cast<BridgeScreenData *>(screen.data());
         if (bridge && !bridge->determineChildScreen().isEmpty()) {
+            // The child chosen for this row opens once; the definition keeps
+            // its own.
             if (const auto chosen
                 = DataControllerPtotocol::performOperation(this, bridge->determineChildScreen()))
-                screen->setChildscreen(chosen->toString());
+                childId = chosen->toString();
         }
-        childId = screen->childscreen();
     }
     if (childId.isEmpty())
         return;
@@ -374,7 +375,7 @@ void TableDataController::tapOnDisclosure(qint64 index)
         }
         return;
     }
-    owner->performSegue(screen->toSegue(), viewController());
+    owner->performSegueToScreen(screen->toSegue(), childId, viewController());
 }
 
 void TableDataController::toolbarAction(QObject *sender)
@@ -436,21 +437,46 @@ void TableDataController::confirmDelete()
         return;
     const QString message = DataControllerPtotocol::invoke<QString>(this, "deleteMessage")
                                 .value_or(LocalizedStrings::DeleteRecord());
-    AlertViewHelper::showAlertWithTitle(
-        LocalizedStrings::Confirmation(), message, this, int(BUTTON_DELETE));
+    askConfirmation(message, BUTTON_DELETE);
+}
+
+Alert *TableDataController::askConfirmation(const QString &message, quint32 code)
+{
+    return AlertViewHelper::showAlertWithTitle(
+        LocalizedStrings::Confirmation(), message, this, int(code));
 }
 
 void TableDataController::alertViewDidDismissWithButtonIndex(Alert *alert, int buttonIndex)
 {
+    // "Cancel" does nothing; "Ok" acts by the alert's tag.
+    if (buttonIndex != 1 || !alert)
+        return;
+    const int code = alert->tag;
+    guarded([&] { confirmed(code); });
+}
+
+void TableDataController::confirmed(int code)
+{
     // Other alerts name this controller too (a save's Close/Open report,
     // tagged 1000 or 1001): only the delete confirmation deletes.
-    if (buttonIndex != 1 || !alert || alert->tag != int(BUTTON_DELETE))
+    if (code != int(BUTTON_DELETE))
         return;
-    guarded([&] {
-        rollbackContext();
-        if (DataControllerPtotocol::invoke<bool>(this, "deleteRow").value_or(false))
-            refreshView();
-    });
+    rollbackContext();
+    if (DataControllerPtotocol::invoke<bool>(this, "deleteRow").value_or(false))
+        refreshView();
+}
+
+bool TableDataController::showResult(const MatrixResponse &response)
+{
+    GridScreen *owner = grid();
+    ScreenData *screen = shownScreen();
+    if (!owner || !screen)
+        return false;
+    setExtraData(QVariant::fromValue(response));
+    QString segue = screen->toSegue();
+    if (segue == SEGUE_QUERY_STUDIO && owner->parentNode())
+        segue = owner->parentNode()->nextSegue();
+    return owner->performSegueToScreen(segue, SCREEN_QUERY_RESULT, viewController());
 }
 
 void TableDataController::refresh(QObject *)

@@ -1340,6 +1340,18 @@ QString LocalizedStrings::NotAvailable(const QString &item)
         .arg(item);
 }
 
+QString LocalizedStrings::LoginWithoutToken()
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The bridge accepted the login but sent no token.");
+}
+
+QString LocalizedStrings::NoModuleLogin()
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "This kind of server cannot log in in this version.");
+}
+
 QString LocalizedStrings::ChartHasNoData()
 {
     return QCoreApplication::translate("LocalizedStrings", "The chart has no data to show.");

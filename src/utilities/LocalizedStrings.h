@@ -279,6 +279,10 @@ public:
     static QString DemoServersUnreadable(const QString &problem);
     static QString NotAvailable(const QString &item);
 
+    // Texts of the module logins.
+    static QString LoginWithoutToken();
+    static QString NoModuleLogin();
+
     // Texts of the charts.
     static QString ChartHasNoData();
     static QString ChartHasNoDetails();

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "app/ModuleRegistration.h"
 #include "app/OstradaAppDelegate.h"
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
@@ -123,6 +124,7 @@ void TestDemoBridge::initTestCase()
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     previousHandler = qInstallMessageHandler(captureDemoLog);
     QVERIFY(m_appRoot.setUp());
+    registerModules();
 }
 
 void TestDemoBridge::init()

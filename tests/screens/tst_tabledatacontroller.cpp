@@ -103,6 +103,12 @@ public:
         serviceButtons.append(button);
         serviceCodes.append(lastClickedButton());
     }
+    QList<int> confirmedCodes;
+    void confirmed(int code) override
+    {
+        confirmedCodes.append(code);
+        TableDataController::confirmed(code);
+    }
 };
 
 class TestTableDataController : public QObject
@@ -595,6 +601,49 @@ private slots:
         QCOMPARE(controller()->picked, 1);
         QVERIFY(m_columns->segues.isEmpty());
         QCOMPARE(nodes.size(), 1);
+    }
+
+    // A reply shown as a grid: it waits in the extra data for the result
+    // screen, which opens through the screen's segue (through the segue of
+    // the node above when the screen's own is the query studio's), and the
+    // definition still leads to its own child afterwards.
+    void replyShownInTheResultScreen()
+    {
+        record()->setChildscreen(QStringLiteral("SCREEN_OWN_CHILD"));
+        const MatrixResponse reply = MatrixResponse::fromJson(QJsonDocument(
+            BridgeDouble::matrixSuccess(QStringLiteral("SIZE"),
+                { { "Name", "Name" }, { "Rows", "Rows" } },
+                { QJsonArray { "orders", "12" } })).toJson());
+        QVERIFY(controller()->showResult(reply));
+        QCOMPARE(m_columns->segues, QStringList { "Menus1>SCREEN_QUERY_RESULT" });
+        QCOMPARE(controller()->extraData().value<MatrixResponse>().Tables().first().Name(),
+            reply.Tables().first().Name());
+        QCOMPARE(record()->childscreen(), QStringLiteral("SCREEN_OWN_CHILD"));
+
+        record()->setToSegue(SEGUE_QUERY_STUDIO);
+        QVERIFY(controller()->showResult(reply));
+        QCOMPARE(m_columns->segues.last(),
+            m_columns->parentNode()->nextSegue() + QStringLiteral(">SCREEN_QUERY_RESULT"));
+        QVERIFY(m_columns->parentNode()->nextSegue() != SEGUE_QUERY_STUDIO);
+    }
+
+    // A confirmation carries its button code as the alert's tag: "Cancel"
+    // does nothing, "Ok" acts once on that code.
+    void confirmationActsOnOkByItsTag()
+    {
+        Alert *asked
+            = controller()->askConfirmation(QStringLiteral("Start the job?"), BUTTON_START);
+        QVERIFY(asked);
+        QCOMPARE(asked->title, QStringLiteral("Confirmation"));
+        QCOMPARE(asked->buttons, (QStringList { "Cancel", "Ok" }));
+        QCOMPARE(asked->tag, int(BUTTON_START));
+        AlertCenter::instance()->answer(asked, 0);
+        QVERIFY(controller()->confirmedCodes.isEmpty());
+
+        asked = controller()->askConfirmation(QStringLiteral("Stop the job?"), BUTTON_STOP);
+        AlertCenter::instance()->answer(asked, 1);
+        QCOMPARE(controller()->confirmedCodes, QList<int> { int(BUTTON_STOP) });
+        QVERIFY(m_columns->reloads == 0); // no delete ran
     }
 
     void toolbarOperationServesTheServiceButtons()

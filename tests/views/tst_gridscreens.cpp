@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "app/ModuleRegistration.h"
 #include "support/WindowFixture.h"
 
 #include "app/OstradaAppDelegate.h"
@@ -291,6 +292,7 @@ private slots:
         Timing::setScale(0);
         registerViewClasses();
         registerViewScenes();
+        registerModules();
         ScreenFactoryRegistry::registerFactory(TestTag, &TestGridScreens::testScreen);
     }
 

@@ -47,6 +47,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -646,8 +647,19 @@ void BaseViewController::prepareForSegue(const QString &, ViewController *destin
     child->setParentNode(std::move(node));
     child->setCallingViewController(this);
     TrelkAppDelegate *delegate = TrelkAppDelegate::ApplicationDelegate();
-    const QString childId = screen() ? screen()->childscreen() : QString();
+    QString childId = m_segueScreen;
+    if (childId.isEmpty() && screen())
+        childId = screen()->childscreen();
     child->setScreen(delegate ? delegate->GetScreen(childId, nodePtr) : nullptr);
+}
+
+bool BaseViewController::performSegueToScreen(
+    const QString &segue, const QString &screenId, QObject *sender)
+{
+    // For this one segue, also when it throws or opens another on its way.
+    const QString previous = std::exchange(m_segueScreen, screenId);
+    auto restore = qScopeGuard([this, previous] { m_segueScreen = previous; });
+    return performSegue(segue, sender);
 }
 
 void BaseViewController::poptoscreen(const QString &screenId)

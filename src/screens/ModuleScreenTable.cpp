@@ -1,17 +1,13 @@
-#include "modules/database/framework/ModuleScreenTable.h"
+#include "screens/ModuleScreenTable.h"
 
 #include "screens/BitManager.h"
 #include "utilities/DeviceHelper.h"
 
-namespace {
-
-const QString ServicePrefix = QStringLiteral("Velmora.Bridge.");
-
-} // namespace
-
-ModuleScreenTable::ModuleScreenTable(const Defaults &defaults, const QList<ScreenRow> &rows)
+ModuleScreenTable::ModuleScreenTable(
+    const Defaults &defaults, const QList<ScreenRow> &rows, const ServiceNaming &naming)
     : m_defaults(defaults)
     , m_rows(rows)
+    , m_naming(naming)
 {
 }
 
@@ -22,14 +18,6 @@ const ScreenRow *ModuleScreenTable::row(const QString &id) const
             return &candidate;
     }
     return nullptr;
-}
-
-QString ModuleScreenTable::serviceType(const QString &shortType)
-{
-    if (shortType.isEmpty())
-        return QString();
-    const QString module = shortType.section(QLatin1Char('.'), 0, 0);
-    return ServicePrefix + shortType + QStringLiteral(", ") + ServicePrefix + module;
 }
 
 void ModuleScreenTable::fill(BridgeScreenData *record, const QString &id, Parent *parent) const

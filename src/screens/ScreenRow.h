@@ -16,7 +16,7 @@
 //
 // Conventions:
 // - `type` is the service type's short form ("MySql.Database"); the record
-//   gets the full name (ModuleScreenTable::serviceType). Empty: no bridge
+//   gets the full name by the table's naming rule. Empty: no bridge
 //   call (a menu, or a screen whose data controller loads otherwise).
 // - `parameters`: column name -> identifier of the ancestor screen whose
 //   selected row supplies it, in parameter order.

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "modules/database/framework/ScreenRow.h"
 #include "screens/BridgeScreenData.h"
 #include "screens/Parent.h"
+#include "screens/ScreenRow.h"
+#include "screens/ServiceNaming.h"
 
 #include <QList>
 #include <QString>
@@ -14,7 +15,10 @@
 // module's application tag), its segue taken from the node it is opened
 // from (Parent::nextSegue), its identifier, then the fields of the row with
 // exactly that identifier. An identifier no row names keeps the tag, the
-// segue and the identifier alone, so its screen loads nothing.
+// segue and the identifier alone, so its screen loads nothing. The rows
+// write their service types short; the table's naming rule makes them the
+// bridge's names (ServiceNaming), and the module's actions name their own
+// calls through the same rule (serviceType()).
 //
 // Built once per module (a function-local static) and read-only after;
 // reading is safe from any thread, the records it makes belong to the
@@ -34,9 +38,12 @@ public:
         ClassReference menuRowView {};
     };
 
-    ModuleScreenTable(const Defaults &defaults, const QList<ScreenRow> &rows);
+    ModuleScreenTable(const Defaults &defaults, const QList<ScreenRow> &rows,
+        const ServiceNaming &naming = ServiceNaming::withAssembly());
 
     const QList<ScreenRow> &rows() const { return m_rows; }
+    const Defaults &defaults() const { return m_defaults; }
+    const ServiceNaming &naming() const { return m_naming; }
     // The row of the identifier (exact comparison), or null.
     const ScreenRow *row(const QString &id) const;
 
@@ -50,10 +57,11 @@ public:
     }
     void fill(BridgeScreenData *record, const QString &id, Parent *parent) const;
 
-    // "MySql.Database" -> "Velmora.Bridge.MySql.Database, Velmora.Bridge.MySql".
-    static QString serviceType(const QString &shortType);
+    // The bridge's name of a short service type, by the table's rule.
+    QString serviceType(const QString &shortType) const { return m_naming.name(shortType); }
 
 private:
     Defaults m_defaults;
     QList<ScreenRow> m_rows;
+    ServiceNaming m_naming;
 };
