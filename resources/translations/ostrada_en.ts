@@ -1097,6 +1097,18 @@ Debug details follow:
         <source>This kind of server cannot log in in this version.</source>
         <translation>This kind of server cannot log in in this version.</translation>
     </message>
+    <message>
+        <source>The chart has no data to show.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There are no details to show for this part of the chart.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The chart has not been drawn, so there is nothing to send or save.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MailComposeViewController</name>
