@@ -2,13 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
-    <name>ActionSheetDatePicker</name>
-    <message>
-        <source>Done</source>
-        <translation>Done</translation>
-    </message>
-</context>
-<context>
     <name>BridgeDataController</name>
     <message>
         <source>The settings form</source>
@@ -44,13 +37,6 @@
     <message>
         <source>The document &quot;%1&quot; does not exist.</source>
         <translation>The document &quot;%1&quot; does not exist.</translation>
-    </message>
-</context>
-<context>
-    <name>CollectionViewController</name>
-    <message>
-        <source>Page</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -101,13 +87,6 @@
     <message>
         <source>The table designer</source>
         <translation>The table designer</translation>
-    </message>
-</context>
-<context>
-    <name>GridRowAccessible</name>
-    <message>
-        <source>Opens what the tile leads to, as a tap on its arrow does</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1111,58 +1090,6 @@ Debug details follow:
         <translation>The query could not be run: %1</translation>
     </message>
     <message>
-        <source>%@ the Service?</source>
-        <translation>%@ the Service?</translation>
-    </message>
-    <message>
-        <source>%@ the Site?</source>
-        <translation>%@ the Site?</translation>
-    </message>
-    <message>
-        <source>%@ the Application Pool?</source>
-        <translation>%@ the Application Pool?</translation>
-    </message>
-    <message>
-        <source>%@ the Computer?</source>
-        <translation>%@ the Computer?</translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation>Pause</translation>
-    </message>
-    <message>
-        <source>Suspend</source>
-        <translation>Suspend</translation>
-    </message>
-    <message>
-        <source>Recycle</source>
-        <translation>Recycle</translation>
-    </message>
-    <message>
-        <source>Enable</source>
-        <translation>Enable</translation>
-    </message>
-    <message>
-        <source>Disable</source>
-        <translation>Disable</translation>
-    </message>
-    <message>
-        <source>Unlock</source>
-        <translation>Unlock</translation>
-    </message>
-    <message>
-        <source>User %@?</source>
-        <translation>User %@?</translation>
-    </message>
-    <message>
-        <source>Today</source>
-        <translation>Today</translation>
-    </message>
-    <message>
-        <source>Yesterday</source>
-        <translation>Yesterday</translation>
-    </message>
-    <message>
         <source>The bridge accepted the login but sent no token.</source>
         <translation>The bridge accepted the login but sent no token.</translation>
     </message>
@@ -1171,11 +1098,15 @@ Debug details follow:
         <translation>This kind of server cannot log in in this version.</translation>
     </message>
     <message>
-        <source>No program on this computer can show &quot;%1&quot;. The file is saved in %2.</source>
+        <source>The chart has no data to show.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The page cannot open: the app runs as the administrator (root), and the web engine refuses to run as root inside its sandbox. Run the app as another user, or start it with QTWEBENGINE_DISABLE_SANDBOX=1 set (see the README).</source>
+        <source>There are no details to show for this part of the chart.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The chart has not been drawn, so there is nothing to send or save.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1211,20 +1142,6 @@ Debug details follow:
     <message>
         <source>The mail program did not take the message.</source>
         <translation>The mail program did not take the message.</translation>
-    </message>
-</context>
-<context>
-    <name>MainCollectionViewController</name>
-    <message>
-        <source>Table</source>
-        <translation type="unfinished">Table</translation>
-    </message>
-</context>
-<context>
-    <name>NavigationController</name>
-    <message>
-        <source>Back</source>
-        <translation type="unfinished">Back</translation>
     </message>
 </context>
 <context>
@@ -1308,17 +1225,6 @@ Debug details follow:
     </message>
 </context>
 <context>
-    <name>SearchBar</name>
-    <message>
-        <source>Clear</source>
-        <translation type="unfinished">Clear</translation>
-    </message>
-    <message>
-        <source>Bookmark</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>SimplePopupViewController</name>
     <message>
         <source>Done</source>
@@ -1326,178 +1232,48 @@ Debug details follow:
     </message>
 </context>
 <context>
-    <name>ToolBar</name>
-    <message>
-        <source>Add</source>
-        <translation type="unfinished">Add</translation>
-    </message>
-    <message>
-        <source>Edit</source>
-        <translation type="unfinished">Edit</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation type="unfinished">Delete</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Query</source>
-        <translation type="unfinished">Query</translation>
-    </message>
-    <message>
-        <source>Next</source>
-        <translation type="unfinished">Next</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation type="unfinished">Search</translation>
-    </message>
-    <message>
-        <source>Script</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Mail</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Dependencies</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>References</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Home</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Start</source>
-        <translation type="unfinished">Start</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation type="unfinished">Stop</translation>
-    </message>
-    <message>
-        <source>Note</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>History</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Unlock</source>
-        <translation type="unfinished"></translation>
-    </message>
+    <name>SourceDataController</name>
     <message>
         <source>Undo</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Check In</source>
+        <source>Checkin</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Check Out</source>
+        <source>Checkout</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Pause</source>
+        <source>%1?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SourceViewController</name>
+    <message>
+        <source>Source</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Restart</source>
-        <translation type="unfinished">Restart</translation>
-    </message>
-    <message>
-        <source>Suspend</source>
+        <source>Comment</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Help</source>
+        <source>The file is checked out and has changes that were not checked in. Discard them?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TFSBridgeDataController</name>
+    <message>
+        <source>Queue the build?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Calendar</source>
+        <source>Stop the build?</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Detail</source>
-        <translation type="unfinished">Detail</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add, Edit or Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation type="unfinished">Save</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation type="unfinished">Open</translation>
-    </message>
-    <message>
-        <source>Videos</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Quick Start</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Expand or Collapse</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sort</source>
-        <translation type="unfinished">Sort</translation>
-    </message>
-    <message>
-        <source>Columns</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Order</source>
-        <translation type="unfinished">Order</translation>
-    </message>
-    <message>
-        <source>Chart</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Share</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Filter</source>
-        <translation type="unfinished">Filter</translation>
-    </message>
-    <message>
-        <source>Apply</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Send to the Cloud</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Database</source>
-        <translation type="unfinished">Database</translation>
     </message>
 </context>
 <context>

@@ -1,3 +1,4 @@
+#include "app/ChartRegistration.h"
 #include "app/FileRegistration.h"
 #include "app/LaunchScreen.h"
 #include "app/ModuleRegistration.h"
@@ -57,6 +58,7 @@ int main(int argc, char *argv[])
         registerFileClasses();
         registerViewScenes();
         registerModules();
+        registerChartClasses();
         // Mails show on the app's composer screen before they go.
         MailComposeViewController::install();
         window.reset(MainWindow::createMainWindow());

@@ -1434,3 +1434,20 @@ QString LocalizedStrings::NoModuleLogin()
     return QCoreApplication::translate(
         "LocalizedStrings", "This kind of server cannot log in in this version.");
 }
+
+QString LocalizedStrings::ChartHasNoData()
+{
+    return QCoreApplication::translate("LocalizedStrings", "The chart has no data to show.");
+}
+
+QString LocalizedStrings::ChartHasNoDetails()
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "There are no details to show for this part of the chart.");
+}
+
+QString LocalizedStrings::ChartNotDrawn()
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The chart has not been drawn, so there is nothing to send or save.");
+}

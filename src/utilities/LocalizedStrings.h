@@ -300,4 +300,9 @@ public:
     // Texts of the module logins.
     static QString LoginWithoutToken();
     static QString NoModuleLogin();
+
+    // Texts of the charts.
+    static QString ChartHasNoData();
+    static QString ChartHasNoDetails();
+    static QString ChartNotDrawn();
 };

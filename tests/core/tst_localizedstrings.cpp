@@ -320,6 +320,9 @@ const QList<TextMethod> &textMethods()
         TEXT(NoModuleLogin),
         TEXT(Query),
         TEXT_OF(QueryExecutionFailed, QStringLiteral("x")),
+        TEXT(ChartHasNoData),
+        TEXT(ChartHasNoDetails),
+        TEXT(ChartNotDrawn),
     };
     return methods;
 }
