@@ -1,6 +1,7 @@
 #include "demo/DemoServices.h"
 
 #include "demo/mysql/MySqlDemoService.h"
+#include "demo/visualstudio/VisualStudioDemoService.h"
 
 // A module's demo service adds its start function here, and nowhere else:
 // its folder demo/<module>/ is built with the rest (demo/CMakeLists.txt).
@@ -8,6 +9,7 @@ const QList<DemoService::Start> &DemoServices::all()
 {
     static const QList<DemoService::Start> services {
         &MySqlDemoService::start,
+        &VisualStudioDemoService::start,
     };
     return services;
 }
