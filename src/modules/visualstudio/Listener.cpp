@@ -39,6 +39,8 @@ Listener::Listener()
         m_listenerPort = preferences->listenerPort();
 }
 
+Listener::~Listener() = default;
+
 bool Listener::start()
 {
     return start(m_listenerPort);
@@ -120,6 +122,10 @@ void Listener::expectPeer(const QString &host)
         }
     };
     QHostAddress address;
+    if (host.isEmpty()) {
+        take({});
+        return;
+    }
     if (address.setAddress(host)) {
         take({ address });
         return;

@@ -36,6 +36,7 @@ public:
     static constexpr qint64 MaxBody = 16 * 1024 * 1024;
 
     static Listener *singleton();
+    ~Listener() override;
 
     bool isStarted() const { return m_isStarted; }
     qint64 listenerPort() const { return m_listenerPort; }

@@ -20,7 +20,7 @@ void SourceHighlighter::setRanges(const QList<SyntaxHighlight::Range> &ranges)
         if (m_layers.isEmpty() || m_layers.last().isEmpty()
             || m_layers.last().last().colour != range.colour
             || m_layers.last().last().start + m_layers.last().last().length > range.start)
-            m_layers.append({});
+            m_layers.append(QList<SyntaxHighlight::Range>());
         m_layers.last().append(range);
     }
     rehighlight();
