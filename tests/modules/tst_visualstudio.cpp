@@ -506,8 +506,9 @@ private slots:
     void highlighterColoursBlocksFromWholeTextRanges()
     {
         QPlainTextEdit editor;
+        editor.resize(400, 300);
         editor.setPlainText(QStringLiteral("int a; /* one\ntwo */ int b;"));
-        auto *highlighter = new SourceHighlighter(editor.document());
+        auto *highlighter = new SourceHighlighter(&editor);
         SyntaxHighlight syntax = SyntaxHighlight::fromBridge(
             QStringLiteral("int"), QStringLiteral(R"(/\*[\s\S]*?\*/)"));
         highlighter->setRanges(syntax.colour(editor.toPlainText()));
