@@ -1,6 +1,7 @@
 #include "demo/DemoServices.h"
 
 #include "demo/mysql/MySqlDemoService.h"
+#include "demo/tfs/TfsDemoService.h"
 #include "demo/visualstudio/VisualStudioDemoService.h"
 
 // A module's demo service adds its start function here, and nowhere else:
@@ -9,6 +10,7 @@ const QList<DemoService::Start> &DemoServices::all()
 {
     static const QList<DemoService::Start> services {
         &MySqlDemoService::start,
+        &TfsDemoService::start,
         &VisualStudioDemoService::start,
     };
     return services;

@@ -1231,6 +1231,51 @@ Debug details follow:
     </message>
 </context>
 <context>
+    <name>SourceDataController</name>
+    <message>
+        <source>Undo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checkin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checkout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SourceViewController</name>
+    <message>
+        <source>Source</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Comment</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file is checked out and has changes that were not checked in. Discard them?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TFSBridgeDataController</name>
+    <message>
+        <source>Queue the build?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop the build?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VisualStudioDataController</name>
     <message>
         <source>The bridge you are logged in to is not known here: log in to it again.</source>

@@ -69,7 +69,10 @@ void NavigationController::build()
     m_backButton->setArrowType(Qt::LeftArrow);
     m_backButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_backButton->setAutoRaise(true);
-    connect(m_backButton, &QToolButton::clicked, this, [this] { pop(true); });
+    connect(m_backButton, &QToolButton::clicked, this, [this] {
+        if (ViewController *top = topViewController())
+            top->backRequested();
+    });
 
     m_titleLabel = new QLabel(m_navigationBar);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));

@@ -113,6 +113,12 @@ void ViewController::viewDidDisappear(bool) { }
 
 void ViewController::prepareForSegue(const QString &, ViewController *, QObject *) { }
 
+void ViewController::backRequested()
+{
+    if (NavigationController *navigation = navigationController())
+        navigation->pop(true);
+}
+
 bool ViewController::performSegue(const QString &segue, QObject *sender)
 {
     return Storyboard::performSegue(segue, this, sender);

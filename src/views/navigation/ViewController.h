@@ -71,6 +71,10 @@ public:
     // Performs a storyboard segue from this controller; answers whether a
     // screen was pushed.
     bool performSegue(const QString &segue, QObject *sender);
+    // The back button was pressed while this controller is on top: the base
+    // pops it. A screen that must ask first (edits not yet saved) pops itself
+    // once the user has answered.
+    virtual void backRequested();
 
 signals:
     void titleChanged(const QString &title);
