@@ -2,6 +2,7 @@
 
 #include "demo/mysql/MySqlDemoService.h"
 #include "demo/tfs/TfsDemoService.h"
+#include "demo/visualstudio/VisualStudioDemoService.h"
 #include "demo/windows/WindowsDemoService.h"
 
 // A module's demo service adds its start function here, and nowhere else:
@@ -12,6 +13,7 @@ const QList<DemoService::Start> &DemoServices::all()
         &MySqlDemoService::start,
         &TfsDemoService::start,
         &WindowsDemoService::start,
+        &VisualStudioDemoService::start,
     };
     return services;
 }

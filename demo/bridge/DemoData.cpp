@@ -33,8 +33,9 @@ DemoData DemoData::standard()
         { 7, QStringLiteral("Demo TFS"),
             QStringLiteral("http://127.0.0.1:8080/tfs/DefaultCollection"), 8080, user,
             QStringLiteral("tfs-demo"), {}, {}, false, false },
-        { 8, QStringLiteral("Demo Visual Studio"), QStringLiteral("DEMO-PC"), 0, user,
-            QStringLiteral("visualstudio-demo"), {}, {}, false, false },
+        // The demo machine's bridge is the demo bridge itself.
+        { 8, QStringLiteral("Demo Visual Studio"), host, 0, user,
+            QStringLiteral("visualstudio-demo"), {}, {}, false, false, true },
         // The Access module stores its database encrypted like a password, so
         // an import of a plain path could never be sent: the demo names none.
         { 9, QStringLiteral("Demo Access"), QStringLiteral("DEMO-PC"), 0, user,
@@ -71,8 +72,12 @@ QJsonArray DemoData::demoServers(const QString &host, quint16 port) const
             { QStringLiteral("database"), server.database },
             { QStringLiteral("domain"), server.domain },
             { QStringLiteral("winauth"), server.winauth }, { QStringLiteral("ssl"), server.ssl } };
-        if (server.port > 0)
+        if (server.onBridge) {
+            element.insert(QStringLiteral("server"), host);
+            element.insert(QStringLiteral("port"), int(port));
+        } else if (server.port > 0) {
             element.insert(QStringLiteral("port"), server.port);
+        }
         list.append(element);
     }
     return list;

@@ -90,6 +90,17 @@
     </message>
 </context>
 <context>
+    <name>Listener</name>
+    <message>
+        <source>The listener port %1 is not a port: set one from 1 to 65535 in the settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The build listener could not start on port %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LocalizedStrings</name>
     <message>
         <source>Table name is invalid.</source>
@@ -1273,6 +1284,13 @@ Debug details follow:
     </message>
     <message>
         <source>Stop the build?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VisualStudioDataController</name>
+    <message>
+        <source>The bridge you are logged in to is not known here: log in to it again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -49,7 +49,6 @@ const QStringList kNotYetBuilt {
     "DB2DataController",
     "WindowsDataController",
     "TFSDataController",
-    "VisualStudioDataController",
     "AccessDataController",
     // forms
     "SqlServerDetailViewController",
@@ -58,7 +57,6 @@ const QStringList kNotYetBuilt {
     "DB2DetailViewController",
     "WindowsDetailViewController",
     "TFSDetailViewController",
-    "VisualStudioDetailViewController",
     "AccessDetailViewController",
     // segues
     "VISUAL_STUDIO",
@@ -69,7 +67,6 @@ const QStringList kNotYetBuilt {
     SCREEN_DB2_SCREEN_DB2_SCHEMA,
     SCREEN_WIN_HOME_ID,
     SCREEN_TFS_COLLECTION_ID,
-    SCREEN_VISUALSTUDIO_HOME,
     SCREEN_ACCESS_HOME,
 };
 
