@@ -7,6 +7,7 @@
 #include "demo/bridge/DemoBridge.h"
 #include "demo/mysql/MariaDbServer.h"
 #include "demo/mysql/MySqlDemoService.h"
+#include "demo/sqlserver/SqlServerDemoService.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -110,6 +111,8 @@ int main(int argc, char *argv[])
             "the demo data only and the MySQL screens stay empty.\n",
             qPrintable(mysqlError));
     }
+    // SQL Server answers from a demo instance in SQLite.
+    const SqlServerDemoService sqlserver(bridge);
     if (!bridge.listen(quint16(port))) {
         std::fprintf(
             stderr, "ostrada-demobridge: cannot listen on 127.0.0.1:%u (in use?)\n", port);

@@ -1,0 +1,295 @@
+#include "modules/database/sqlserver/SqlServerBridgeDataController.h"
+
+#include "bridge/BridgeCaller.h"
+#include "bridge/BridgeResponse.h"
+#include "bridge/MatrixResponse.h"
+#include "bridge/ResponseRow.h"
+#include "bridge/SingleResponse.h"
+#include "modules/database/framework/ModuleScreenTable.h"
+#include "modules/database/sqlserver/SqlServerQueryDataController.h"
+#include "modules/database/sqlserver/SqlServerScreenIdentifiers.h"
+#include "screens/ButtonCode.h"
+#include "screens/GridScreen.h"
+#include "screens/Parent.h"
+#include "screens/ScreenIdentifiers.h"
+#include "utilities/AlertViewHelper.h"
+#include "utilities/LocalizedStrings.h"
+#include "utilities/MessageHelper.h"
+#include "utilities/Strings.h"
+#include "views/navigation/Storyboard.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+QString tableService()
+{
+    return ModuleScreenTable::serviceType(QStringLiteral("Sql.Table"));
+}
+
+QString agentService()
+{
+    return ModuleScreenTable::serviceType(QStringLiteral("Sql.Agent"));
+}
+
+// The screens whose help is about the table or the view above, not the row.
+QString helpSubject(const QString &screenId)
+{
+    if (screenId == SCREEN_SQLSERVER_TABLE_INDEX_ID || screenId == SCREEN_SQLSERVER_TABLE_TRIIGER_ID)
+        return SCREEN_SQLSERVER_DATABASE_TABLE;
+    if (screenId == SCREEN_SQLSERVER_VIEW_INDEX_ID || screenId == SCREEN_SQLSERVER_VIEW_TRIGGER_ID)
+        return SCREEN_SQLSERVER_DATABASE_VIEW;
+    return QString();
+}
+
+// The first element of a single reply's Rows as text; null without one.
+QString firstRow(const std::shared_ptr<BridgeResponse> &response)
+{
+    const SingleResponse *reply = response ? response->singleResponse() : nullptr;
+    if (!reply || !reply->Success() || reply->Rows().isEmpty())
+        return QString();
+    return Strings::getString(reply->Rows().first());
+}
+
+} // namespace
+
+SqlServerBridgeDataController::SqlServerBridgeDataController(QObject *parent)
+    : TableDataController(parent)
+{
+}
+
+SqlServerBridgeDataController::~SqlServerBridgeDataController() = default;
+
+QString SqlServerBridgeDataController::getAgentAction(quint64 buttonCode)
+{
+    if (buttonCode == BUTTON_START)
+        return QStringLiteral("Start");
+    if (buttonCode == BUTTON_STOP)
+        return QStringLiteral("Stop");
+    return QString();
+}
+
+QString SqlServerBridgeDataController::bracketed(const QString &name)
+{
+    QString quoted = name;
+    return quoted.replace(QLatin1Char(']'), QStringLiteral("]]"));
+}
+
+QString SqlServerBridgeDataController::sizeText(const QString &schema, const QString &table)
+{
+    if (table.isNull())
+        return QStringLiteral("sp_spaceused");
+    return QStringLiteral("sp_spaceused [%1.%2]").arg(bracketed(schema), bracketed(table));
+}
+
+QString SqlServerBridgeDataController::helpText(
+    const QString &command, const QString &schema, const QString &name)
+{
+    if (schema.isEmpty())
+        return QStringLiteral("%1 [%2]").arg(command, bracketed(name));
+    return QStringLiteral("%1 [%2.%3]").arg(command, bracketed(schema), bracketed(name));
+}
+
+void SqlServerBridgeDataController::tapOnItem(qint64) { }
+
+QString SqlServerBridgeDataController::selectedKey() const
+{
+    const GridScreen *owner = grid();
+    auto *screen = qobject_cast<BridgeScreenData *>(shownScreen());
+    if (!owner || !screen || screen->keyFields().isEmpty())
+        return QString();
+    const QVariant row = getRowData(owner->selectedRow());
+    return Strings::getString(
+        row.value<ResponseRow>().GetColumnValue(screen->keyFields().first(), table().Columns()));
+}
+
+QString SqlServerBridgeDataController::databaseOnPath() const
+{
+    const GridScreen *owner = grid();
+    return Strings::getString(getColumnValueInScreen(
+        SCREEN_SQLSERVER_DATABASES, SQLSERVER_DATABASE, owner ? owner->parentNode() : nullptr));
+}
+
+void SqlServerBridgeDataController::scriptTouched(QObject *)
+{
+    if (!isRowSelected())
+        return;
+    auto *screen = qobject_cast<BridgeScreenData *>(shownScreen());
+    if (!screen)
+        return;
+    QVariantList parameters = buildParameters(screen->scriptParameters());
+    if (!screen->bridgeEntity().isEmpty())
+        parameters.prepend(screen->bridgeEntity());
+    auto *delegate = dynamic_cast<BridgeCallerProtocol *>(viewController());
+    BridgeCaller::InvokeAppSingle(screen->brigeType(), QStringLiteral("GetScript"), parameters,
+        delegate, this,
+        [this](const BridgeResponsePtr &response) { openStudioWithFirstRow(response); });
+}
+
+void SqlServerBridgeDataController::openStudioWithFirstRow(
+    const std::shared_ptr<BridgeResponse> &response)
+{
+    const SingleResponse *reply = response ? response->singleResponse() : nullptr;
+    if (!reply || !reply->Success())
+        return;
+    if (reply->Rows().isEmpty()) {
+        MessageHelper::ShowMessage(LocalizedStrings::ReplyWithoutRows(), true);
+        return;
+    }
+    setExtraData(firstRow(response));
+    if (GridScreen *owner = grid())
+        owner->performSegue(SEGUE_QUERY_STUDIO, viewController());
+}
+
+void SqlServerBridgeDataController::sizeTouched(QObject *)
+{
+    if (!isRowSelected())
+        return;
+    ScreenData *screen = shownScreen();
+    const GridScreen *owner = grid();
+    if (!screen || !owner)
+        return;
+    if (screen->id() == SCREEN_SQLSERVER_DATABASES) {
+        runForResult(databaseOnPath(), sizeText(QString(), QString()));
+    } else if (screen->id() == SCREEN_SQLSERVER_DATABASE_TABLE) {
+        const QVariant row = getRowData(owner->selectedRow());
+        const ResponseRow cells = row.value<ResponseRow>();
+        runForResult(databaseOnPath(),
+            sizeText(Strings::getString(cells.GetColumnValue(SQLSERVER_SCHEMA, table().Columns())),
+                Strings::getString(cells.GetColumnValue(SQLSERVER_TABLE, table().Columns()))));
+    }
+}
+
+void SqlServerBridgeDataController::helpTouched(QObject *)
+{
+    auto *screen = qobject_cast<BridgeScreenData *>(shownScreen());
+    if (!screen || screen->helpCommand().isEmpty() || !isRowSelected())
+        return;
+    const GridScreen *owner = grid();
+    Parent *path = owner ? owner->parentNode() : nullptr;
+    QString schema;
+    if (screen->id() != SCREEN_SQLSERVER_DB_SECURITY_USER_ID) {
+        const QVariant row = getRowData(owner->selectedRow());
+        schema = Strings::getString(
+            row.value<ResponseRow>().GetColumnValue(SQLSERVER_SCHEMA, table().Columns()));
+    }
+    if (schema.isEmpty())
+        schema = Strings::getString(
+            getColumnValueInScreen(SCREEN_SQLSERVER_DATABASE_TABLE, SQLSERVER_SCHEMA, path));
+    QString name = selectedKey();
+    const QString subject = helpSubject(screen->id());
+    if (subject == SCREEN_SQLSERVER_DATABASE_TABLE)
+        name = Strings::getString(getColumnValueInScreen(subject, SQLSERVER_TABLE, path));
+    else if (subject == SCREEN_SQLSERVER_DATABASE_VIEW)
+        name = Strings::getString(getColumnValueInScreen(subject, SQLSERVER_VIEW, path));
+    runForResult(databaseOnPath(), helpText(screen->helpCommand(), schema, name));
+}
+
+void SqlServerBridgeDataController::runForResult(const QString &database, const QString &text)
+{
+    auto *delegate = dynamic_cast<BridgeCallerProtocol *>(viewController());
+    SqlServerQueryDataController::executeQuery(database, text, delegate, this,
+        [this](const BridgeResponsePtr &response) { showResult(response); });
+}
+
+void SqlServerBridgeDataController::showResult(const std::shared_ptr<BridgeResponse> &response)
+{
+    const MatrixResponse *reply = response ? response->matrixResponse() : nullptr;
+    GridScreen *owner = grid();
+    ScreenData *screen = shownScreen();
+    if (!reply || !reply->Success() || !owner || !screen)
+        return;
+    setExtraData(QVariant::fromValue(*reply));
+    QString segue = screen->toSegue();
+    if (segue == SEGUE_QUERY_STUDIO && owner->parentNode())
+        segue = owner->parentNode()->nextSegue();
+    // The result screen for this one segue; the disclosure keeps leading
+    // to the screen's own child whatever the segue does.
+    const QString child = screen->childscreen();
+    auto restore = qScopeGuard([screen, child] { screen->setChildscreen(child); });
+    screen->setChildscreen(SCREEN_QUERY_RESULT);
+    owner->performSegue(segue, viewController());
+}
+
+void SqlServerBridgeDataController::showAgentAction(QObject *sender)
+{
+    if (!isRowSelected())
+        return;
+    const quint64 code = sender ? sender->property("tag").toULongLong() : lastClickedButton();
+    const QString verb = getAgentAction(code);
+    if (verb.isNull())
+        return;
+    AlertViewHelper::showAlertWithTitle(
+        LocalizedStrings::Confirmation(), LocalizedStrings::TheJob(verb), this, int(code));
+}
+
+void SqlServerBridgeDataController::alertViewDidDismissWithButtonIndex(
+    Alert *alert, int buttonIndex)
+{
+    ScreenData *screen = shownScreen();
+    if (!alert || buttonIndex != 1 || !screen || screen->id() != SCREEN_SQLSERVER_AGENT_JOB_ID) {
+        TableDataController::alertViewDidDismissWithButtonIndex(alert, buttonIndex);
+        return;
+    }
+    const QString verb = getAgentAction(quint64(alert->tag));
+    const GridScreen *owner = grid();
+    if (verb.isNull() || !owner)
+        return;
+    const QVariant row = getRowData(owner->selectedRow());
+    const QVariant job = row.value<ResponseRow>().GetColumnValue(SQLSERVER_JOB, table().Columns());
+    if (!job.isValid())
+        return;
+    QVariantList parameters { Strings::getString(job), verb };
+    auto *delegate = dynamic_cast<BridgeCallerProtocol *>(viewController());
+    BridgeCaller::InvokeAppSingle(agentService(), QStringLiteral("ChangeJobState"), parameters,
+        delegate, this, [](const BridgeResponsePtr &response) {
+            const SingleResponse *reply = response ? response->singleResponse() : nullptr;
+            if (!reply || !reply->Success())
+                return;
+            MessageHelper::ShowMessage(firstRow(response), false);
+        });
+}
+
+void SqlServerBridgeDataController::addRow()
+{
+    showTableAddEditScreen();
+}
+
+void SqlServerBridgeDataController::editRow()
+{
+    showTableAddEditScreen();
+}
+
+void SqlServerBridgeDataController::showTableAddEditScreen()
+{
+    GridScreen *owner = grid();
+    ScreenData *screen = shownScreen();
+    if (!owner || !screen || screen->id() != SCREEN_SQLSERVER_DATABASE_TABLE)
+        return;
+    // The designer for this one segue; the disclosure keeps leading to the
+    // table's objects whatever the segue does.
+    const QString child = screen->childscreen();
+    auto restore = qScopeGuard([screen, child] { screen->setChildscreen(child); });
+    screen->setChildscreen(SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID);
+    owner->performSegue(SEGUE_TABLE, viewController());
+}
+
+bool SqlServerBridgeDataController::deleteRow()
+{
+    GridScreen *owner = grid();
+    ScreenData *screen = shownScreen();
+    if (!owner || !screen || screen->id() != SCREEN_SQLSERVER_DATABASE_TABLE)
+        return false;
+    const ResponseRow row = getRowData(owner->selectedRow()).value<ResponseRow>();
+    QVariantList parameters {
+        Strings::getString(row.GetColumnValue(SQLSERVER_TABLE, table().Columns())),
+        Strings::getString(row.GetColumnValue(SQLSERVER_SCHEMA, table().Columns())),
+        databaseOnPath(),
+        QStringLiteral("S"),
+    };
+    auto *delegate = dynamic_cast<BridgeCallerProtocol *>(viewController());
+    BridgeCaller::InvokeAppSingle(tableService(), QStringLiteral("DropTable"), parameters,
+        delegate, this,
+        [this](const BridgeResponsePtr &response) { openStudioWithFirstRow(response); });
+    return false;
+}
