@@ -1,4 +1,5 @@
 #include "app/DatabaseRegistration.h"
+#include "app/SqlServerRegistration.h"
 #include "app/FileRegistration.h"
 #include "app/LaunchScreen.h"
 #include "app/OstradaAppDelegate.h"
@@ -53,6 +54,7 @@ int main(int argc, char *argv[])
         registerFileClasses();
         registerViewScenes();
         registerDatabaseModules();
+        registerSqlServerModule();
         // Mails show on the app's composer screen before they go.
         MailComposeViewController::install();
         window.reset(MainWindow::createMainWindow());

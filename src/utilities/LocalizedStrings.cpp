@@ -1387,6 +1387,13 @@ QString LocalizedStrings::ColumnsNotLoaded()
     return QCoreApplication::translate("LocalizedStrings", "The columns of the table could not be loaded: columns cannot be added.");
 }
 
+QString LocalizedStrings::CellNotInTable(const QString &cell)
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The column table has no column \"%1\": the column was not written.")
+        .arg(cell);
+}
+
 QString LocalizedStrings::NoDemoServers()
 {
     return QCoreApplication::translate("LocalizedStrings", "There are no demo servers available.");

@@ -288,6 +288,7 @@ public:
     static QString Schema();
     static QString NoSchemaToChoose();
     static QString ColumnsNotLoaded();
+    static QString CellNotInTable(const QString &cell);
 
     // Texts of the Bridges screen.
     static QString NoDemoServers();
