@@ -320,6 +320,13 @@ QString SqlServerDemoInstance::quoted(const QString &identifier)
     return QLatin1Char('[') + inner + QLatin1Char(']');
 }
 
+QStringList SqlServerDemoInstance::databases() const
+{
+    QStringList names = m_schemas.keys();
+    names.sort();
+    return names;
+}
+
 QSqlDatabase SqlServerDemoInstance::connection(const QString &database) const
 {
     if (!m_schemas.contains(database))
@@ -389,12 +396,14 @@ QList<SqlServerDemoInstance::Column> SqlServerDemoInstance::columns(
         Column column;
         column.name = query.value(1).toString();
         const QRegularExpressionMatch match = pattern.match(query.value(2).toString());
-        column.type = match.hasMatch() ? match.captured(1).toLower() : query.value(2).toString();
-        if (column.type == QLatin1String("integer"))
+        column.type = match.hasMatch() ? match.captured(1) : query.value(2).toString();
+        // SQLite's rowid columns are declared INTEGER: the instance's identities.
+        if (column.type.compare(QLatin1String("integer"), Qt::CaseInsensitive) == 0
+            || column.type.compare(QLatin1String("int"), Qt::CaseInsensitive) == 0)
             column.type = QStringLiteral("int");
         if (match.hasMatch() && !match.captured(2).isEmpty()) {
             const int first = match.captured(2).toInt();
-            if (lengthTypes().contains(column.type)) {
+            if (lengthTypes().contains(column.type.toLower())) {
                 column.length = first;
             } else {
                 column.precision = first;

@@ -98,7 +98,8 @@ public:
     // Empty when the instance was made; otherwise why it could not be.
     QString error() const { return m_error; }
 
-    QStringList databases() const { return m_schemas.keys(); }
+    // In name order.
+    QStringList databases() const;
     bool hasDatabase(const QString &database) const { return m_schemas.contains(database); }
     // The connection of a database (invalid when there is no such database).
     QSqlDatabase connection(const QString &database) const;
