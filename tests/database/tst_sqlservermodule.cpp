@@ -1,0 +1,489 @@
+#include <QtTest>
+
+#include "app/SqlServerRegistration.h"
+#include "bridge/BridgeCaller.h"
+#include "modules/database/framework/TableDesignerViewController.h"
+#include "modules/database/sqlserver/SqlServerScreenFactory.h"
+#include "modules/database/sqlserver/TableColumnDetailViewController.h"
+#include "screens/BaseDataController.h"
+#include "screens/ButtonCode.h"
+#include "screens/ScreenFactory.h"
+#include "screens/ScreenIdentifiers.h"
+#include "support/DemoSqlServer.h"
+#include "support/FreshAppRoot.h"
+#include "support/ModuleWindow.h"
+#include "support/TestSupport.h"
+#include "utilities/LocalizedStrings.h"
+#include "views/forms/FormSwitch.h"
+#include "views/forms/FormTableView.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QNetworkProxy>
+
+namespace {
+
+const QString Scripts = QStringLiteral("Velmora.Bridge.Sql.Script, Velmora.Bridge.Sql");
+const QString Tables = QStringLiteral("Velmora.Bridge.Sql.Table, Velmora.Bridge.Sql");
+const QString Agent = QStringLiteral("Velmora.Bridge.Sql.Agent, Velmora.Bridge.Sql");
+
+QJsonArray sentAfterToken(const BridgeDouble::Request &request)
+{
+    QJsonArray parameters = request.parameters();
+    parameters.removeFirst();
+    return parameters;
+}
+
+} // namespace
+
+// The SQL Server module as a user meets it against the demo bridge: the
+// walk through the catalogue, Script, Size and Help, agent jobs, Drop, the
+// table designer and queries in the studio.
+class TestSqlServerModule : public QObject
+{
+    Q_OBJECT
+private:
+    FreshAppRoot m_appRoot;
+    ModuleWindow m_app;
+    DemoSqlServer m_demo;
+
+    // The module's home, as the login opens it.
+    MainCollectionViewController *openHome()
+    {
+        if (m_demo.logIn().isEmpty())
+            return nullptr;
+        auto *screen = new MainCollectionViewController;
+        screen->setScreen(SqlServerScreenFactory::GetScreen(SCREEN_SQLSERVER_HOME, nullptr));
+        m_app.navigation()->push(screen, true);
+        MainCollectionViewController *home = m_app.waitForScreen(SCREEN_SQLSERVER_HOME);
+        return home && ModuleWindow::loaded(home, 5) ? home : nullptr;
+    }
+
+    // Opens the row of that caption of the screen on top by a tap on its
+    // disclosure and waits for the screen of that id and its rows.
+    MainCollectionViewController *open(const QString &caption, const QString &id)
+    {
+        auto *from = qobject_cast<MainCollectionViewController *>(m_app.top());
+        if (!from)
+            return nullptr;
+        const int row = int(ModuleWindow::captions(from).indexOf(caption));
+        if (row < 0) {
+            qWarning() << caption << "not in" << ModuleWindow::captions(from);
+            return nullptr;
+        }
+        ModuleWindow::tapDisclosure(from, row);
+        MainCollectionViewController *screen = m_app.waitForScreen(id);
+        if (!screen
+            || !QTest::qWaitFor(
+                [screen] {
+                    return screen->grid() && screen->grid()->model()->rowCount() > 0
+                        && screen->hudCount() == 0;
+                },
+                30000))
+            return nullptr;
+        return screen;
+    }
+
+    MainCollectionViewController *walk(const QStringList &steps)
+    {
+        if (!openHome())
+            return nullptr;
+        MainCollectionViewController *screen = nullptr;
+        for (const QString &step : steps) {
+            screen = open(step.section('>', 0, 0), step.section('>', 1));
+            if (!screen) {
+                qWarning() << "no" << step;
+                return nullptr;
+            }
+        }
+        return screen;
+    }
+
+    MainCollectionViewController *openTables()
+    {
+        return walk({ "Databases>SCREEN_SQLSERVER_DATABASES",
+            "Sales>SCREEN_SQLSERVER_DATABASE_HOME", "Tables>SCREEN_SQLSERVER_DATABASE_TABLE" });
+    }
+
+    void select(MainCollectionViewController *screen, const QString &caption)
+    {
+        const int row = int(ModuleWindow::captions(screen).indexOf(caption));
+        QVERIFY2(row >= 0, qPrintable(caption));
+        ModuleWindow::clickRow(screen, row);
+        QTRY_COMPARE(screen->selectedRow(), qint64(row));
+    }
+
+    QString studioText()
+    {
+        if (!QTest::qWaitFor([this] { return m_app.studio() != nullptr; }, 30000)
+            || !ModuleWindow::shown(m_app.studio(), 0))
+            return QStringLiteral("no studio");
+        return ModuleWindow::tab(m_app.studio(), 0)->queryText();
+    }
+
+    // The result grid's header texts and its first row.
+    static QStringList firstRow(MainCollectionViewController *result)
+    {
+        QStringList shown;
+        const QAbstractItemModel *model = result->grid()->model();
+        for (int column = 0; column < model->columnCount(); ++column)
+            shown.append(model->index(0, column).data().toString());
+        return shown;
+    }
+
+    TableColumnDetailViewController *columnForm(MainCollectionViewController *designer)
+    {
+        TableColumnDetailViewController *form = nullptr;
+        const bool shown = QTest::qWaitFor([&] {
+            form = qobject_cast<TableColumnDetailViewController *>(
+                designer->dataController()->lastDetailViewController());
+            return form && form->tableView() && form->tableView()->isVisible();
+        });
+        return shown ? form : nullptr;
+    }
+
+    // Fills and saves the column form; the messages it refused with, if any.
+    QString addColumn(MainCollectionViewController *designer, const QString &name,
+        const QString &type, const QString &length, bool primaryKey, bool nullable)
+    {
+        designer->dataController()->setLastDetailViewController(nullptr);
+        if (!ModuleWindow::press(designer, BUTTON_ADD))
+            return QStringLiteral("no Add");
+        TableColumnDetailViewController *form = columnForm(designer);
+        if (!form)
+            return QStringLiteral("no form");
+        typeIntoField(form, QStringLiteral("name"), name);
+        if (QComboBox *types = formList(form, QStringLiteral("type")))
+            types->setCurrentIndex(types->findText(type));
+        typeIntoField(form, QStringLiteral("length"), length);
+        auto *key = qobject_cast<FormSwitch *>(form->tableView()->controlForKey("primarykey"));
+        auto *nulls = qobject_cast<FormSwitch *>(form->tableView()->controlForKey("nullable"));
+        if (!key || !nulls)
+            return QStringLiteral("no switches");
+        if (key->isChecked() != primaryKey)
+            QTest::mouseClick(key, Qt::LeftButton);
+        if (nulls->isChecked() != nullable)
+            QTest::mouseClick(nulls, Qt::LeftButton);
+        clickFormSave(form);
+        const QStringList shown = ModuleWindow::messages();
+        if (!shown.isEmpty())
+            return shown.join('|');
+        if (!QTest::qWaitFor([form] { return !form->tableView() || !form->tableView()->isVisible(); }))
+            return QStringLiteral("form stays");
+        return QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
+        QCoreApplication::setApplicationName(QStringLiteral("tst_sqlservermodule"));
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        QVERIFY(m_appRoot.setUp());
+        ModuleWindow::registerEverything();
+        registerSqlServerModule();
+        QString error;
+        QVERIFY2(m_demo.start(&error), qPrintable(error));
+    }
+
+    void init()
+    {
+        QVERIFY(m_appRoot.renew());
+        QVERIFY(m_app.open(true));
+        QVERIFY(m_demo.use());
+        m_demo.bridge()->http().clearRequests();
+    }
+
+    void cleanup() { m_app.close(); }
+
+    void cleanupTestCase() { m_demo.stop(); }
+
+    // A few screens reached by taps list what the instance holds.
+    void walkTheCatalogue_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("listed");
+        const QStringList sales { "Databases>SCREEN_SQLSERVER_DATABASES",
+            "Sales>SCREEN_SQLSERVER_DATABASE_HOME" };
+        QTest::newRow("table keys") << sales
+                + QStringList { "Tables>SCREEN_SQLSERVER_DATABASE_TABLE",
+                      "Orders>SCREEN_SQLSERVER_TABLE_HOME_ID", "Keys>SCREEN_SQLSERVER_TABLE_KEY_ID" }
+                                    << QStringList { "PK_Orders", "FK_Orders_Customers" };
+        QTest::newRow("scalar function parameters") << sales
+                + QStringList { "Programmability>SCREEN_SQLSERVER_DATABASE_PROGRAMMABILITY",
+                      "Functions>SCREEN_SQLSERVER_PROG_FUNCTION_ID",
+                      "Scalar>SCREEN_SQLSERVER_FUNCTION_SCALAR_ID",
+                      "fn_OrderTotal>SCREEN_SQLSERVER_FUNCTION_PARAMETERS_ID" }
+                                                    << QStringList { "@OrderId" };
+        QTest::newRow("table-valued function parameters") << sales
+                + QStringList { "Programmability>SCREEN_SQLSERVER_DATABASE_PROGRAMMABILITY",
+                      "Functions>SCREEN_SQLSERVER_PROG_FUNCTION_ID",
+                      "Table Valued>SCREEN_SQLSERVER_FUNCTION_TABLE_ID",
+                      "fn_CustomerOrders>SCREEN_SQLSERVER_FUNCTION_PARAMETERS_ID" }
+                                                          << QStringList { "@CustomerId" };
+        QTest::newRow("agent log archive")
+            << QStringList { "Agent>SCREEN_SQLSERVER_AGENT", "Logs>SCREEN_SQLSERVER_AGENT_LOG_ID",
+                   "1>SCREEN_SQLSERVER_AGENT_LOG_ARCHIVE_ID" }
+            << QStringList { "1" };
+        QTest::newRow("logins") << QStringList { "Security>SCREEN_SQLSERVER_SECURITY",
+            "Logins>SCREEN_SQLSERVER_SECURITY_LOGIN_ID" } << QStringList { "sa", "demo" };
+    }
+    void walkTheCatalogue()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, listed);
+        MainCollectionViewController *screen = walk(steps);
+        QVERIFY(screen);
+        const QStringList shown = ModuleWindow::captions(screen);
+        for (const QString &name : listed)
+            QVERIFY2(shown.contains(name), qPrintable(name + " not in " + shown.join(',')));
+        QVERIFY(ModuleWindow::messages().isEmpty());
+    }
+
+    void scriptIntoTheStudio()
+    {
+        MainCollectionViewController *tables = openTables();
+        QVERIFY(tables);
+        select(tables, QStringLiteral("Customers"));
+        QVERIFY(ModuleWindow::press(tables, BUTTON_SCRIPT));
+        const QString script = studioText();
+        QVERIFY2(script.contains(QLatin1String("CREATE TABLE [dbo].[Customers] (")),
+            qPrintable(script));
+        const auto calls = m_demo.bridge()->http().requestsFor(Tables, QStringLiteral("GetScript"));
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(sentAfterToken(calls.first()),
+            (QJsonArray { "Tables", "PLACEHOLDER_PARAM", "Customers", "dbo", "Sales" }));
+    }
+
+    // Size and Help show their result grid; back on the tables, the
+    // disclosure still opens the table's own objects.
+    void sizeAndHelpIntoTheResultGrid_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("size") << int(BUTTON_SIZE) << "sp_spaceused [dbo.Orders]"
+                              << "Orders";
+        QTest::newRow("help") << int(BUTTON_HELP) << "sp_help [dbo.Orders]"
+                              << "user table";
+    }
+    void sizeAndHelpIntoTheResultGrid()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        MainCollectionViewController *tables = openTables();
+        QVERIFY(tables);
+        select(tables, QStringLiteral("Orders"));
+        QVERIFY(ModuleWindow::press(tables, button));
+        MainCollectionViewController *result = m_app.waitForScreen(SCREEN_QUERY_RESULT);
+        QVERIFY(result);
+        QTRY_VERIFY(result->grid() && result->grid()->model()->rowCount() > 0);
+        QVERIFY2(firstRow(result).contains(shown), qPrintable(firstRow(result).join('|')));
+        const auto calls = m_demo.bridge()->http().requestsFor(Scripts, QStringLiteral("Execute"));
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(sentAfterToken(calls.first()), (QJsonArray { text, "N", "Sales" }));
+
+        m_app.navigation()->pop(false);
+        QTRY_COMPARE(m_app.top(), tables);
+        QCOMPARE(tables->screen()->childscreen(), QStringLiteral("SCREEN_SQLSERVER_TABLE_HOME_ID"));
+        QVERIFY(open(QStringLiteral("Orders"), QStringLiteral("SCREEN_SQLSERVER_TABLE_HOME_ID")));
+    }
+
+    // Start asks first: Cancel sends nothing, Ok the exact call, and the
+    // bridge's answer shows.
+    void startAndStopAJob()
+    {
+        MainCollectionViewController *jobs = walk(
+            { "Agent>SCREEN_SQLSERVER_AGENT", "Jobs>SCREEN_SQLSERVER_AGENT_JOB_ID" });
+        QVERIFY(jobs);
+        select(jobs, QStringLiteral("Rebuild Indexes"));
+        QVERIFY(ModuleWindow::press(jobs, BUTTON_START));
+        QCOMPARE(ModuleWindow::messages(), QStringList { "Confirmation: Start the job?" });
+        QVERIFY(ModuleWindow::answer(QStringLiteral("Start the job?"), 0));
+        QTest::qWait(0);
+        QVERIFY(m_demo.bridge()->http().requestsFor(Agent, "ChangeJobState").isEmpty());
+
+        QVERIFY(ModuleWindow::press(jobs, BUTTON_START));
+        QVERIFY(ModuleWindow::answer(QStringLiteral("Start the job?"), 1));
+        const QString started = QStringLiteral("Job 'Rebuild Indexes' started successfully.");
+        QTRY_COMPARE(ModuleWindow::messages(), QStringList { "Information: " + started });
+        QVERIFY(ModuleWindow::answer(started, 0));
+        auto calls = m_demo.bridge()->http().requestsFor(Agent, "ChangeJobState");
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(sentAfterToken(calls.first()), (QJsonArray { "Rebuild Indexes", "Start" }));
+
+        QVERIFY(ModuleWindow::press(jobs, BUTTON_STOP));
+        QVERIFY(ModuleWindow::answer(QStringLiteral("Stop the job?"), 1));
+        const QString stopped = QStringLiteral("Job 'Rebuild Indexes' stopped successfully.");
+        QTRY_COMPARE(ModuleWindow::messages(), QStringList { "Information: " + stopped });
+        calls = m_demo.bridge()->http().requestsFor(Agent, "ChangeJobState");
+        QCOMPARE(sentAfterToken(calls.last()), (QJsonArray { "Rebuild Indexes", "Stop" }));
+    }
+
+    // Delete asks, then the bridge's drop statement opens in the studio,
+    // unrun; the list stays as it was.
+    void dropThroughTheBridgeIntoTheStudio()
+    {
+        MainCollectionViewController *tables = openTables();
+        QVERIFY(tables);
+        const QStringList before = ModuleWindow::captions(tables);
+        select(tables, QStringLiteral("Orders"));
+        QVERIFY(ModuleWindow::press(tables, BUTTON_DELETE));
+        QVERIFY(ModuleWindow::answer(LocalizedStrings::DeleteRecord(), 1));
+        QCOMPARE(studioText(), QStringLiteral("DROP TABLE [dbo].[Orders];\n"));
+        const auto calls = m_demo.bridge()->http().requestsFor(Tables, "DropTable");
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(sentAfterToken(calls.first()), (QJsonArray { "Orders", "dbo", "Sales", "S" }));
+        QVERIFY(m_demo.service()->instance().hasTable("Sales", "dbo", "Orders"));
+        m_app.navigation()->pop(false);
+        QTRY_COMPARE(m_app.top(), tables);
+        QCOMPARE(ModuleWindow::captions(tables), before);
+    }
+
+    // A new table of three columns, its CREATE in the studio.
+    void designANewTable()
+    {
+        MainCollectionViewController *tables = openTables();
+        QVERIFY(tables);
+        QVERIFY(ModuleWindow::press(tables, BUTTON_ADD));
+        auto *designer = qobject_cast<TableDesignerViewController *>(
+            m_app.waitForScreen(SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID));
+        QVERIFY(designer);
+        QCOMPARE(designer->title(), LocalizedStrings::AddTable());
+        QVERIFY(designer->tableField()->isEnabled());
+        QTRY_VERIFY(designer->schemaPicker());
+        QCOMPARE(designer->schemaPicker()->currentText(), QStringLiteral("dbo"));
+        // The tables screen's disclosure is its own again.
+        QCOMPARE(tables->screen()->childscreen(), QStringLiteral("SCREEN_SQLSERVER_TABLE_HOME_ID"));
+
+        QTest::keyClicks(designer->tableField(), QStringLiteral("Shipments"));
+        QCOMPARE(addColumn(designer, "Id", "int", "0", true, false), QString());
+        QCOMPARE(addColumn(designer, "Carrier", "nvarchar", "50", false, true), QString());
+        QCOMPARE(addColumn(designer, "Weight", "float", "0", false, true), QString());
+        QTRY_COMPARE(designer->grid()->model()->rowCount(), 3);
+        QVERIFY(ModuleWindow::press(designer, BUTTON_SCRIPT));
+        QCOMPARE(studioText(),
+            QStringLiteral("CREATE TABLE [dbo].[Shipments] (\n"
+                           "    [Id] int NOT NULL,\n"
+                           "    [Carrier] nvarchar(50) NULL,\n"
+                           "    [Weight] float NULL,\n"
+                           "    CONSTRAINT [PK_Shipments] PRIMARY KEY CLUSTERED ([Id])\n);\n"));
+        const auto calls = m_demo.bridge()->http().requestsFor(Tables, "CreateTable");
+        QCOMPARE(calls.size(), 1);
+        const QJsonArray sent = sentAfterToken(calls.first());
+        QCOMPARE(sent.at(0).toString(), QStringLiteral("Shipments"));
+        QCOMPARE(sent.at(1).toString(), QStringLiteral("dbo"));
+        QCOMPARE(sent.at(2).toString(), QStringLiteral("Sales"));
+        QCOMPARE(sent.at(3).toObject().value("Rows").toArray().size(), 3);
+        QCOMPARE(sent.at(4).toString(), QStringLiteral("S"));
+    }
+
+    // The column form's refusals, in one alert each time, the form kept.
+    void theColumnFormRefuses()
+    {
+        MainCollectionViewController *tables = openTables();
+        QVERIFY(tables);
+        select(tables, QStringLiteral("Customers"));
+        QVERIFY(ModuleWindow::press(tables, BUTTON_EDIT));
+        auto *designer = qobject_cast<TableDesignerViewController *>(
+            m_app.waitForScreen(SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID));
+        QVERIFY(designer);
+        QTRY_COMPARE(designer->grid()->model()->rowCount(), 6);
+        QCOMPARE(addColumn(designer, "", "None", "0", false, true),
+            QStringLiteral("Information: Column Name is invalid.\r\nColumn Type is invalid."));
+        QVERIFY(ModuleWindow::answer(
+            QStringLiteral("Column Name is invalid.\r\nColumn Type is invalid."), 0));
+        auto *form = columnForm(designer);
+        QVERIFY(form);
+        typeIntoField(form, QStringLiteral("name"), QStringLiteral("Email"));
+        formList(form, QStringLiteral("type"))->setCurrentIndex(1);
+        clickFormSave(form);
+        QCOMPARE(ModuleWindow::messages(), QStringList { "Information: Duplicate Column." });
+        QVERIFY(ModuleWindow::answer(QStringLiteral("Duplicate Column."), 0));
+        QVERIFY(form->tableView()->isVisible());
+        QCOMPARE(designer->grid()->model()->rowCount(), 6);
+    }
+
+    // Editing a table: its name and schema read-only, a column whose type
+    // the server's list lacks keeps it, and the ALTER opens in the studio.
+    void alterAnExistingTable()
+    {
+        MainCollectionViewController *tables = openTables();
+        QVERIFY(tables);
+        select(tables, QStringLiteral("Customers"));
+        QVERIFY(ModuleWindow::press(tables, BUTTON_EDIT));
+        auto *designer = qobject_cast<TableDesignerViewController *>(
+            m_app.waitForScreen(SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID));
+        QVERIFY(designer);
+        QCOMPARE(designer->title(), LocalizedStrings::EditTable());
+        QCOMPARE(designer->tableName(), QStringLiteral("Customers"));
+        QVERIFY(!designer->tableField()->isEnabled());
+        QTRY_VERIFY(designer->schemaField());
+        QCOMPARE(designer->schemaField()->text(), QStringLiteral("dbo"));
+        QVERIFY(!designer->schemaField()->isEnabled());
+        QTRY_COMPARE(designer->grid()->model()->rowCount(), 6);
+
+        // Phone is of the user type Phone, which the server's list lacks.
+        ModuleWindow::clickRow(designer, 4);
+        QTRY_COMPARE(designer->selectedRow(), qint64(4));
+        designer->dataController()->setLastDetailViewController(nullptr);
+        QVERIFY(ModuleWindow::press(designer, BUTTON_EDIT));
+        TableColumnDetailViewController *form = columnForm(designer);
+        QVERIFY(form);
+        QCOMPARE(form->root()->title(), LocalizedStrings::EditColumn());
+        QComboBox *types = formList(form, QStringLiteral("type"));
+        QCOMPARE(types->currentText(), QStringLiteral("Phone"));
+        QCOMPARE(types->itemText(0), QStringLiteral("None"));
+        QVERIFY(!m_demo.service()->dataTypes().contains("Phone"));
+        auto *nulls = qobject_cast<FormSwitch *>(form->tableView()->controlForKey("nullable"));
+        QVERIFY(nulls->isChecked());
+        QTest::mouseClick(nulls, Qt::LeftButton);
+        clickFormSave(form);
+        QTRY_VERIFY(!form->tableView() || !form->tableView()->isVisible());
+        QVERIFY(ModuleWindow::messages().isEmpty());
+
+        QVERIFY(ModuleWindow::press(designer, BUTTON_SCRIPT));
+        QCOMPARE(studioText(),
+            QStringLiteral("ALTER TABLE [dbo].[Customers] ALTER COLUMN [Phone] Phone NOT NULL;\n"));
+        QCOMPARE(m_demo.bridge()->http().requestsFor(Tables, "AlterTable").size(), 1);
+    }
+
+    // A query whose grid holds SQLite's NULL, integer, real and text.
+    void aQueryWithTypedValues()
+    {
+        MainCollectionViewController *tables = openTables();
+        QVERIFY(tables);
+        QVERIFY(ModuleWindow::press(tables, BUTTON_QUERY));
+        QTRY_VERIFY(m_app.studio());
+        QueryStudioViewController *studio = m_app.studio();
+        QVERIFY(ModuleWindow::shown(studio, 0));
+        QueryStudioContentViewController *content = ModuleWindow::tab(studio, 0);
+        ModuleWindow::type(content,
+            QStringLiteral("SELECT Name, City, CustomerId, CreditLimit FROM dbo.Customers "
+                           "WHERE CustomerId IN (2, 3) ORDER BY CustomerId"));
+        ModuleWindow::execute(content);
+        QTRY_COMPARE_WITH_TIMEOUT(content->resultText(), QStringLiteral("2 rows returned."), 30000);
+        const auto calls = m_demo.bridge()->http().requestsFor(Scripts, "Execute");
+        QCOMPARE(calls.size(), 1);
+        QCOMPARE(sentAfterToken(calls.first()).at(2).toString(), QStringLiteral("Sales"));
+        QTest::mouseClick(content->tableButton(), Qt::LeftButton);
+        MainCollectionViewController *result = m_app.waitForScreen(SCREEN_QUERY_RESULT);
+        QVERIFY(result);
+        QTRY_COMPARE(result->grid()->model()->rowCount(), 2);
+        const QAbstractItemModel *model = result->grid()->model();
+        QStringList second;
+        for (int column = 0; column < model->columnCount(); ++column)
+            second.append(model->index(1, column).data().toString());
+        // Cedar & Sons: no city (NULL), its id (integer), no credit (NULL).
+        QVERIFY2(second.contains(QStringLiteral("Cedar & Sons")), qPrintable(second.join('|')));
+        QVERIFY2(second.contains(QStringLiteral("3")), qPrintable(second.join('|')));
+        const QStringList first = firstRow(result);
+        QVERIFY2(first.contains(QStringLiteral("2500.5")), qPrintable(first.join('|')));
+        QVERIFY2(first.contains(QStringLiteral("Riga")), qPrintable(first.join('|')));
+        QVERIFY(savePicture(m_app.window.get(), QStringLiteral("sqlserver-query.png")));
+    }
+};
+
+QTEST_MAIN(TestSqlServerModule)
+#include "tst_sqlservermodule.moc"
