@@ -222,8 +222,8 @@ private slots:
         const MatrixResponse reply = matrix(sqlType("Table"), "GetUserTables", { "Sales" }, request);
         QVERIFY2(reply.Success(), qPrintable(reply.Message()));
         const ResponseTable &table = reply.Tables().first();
-        QCOMPARE(table.TotalPages(), 2u);
-        QCOMPARE(table.CurrentPage(), 2u);
+        QCOMPARE(table.TotalPages(), quint64(2));
+        QCOMPARE(table.CurrentPage(), quint64(2));
         QCOMPARE(columnOf(table, "Table"), (QStringList { "OrderAudit", "Customers" }));
     }
 
@@ -240,7 +240,7 @@ private slots:
         const QVariantMap row = reply.Tables().first().rowDictionary(0);
         QVERIFY(row.contains("Nothing") ? row.value("Nothing").isNull() : true);
         QCOMPARE(row.value("Whole").typeId(), QMetaType::LongLong);
-        QCOMPARE(row.value("Whole").toLongLong(), 42);
+        QCOMPARE(row.value("Whole").toLongLong(), qlonglong(42));
         QCOMPARE(row.value("Real").typeId(), QMetaType::Double);
         QCOMPARE(row.value("Real").toDouble(), 2.5);
         QCOMPARE(row.value("Words").toString(), QStringLiteral("text"));

@@ -5,6 +5,7 @@
 #include "bridge/MatrixResponse.h"
 #include "bridge/ResponseRow.h"
 #include "bridge/SingleResponse.h"
+#include "core/ViewTag.h"
 #include "modules/database/framework/ModuleScreenTable.h"
 #include "modules/database/sqlserver/SqlServerQueryDataController.h"
 #include "modules/database/sqlserver/SqlServerScreenIdentifiers.h"
@@ -215,7 +216,10 @@ void SqlServerBridgeDataController::showAgentAction(QObject *sender)
 {
     if (!isRowSelected())
         return;
-    const quint64 code = sender ? sender->property("tag").toULongLong() : lastClickedButton();
+    // The button's tag is its code; a call without a button (a menu) uses
+    // the button the toolbar recorded.
+    const int tag = sender ? ViewTag::tag(sender) : 0;
+    const quint64 code = tag > 0 ? quint64(tag) : lastClickedButton();
     const QString verb = getAgentAction(code);
     if (verb.isNull())
         return;
