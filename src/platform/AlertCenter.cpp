@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMutex>
 #include <QPushButton>
@@ -77,6 +78,10 @@ void AlertCenter::openBox(Alert *alert)
     box->setWindowTitle(alert->title);
     box->setText(alert->title);
     box->setInformativeText(alert->message);
+    // Messages come from the bridge too: shown as they are, never as markup.
+    box->setTextFormat(Qt::PlainText);
+    if (auto *informative = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
     box->setIcon(QMessageBox::NoIcon);
     const bool hasCancel = alert->buttons.size() > 1;
     QList<QAbstractButton *> widgets;

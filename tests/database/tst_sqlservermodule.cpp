@@ -17,9 +17,13 @@
 #include "views/forms/FormSwitch.h"
 #include "views/forms/FormTableView.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QMessageBox>
 #include <QLineEdit>
 #include <QNetworkProxy>
+#include <QSqlQuery>
 
 namespace {
 
@@ -447,6 +451,50 @@ private slots:
         QCOMPARE(studioText(),
             QStringLiteral("ALTER TABLE [dbo].[Customers] ALTER COLUMN [Phone] Phone NOT NULL;\n"));
         QCOMPARE(m_demo.bridge()->http().requestsFor(Tables, "AlterTable").size(), 1);
+    }
+
+    // Names and messages from the bridge show as they are, never as markup:
+    // a table named like HTML heads its screen in plain text, and the
+    // bridge's refusal shows in plain text too.
+    void bridgeTextsShowAsPlainText()
+    {
+        const QString odd = QStringLiteral("<i>Odd</i>");
+        QSqlQuery create(m_demo.service()->instance().connection(QStringLiteral("Sales")));
+        QVERIFY(create.exec(QStringLiteral("CREATE TABLE dbo.[<i>Odd</i>] (Id int)")));
+        MainCollectionViewController *tables = openTables();
+        QVERIFY(tables);
+        QVERIFY(open(odd, QStringLiteral("SCREEN_SQLSERVER_TABLE_HOME_ID")));
+        auto *title = m_app.window->findChild<QLabel *>(QStringLiteral("titleLabel"));
+        QVERIFY(title);
+        QTRY_COMPARE(title->text(), odd);
+        QCOMPARE(title->textFormat(), Qt::PlainText);
+
+        MainCollectionViewController *jobs = nullptr;
+        m_app.navigation()->popToRoot(false);
+        QVERIFY(open(QStringLiteral("Agent"), QStringLiteral("SCREEN_SQLSERVER_AGENT")));
+        jobs = open(QStringLiteral("Jobs"), QStringLiteral("SCREEN_SQLSERVER_AGENT_JOB_ID"));
+        QVERIFY(jobs);
+        select(jobs, QStringLiteral("Purge Audit"));
+        QVERIFY(ModuleWindow::press(jobs, BUTTON_START));
+        QVERIFY(ModuleWindow::answer(QStringLiteral("Start the job?"), 1));
+        QTRY_VERIFY(!ModuleWindow::messages().isEmpty());
+        QVERIFY2(ModuleWindow::messages().first().startsWith("Error: SQLServerAgent Error"),
+            qPrintable(ModuleWindow::messages().join('|')));
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY([&box] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                auto *found = qobject_cast<QMessageBox *>(top);
+                if (!found)
+                    found = top->findChild<QMessageBox *>();
+                if (found && found->isVisible())
+                    box = found;
+            }
+            return box != nullptr;
+        }());
+        auto *informative = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+        QVERIFY(informative);
+        QCOMPARE(informative->textFormat(), Qt::PlainText);
+        QCOMPARE(box->textFormat(), Qt::PlainText);
     }
 
     // A query whose grid holds SQLite's NULL, integer, real and text.
