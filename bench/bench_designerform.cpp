@@ -160,8 +160,10 @@ double longestGapOpeningTheForm(double *waitedMs)
         SqlServerScreenFactory::GetScreen(SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID, node.get()));
     designer->setParentNode(std::move(node));
     setting->app.navigation()->push(designer, false);
-    if (!QTest::qWaitFor([designer] { return designer->dataController()->hasTable()
-                                           && designer->schemaPicker(); },
+    if (!QTest::qWaitFor(
+            [designer] {
+                return designer->dataController()->hasTable() && designer->schemaPicker();
+            },
             10000))
         return -1;
 

@@ -57,8 +57,8 @@ bool passes(const QVariant &value, const QString &word, const QJsonValue &operan
     const bool null = !value.isValid() || value.isNull();
     const bool operandNull = operand.isNull() || operand.isUndefined();
     if (word == QLatin1String("Contains") || word == QLatin1String("Not Contains")) {
-        const bool contains = !null
-            && textOf(value).contains(operand.toVariant().toString(), Qt::CaseInsensitive);
+        const bool contains
+            = !null && textOf(value).contains(operand.toVariant().toString(), Qt::CaseInsensitive);
         return word == QLatin1String("Contains") ? contains : !contains;
     }
     if (operandNull) {
@@ -221,14 +221,15 @@ DemoBridge::Written DemoTable::answer(const DemoBridge::Call &call, const QStrin
         if (accepts(row, checked))
             kept.append(row);
     }
-    std::stable_sort(kept.begin(), kept.end(), [&order](const QVariantList &a, const QVariantList &b) {
-        for (const auto &[at, ascending] : order) {
-            const int c = compare(a.at(at), b.at(at));
-            if (c != 0)
-                return ascending ? c < 0 : c > 0;
-        }
-        return false;
-    });
+    std::stable_sort(
+        kept.begin(), kept.end(), [&order](const QVariantList &a, const QVariantList &b) {
+            for (const auto &[at, ascending] : order) {
+                const int c = compare(a.at(at), b.at(at));
+                if (c != 0)
+                    return ascending ? c < 0 : c > 0;
+            }
+            return false;
+        });
 
     quint64 totalPages = 1;
     if (pageSize > 0) {

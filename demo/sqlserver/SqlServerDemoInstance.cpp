@@ -160,8 +160,7 @@ QList<Object> salesObjects()
         { "User", "", "demo", { "dbo", "demo" },
             "CREATE USER [demo] FOR LOGIN [demo] WITH DEFAULT_SCHEMA = [dbo];\n", {} },
         { "User", "", "sales_app", { "sales", "sales_app" },
-            "CREATE USER [sales_app] FOR LOGIN [sales_app] WITH DEFAULT_SCHEMA = [sales];\n",
-            {} },
+            "CREATE USER [sales_app] FOR LOGIN [sales_app] WITH DEFAULT_SCHEMA = [sales];\n", {} },
         { "ApplicationRole", "", "ReportingApp", { "sales" },
             "CREATE APPLICATION ROLE [ReportingApp] WITH DEFAULT_SCHEMA = [sales], "
             "PASSWORD = N'********';\n",
@@ -223,7 +222,8 @@ const QList<QStringList> &seededTsql()
             "o.OrderDate, o.Total\nFROM dbo.Customers c JOIN dbo.Orders o ON o.CustomerId = "
             "c.CustomerId;\n" },
         { "Sales", "sales", "vRegionNames",
-            "CREATE VIEW [sales].[vRegionNames]\nAS\nSELECT RegionId, Name FROM sales.Regions;\n" },
+            "CREATE VIEW [sales].[vRegionNames]\nAS\nSELECT RegionId, Name FROM "
+            "sales.Regions;\n" },
         { "Inventory", "stock", "vLowStock",
             "CREATE VIEW [stock].[vLowStock]\nAS\nSELECT WarehouseId, ProductId, Quantity FROM "
             "stock.StockLevels\nWHERE Quantity < 10;\n" },
@@ -236,8 +236,7 @@ const QList<QStringList> &seededTsql()
 SqlServerDemoInstance::SqlServerDemoInstance()
     : m_prefix(QStringLiteral("ostrada-demo-sqlserver-%1-").arg(++instances))
 {
-    const bool made
-        = create(QStringLiteral("master"), { QStringLiteral("dbo") }, {}, {})
+    const bool made = create(QStringLiteral("master"), { QStringLiteral("dbo") }, {}, {})
         && create(QStringLiteral("Sales"),
             { QStringLiteral("dbo"), QStringLiteral("sales"), QStringLiteral("hr") }, salesDdl,
             salesRows)
@@ -466,8 +465,8 @@ QList<SqlServerDemoInstance::Index> SqlServerDemoInstance::indexes(
         else
             index.name = sqliteName;
         QSqlQuery info(db);
-        if (info.exec(
-                QStringLiteral("PRAGMA %1.index_info(%2)").arg(quoted(schema), quoted(sqliteName)))) {
+        if (info.exec(QStringLiteral("PRAGMA %1.index_info(%2)")
+                          .arg(quoted(schema), quoted(sqliteName)))) {
             while (info.next())
                 index.columns << info.value(2).toString();
         }
@@ -487,9 +486,8 @@ QList<SqlServerDemoInstance::Index> SqlServerDemoInstance::indexes(
         if (!key.columns.isEmpty())
             list.prepend(key);
     }
-    std::stable_sort(list.begin(), list.end(), [](const Index &a, const Index &b) {
-        return a.primaryKey > b.primaryKey;
-    });
+    std::stable_sort(list.begin(), list.end(),
+        [](const Index &a, const Index &b) { return a.primaryKey > b.primaryKey; });
     return list;
 }
 
@@ -515,8 +513,8 @@ QList<SqlServerDemoInstance::Trigger> SqlServerDemoInstance::triggers(
         trigger.name = query.value(0).toString();
         trigger.table = query.value(1).toString();
         const QRegularExpressionMatch match = timing.match(query.value(2).toString());
-        trigger.timing = match.hasMatch() && match.captured(1).startsWith(
-                             QLatin1String("INSTEAD"), Qt::CaseInsensitive)
+        trigger.timing = match.hasMatch()
+                && match.captured(1).startsWith(QLatin1String("INSTEAD"), Qt::CaseInsensitive)
             ? QStringLiteral("INSTEAD OF")
             : QStringLiteral("AFTER");
         trigger.event = match.hasMatch() ? match.captured(2).toUpper() : QStringLiteral("INSERT");
@@ -537,8 +535,8 @@ qint64 SqlServerDemoInstance::rowCount(
     return 0;
 }
 
-QString SqlServerDemoInstance::sqliteDefinition(const QString &database, const QString &schema,
-    const QString &type, const QString &name) const
+QString SqlServerDemoInstance::sqliteDefinition(
+    const QString &database, const QString &schema, const QString &type, const QString &name) const
 {
     const QSqlDatabase db = connection(database);
     if (!db.isValid() || !schemas(database).contains(schema))
@@ -570,8 +568,8 @@ QList<SqlServerDemoInstance::Object> SqlServerDemoInstance::objects(
     return list;
 }
 
-const SqlServerDemoInstance::Object *SqlServerDemoInstance::object(const QString &database,
-    const QString &kind, const QString &schema, const QString &name) const
+const SqlServerDemoInstance::Object *SqlServerDemoInstance::object(
+    const QString &database, const QString &kind, const QString &schema, const QString &name) const
 {
     for (const auto &[owner, object] : m_objects) {
         if (owner == database && object.kind == kind && object.name == name
@@ -591,9 +589,9 @@ SqlServerDemoInstance::Listing SqlServerDemoInstance::serverList(const QString &
                 { "NT AUTHORITY\\SYSTEM", "Windows login", "master", "No", "2023-11-02" } } };
     if (method == QLatin1String("GetServerRole"))
         return { { "ServerRole", "Members", "Fixed" },
-            { { "sysadmin", "sa, NT AUTHORITY\\SYSTEM", "Yes" },
-                { "securityadmin", "", "Yes" }, { "serveradmin", "", "Yes" },
-                { "dbcreator", "demo", "Yes" }, { "public", "every login", "Yes" } } };
+            { { "sysadmin", "sa, NT AUTHORITY\\SYSTEM", "Yes" }, { "securityadmin", "", "Yes" },
+                { "serveradmin", "", "Yes" }, { "dbcreator", "demo", "Yes" },
+                { "public", "every login", "Yes" } } };
     if (method == QLatin1String("GetCredential"))
         return { { "Credential", "Identity", "Created" },
             { { "BackupCredential", "CONTOSO\\backup", "2024-01-20" } } };
@@ -635,9 +633,8 @@ SqlServerDemoInstance::Listing SqlServerDemoInstance::logArchive(
     bool agent, const QString &archive) const
 {
     Listing listing;
-    listing.columns = agent
-        ? QStringList { "ArchiveNo", "LogDate", "ErrorLevel", "Text" }
-        : QStringList { "LogDate", "ProcessInfo", "Text" };
+    listing.columns = agent ? QStringList { "ArchiveNo", "LogDate", "ErrorLevel", "Text" }
+                            : QStringList { "LogDate", "ProcessInfo", "Text" };
     const QList<QStringList> server {
         { "0", "2024-05-02 08:00:00", "Server", "SQL Server is starting at normal priority." },
         { "0", "2024-05-02 08:00:02", "spid7s", "Starting up database 'Sales'." },
@@ -647,8 +644,9 @@ SqlServerDemoInstance::Listing SqlServerDemoInstance::logArchive(
         { "2", "2024-04-18 08:00:00", "Server", "SQL Server is starting at normal priority." },
     };
     const QList<QStringList> agentLines {
-        { "0", "2024-05-02 08:00:05", "3", "SQLServerAgent starting under Windows NT service "
-                                          "control." },
+        { "0", "2024-05-02 08:00:05", "3",
+            "SQLServerAgent starting under Windows NT service "
+            "control." },
         { "0", "2024-05-02 08:00:06", "3", "Job 'Nightly Backup' scheduled." },
         { "1", "2024-04-25 08:00:05", "2", "Job 'Rebuild Indexes' failed: timeout expired." },
     };

@@ -115,7 +115,8 @@ public:
         const QString &database, const QString &schema, const QString &table) const;
     QList<ForeignKey> foreignKeys(
         const QString &database, const QString &schema, const QString &table) const;
-    QList<Index> indexes(const QString &database, const QString &schema, const QString &table) const;
+    QList<Index> indexes(
+        const QString &database, const QString &schema, const QString &table) const;
     QList<Trigger> triggers(
         const QString &database, const QString &schema, const QString &table) const;
     qint64 rowCount(const QString &database, const QString &schema, const QString &table) const;
@@ -124,7 +125,8 @@ public:
         const QString &name) const;
     // The T-SQL text a seeded trigger or view was written with; null when
     // it was made by a query.
-    QString tsqlDefinition(const QString &database, const QString &schema, const QString &name) const;
+    QString tsqlDefinition(
+        const QString &database, const QString &schema, const QString &name) const;
 
     QList<Object> objects(const QString &database, const QString &kind) const;
     const Object *object(const QString &database, const QString &kind, const QString &schema,

@@ -194,7 +194,8 @@ SqlServerDemoService::SqlServerDemoService(DemoBridge &bridge)
     addScripts();
     addTableCalls();
     m_bridge.handleWritten(serviceType(QStringLiteral("Script")), QStringLiteral("Execute"),
-        DemoBridge::Access::Session, [this](const DemoBridge::Call &call) { return execute(call); });
+        DemoBridge::Access::Session,
+        [this](const DemoBridge::Call &call) { return execute(call); });
 }
 
 QString SqlServerDemoService::serviceType(const QString &service)
@@ -204,7 +205,8 @@ QString SqlServerDemoService::serviceType(const QString &service)
 
 QString SqlServerDemoService::notLoggedInMessage()
 {
-    return QStringLiteral("Not logged in to a SQL Server, or the session has ended: log in again.");
+    return QStringLiteral(
+        "Not logged in to a SQL Server, or the session has ended: log in again.");
 }
 
 QStringList SqlServerDemoService::dataTypes()
@@ -228,12 +230,12 @@ bool arguments(const DemoBridge::Call &call, const QStringList &names, QStringLi
     }
     const QJsonArray parameters = call.parameters();
     if (parameters.size() - 1 != names.size()) {
-        *error = QStringLiteral("%1 / %2 takes %3 parameters after the token (%4); it was given %5.")
-                     .arg(call.request.type(), call.request.method())
-                     .arg(names.size())
-                     .arg(names.isEmpty() ? QStringLiteral("none")
-                                          : names.join(QStringLiteral(", ")))
-                     .arg(parameters.size() - 1);
+        *error
+            = QStringLiteral("%1 / %2 takes %3 parameters after the token (%4); it was given %5.")
+                  .arg(call.request.type(), call.request.method())
+                  .arg(names.size())
+                  .arg(names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", ")))
+                  .arg(parameters.size() - 1);
         return false;
     }
     values->clear();
@@ -251,8 +253,8 @@ bool arguments(const DemoBridge::Call &call, const QStringList &names, QStringLi
 
 } // namespace
 
-void SqlServerDemoService::addCatalogue(const QString &service, const QString &method,
-    const QStringList &names, const Catalogue &make)
+void SqlServerDemoService::addCatalogue(
+    const QString &service, const QString &method, const QStringList &names, const Catalogue &make)
 {
     m_bridge.handleWritten(serviceType(service), method, DemoBridge::Access::Session,
         [names, make](const DemoBridge::Call &call) {
@@ -344,13 +346,15 @@ void SqlServerDemoService::addCatalogues()
 
     // The columns of a table, or of none (a new table): the designer writes
     // its cells by these names.
-    const auto columns = [this](const QStringList &args, QString *error) -> std::optional<DemoTable> {
+    const auto columns
+        = [this](const QStringList &args, QString *error) -> std::optional<DemoTable> {
         DemoTable table = columnsTable(QStringLiteral("GetColumns"));
         if (args.at(0).isEmpty() && args.at(1).isEmpty())
             return checkDatabase(args.at(2), error) ? std::optional(table) : std::nullopt;
         if (!checkTable(args.at(2), args.at(1), args.at(0), error))
             return std::nullopt;
-        for (const Instance::Column &column : m_instance.columns(args.at(2), args.at(1), args.at(0)))
+        for (const Instance::Column &column :
+            m_instance.columns(args.at(2), args.at(1), args.at(0)))
             table.addRow({ column.name, column.type, column.length, column.precision, column.scale,
                 yesNo(column.nullable), yesNo(column.primaryKey), yesNo(column.identity),
                 column.defaultValue });
@@ -398,7 +402,8 @@ void SqlServerDemoService::addCatalogues()
                 return std::nullopt;
             DemoTable table = textTable(QStringLiteral("GetKeys"),
                 { "Key", "Type", "Columns", "ReferencedTable", "Schema" });
-            for (const Instance::Index &index : m_instance.indexes(args.at(2), args.at(1), args.at(0))) {
+            for (const Instance::Index &index :
+                m_instance.indexes(args.at(2), args.at(1), args.at(0))) {
                 if (index.primaryKey || index.name.startsWith(QLatin1String("UQ_")))
                     table.addRow({ index.name,
                         index.primaryKey ? QStringLiteral("Primary") : QStringLiteral("Unique"),
@@ -417,10 +422,12 @@ void SqlServerDemoService::addCatalogues()
                 return std::nullopt;
             DemoTable table = textTable(QStringLiteral("GetConstraints"),
                 { "Constraint", "Type", "Columns", "Definition", "Schema" });
-            for (const Instance::Index &index : m_instance.indexes(args.at(2), args.at(1), args.at(0))) {
+            for (const Instance::Index &index :
+                m_instance.indexes(args.at(2), args.at(1), args.at(0))) {
                 if (index.primaryKey || index.name.startsWith(QLatin1String("UQ_")))
                     table.addRow({ index.name,
-                        index.primaryKey ? QStringLiteral("PRIMARY KEY") : QStringLiteral("UNIQUE"),
+                        index.primaryKey ? QStringLiteral("PRIMARY KEY")
+                                         : QStringLiteral("UNIQUE"),
                         index.columns.join(QStringLiteral(", ")), QString(), args.at(1) });
             }
             for (const Instance::ForeignKey &key :
@@ -428,7 +435,8 @@ void SqlServerDemoService::addCatalogues()
                 table.addRow({ key.name, QStringLiteral("FOREIGN KEY"),
                     key.columns.join(QStringLiteral(", ")),
                     QStringLiteral("REFERENCES %1").arg(key.referencedTable), args.at(1) });
-            for (const Instance::Column &column : m_instance.columns(args.at(2), args.at(1), args.at(0))) {
+            for (const Instance::Column &column :
+                m_instance.columns(args.at(2), args.at(1), args.at(0))) {
                 if (!column.defaultValue.isEmpty())
                     table.addRow({ SqlServerScripts::defaultName(args.at(0), column.name),
                         QStringLiteral("DEFAULT"), column.name, column.defaultValue, args.at(1) });
@@ -442,8 +450,8 @@ void SqlServerDemoService::addCatalogues()
             [this](const QStringList &args, QString *error) -> std::optional<DemoTable> {
                 if (!checkTable(args.at(2), args.at(1), args.at(0), error))
                     return std::nullopt;
-                DemoTable table = textTable(
-                    QStringLiteral("GetTriggers"), { "Trigger", "Event", "Timing", "Table", "Schema" });
+                DemoTable table = textTable(QStringLiteral("GetTriggers"),
+                    { "Trigger", "Event", "Timing", "Table", "Schema" });
                 for (const Instance::Trigger &trigger :
                     m_instance.triggers(args.at(2), args.at(1), args.at(0)))
                     table.addRow({ trigger.name, trigger.event, trigger.timing, trigger.table,
@@ -454,8 +462,8 @@ void SqlServerDemoService::addCatalogues()
             [this](const QStringList &args, QString *error) -> std::optional<DemoTable> {
                 if (!checkTable(args.at(2), args.at(1), args.at(0), error))
                     return std::nullopt;
-                DemoTable table = textTable(
-                    QStringLiteral("GetIndexes"), { "Name", "Type", "Unique", "Columns", "Schema" });
+                DemoTable table = textTable(QStringLiteral("GetIndexes"),
+                    { "Name", "Type", "Unique", "Columns", "Schema" });
                 for (const Instance::Index &index :
                     m_instance.indexes(args.at(2), args.at(1), args.at(0)))
                     table.addRow({ index.name,
@@ -469,8 +477,8 @@ void SqlServerDemoService::addCatalogues()
             [this](const QStringList &args, QString *error) -> std::optional<DemoTable> {
                 if (!checkTable(args.at(2), args.at(1), args.at(0), error))
                     return std::nullopt;
-                DemoTable table = textTable(
-                    QStringLiteral("GetStatistics"), { "Statistic", "Columns", "AutoCreated", "Schema" });
+                DemoTable table = textTable(QStringLiteral("GetStatistics"),
+                    { "Statistic", "Columns", "AutoCreated", "Schema" });
                 for (const Instance::Index &index :
                     m_instance.indexes(args.at(2), args.at(1), args.at(0)))
                     table.addRow({ index.name, index.columns.join(QStringLiteral(", ")),
@@ -573,7 +581,8 @@ void SqlServerDemoService::addObjectCatalogues()
         const QString method = QString::fromLatin1(list.method);
         addCatalogue(QString::fromLatin1(list.service), method,
             { QStringLiteral("routine"), QStringLiteral("schema"), QStringLiteral("database") },
-            [this, kinds, method](const QStringList &args, QString *error) -> std::optional<DemoTable> {
+            [this, kinds, method](
+                const QStringList &args, QString *error) -> std::optional<DemoTable> {
                 if (!checkDatabase(args.at(2), error))
                     return std::nullopt;
                 const Instance::Object *routine = nullptr;
@@ -656,10 +665,10 @@ void SqlServerDemoService::addServerCatalogues()
                 { "Job", "Description", "Owner", "Category", "Enabled", "CurrentState",
                     "LastRunOutcome", "LastRun" });
             for (const Instance::Job &job : m_instance.jobs())
-                table.addRow({ job.name, job.description, job.owner, job.category,
-                    QStringLiteral("Yes"),
-                    job.running ? QStringLiteral("Executing") : QStringLiteral("Idle"),
-                    job.lastOutcome, job.lastRun });
+                table.addRow(
+                    { job.name, job.description, job.owner, job.category, QStringLiteral("Yes"),
+                        job.running ? QStringLiteral("Executing") : QStringLiteral("Idle"),
+                        job.lastOutcome, job.lastRun });
             return table;
         });
     addSingle(QStringLiteral("Agent"), QStringLiteral("ChangeJobState"),
@@ -667,7 +676,8 @@ void SqlServerDemoService::addServerCatalogues()
             Instance::Job *job = m_instance.job(args.at(0));
             if (!job)
                 return BridgeDouble::failure(
-                    QStringLiteral("The specified @job_name ('%1') does not exist.").arg(args.at(0)));
+                    QStringLiteral("The specified @job_name ('%1') does not exist.")
+                        .arg(args.at(0)));
             if (args.at(1) == QLatin1String("Start")) {
                 if (job->running)
                     return BridgeDouble::failure(
@@ -720,7 +730,8 @@ void SqlServerDemoService::addScripts()
                         script = m_instance.sqliteDefinition(
                             database, schema, QStringLiteral("view"), table);
                 } else if (entity == QLatin1String("Triggers")) {
-                    for (const Instance::Trigger &trigger : m_instance.triggers(database, schema, table)) {
+                    for (const Instance::Trigger &trigger :
+                        m_instance.triggers(database, schema, table)) {
                         if (trigger.name != name)
                             continue;
                         script = m_instance.tsqlDefinition(database, schema, name);
@@ -731,7 +742,8 @@ void SqlServerDemoService::addScripts()
                 } else if (entity == QLatin1String("Indexes")
                     || entity == QLatin1String("Statistics") || entity == QLatin1String("Keys")
                     || entity == QLatin1String("Constraints")) {
-                    for (const Instance::Index &index : m_instance.indexes(database, schema, table)) {
+                    for (const Instance::Index &index :
+                        m_instance.indexes(database, schema, table)) {
                         if (index.name != name)
                             continue;
                         script = entity == QLatin1String("Statistics")
@@ -746,8 +758,10 @@ void SqlServerDemoService::addScripts()
                         if (key.name == name && entity != QLatin1String("Indexes"))
                             script = SqlServerScripts::foreignKeyScript(schema, table, key);
                     }
-                    for (const Instance::Column &column : m_instance.columns(database, schema, table)) {
-                        if (entity == QLatin1String("Constraints") && !column.defaultValue.isEmpty()
+                    for (const Instance::Column &column :
+                        m_instance.columns(database, schema, table)) {
+                        if (entity == QLatin1String("Constraints")
+                            && !column.defaultValue.isEmpty()
                             && SqlServerScripts::defaultName(table, column.name) == name)
                             script = SqlServerScripts::defaultScript(schema, table, column);
                     }
@@ -808,8 +822,8 @@ void SqlServerDemoService::addScripts()
             });
     }
     // Objects of no schema: [name, database], roles [entity, name, database].
-    const QList<QPair<QString, QString>> unbound {
-        { "Trigger", "DatabaseTrigger" }, { "User", "User" }, { "Schema", "Schema" } };
+    const QList<QPair<QString, QString>> unbound { { "Trigger", "DatabaseTrigger" },
+        { "User", "User" }, { "Schema", "Schema" } };
     for (const auto &[service, kind] : unbound) {
         addSingle(service, QStringLiteral("GetScript"),
             { QStringLiteral("name"), QStringLiteral("database") },
@@ -852,21 +866,22 @@ void SqlServerDemoService::addScripts()
             Instance::Job *job = m_instance.job(args.at(0));
             if (!job)
                 return BridgeDouble::failure(
-                    QStringLiteral("The specified @job_name ('%1') does not exist.").arg(args.at(0)));
+                    QStringLiteral("The specified @job_name ('%1') does not exist.")
+                        .arg(args.at(0)));
             QString name = job->name;
             name.replace(QLatin1Char('\''), QStringLiteral("''"));
             return BridgeDouble::success({ QStringLiteral(
                 "USE [msdb];\nGO\nEXEC dbo.sp_add_job @job_name = N'%1', @enabled = 1, "
                 "@owner_login_name = N'%2';\nGO\nEXEC dbo.sp_add_jobserver @job_name = N'%1';\n"
                 "GO\n")
-                                                 .arg(name, job->owner) });
+                                               .arg(name, job->owner) });
         });
 }
 
 void SqlServerDemoService::addTableCalls()
 {
-    addSingle(QStringLiteral("Table"), QStringLiteral("GetSqlDataTypes"), {},
-        [](const QStringList &) {
+    addSingle(
+        QStringLiteral("Table"), QStringLiteral("GetSqlDataTypes"), {}, [](const QStringList &) {
             QJsonArray rows;
             for (const QString &type : dataTypes())
                 rows << type;
@@ -883,7 +898,8 @@ void SqlServerDemoService::addTableCalls()
         });
 
     for (const bool create : { true, false }) {
-        const QString method = create ? QStringLiteral("CreateTable") : QStringLiteral("AlterTable");
+        const QString method
+            = create ? QStringLiteral("CreateTable") : QStringLiteral("AlterTable");
         m_bridge.handle(serviceType(QStringLiteral("Table")), method, DemoBridge::Access::Session,
             [this, create](const DemoBridge::Call &call) {
                 if (!call.session || call.session->serverType != SqlServerType)
@@ -919,8 +935,8 @@ void SqlServerDemoService::addTableCalls()
                 }
                 if (!checkTable(database, schema, table, &error))
                     return BridgeDouble::failure(error);
-                return BridgeDouble::success({ SqlServerScripts::alterTable(schema, table,
-                    m_instance.columns(database, schema, table), wanted) });
+                return BridgeDouble::success({ SqlServerScripts::alterTable(
+                    schema, table, m_instance.columns(database, schema, table), wanted) });
             });
     }
 }
@@ -973,8 +989,8 @@ bool SqlServerDemoService::systemProcedure(const QString &database, const QStrin
             return false;
         }
         const qint64 rows = m_instance.rowCount(database, schema, object);
-        DemoTable size = textTable(
-            QStringLiteral("Table"), { "name", "rows", "reserved", "data", "index_size", "unused" });
+        DemoTable size = textTable(QStringLiteral("Table"),
+            { "name", "rows", "reserved", "data", "index_size", "unused" });
         size.addRow({ object, QString::number(rows), kilobytes(16 + rows * 8),
             kilobytes(8 + rows * 4), kilobytes(8 + rows * 2), kilobytes(rows * 2) });
         *tables = { size };
@@ -984,15 +1000,15 @@ bool SqlServerDemoService::systemProcedure(const QString &database, const QStrin
         QString schema;
         if (findTable(&schema)) {
             const bool view = m_instance.views(database, schema).contains(object);
-            DemoTable about
-                = textTable(QStringLiteral("Table"), { "Name", "Owner", "Type", "Created_datetime" });
-            about.addRow({ object, schema,
-                view ? QStringLiteral("view") : QStringLiteral("user table"),
-                QStringLiteral("2024-01-18 09:00:00") });
+            DemoTable about = textTable(
+                QStringLiteral("Table"), { "Name", "Owner", "Type", "Created_datetime" });
+            about.addRow(
+                { object, schema, view ? QStringLiteral("view") : QStringLiteral("user table"),
+                    QStringLiteral("2024-01-18 09:00:00") });
             DemoTable columns(QStringLiteral("Table1"),
-                { { "Column_name", "nvarchar" }, { "Type", "nvarchar" }, { "Computed", "nvarchar" },
-                    { "Length", "int" }, { "Prec", "int" }, { "Scale", "int" },
-                    { "Nullable", "nvarchar" } });
+                { { "Column_name", "nvarchar" }, { "Type", "nvarchar" },
+                    { "Computed", "nvarchar" }, { "Length", "int" }, { "Prec", "int" },
+                    { "Scale", "int" }, { "Nullable", "nvarchar" } });
             for (const Instance::Column &column : m_instance.columns(database, schema, object))
                 columns.addRow({ column.name, column.type, QStringLiteral("no"), column.length,
                     column.precision, column.scale,
@@ -1006,13 +1022,14 @@ bool SqlServerDemoService::systemProcedure(const QString &database, const QStrin
             { "DataType", "user defined data type" }, { "TableType", "table type" },
             { "ClrType", "CLR type" }, { "Rule", "rule" }, { "Default", "default" } };
         for (const auto &[kind, type] : kinds) {
-            const Instance::Object *found = m_instance.object(database, kind,
-                schemaGiven.isEmpty() ? QString() : schemaGiven, object);
+            const Instance::Object *found = m_instance.object(
+                database, kind, schemaGiven.isEmpty() ? QString() : schemaGiven, object);
             if (!found)
                 continue;
-            DemoTable about
-                = textTable(QStringLiteral("Table"), { "Name", "Owner", "Type", "Created_datetime" });
-            about.addRow({ found->name, found->schema, type, QStringLiteral("2024-01-18 09:00:00") });
+            DemoTable about = textTable(
+                QStringLiteral("Table"), { "Name", "Owner", "Type", "Created_datetime" });
+            about.addRow(
+                { found->name, found->schema, type, QStringLiteral("2024-01-18 09:00:00") });
             *tables = { about };
             if (!found->parameters.isEmpty()) {
                 DemoTable parameters = textTable(
@@ -1060,7 +1077,8 @@ bool SqlServerDemoService::systemProcedure(const QString &database, const QStrin
         for (const Instance::Index &index : indexes)
             list.addRow({ index.name,
                 QStringLiteral("%1%2 located on PRIMARY")
-                    .arg(index.primaryKey ? QStringLiteral("clustered") : QStringLiteral("nonclustered"),
+                    .arg(index.primaryKey ? QStringLiteral("clustered")
+                                          : QStringLiteral("nonclustered"),
                         index.unique ? QStringLiteral(", unique") : QString()),
                 index.columns.join(QStringLiteral(", ")) });
         *tables = { list };
@@ -1069,12 +1087,14 @@ bool SqlServerDemoService::systemProcedure(const QString &database, const QStrin
     if (name == QLatin1String("sp_helpuser")) {
         const Instance::Object *user = m_instance.object(database, "User", QString(), argument);
         if (!user) {
-            *error = QStringLiteral("The name supplied (%1) is not a user, role, or aliased login.")
-                         .arg(argument);
+            *error
+                = QStringLiteral("The name supplied (%1) is not a user, role, or aliased login.")
+                      .arg(argument);
             return false;
         }
         DemoTable users = textTable(QStringLiteral("Table"),
-            { "UserName", "RoleName", "LoginName", "DefDBName", "DefSchemaName", "UserID", "SID" });
+            { "UserName", "RoleName", "LoginName", "DefDBName", "DefSchemaName", "UserID",
+                "SID" });
         users.addRow({ user->name,
             user->name == QLatin1String("dbo") ? QStringLiteral("db_owner")
                                                : QStringLiteral("public"),
@@ -1092,7 +1112,8 @@ bool SqlServerDemoService::systemProcedure(const QString &database, const QStrin
             *error = QStringLiteral("'%1' is not a role.").arg(argument);
             return false;
         }
-        DemoTable roles = textTable(QStringLiteral("Table"), { "RoleName", "RoleId", "IsAppRole" });
+        DemoTable roles
+            = textTable(QStringLiteral("Table"), { "RoleName", "RoleId", "IsAppRole" });
         roles.addRow({ argument, QStringLiteral("16384"),
             application ? QStringLiteral("1") : QStringLiteral("0") });
         *tables = { roles };
@@ -1133,8 +1154,8 @@ DemoBridge::Written SqlServerDemoService::execute(const DemoBridge::Call &call)
         if (match.hasMatch()) {
             QString argument;
             if (!procedureArgument(match.captured(2), &argument))
-                return DemoTable::failure(
-                    QStringLiteral("Incorrect syntax near '%1'.").arg(match.captured(2).trimmed()));
+                return DemoTable::failure(QStringLiteral("Incorrect syntax near '%1'.")
+                                              .arg(match.captured(2).trimmed()));
             QList<DemoTable> tables;
             if (!systemProcedure(database, match.captured(1), argument, &tables, &message, &error))
                 return DemoTable::failure(error);

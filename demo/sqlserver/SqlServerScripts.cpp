@@ -203,8 +203,8 @@ QString SqlServerScripts::alterTable(const QString &schema, const QString &table
     for (const Column &column : wanted) {
         const Column *before = find(current, column.name);
         if (!before) {
-            statements << QStringLiteral("ALTER TABLE %1 ADD %2;")
-                              .arg(target, columnDefinition(column));
+            statements
+                << QStringLiteral("ALTER TABLE %1 ADD %2;").arg(target, columnDefinition(column));
             continue;
         }
         const bool nullable = column.nullable && !column.primaryKey;
@@ -230,7 +230,8 @@ QString SqlServerScripts::alterTable(const QString &schema, const QString &table
         }
     }
     if (keyChanged && !newKeys.isEmpty())
-        statements << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 PRIMARY KEY CLUSTERED (%3);")
+        statements << QStringLiteral(
+            "ALTER TABLE %1 ADD CONSTRAINT %2 PRIMARY KEY CLUSTERED (%3);")
                           .arg(target, keyName, quotedList(newKeys));
     if (statements.isEmpty())
         return QStringLiteral("-- No changes to %1.\n").arg(target);
@@ -294,7 +295,8 @@ QString SqlServerScripts::tableScript(const SqlServerDemoInstance &instance,
     script += createTable(schema, table, columns) + QStringLiteral("GO\n");
     for (const Column &column : defaults)
         script += defaultScript(schema, table, column) + QStringLiteral("GO\n");
-    for (const SqlServerDemoInstance::ForeignKey &key : instance.foreignKeys(database, schema, table))
+    for (const SqlServerDemoInstance::ForeignKey &key :
+        instance.foreignKeys(database, schema, table))
         script += foreignKeyScript(schema, table, key) + QStringLiteral("GO\n");
     for (const SqlServerDemoInstance::Index &index : instance.indexes(database, schema, table)) {
         if (!index.primaryKey)

@@ -41,11 +41,12 @@ public:
     // A table's script with its keys, as the instance holds it.
     static QString tableScript(const SqlServerDemoInstance &instance, const QString &database,
         const QString &schema, const QString &table);
-    static QString indexScript(const QString &schema, const QString &table,
-        const SqlServerDemoInstance::Index &index);
-    static QString foreignKeyScript(const QString &schema, const QString &table,
-        const SqlServerDemoInstance::ForeignKey &key);
-    static QString defaultScript(const QString &schema, const QString &table, const Column &column);
+    static QString indexScript(
+        const QString &schema, const QString &table, const SqlServerDemoInstance::Index &index);
+    static QString foreignKeyScript(
+        const QString &schema, const QString &table, const SqlServerDemoInstance::ForeignKey &key);
+    static QString defaultScript(
+        const QString &schema, const QString &table, const Column &column);
     // The name of a column's default constraint.
     static QString defaultName(const QString &table, const QString &column);
 };

@@ -1379,12 +1379,14 @@ QString LocalizedStrings::Schema()
 
 QString LocalizedStrings::NoSchemaToChoose()
 {
-    return QCoreApplication::translate("LocalizedStrings", "The database has no schema to choose: the table cannot be scripted.");
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The database has no schema to choose: the table cannot be scripted.");
 }
 
 QString LocalizedStrings::ColumnsNotLoaded()
 {
-    return QCoreApplication::translate("LocalizedStrings", "The columns of the table could not be loaded: columns cannot be added.");
+    return QCoreApplication::translate("LocalizedStrings",
+        "The columns of the table could not be loaded: columns cannot be added.");
 }
 
 QString LocalizedStrings::CellNotInTable(const QString &cell)

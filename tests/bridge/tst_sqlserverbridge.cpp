@@ -38,8 +38,8 @@ private:
     DemoSqlServer m_demo;
     SilentDelegate m_delegate;
 
-    std::shared_ptr<BridgeResponse> call(
-        bool paged, const QString &type, const QString &method, QVariantList parameters,
+    std::shared_ptr<BridgeResponse> call(bool paged, const QString &type, const QString &method,
+        QVariantList parameters,
         const QVariantMap &properties = { { QStringLiteral("PageSize"), -1 } })
     {
         std::shared_ptr<BridgeResponse> reply;
@@ -65,7 +65,8 @@ private:
         const auto reply = call(true, type, method, parameters, properties);
         return reply && reply->matrixResponse() ? *reply->matrixResponse() : MatrixResponse();
     }
-    SingleResponse single(const QString &type, const QString &method, const QVariantList &parameters)
+    SingleResponse single(
+        const QString &type, const QString &method, const QVariantList &parameters)
     {
         const auto reply = call(false, type, method, parameters);
         return reply && reply->singleResponse() ? *reply->singleResponse() : SingleResponse();
@@ -113,36 +114,50 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QStringList>("keys");
         const QVariantList orders { "Orders", "dbo", "Sales" };
-        QTest::newRow("databases") << "Database" << "GetUserDatabase" << QVariantList {}
-                                   << "Database" << QStringList { "Inventory", "Sales" };
-        QTest::newRow("tables") << "Table" << "GetUserTables" << QVariantList { "Inventory" }
-                                << "Table" << QStringList { "Products", "StockLevels", "Warehouses" };
-        QTest::newRow("columns") << "Table" << "GetColumns" << orders << "Name"
-                                 << QStringList { "OrderId", "CustomerId", "OrderDate", "Total", "Note" };
-        QTest::newRow("keys") << "Table" << "GetKeys" << orders << "Key"
+        QTest::newRow("databases") << "Database"
+                                   << "GetUserDatabase" << QVariantList {} << "Database"
+                                   << QStringList { "Inventory", "Sales" };
+        QTest::newRow("tables") << "Table"
+                                << "GetUserTables" << QVariantList { "Inventory" } << "Table"
+                                << QStringList { "Products", "StockLevels", "Warehouses" };
+        QTest::newRow("columns") << "Table"
+                                 << "GetColumns" << orders << "Name"
+                                 << QStringList { "OrderId", "CustomerId", "OrderDate", "Total",
+                                        "Note" };
+        QTest::newRow("keys") << "Table"
+                              << "GetKeys" << orders << "Key"
                               << QStringList { "PK_Orders", "FK_Orders_Customers" };
-        QTest::newRow("indexes") << "Table" << "GetIndexes" << orders << "Name"
+        QTest::newRow("indexes") << "Table"
+                                 << "GetIndexes" << orders << "Name"
                                  << QStringList { "PK_Orders", "IX_Orders_CustomerId" };
-        QTest::newRow("triggers") << "Table" << "GetTriggers" << orders << "Trigger"
+        QTest::newRow("triggers") << "Table"
+                                  << "GetTriggers" << orders << "Trigger"
                                   << QStringList { "TR_Orders_Audit" };
-        QTest::newRow("views") << "Views" << "GetUserViews" << QVariantList { "Sales" } << "View"
+        QTest::newRow("views") << "Views"
+                               << "GetUserViews" << QVariantList { "Sales" } << "View"
                                << QStringList { "vCustomerOrders", "vRegionNames" };
         QTest::newRow("view triggers")
-            << "Views" << "GetTriggers" << QVariantList { "vRegionNames", "sales", "Sales" }
-            << "Trigger" << QStringList { "TR_vRegionNames_Insert" };
-        QTest::newRow("procedures") << "StoredProcedure" << "GetUserStoredProcedure"
-                                    << QVariantList { "Sales" } << "StoredProcedure"
-                                    << QStringList { "usp_GetCustomerOrders", "usp_AddRegion" };
+            << "Views"
+            << "GetTriggers" << QVariantList { "vRegionNames", "sales", "Sales" } << "Trigger"
+            << QStringList { "TR_vRegionNames_Insert" };
+        QTest::newRow("procedures")
+            << "StoredProcedure"
+            << "GetUserStoredProcedure" << QVariantList { "Sales" } << "StoredProcedure"
+            << QStringList { "usp_GetCustomerOrders", "usp_AddRegion" };
         QTest::newRow("function parameters")
-            << "Function" << "GetFunctionParameters"
-            << QVariantList { "fn_CustomerOrders", "dbo", "Sales" } << "Name"
-            << QStringList { "@CustomerId" };
-        QTest::newRow("schemas") << "Schema" << "GetSecuritySchemas" << QVariantList { "Sales" }
-                                 << "Name" << QStringList { "dbo", "guest", "hr", "sales" };
-        QTest::newRow("logins") << "Login" << "GetLogin" << QVariantList {} << "Login"
-                                << QStringList { "sa", "demo", "sales_app", "NT AUTHORITY\\SYSTEM" };
-        QTest::newRow("log archive") << "SqlLogs" << "GetSqlLogArchive" << QVariantList { "1" }
-                                     << "ProcessInfo" << QStringList { "Server", "Logon" };
+            << "Function"
+            << "GetFunctionParameters" << QVariantList { "fn_CustomerOrders", "dbo", "Sales" }
+            << "Name" << QStringList { "@CustomerId" };
+        QTest::newRow("schemas") << "Schema"
+                                 << "GetSecuritySchemas" << QVariantList { "Sales" } << "Name"
+                                 << QStringList { "dbo", "guest", "hr", "sales" };
+        QTest::newRow("logins") << "Login"
+                                << "GetLogin" << QVariantList {} << "Login"
+                                << QStringList { "sa", "demo", "sales_app",
+                                       "NT AUTHORITY\\SYSTEM" };
+        QTest::newRow("log archive") << "SqlLogs"
+                                     << "GetSqlLogArchive" << QVariantList { "1" } << "ProcessInfo"
+                                     << QStringList { "Server", "Logon" };
     }
     void catalogue()
     {
@@ -213,13 +228,17 @@ private slots:
     {
         QVariantMap request { { QStringLiteral("PageSize"), 2 } };
         request.insert(QStringLiteral("Tables"),
-            QVariantList { QVariantMap { { "Name", "GetUserTables" }, { "Page", 2 },
-                { "PageSize", 2 },
-                { "Sorts", QVariantList { QVariantMap { { "Column", "Table" }, { "Ascending", false } } } },
-                { "Filters",
-                    QVariantList { QVariantMap { { "Column", "Schema" }, { "Operator", "Equal To" },
-                        { "Value", "dbo" }, { "AndOr", "And" } } } } } });
-        const MatrixResponse reply = matrix(sqlType("Table"), "GetUserTables", { "Sales" }, request);
+            QVariantList {
+                QVariantMap { { "Name", "GetUserTables" }, { "Page", 2 }, { "PageSize", 2 },
+                    { "Sorts",
+                        QVariantList {
+                            QVariantMap { { "Column", "Table" }, { "Ascending", false } } } },
+                    { "Filters",
+                        QVariantList {
+                            QVariantMap { { "Column", "Schema" }, { "Operator", "Equal To" },
+                                { "Value", "dbo" }, { "AndOr", "And" } } } } } });
+        const MatrixResponse reply
+            = matrix(sqlType("Table"), "GetUserTables", { "Sales" }, request);
         QVERIFY2(reply.Success(), qPrintable(reply.Message()));
         const ResponseTable &table = reply.Tables().first();
         QCOMPARE(table.TotalPages(), quint64(2));
@@ -265,17 +284,22 @@ private slots:
         QTest::addColumn<int>("tables");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("first");
-        QTest::newRow("database size") << "sp_spaceused" << 2 << "database_name" << "Sales";
-        QTest::newRow("table size") << "sp_spaceused [dbo.Orders]" << 1 << "name" << "Orders";
-        QTest::newRow("table help") << "sp_help [dbo.Customers]" << 2 << "Name" << "Customers";
-        QTest::newRow("procedure help")
-            << "sp_help [sales.usp_AddRegion]" << 2 << "Type" << "stored procedure";
+        QTest::newRow("database size") << "sp_spaceused" << 2 << "database_name"
+                                       << "Sales";
+        QTest::newRow("table size") << "sp_spaceused [dbo.Orders]" << 1 << "name"
+                                    << "Orders";
+        QTest::newRow("table help") << "sp_help [dbo.Customers]" << 2 << "Name"
+                                    << "Customers";
+        QTest::newRow("procedure help") << "sp_help [sales.usp_AddRegion]" << 2 << "Type"
+                                        << "stored procedure";
         QTest::newRow("triggers") << "sp_helptrigger [dbo.Orders]" << 1 << "trigger_name"
                                   << "TR_Orders_Audit";
         QTest::newRow("indexes") << "sp_helpindex [dbo.Orders]" << 1 << "index_name"
                                  << "PK_Orders";
-        QTest::newRow("user") << "sp_helpuser [guest]" << 1 << "UserName" << "guest";
-        QTest::newRow("role") << "sp_helprole [ReportingApp]" << 1 << "IsAppRole" << "1";
+        QTest::newRow("user") << "sp_helpuser [guest]" << 1 << "UserName"
+                              << "guest";
+        QTest::newRow("role") << "sp_helprole [ReportingApp]" << 1 << "IsAppRole"
+                              << "1";
     }
     void systemProcedures()
     {
@@ -293,10 +317,11 @@ private slots:
     {
         // A "]" inside the brackets is doubled: the name is read whole and
         // not found, rather than ending the brackets early.
-        const MatrixResponse reply = matrix(
-            sqlType("Script"), "Execute", { "sp_spaceused [dbo.a]]b]; DROP TABLE x", "N", "Sales" });
+        const MatrixResponse reply = matrix(sqlType("Script"), "Execute",
+            { "sp_spaceused [dbo.a]]b]; DROP TABLE x", "N", "Sales" });
         QVERIFY(!reply.Success());
-        QVERIFY2(reply.Message().contains(QLatin1String("'dbo.a]b'")), qPrintable(reply.Message()));
+        QVERIFY2(
+            reply.Message().contains(QLatin1String("'dbo.a]b'")), qPrintable(reply.Message()));
         const MatrixResponse unknown
             = matrix(sqlType("Script"), "Execute", { "sp_who2", "N", "Sales" });
         QVERIFY(!unknown.Success());
@@ -351,8 +376,8 @@ private slots:
         QVERIFY(reply.Success());
         QCOMPARE(reply.Rows().first().toString(), QStringLiteral("DROP TABLE [dbo].[Orders];\n"));
         // Nothing was dropped.
-        QCOMPARE(matrix(sqlType("Table"), "GetColumns", { "Orders", "dbo", "Sales" }).Success(),
-            true);
+        QCOMPARE(
+            matrix(sqlType("Table"), "GetColumns", { "Orders", "dbo", "Sales" }).Success(), true);
     }
 
     // The designer's DDL from the posted column table, names in brackets.
@@ -384,12 +409,14 @@ private slots:
             { "Regions", "sales", "Sales", QVariant::fromValue(altered), "S" });
         QVERIFY2(reply.Success(), qPrintable(reply.Message()));
         QCOMPARE(reply.Rows().first().toString(),
-            QStringLiteral("ALTER TABLE [sales].[Regions] DROP COLUMN [Manager];\n"
-                           "ALTER TABLE [sales].[Regions] ALTER COLUMN [Name] nvarchar(80) NOT NULL;\n"
-                           "ALTER TABLE [sales].[Regions] ADD [Budget] money NULL;\n"));
+            QStringLiteral(
+                "ALTER TABLE [sales].[Regions] DROP COLUMN [Manager];\n"
+                "ALTER TABLE [sales].[Regions] ALTER COLUMN [Name] nvarchar(80) NOT NULL;\n"
+                "ALTER TABLE [sales].[Regions] ADD [Budget] money NULL;\n"));
 
         // A column without a type is refused; so is a table that is there.
-        const ResponseTable untyped = tableOf(cells, { { "X", "None", 0, 0, 0, "No", "No", "No", "" } });
+        const ResponseTable untyped
+            = tableOf(cells, { { "X", "None", 0, 0, 0, "No", "No", "No", "" } });
         reply = single(sqlType("Table"), "CreateTable",
             { "T2", "dbo", "Sales", QVariant::fromValue(untyped), "S" });
         QVERIFY(!reply.Success());

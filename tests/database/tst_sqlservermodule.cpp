@@ -20,8 +20,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QMessageBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QNetworkProxy>
 #include <QSqlQuery>
 
@@ -172,7 +172,8 @@ private:
         const QStringList shown = ModuleWindow::messages();
         if (!shown.isEmpty())
             return shown.join('|');
-        if (!QTest::qWaitFor([form] { return !form->tableView() || !form->tableView()->isVisible(); }))
+        if (!QTest::qWaitFor(
+                [form] { return !form->tableView() || !form->tableView()->isVisible(); }))
             return QStringLiteral("form stays");
         return QString();
     }
@@ -211,7 +212,8 @@ private slots:
             "Sales>SCREEN_SQLSERVER_DATABASE_HOME" };
         QTest::newRow("table keys") << sales
                 + QStringList { "Tables>SCREEN_SQLSERVER_DATABASE_TABLE",
-                      "Orders>SCREEN_SQLSERVER_TABLE_HOME_ID", "Keys>SCREEN_SQLSERVER_TABLE_KEY_ID" }
+                      "Orders>SCREEN_SQLSERVER_TABLE_HOME_ID",
+                      "Keys>SCREEN_SQLSERVER_TABLE_KEY_ID" }
                                     << QStringList { "PK_Orders", "FK_Orders_Customers" };
         QTest::newRow("scalar function parameters") << sales
                 + QStringList { "Programmability>SCREEN_SQLSERVER_DATABASE_PROGRAMMABILITY",
@@ -225,12 +227,12 @@ private slots:
                       "Table Valued>SCREEN_SQLSERVER_FUNCTION_TABLE_ID",
                       "fn_CustomerOrders>SCREEN_SQLSERVER_FUNCTION_PARAMETERS_ID" }
                                                           << QStringList { "@CustomerId" };
-        QTest::newRow("agent log archive")
-            << QStringList { "Agent>SCREEN_SQLSERVER_AGENT", "Logs>SCREEN_SQLSERVER_AGENT_LOG_ID",
-                   "1>SCREEN_SQLSERVER_AGENT_LOG_ARCHIVE_ID" }
-            << QStringList { "1" };
+        QTest::newRow("agent log archive") << QStringList { "Agent>SCREEN_SQLSERVER_AGENT",
+            "Logs>SCREEN_SQLSERVER_AGENT_LOG_ID", "1>SCREEN_SQLSERVER_AGENT_LOG_ARCHIVE_ID" }
+                                           << QStringList { "1" };
         QTest::newRow("logins") << QStringList { "Security>SCREEN_SQLSERVER_SECURITY",
-            "Logins>SCREEN_SQLSERVER_SECURITY_LOGIN_ID" } << QStringList { "sa", "demo" };
+            "Logins>SCREEN_SQLSERVER_SECURITY_LOGIN_ID" }
+                                << QStringList { "sa", "demo" };
     }
     void walkTheCatalogue()
     {
@@ -253,7 +255,8 @@ private slots:
         const QString script = studioText();
         QVERIFY2(script.contains(QLatin1String("CREATE TABLE [dbo].[Customers] (")),
             qPrintable(script));
-        const auto calls = m_demo.bridge()->http().requestsFor(Tables, QStringLiteral("GetScript"));
+        const auto calls
+            = m_demo.bridge()->http().requestsFor(Tables, QStringLiteral("GetScript"));
         QCOMPARE(calls.size(), 1);
         QCOMPARE(sentAfterToken(calls.first()),
             (QJsonArray { "Tables", "PLACEHOLDER_PARAM", "Customers", "dbo", "Sales" }));
@@ -290,7 +293,8 @@ private slots:
 
         m_app.navigation()->pop(false);
         QTRY_COMPARE(m_app.top(), tables);
-        QCOMPARE(tables->screen()->childscreen(), QStringLiteral("SCREEN_SQLSERVER_TABLE_HOME_ID"));
+        QCOMPARE(
+            tables->screen()->childscreen(), QStringLiteral("SCREEN_SQLSERVER_TABLE_HOME_ID"));
         QVERIFY(open(QStringLiteral("Orders"), QStringLiteral("SCREEN_SQLSERVER_TABLE_HOME_ID")));
     }
 
@@ -298,8 +302,8 @@ private slots:
     // bridge's answer shows.
     void startAndStopAJob()
     {
-        MainCollectionViewController *jobs = walk(
-            { "Agent>SCREEN_SQLSERVER_AGENT", "Jobs>SCREEN_SQLSERVER_AGENT_JOB_ID" });
+        MainCollectionViewController *jobs
+            = walk({ "Agent>SCREEN_SQLSERVER_AGENT", "Jobs>SCREEN_SQLSERVER_AGENT_JOB_ID" });
         QVERIFY(jobs);
         select(jobs, QStringLiteral("Rebuild Indexes"));
         QVERIFY(ModuleWindow::press(jobs, BUTTON_START));
@@ -359,7 +363,8 @@ private slots:
         QTRY_VERIFY(designer->schemaPicker());
         QCOMPARE(designer->schemaPicker()->currentText(), QStringLiteral("dbo"));
         // The tables screen's disclosure is its own again.
-        QCOMPARE(tables->screen()->childscreen(), QStringLiteral("SCREEN_SQLSERVER_TABLE_HOME_ID"));
+        QCOMPARE(
+            tables->screen()->childscreen(), QStringLiteral("SCREEN_SQLSERVER_TABLE_HOME_ID"));
 
         QTest::keyClicks(designer->tableField(), QStringLiteral("Shipments"));
         QCOMPARE(addColumn(designer, "Id", "int", "0", true, false), QString());
@@ -449,7 +454,8 @@ private slots:
 
         QVERIFY(ModuleWindow::press(designer, BUTTON_SCRIPT));
         QCOMPARE(studioText(),
-            QStringLiteral("ALTER TABLE [dbo].[Customers] ALTER COLUMN [Phone] Phone NOT NULL;\n"));
+            QStringLiteral(
+                "ALTER TABLE [dbo].[Customers] ALTER COLUMN [Phone] Phone NOT NULL;\n"));
         QCOMPARE(m_demo.bridge()->http().requestsFor(Tables, "AlterTable").size(), 1);
     }
 
@@ -511,7 +517,8 @@ private slots:
             QStringLiteral("SELECT Name, City, CustomerId, CreditLimit FROM dbo.Customers "
                            "WHERE CustomerId IN (2, 3) ORDER BY CustomerId"));
         ModuleWindow::execute(content);
-        QTRY_COMPARE_WITH_TIMEOUT(content->resultText(), QStringLiteral("2 rows returned."), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            content->resultText(), QStringLiteral("2 rows returned."), 30000);
         const auto calls = m_demo.bridge()->http().requestsFor(Scripts, "Execute");
         QCOMPARE(calls.size(), 1);
         QCOMPARE(sentAfterToken(calls.first()).at(2).toString(), QStringLiteral("Sales"));

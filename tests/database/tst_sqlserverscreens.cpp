@@ -46,7 +46,8 @@ public:
             }
             auto *controller = new TableDataController;
             auto screen = std::make_unique<FakeGridScreen>(
-                SqlServerScreenFactory::GetScreen(id, m_node.get()), controller, std::move(m_node));
+                SqlServerScreenFactory::GetScreen(id, m_node.get()), controller,
+                std::move(m_node));
             showTable(controller, tableOf(columns, { values }));
             screen->selected = 0;
             m_node = screen->createParent();
@@ -151,8 +152,7 @@ QList<Case> cases()
             { Sales, "SCREEN_SQLSERVER_FUNCTION_SCALAR_ID:Function=fn_OrderTotal,Schema=dbo" },
             "Function", "GetFunctionParameters", { "fn_OrderTotal", "dbo", "Sales" }, None, "" },
         { "SCREEN_SQLSERVER_FUNCTION_PARAMETERS_ID from table valued",
-            { Sales,
-                "SCREEN_SQLSERVER_FUNCTION_TABLE_ID:Function=fn_CustomerOrders,Schema=dbo" },
+            { Sales, "SCREEN_SQLSERVER_FUNCTION_TABLE_ID:Function=fn_CustomerOrders,Schema=dbo" },
             "Function", "GetFunctionParameters", { "fn_CustomerOrders", "dbo", "Sales" }, None,
             "" },
         { "SCREEN_SQLSERVER_PROG_DATABASE_TRIGGER_ID", inSales, "Trigger", "GetTriggers",
@@ -172,8 +172,8 @@ QList<Case> cases()
             { "PositiveAmount", "dbo", "Sales" }, "sp_help" },
         { "SCREEN_SQLSERVER_PROG_DEFAULT_ID", inSales, "Default", "GetDefault", { "Sales" },
             { "ZeroDefault", "dbo", "Sales" }, "sp_help" },
-        { "SCREEN_SQLSERVER_DB_SECURITY_USER_ID", inSales, "User", "GetDatabaseUsers",
-            { "Sales" }, { "dbo", "Sales" }, "sp_helpuser" },
+        { "SCREEN_SQLSERVER_DB_SECURITY_USER_ID", inSales, "User", "GetDatabaseUsers", { "Sales" },
+            { "dbo", "Sales" }, "sp_helpuser" },
         { "SCREEN_SQLSERVER_DB_SECURITY_ROLE_APPLICATION_ID", inSales, "Role",
             "GetApplicationRoles", { "Sales" }, { "ReportingApp", "Sales" }, "sp_helprole" },
         { "SCREEN_SQLSERVER_DB_SECURITY_ROLE_DATABASE_ID", inSales, "Role", "GetDatabaseRoles",
@@ -189,8 +189,8 @@ QList<Case> cases()
             "" },
         // The server: no database on the way, so the logins' call has none.
         { "SCREEN_SQLSERVER_SECURITY_LOGIN_ID", {}, "Login", "GetLogin", {}, { "sa" }, "" },
-        { "SCREEN_SQLSERVER_SECURITY_SERVER_ROLE_ID", {}, "ServerRole", "GetServerRole", {},
-            None, "" },
+        { "SCREEN_SQLSERVER_SECURITY_SERVER_ROLE_ID", {}, "ServerRole", "GetServerRole", {}, None,
+            "" },
         { "SCREEN_SQLSERVER_SECURITY_CREDENTIAL_ID", {}, "Credential", "GetCredential", {}, None,
             "" },
         { "SCREEN_SQLSERVER_SECURITY_AUDIT_ID", {}, "Audit", "GetAudits", {}, None, "" },
@@ -202,8 +202,7 @@ QList<Case> cases()
         { "SCREEN_SQLSERVER_LOG_ARCHIVE_ID", { "SCREEN_SQLSERVER_LOG_ID:ArchiveNo=0" }, "SqlLogs",
             "GetSqlLogArchive", { "0" }, None, "" },
         { "SCREEN_SQLSERVER_AGENT_JOB_ID", {}, "Agent", "GetJobs", {}, { "Nightly Backup" }, "" },
-        { "SCREEN_SQLSERVER_AGENT_JOB__ACTIVITY_ID", {}, "Agent", "GetJobActivity", {}, None,
-            "" },
+        { "SCREEN_SQLSERVER_AGENT_JOB__ACTIVITY_ID", {}, "Agent", "GetJobActivity", {}, None, "" },
         { "SCREEN_SQLSERVER_AGENT_ALERT_ID", {}, "Agent", "GetAlerts", {}, None, "" },
         { "SCREEN_SQLSERVER_AGENT_OPERATOR_ID", {}, "Agent", "GetOperators", {}, None, "" },
         { "SCREEN_SQLSERVER_AGENT_LOG_ID", {}, "Agent", "GetLogs", {}, None, "" },
@@ -307,7 +306,8 @@ private slots:
             return;
         }
         QTRY_COMPARE(grid.completed, 1);
-        const QList<BridgeDouble::Request> calls = m_demo.bridge()->http().requestsFor(type, method);
+        const QList<BridgeDouble::Request> calls
+            = m_demo.bridge()->http().requestsFor(type, method);
         QCOMPARE(calls.size(), 1);
         QVERIFY(calls.first().isMatrix());
         QJsonArray expected { BridgeCaller::AppToken() };
@@ -352,8 +352,8 @@ private slots:
         DeviceProfile::current().setIdiom(DeviceProfile::Pad);
         std::unique_ptr<ScreenData> tablet(SqlServerScreenFactory::GetScreen(
             QStringLiteral("SCREEN_SQLSERVER_DATABASE_TABLE"), nullptr));
-        QCOMPARE(buttonsOf(*tablet),
-            (QList<quint32> { 1, 2, 3, 4, 5, 7, 8, 12, 13, 25, 27, 35, 40 }));
+        QCOMPARE(
+            buttonsOf(*tablet), (QList<quint32> { 1, 2, 3, 4, 5, 7, 8, 12, 13, 25, 27, 35, 40 }));
         QCOMPARE(tablet->childscreen(), QStringLiteral("SCREEN_SQLSERVER_TABLE_HOME_ID"));
         QVERIFY(tablet->disclosure());
         QCOMPARE(qobject_cast<BridgeScreenData *>(tablet.get())->bridgeEntity(),
@@ -364,11 +364,11 @@ private slots:
         QCOMPARE(buttonsOf(*phone), (QList<quint32> { 4, 5, 7, 8, 12, 13, 25, 27, 30, 35, 40 }));
 
         // The databases screen shows tiles first; the others columns first.
-        std::unique_ptr<ScreenData> databases(
-            SqlServerScreenFactory::GetScreen(QStringLiteral("SCREEN_SQLSERVER_DATABASES"), nullptr));
+        std::unique_ptr<ScreenData> databases(SqlServerScreenFactory::GetScreen(
+            QStringLiteral("SCREEN_SQLSERVER_DATABASES"), nullptr));
         QCOMPARE(databases->rowViewClass().name(), QStringLiteral("GenericRowViewController"));
-        QCOMPARE(databases->alternateRowViewClass().name(),
-            QStringLiteral("ColumnsRowViewController"));
+        QCOMPARE(
+            databases->alternateRowViewClass().name(), QStringLiteral("ColumnsRowViewController"));
         QCOMPARE(buttonsOf(*databases), (QList<quint32> { 4, 5, 7, 12, 13, 27, 35, 40 }));
 
         // The jobs start and stop through their toolbar operation.
@@ -403,12 +403,14 @@ private slots:
         list.setToSegue(SEGUE_MENUS1);
         Parent listNode;
         listNode.setScreen(&list);
-        std::unique_ptr<ScreenData> home(ScreenFactory::GetScreen(SCREEN_SQLSERVER_HOME, &listNode));
+        std::unique_ptr<ScreenData> home(
+            ScreenFactory::GetScreen(SCREEN_SQLSERVER_HOME, &listNode));
         QVERIFY(qobject_cast<SqlServerBridgeScreenData *>(home.get()));
         QVERIFY(home->contentismenu());
         QCOMPARE(home->toSegue(), SEGUE_MENUS1);
         QCOMPARE(home->childScreens().size(), 5);
-        QCOMPARE(qobject_cast<BridgeScreenData *>(home.get())->titleField(), QStringLiteral("name"));
+        QCOMPARE(
+            qobject_cast<BridgeScreenData *>(home.get())->titleField(), QStringLiteral("name"));
 
         // An identifier no row names: the tag, the segue and the identifier.
         std::unique_ptr<ScreenData> unknown(

@@ -77,7 +77,8 @@ public:
             BridgeCaller::Token() };
         QString token;
         bool answered = false;
-        BridgeCaller::InvokeSingle(QStringLiteral("Velmora.Bridge.Sql.Connection, Velmora.Bridge.Sql"),
+        BridgeCaller::InvokeSingle(
+            QStringLiteral("Velmora.Bridge.Sql.Connection, Velmora.Bridge.Sql"),
             QStringLiteral("GetToken"), parameters, &m_delegate, &m_delegate,
             [&](const BridgeResponsePtr &response) {
                 answered = true;

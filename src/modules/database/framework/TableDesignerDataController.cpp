@@ -147,8 +147,7 @@ void TableDesignerDataController::showColumnForm(const TableColumn &column, cons
     ScreenData *screen = shownScreen();
     if (!owner || !screen)
         return;
-    owner->ShowDetail(
-        QVariant::fromValue(column), screen->detailViewController(), title);
+    owner->ShowDetail(QVariant::fromValue(column), screen->detailViewController(), title);
 }
 
 bool TableDesignerDataController::deleteRow()
@@ -178,7 +177,8 @@ QStringList TableDesignerDataController::validationMessages(const TableColumn &c
         const qint64 selected = owner ? owner->selectedRow() : -1;
         const ResponseRows rows = table().Rows();
         for (qsizetype i = 0; i < rows.size(); ++i) {
-            const QVariant name = rows.at(i).GetColumnValue(dialect().cells.name, table().Columns());
+            const QVariant name
+                = rows.at(i).GetColumnValue(dialect().cells.name, table().Columns());
             if (Strings::getString(name) != column.name)
                 continue;
             // The column being edited keeps its own name.

@@ -225,6 +225,7 @@ void TableDesignerViewController::initSchemaPickerView()
     }
     m_schemaPicker->addItems(m_schemas);
     const qsizetype preferred = m_schemas.indexOf(words.preferredSchema);
-    m_schemaPicker->setCurrentIndex(preferred >= 0 ? int(preferred) : (m_schemas.isEmpty() ? -1 : 0));
+    m_schemaPicker->setCurrentIndex(
+        preferred >= 0 ? int(preferred) : (m_schemas.isEmpty() ? -1 : 0));
     m_schemaPicker->show();
 }

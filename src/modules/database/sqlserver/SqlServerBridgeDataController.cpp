@@ -36,7 +36,8 @@ QString agentService()
 // The screens whose help is about the table or the view above, not the row.
 QString helpSubject(const QString &screenId)
 {
-    if (screenId == SCREEN_SQLSERVER_TABLE_INDEX_ID || screenId == SCREEN_SQLSERVER_TABLE_TRIIGER_ID)
+    if (screenId == SCREEN_SQLSERVER_TABLE_INDEX_ID
+        || screenId == SCREEN_SQLSERVER_TABLE_TRIIGER_ID)
         return SCREEN_SQLSERVER_DATABASE_TABLE;
     if (screenId == SCREEN_SQLSERVER_VIEW_INDEX_ID || screenId == SCREEN_SQLSERVER_VIEW_TRIGGER_ID)
         return SCREEN_SQLSERVER_DATABASE_VIEW;
@@ -250,6 +251,10 @@ void SqlServerBridgeDataController::alertViewDidDismissWithButtonIndex(
             const SingleResponse *reply = response ? response->singleResponse() : nullptr;
             if (!reply || !reply->Success())
                 return;
+            if (reply->Rows().isEmpty()) {
+                MessageHelper::ShowMessage(LocalizedStrings::ReplyWithoutRows(), true);
+                return;
+            }
             MessageHelper::ShowMessage(firstRow(response), false);
         });
 }

@@ -36,8 +36,8 @@ const QString ArchiveNo = QStringLiteral("ArchiveNo");
 const QString Name = QStringLiteral("Name");
 
 // The toolbars: L is the set every catalogue screen has.
-const QList<quint32> L = { BUTTON_REFRESH, BUTTON_QUERY, BUTTON_SEARCH, BUTTON_HOME,
-    BUTTON_DETAIL, BUTTON_EXPANDCOLLAPSE, BUTTON_SHARE };
+const QList<quint32> L = { BUTTON_REFRESH, BUTTON_QUERY, BUTTON_SEARCH, BUTTON_HOME, BUTTON_DETAIL,
+    BUTTON_EXPANDCOLLAPSE, BUTTON_SHARE };
 const QList<quint32> LScript = L + QList<quint32> { BUTTON_SCRIPT };
 const QList<quint32> LScriptHelp = L + QList<quint32> { BUTTON_SCRIPT, BUTTON_HELP };
 const QList<quint32> LWithout35
@@ -145,7 +145,8 @@ QList<ScreenRow> menus()
         menu(QStringLiteral("SCREEN_SQLSERVER_MANAGEMENT"), QStringLiteral("Management"),
             QString(), { ServerLogs }, QStringLiteral("management")),
         menu(QStringLiteral("SCREEN_SQLSERVER_AGENT"), QStringLiteral("Agent"), QString(),
-            { SCREEN_SQLSERVER_AGENT_JOB_ID, QStringLiteral("SCREEN_SQLSERVER_AGENT_JOB__ACTIVITY_ID"),
+            { SCREEN_SQLSERVER_AGENT_JOB_ID,
+                QStringLiteral("SCREEN_SQLSERVER_AGENT_JOB__ACTIVITY_ID"),
                 QStringLiteral("SCREEN_SQLSERVER_AGENT_ALERT_ID"),
                 QStringLiteral("SCREEN_SQLSERVER_AGENT_OPERATOR_ID"), AgentLogs },
             QStringLiteral("agents")),
@@ -154,8 +155,7 @@ QList<ScreenRow> menus()
 
 // A catalogue screen that only lists (L, key, no child).
 ScreenRow listing(const QString &id, const QString &title, const QString &type,
-    const QString &method, const Parameters &parameters, const QString &key,
-    const QString &image)
+    const QString &method, const Parameters &parameters, const QString &key, const QString &image)
 {
     return { .id = id,
         .title = title,
@@ -169,9 +169,8 @@ ScreenRow listing(const QString &id, const QString &title, const QString &type,
 
 // A catalogue screen with Script (and Help when it names a command).
 ScreenRow scripted(const QString &id, const QString &title, const QString &type,
-    const QString &method, const Parameters &parameters, const QString &key,
-    const QString &image, const QString &entity, const Parameters &script,
-    const QString &help = QString())
+    const QString &method, const Parameters &parameters, const QString &key, const QString &image,
+    const QString &entity, const Parameters &script, const QString &help = QString())
 {
     return { .id = id,
         .title = title,
@@ -311,8 +310,9 @@ QList<ScreenRow> catalogue()
     rows << procedures;
     rows << listing(QStringLiteral("SCREEN_SQLSERVER_STOREDPROCEDURE_PARAMETER_ID"),
         QStringLiteral("Parameters"), QStringLiteral("Sql.StoredProcedure"),
-        QStringLiteral("GetParameters"), objectIn(QStringLiteral("StoredProcedure"), StoredProcedures),
-        Name, QStringLiteral("arguments"));
+        QStringLiteral("GetParameters"),
+        objectIn(QStringLiteral("StoredProcedure"), StoredProcedures), Name,
+        QStringLiteral("arguments"));
     ScreenRow aggregate = scripted(AggregateFunctions, QStringLiteral("Aggregate"), sqlFunction,
         QStringLiteral("GetAggregateFunctions"), InDatabase, QStringLiteral("Function"),
         QStringLiteral("functions"), QStringLiteral("AggregateFunctions"),
@@ -443,9 +443,9 @@ QList<ScreenRow> catalogue()
         QStringLiteral("Backup Devices"), QStringLiteral("Sql.BackupDevice"),
         QStringLiteral("GetBackupDevice"), {}, QStringLiteral("BackUpDevice"),
         QStringLiteral("backupdevices"));
-    ScreenRow serverLogs = listing(ServerLogs, QStringLiteral("Logs"),
-        QStringLiteral("Sql.SqlLogs"), QStringLiteral("GetSqlLogs"), {}, ArchiveNo,
-        QStringLiteral("logs"));
+    ScreenRow serverLogs
+        = listing(ServerLogs, QStringLiteral("Logs"), QStringLiteral("Sql.SqlLogs"),
+            QStringLiteral("GetSqlLogs"), {}, ArchiveNo, QStringLiteral("logs"));
     serverLogs.childscreen = ServerLogArchive;
     rows << serverLogs;
     // The archives name a child screen but lead nowhere: no disclosure.

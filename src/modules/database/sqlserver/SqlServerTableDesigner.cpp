@@ -9,8 +9,8 @@
 
 namespace {
 
-QString onPath(const TableDesignerDataController &designer, const QString &screen,
-    const QString &column)
+QString onPath(
+    const TableDesignerDataController &designer, const QString &screen, const QString &column)
 {
     const GridScreen *owner = designer.mainGridViewController();
     return Strings::getString(
@@ -54,11 +54,12 @@ TableDesignerDialect make()
     dialect.schemaParameters = [](const TableDesignerDataController &designer) {
         return QVariantList { database(designer) };
     };
-    dialect.scriptParameters = [](const TableDesignerDataController &designer,
-                                   const QString &table, const QString &schema,
-                                   const QVariant &columnTable) {
-        return QVariantList { table, schema, database(designer), columnTable, QStringLiteral("S") };
-    };
+    dialect.scriptParameters
+        = [](const TableDesignerDataController &designer, const QString &table,
+              const QString &schema, const QVariant &columnTable) {
+              return QVariantList { table, schema, database(designer), columnTable,
+                  QStringLiteral("S") };
+          };
     return dialect;
 }
 
