@@ -12,6 +12,7 @@
 #include "bridge/BridgeCaller.h"
 #include "demo/bridge/BridgeDouble.h"
 #include "modules/database/framework/TableDesignerViewController.h"
+#include "modules/database/sqlserver/SqlServerBridgeScreenData.h"
 #include "modules/database/sqlserver/SqlServerScreenFactory.h"
 #include "modules/database/sqlserver/SqlServerScreenIdentifiers.h"
 #include "screens/ButtonCode.h"

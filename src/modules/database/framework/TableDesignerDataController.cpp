@@ -10,6 +10,7 @@
 #include "screens/GridScreen.h"
 #include "screens/Parent.h"
 #include "screens/ScreenIdentifiers.h"
+#include "utilities/ExceptionGuard.h"
 #include "utilities/LocalizedStrings.h"
 #include "utilities/MessageHelper.h"
 #include "utilities/Strings.h"

@@ -2,12 +2,12 @@
 
 #include "views/grids/MainCollectionViewController.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
 class TableDesignerDataController;
 
 // The table designer's screen: the column grid below a top area holding
