@@ -3,7 +3,9 @@
 #include "bridge/BridgeCaller.h"
 #include "bridge/BridgeResponse.h"
 #include "bridge/MatrixResponse.h"
+#include "bridge/RequestTable.h"
 #include "bridge/SingleResponse.h"
+#include "bridge/Sort.h"
 #include "demo/sqlserver/SqlServerDemoService.h"
 #include "support/DemoSqlServer.h"
 #include "support/FreshAppRoot.h"
@@ -226,17 +228,22 @@ private slots:
     // Pages, filters and sorts as the grid asks for them.
     void pagesFiltersAndSorts()
     {
-        QVariantMap request { { QStringLiteral("PageSize"), 2 } };
-        request.insert(QStringLiteral("Tables"),
-            QVariantList {
-                QVariantMap { { "Name", "GetUserTables" }, { "Page", 2 }, { "PageSize", 2 },
-                    { "Sorts",
-                        QVariantList {
-                            QVariantMap { { "Column", "Table" }, { "Ascending", false } } } },
-                    { "Filters",
-                        QVariantList {
-                            QVariantMap { { "Column", "Schema" }, { "Operator", "Equal To" },
-                                { "Value", "dbo" }, { "AndOr", "And" } } } } } });
+        RequestTable asked;
+        asked.setName(QStringLiteral("GetUserTables"));
+        asked.setPage(2);
+        asked.setPageSize(2);
+        Sort byName;
+        byName.setColumn(QStringLiteral("Table"));
+        byName.setAscending(false);
+        asked.setSorts({ byName });
+        Filter dbo;
+        dbo.setColumn(QStringLiteral("Schema"));
+        dbo.setOperator(QStringLiteral("Equal To"));
+        dbo.setValue(QStringLiteral("dbo"));
+        dbo.setAndOr(QStringLiteral("And"));
+        asked.setFilters({ dbo });
+        const QVariantMap request { { QStringLiteral("PageSize"), 2 },
+            { QStringLiteral("Tables"), QVariantList { QVariant::fromValue(asked) } } };
         const MatrixResponse reply
             = matrix(sqlType("Table"), "GetUserTables", { "Sales" }, request);
         QVERIFY2(reply.Success(), qPrintable(reply.Message()));
@@ -250,14 +257,14 @@ private slots:
     void queriesKeepTheirTypes()
     {
         const MatrixResponse reply = matrix(sqlType("Script"), "Execute",
-            { "SELECT NULL AS Nothing, 42 AS Whole, 2.5 AS Real, 'text' AS Words; "
+            { "SELECT NULL AS Empty, 42 AS Whole, 2.5 AS Real, 'text' AS Words; "
               "SELECT Name, CreditLimit FROM dbo.Customers WHERE CustomerId = 3",
                 "N", "Sales" });
         QVERIFY2(reply.Success(), qPrintable(reply.Message()));
         QCOMPARE(reply.Message(), QStringLiteral("2 rows returned."));
         QCOMPARE(reply.Tables().size(), 2);
         const QVariantMap row = reply.Tables().first().rowDictionary(0);
-        QVERIFY(row.contains("Nothing") ? row.value("Nothing").isNull() : true);
+        QVERIFY(!row.value("Empty").isValid() || row.value("Empty").isNull());
         QCOMPARE(row.value("Whole").typeId(), QMetaType::LongLong);
         QCOMPARE(row.value("Whole").toLongLong(), qlonglong(42));
         QCOMPARE(row.value("Real").typeId(), QMetaType::Double);
