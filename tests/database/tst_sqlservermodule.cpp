@@ -2,6 +2,7 @@
 
 #include "app/SqlServerRegistration.h"
 #include "bridge/BridgeCaller.h"
+#include "core/TrelkAppDelegate.h"
 #include "modules/database/framework/TableDesignerViewController.h"
 #include "modules/database/sqlserver/SqlServerBridgeScreenData.h"
 #include "modules/database/sqlserver/SqlServerScreenFactory.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QNetworkProxy>
+#include <QSettings>
 #include <QSqlQuery>
 
 namespace {
@@ -52,14 +54,21 @@ private:
     FreshAppRoot m_appRoot;
     ModuleWindow m_app;
     DemoSqlServer m_demo;
+    ScreenData m_list;
 
     // The module's home, as the login opens it.
     MainCollectionViewController *openHome()
     {
         if (m_demo.logIn().isEmpty())
             return nullptr;
+        // Opened from the saved-server list, whose node carries the module's tag.
+        m_list.setApplication(APP_SQLSERVER);
+        m_list.setToSegue(SEGUE_MENUS1);
+        auto node = std::make_unique<Parent>();
+        node->setScreen(&m_list);
         auto *screen = new MainCollectionViewController;
-        screen->setScreen(SqlServerScreenFactory::GetScreen(SCREEN_SQLSERVER_HOME, nullptr));
+        screen->setScreen(SqlServerScreenFactory::GetScreen(SCREEN_SQLSERVER_HOME, node.get()));
+        screen->setParentNode(std::move(node));
         m_app.navigation()->push(screen, true);
         MainCollectionViewController *home = m_app.waitForScreen(SCREEN_SQLSERVER_HOME);
         return home && ModuleWindow::loaded(home, 5) ? home : nullptr;
@@ -196,6 +205,9 @@ private slots:
     void init()
     {
         QVERIFY(m_appRoot.renew());
+        // The vendor's site (videos, demo servers) is the demo bridge too.
+        QSettings().setValue(
+            QLatin1String(TrelkAppDelegate::VendorBaseAddressKey), m_demo.bridge()->baseUrl());
         QVERIFY(m_app.open(true));
         QVERIFY(m_demo.use());
         m_demo.bridge()->http().clearRequests();
@@ -478,7 +490,12 @@ private slots:
         QCOMPARE(title->textFormat(), Qt::PlainText);
 
         MainCollectionViewController *jobs = nullptr;
-        m_app.navigation()->popToRoot(false);
+        for (ViewController *screen : m_app.navigation()->viewControllers()) {
+            auto *grid = qobject_cast<MainCollectionViewController *>(screen);
+            if (grid && grid->screen() && grid->screen()->id() == SCREEN_SQLSERVER_HOME)
+                m_app.navigation()->popTo(grid, false);
+        }
+        QTRY_VERIFY(m_app.waitForScreen(SCREEN_SQLSERVER_HOME));
         QVERIFY(open(QStringLiteral("Agent"), QStringLiteral("SCREEN_SQLSERVER_AGENT")));
         jobs = open(QStringLiteral("Jobs"), QStringLiteral("SCREEN_SQLSERVER_AGENT_JOB_ID"));
         QVERIFY(jobs);
