@@ -3,14 +3,18 @@
 // by the bridge only after 2 s. A 1 ms timer ticks on the GUI thread from
 // the press on Add until the form is on show; the longest gap between two
 // ticks is the longest the window would freeze. The goal is a gap under
-// 10 ms: the types are fetched before the form is built, never waited for
-// on the GUI thread. The bridge double answers from its own thread.
+// 10 ms while the types are on their way: they are fetched before the form
+// is built, never waited for on the GUI thread. Building and showing the
+// form once they are there is told apart, and so is what the machine's own
+// scheduling adds to any gap (the idle run). The bridge double answers from
+// its own thread.
 #include <benchmark/benchmark.h>
 
 #include "app/SqlServerRegistration.h"
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
 #include "demo/bridge/BridgeDouble.h"
+#include "modules/database/framework/TableDesignerDataController.h"
 #include "modules/database/framework/TableDesignerViewController.h"
 #include "modules/database/sqlserver/SqlServerBridgeScreenData.h"
 #include "modules/database/sqlserver/SqlServerScreenFactory.h"
@@ -108,6 +112,7 @@ public:
     }
     void stop() { m_ticker.stop(); }
     double longestMs() const { return double(m_longest) / 1e6; }
+    void resetLongest() { m_longest = 0; }
 
 private:
     std::function<void()> m_onTick;
@@ -151,9 +156,11 @@ struct Setting
 Setting *setting = nullptr;
 
 // One designer, its columns and schemas loaded; the press on Add; ticks
-// until the column form shows. The longest gap in milliseconds, and the
-// time the form took in *waitedMs; negative when the form did not come.
-double longestGapOpeningTheForm(double *waitedMs)
+// until the column form shows. The longest gap in milliseconds while the
+// types were awaited, the time the form took in *waitedMs and the longest
+// gap while it was then built and shown in *showingMs; negative when the
+// form did not come.
+double longestGapOpeningTheForm(double *waitedMs, double *showingMs)
 {
     auto *designer = new TableDesignerViewController;
     std::unique_ptr<Parent> node = setting->above.node();
@@ -170,7 +177,16 @@ double longestGapOpeningTheForm(double *waitedMs)
 
     QEventLoop loop;
     QElapsedTimer clock;
-    TickGaps gaps([&] {
+    auto *controller = qobject_cast<TableDesignerDataController *>(designer->dataController());
+    // The longest gap while the types are on their way, and while the form
+    // is then built and shown.
+    double waitingGapMs = -1;
+    std::unique_ptr<TickGaps> gaps;
+    gaps = std::make_unique<TickGaps>([&] {
+        if (waitingGapMs < 0 && controller && controller->dataTypesFetched()) {
+            waitingGapMs = gaps->longestMs();
+            gaps->resetLongest();
+        }
         auto *form = qobject_cast<QuickDetailViewController *>(
             designer->dataController()->lastDetailViewController());
         if (form && form->tableView() && form->tableView()->isVisible())
@@ -181,35 +197,56 @@ double longestGapOpeningTheForm(double *waitedMs)
     if (!ModuleWindow::press(designer, BUTTON_ADD))
         return -1;
     loop.exec();
-    gaps.stop();
+    gaps->stop();
     *waitedMs = double(clock.nsecsElapsed()) / 1e6;
+    *showingMs = gaps->longestMs();
     const bool shown = designer->dataController()->lastDetailViewController() != nullptr;
     setting->app.navigation()->popToRoot(false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return shown ? gaps.longestMs() : -1;
+    return shown ? waitingGapMs : -1;
 }
 
 void BM_GuiGapWhileTheColumnFormWaitsForTypes(benchmark::State &state)
 {
     double longest = 0;
     double waited = 0;
+    double showing = 0;
     for (auto _ : state) {
         double waitedMs = 0;
-        const double gap = longestGapOpeningTheForm(&waitedMs);
+        double showingMs = 0;
+        const double gap = longestGapOpeningTheForm(&waitedMs, &showingMs);
         if (gap < 0) {
             state.SkipWithError("the column form did not show");
             break;
         }
         longest = std::max(longest, gap);
+        showing = std::max(showing, showingMs);
         waited = std::max(waited, waitedMs);
     }
     state.counters["longest_gui_gap_ms"] = longest;
     state.counters["form_shown_after_ms"] = waited;
+    state.counters["longest_gap_building_form_ms"] = showing;
 }
 BENCHMARK(BM_GuiGapWhileTheColumnFormWaitsForTypes)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The same ticks with nothing else to do: what the machine's own scheduling
+// adds to every gap above.
+void BM_GuiGapIdle(benchmark::State &state)
+{
+    double longest = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        TickGaps gaps([] {});
+        QTimer::singleShot(TypesDelayMs, &loop, &QEventLoop::quit);
+        loop.exec();
+        longest = std::max(longest, gaps.longestMs());
+    }
+    state.counters["longest_gui_gap_ms"] = longest;
+}
+BENCHMARK(BM_GuiGapIdle)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
