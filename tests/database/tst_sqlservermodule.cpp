@@ -385,6 +385,7 @@ private slots:
         QCOMPARE(addColumn(designer, "Carrier", "nvarchar", "50", false, true), QString());
         QCOMPARE(addColumn(designer, "Weight", "float", "0", false, true), QString());
         QTRY_COMPARE(designer->grid()->model()->rowCount(), 3);
+        QVERIFY(savePicture(m_app.window.get(), QStringLiteral("sqlserver-designer.png")));
         QVERIFY(ModuleWindow::press(designer, BUTTON_SCRIPT));
         QCOMPARE(studioText(),
             QStringLiteral("CREATE TABLE [dbo].[Shipments] (\n"

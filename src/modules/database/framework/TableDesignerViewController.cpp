@@ -24,6 +24,21 @@ constexpr int LabelWidth = 80;
 constexpr int RowHeight = 25;
 constexpr int ControlWidth = 200;
 
+// The schema controls' colours: the theme's button title colour on a
+// darker shade of the bar, so that the text reads on the top area.
+QPalette controlPalette(QPalette palette, const Theme &theme)
+{
+    const QColor back = theme.toolbarColor().darker(140);
+    for (const QPalette::ColorGroup group :
+        { QPalette::Active, QPalette::Inactive, QPalette::Disabled }) {
+        palette.setColor(group, QPalette::Button, back);
+        palette.setColor(group, QPalette::Base, back);
+        palette.setColor(group, QPalette::ButtonText, theme.buttonTitleColor());
+        palette.setColor(group, QPalette::Text, theme.buttonTitleColor());
+    }
+    return palette;
+}
+
 } // namespace
 
 TableDesignerViewController::TableDesignerViewController(QObject *parent)
@@ -85,8 +100,11 @@ void TableDesignerViewController::viewDidLoad()
 void TableDesignerViewController::layoutSubviews()
 {
     MainCollectionViewController::layoutSubviews();
-    if (m_topcontainerView && isViewLoaded())
-        m_topcontainerView->setGeometry(0, 0, view()->width(), TopHeight);
+    // Below the search bar, above the grid.
+    if (m_topcontainerView && isViewLoaded()) {
+        const QRectF grid = MainCollectionViewController::gridviewContentSize();
+        m_topcontainerView->setGeometry(0, int(grid.y()), view()->width(), TopHeight);
+    }
 }
 
 QRectF TableDesignerViewController::gridviewContentSize()
@@ -198,9 +216,7 @@ void TableDesignerViewController::initSchemaPickerView()
         m_textSchema->setEnabled(false);
         if (theme) {
             m_textSchema->setFont(theme->inputFont());
-            QPalette palette = m_textSchema->palette();
-            palette.setColor(QPalette::Text, theme->buttonTitleColor());
-            m_textSchema->setPalette(palette);
+            m_textSchema->setPalette(controlPalette(m_textSchema->palette(), *theme));
         }
         if (DeviceHelper::isIPAD())
             m_textSchema->setGeometry(x, label.y() + 2, ControlWidth, RowHeight);
@@ -218,10 +234,7 @@ void TableDesignerViewController::initSchemaPickerView()
     m_schemaPicker->setGeometry(x, label.y(), ControlWidth, RowHeight);
     if (theme) {
         m_schemaPicker->setFont(theme->RowLabelFont());
-        QPalette palette = m_schemaPicker->palette();
-        palette.setColor(QPalette::ButtonText, theme->buttonTitleColor());
-        palette.setColor(QPalette::Text, theme->buttonTitleColor());
-        m_schemaPicker->setPalette(palette);
+        m_schemaPicker->setPalette(controlPalette(m_schemaPicker->palette(), *theme));
     }
     m_schemaPicker->addItems(m_schemas);
     const qsizetype preferred = m_schemas.indexOf(words.preferredSchema);
