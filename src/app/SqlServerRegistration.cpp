@@ -2,6 +2,8 @@
 
 #include "modules/database/sqlserver/SqlServerBridgeDataController.h"
 #include "modules/database/sqlserver/SqlServerBridgeScreenData.h"
+#include "modules/database/sqlserver/SqlServerDataController.h"
+#include "modules/database/sqlserver/SqlServerDetailViewController.h"
 #include "modules/database/sqlserver/SqlServerQueryDataController.h"
 #include "modules/database/sqlserver/SqlServerScreenFactory.h"
 #include "modules/database/sqlserver/SqlServerScreenIdentifiers.h"
@@ -16,11 +18,13 @@
 void registerSqlServerModule()
 {
     ClassRegistry::registerClasses({
+        &SqlServerDataController::staticMetaObject,
         &SqlServerBridgeDataController::staticMetaObject,
         &SqlServerQueryDataController::staticMetaObject,
         &TableAddEditDataController::staticMetaObject,
         &TableViewController::staticMetaObject,
     });
+    QuickDetailViewController::registerForm<SqlServerDetailViewController>();
     QuickDetailViewController::registerForm<TableColumnDetailViewController>();
 
     ScreenFactoryRegistry::registerFactory(

@@ -2,14 +2,18 @@
 
 #include "app/SqlServerRegistration.h"
 #include "bridge/BridgeCaller.h"
+#include "bridge/CryptoHelper.h"
+#include "bridge/Server.h"
 #include "core/TrelkAppDelegate.h"
 #include "modules/database/framework/TableDesignerViewController.h"
 #include "modules/database/sqlserver/SqlServerBridgeScreenData.h"
+#include "modules/database/sqlserver/SqlServerDetailViewController.h"
 #include "modules/database/sqlserver/SqlServerScreenFactory.h"
 #include "modules/database/sqlserver/SqlServerScreenIdentifiers.h"
 #include "modules/database/sqlserver/TableColumnDetailViewController.h"
 #include "screens/BaseDataController.h"
 #include "screens/ButtonCode.h"
+#include "screens/DataControllerPtotocol.h"
 #include "screens/ScreenFactory.h"
 #include "screens/ScreenIdentifiers.h"
 #include "support/DemoSqlServer.h"
@@ -31,6 +35,8 @@
 
 namespace {
 
+const QString kDemoPassword = QStringLiteral("sqlserver-demo");
+const QString kEarlierToken = QStringLiteral("token-of-an-earlier-login");
 const QString Scripts = QStringLiteral("Velmora.Bridge.Sql.Script, Velmora.Bridge.Sql");
 const QString Tables = QStringLiteral("Velmora.Bridge.Sql.Table, Velmora.Bridge.Sql");
 const QString Agent = QStringLiteral("Velmora.Bridge.Sql.Agent, Velmora.Bridge.Sql");
@@ -55,6 +61,36 @@ private:
     ModuleWindow m_app;
     DemoSqlServer m_demo;
     ScreenData m_list;
+
+    // A stored SQL Server of the demo login, Windows authentication as given.
+    static Server *storeServer(const QString &name, const QString &password, bool winauth = false)
+    {
+        Server *server = Server::Add();
+        server->setName(name);
+        server->setType(2);
+        server->setServer(QStringLiteral("127.0.0.1"));
+        server->setUser(QStringLiteral("demo"));
+        server->setPassword(CryptoHelper::encrypt(password));
+        server->setWinauth(winauth);
+        return server->Save() ? server : nullptr;
+    }
+
+    MainCollectionViewController *serverList(int rows)
+    {
+        MainCollectionViewController *list = m_app.pushList(SCREEN_SQLSERVER);
+        return ModuleWindow::loaded(list, rows) ? list : nullptr;
+    }
+
+    static SqlServerDetailViewController *shownForm(MainCollectionViewController *list)
+    {
+        SqlServerDetailViewController *form = nullptr;
+        const bool shown = QTest::qWaitFor([&] {
+            form = qobject_cast<SqlServerDetailViewController *>(
+                list->dataController()->lastDetailViewController());
+            return form && form->tableView() && form->tableView()->isVisible();
+        });
+        return shown ? form : nullptr;
+    }
 
     // The module's home, as the login opens it.
     MainCollectionViewController *openHome()
@@ -216,6 +252,184 @@ private slots:
     void cleanup() { m_app.close(); }
 
     void cleanupTestCase() { m_demo.stop(); }
+
+    // A new server through Add and the form: every problem in one alert, in
+    // the form's order, the form kept; a valid one stored, its password
+    // encrypted and its switch as set.
+    void registerServer_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("winauth");
+        QTest::addColumn<QString>("messages");
+        QTest::newRow("nothing filled in")
+            << ""
+            << ""
+            << ""
+            << "" << false
+            << "Name is invalid.\r\nData Source is invalid.\r\nUser is invalid.\r\nPassword "
+               "is invalid.";
+        QTest::newRow("a name taken") << "Demo SQL Server"
+                                      << "127.0.0.1"
+                                      << "demo"
+                                      << "pw" << false << "Duplicate Server.";
+        QTest::newRow("windows authentication still needs a user")
+            << "Office"
+            << "127.0.0.1"
+            << ""
+            << "pw" << true << "User is invalid.";
+        QTest::newRow("windows authentication still needs a password")
+            << "Office"
+            << "127.0.0.1"
+            << "demo"
+            << "" << true << "Password is invalid.";
+        QTest::newRow("a MySQL server's name is free") << "Reports"
+                                                       << "127.0.0.1"
+                                                       << "demo"
+                                                       << "pw" << true << QString();
+    }
+    void registerServer()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, source);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(bool, winauth);
+        QFETCH(QString, messages);
+        QVERIFY(storeServer(QStringLiteral("Demo SQL Server"), kDemoPassword));
+        Server *mysql = Server::Add();
+        mysql->setName(QStringLiteral("Reports"));
+        mysql->setType(1);
+        QVERIFY(mysql->Save());
+        MainCollectionViewController *list = serverList(1);
+        QVERIFY(list);
+        QVERIFY(ModuleWindow::press(list, BUTTON_ADD));
+        SqlServerDetailViewController *form = shownForm(list);
+        QVERIFY(form);
+        QCOMPARE(form->root()->title(), QStringLiteral("Sql Server"));
+        QCOMPARE(form->popupContentSize(), QSizeF(600, 450));
+        verifyFieldNames(form,
+            { { "name", LocalizedStrings::Name() }, { "server", LocalizedStrings::DataSource() },
+                { "user", LocalizedStrings::User() },
+                { "password", LocalizedStrings::Password() } });
+        QVERIFY(!formField(form, QStringLiteral("port")));
+        auto *windows = qobject_cast<FormSwitch *>(form->tableView()->controlForKey("winauth"));
+        QVERIFY(windows);
+        QCOMPARE(windows->accessibleName(), LocalizedStrings::WindowsAuthentication());
+        QVERIFY(!windows->isChecked());
+
+        typeIntoField(form, QStringLiteral("name"), name);
+        typeIntoField(form, QStringLiteral("server"), source);
+        typeIntoField(form, QStringLiteral("user"), user);
+        typeIntoField(form, QStringLiteral("password"), password);
+        if (winauth)
+            QTest::mouseClick(windows, Qt::LeftButton);
+        // The switch leaves the user and password as they are.
+        QVERIFY(formField(form, QStringLiteral("user"))->isEnabled());
+        clickFormSave(form);
+        if (!messages.isNull()) {
+            QCOMPARE(ModuleWindow::messages(), QStringList { "Information: " + messages });
+            QVERIFY(ModuleWindow::answer(messages, 0));
+            QVERIFY(form->tableView()->isVisible());
+            QCOMPARE(Server::GetServer(2).size(), 1);
+            return;
+        }
+        QVERIFY(ModuleWindow::messages().isEmpty());
+        QTRY_VERIFY(ModuleWindow::captions(list).contains(name));
+        const QList<Server *> stored = Server::GetServer(2);
+        QCOMPARE(stored.size(), 2);
+        const Server *added = stored.last();
+        QCOMPARE(added->type().toInt(), 2);
+        QCOMPARE(added->winauth().toBool(), winauth);
+        QVERIFY(!added->port().isValid() || added->port().toInt() == 0);
+        QCOMPARE(CryptoHelper::decrypt(added->password()), password);
+    }
+
+    // The list's grid: name, data source and user, 100 points each.
+    void theListsColumns()
+    {
+        QVERIFY(storeServer(QStringLiteral("Demo SQL Server"), kDemoPassword));
+        MainCollectionViewController *list = serverList(1);
+        QVERIFY(list);
+        BaseDataController *controller = list->dataController();
+        QCOMPARE(DataControllerPtotocol::invoke<QStringList>(controller, "columnHeaders").value(),
+            (QStringList { "Name", "Data Source", "User" }));
+        QCOMPARE(DataControllerPtotocol::invoke<QVariantList>(controller, "columnWidths").value(),
+            (QVariantList { 100, 100, 100 }));
+        QCOMPARE(
+            DataControllerPtotocol::invoke<QVariantList>(controller, "columnValues", qint64(0))
+                .value(),
+            (QVariantList { "Demo SQL Server", "127.0.0.1", "demo" }));
+    }
+
+    // The login sends [data source, user, the password re-encrypted with
+    // the bridge token, "S" or "N", the bridge token]; the right password
+    // opens the module's home, a wrong one keeps the list.
+    void logIn_data()
+    {
+        QTest::addColumn<bool>("winauth");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("switch off") << false << kDemoPassword;
+        QTest::newRow("switch on") << true << kDemoPassword;
+        QTest::newRow("wrong password") << false << "not-the-password";
+    }
+    void logIn()
+    {
+        QFETCH(bool, winauth);
+        QFETCH(QString, password);
+        QVERIFY(storeServer(QStringLiteral("Demo SQL Server"), password, winauth));
+        BridgeCaller::setAppToken(kEarlierToken);
+        MainCollectionViewController *list = serverList(1);
+        QVERIFY(list);
+        ModuleWindow::tapDisclosure(list, 0);
+        const QString login = QStringLiteral("Velmora.Bridge.Sql.Connection, Velmora.Bridge.Sql");
+        QTRY_COMPARE(m_demo.bridge()->http().requestsFor(login, "GetToken").size(), 1);
+        const QJsonArray sent
+            = m_demo.bridge()->http().requestsFor(login, "GetToken").first().parameters();
+        QCOMPARE(sent.size(), 5);
+        QCOMPARE(sent.at(0).toString(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(sent.at(1).toString(), QStringLiteral("demo"));
+        // Read as the bridge reads it: keyed with the token's first 16 characters.
+        QCOMPARE(BridgeDouble::readSecret(sent.at(2).toString(), BridgeCaller::Token()), password);
+        QCOMPARE(sent.at(3).toString(), winauth ? QStringLiteral("S") : QStringLiteral("N"));
+        QCOMPARE(sent.at(4).toString(), BridgeCaller::Token());
+        if (password == kDemoPassword) {
+            MainCollectionViewController *home = m_app.waitForScreen(SCREEN_SQLSERVER_HOME);
+            QVERIFY(home);
+            QVERIFY(ModuleWindow::loaded(home, 5));
+            QVERIFY(BridgeCaller::AppToken() != kEarlierToken);
+            QVERIFY(ModuleWindow::messages().isEmpty());
+            return;
+        }
+        QTRY_COMPARE(ModuleWindow::messages(),
+            QStringList { "Error: " + DemoBridge::loginFailedMessage() });
+        QCOMPARE(m_app.top(), list);
+        QCOMPARE(BridgeCaller::AppToken(), kEarlierToken);
+    }
+
+    // What `make run` offers: the demo servers imported, the bridge opened,
+    // then the SQL Server list and its demo server, which logs in.
+    void demoImportOpensSqlServer()
+    {
+        auto *bridges = qobject_cast<MainCollectionViewController *>(
+            m_app.navigation()->rootViewController());
+        QVERIFY(bridges);
+        QWidget *help = bridges->viewForButton(BUTTON_HELP);
+        QVERIFY(help);
+        QTest::mouseClick(help, Qt::LeftButton);
+        chooseMenuItem(bridges, QStringLiteral("Demo Servers"));
+        const QString added = QStringLiteral("Demo Servers added.");
+        QTRY_VERIFY(ModuleWindow::showing(added));
+        QVERIFY(ModuleWindow::answer(added, 0));
+        QTRY_COMPARE(ModuleWindow::captions(bridges), QStringList { "127.0.0.1" });
+        ModuleWindow::tapDisclosure(bridges, 0);
+        QVERIFY(m_app.waitForScreen(SCREEN_HOME));
+        QVERIFY(open(QStringLiteral("Sql Server"), SCREEN_SQLSERVER));
+        QVERIFY(open(QStringLiteral("Demo SQL Server"), SCREEN_SQLSERVER_HOME));
+        QVERIFY(ModuleWindow::messages().isEmpty());
+    }
 
     // A few screens reached by taps list what the instance holds.
     void walkTheCatalogue_data()

@@ -122,6 +122,11 @@ QStringList DatabaseServerDataController::kindMessages(const Server *server) con
     return isValidPort(server) ? QStringList() : QStringList { LocalizedStrings::PortInvalid() };
 }
 
+QString DatabaseServerDataController::serverMessage() const
+{
+    return LocalizedStrings::ServerInvalid();
+}
+
 QStringList DatabaseServerDataController::validationMessages(const Server *server) const
 {
     QStringList problems;
@@ -130,7 +135,7 @@ QStringList DatabaseServerDataController::validationMessages(const Server *serve
     else if (isDuplicate(server))
         problems.append(LocalizedStrings::DuplicateServer());
     if (server->server().isEmpty())
-        problems.append(LocalizedStrings::ServerInvalid());
+        problems.append(serverMessage());
     if (server->user().isEmpty())
         problems.append(LocalizedStrings::UserInvalid());
     if (server->password().isEmpty())

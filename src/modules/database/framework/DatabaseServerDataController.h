@@ -59,6 +59,9 @@ protected:
     // The kind's own checks, after the common ones (name, duplicate,
     // server, user, password); the base checks the port.
     virtual QStringList kindMessages(const Server *server) const;
+    // What an empty server field is called ("Server is invalid." unless the
+    // kind names the field otherwise).
+    virtual QString serverMessage() const;
     static bool isValidPort(const Server *server);
 
 private:
