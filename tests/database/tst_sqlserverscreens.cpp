@@ -2,14 +2,17 @@
 
 #include "app/DatabaseRegistration.h"
 #include "app/SqlServerRegistration.h"
+#include "bridge/MatrixResponse.h"
 #include "core/UIImage.h"
 #include "modules/database/framework/ModuleScreenTable.h"
+#include "modules/database/sqlserver/SqlServerBridgeDataController.h"
 #include "modules/database/sqlserver/SqlServerBridgeScreenData.h"
 #include "modules/database/sqlserver/SqlServerScreenFactory.h"
 #include "modules/database/sqlserver/TableAddEditDataController.h"
 #include "platform/AlertCenter.h"
 #include "platform/DeviceProfile.h"
 #include "screens/ButtonCode.h"
+#include "screens/DataControllerPtotocol.h"
 #include "screens/ScreenFactory.h"
 #include "screens/ScreenIdentifiers.h"
 #include "screens/TableDataController.h"
@@ -328,6 +331,119 @@ private slots:
         for (const QVariant &value : sent)
             texts << value.toString();
         QCOMPARE(texts, script);
+    }
+
+    // Size and Help run their text on the database above and show the
+    // result screen through the screen's own segue, the child screen put
+    // back at once. A row is chosen by its key.
+    void sizeAndHelp_data()
+    {
+        QTest::addColumn<QStringList>("walk");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("database");
+        QTest::newRow("database size") << QStringList {} << "SCREEN_SQLSERVER_DATABASES"
+                                       << "Sales" << int(BUTTON_SIZE) << "sp_spaceused"
+                                       << "Sales";
+        QTest::newRow("table size") << QStringList { Sales } << "SCREEN_SQLSERVER_DATABASE_TABLE"
+                                    << "Orders" << int(BUTTON_SIZE) << "sp_spaceused [dbo.Orders]"
+                                    << "Sales";
+        QTest::newRow("table help") << QStringList { Sales } << "SCREEN_SQLSERVER_DATABASE_TABLE"
+                                    << "Regions" << int(BUTTON_HELP) << "sp_help [sales.Regions]"
+                                    << "Sales";
+        // A table's trigger and index: the help is about the table.
+        QTest::newRow("table trigger help")
+            << QStringList { Sales, Orders } << "SCREEN_SQLSERVER_TABLE_TRIIGER_ID"
+            << "TR_Orders_Audit" << int(BUTTON_HELP) << "sp_helptrigger [dbo.Orders]"
+            << "Sales";
+        QTest::newRow("table index help")
+            << QStringList { Sales, Orders } << "SCREEN_SQLSERVER_TABLE_INDEX_ID"
+            << "IX_Orders_CustomerId" << int(BUTTON_HELP) << "sp_helpindex [dbo.Orders]"
+            << "Sales";
+        QTest::newRow("view trigger help")
+            << QStringList { Sales, Regions } << "SCREEN_SQLSERVER_VIEW_TRIGGER_ID"
+            << "TR_vRegionNames_Insert" << int(BUTTON_HELP)
+            << "sp_helptrigger [sales.vRegionNames]"
+            << "Sales";
+        // A user's schema is never the row's: none on this path.
+        QTest::newRow("user help")
+            << QStringList { Sales } << "SCREEN_SQLSERVER_DB_SECURITY_USER_ID"
+            << "guest" << int(BUTTON_HELP) << "sp_helpuser [guest]"
+            << "Sales";
+        QTest::newRow("role help")
+            << QStringList { Sales } << "SCREEN_SQLSERVER_DB_SECURITY_ROLE_APPLICATION_ID"
+            << "ReportingApp" << int(BUTTON_HELP) << "sp_helprole [ReportingApp]"
+            << "Sales";
+        QTest::newRow("procedure help")
+            << QStringList { Sales } << "SCREEN_SQLSERVER_PROG_STOREDPROCEDURE_ID"
+            << "usp_AddRegion" << int(BUTTON_HELP) << "sp_help [sales.usp_AddRegion]"
+            << "Sales";
+    }
+    void sizeAndHelp()
+    {
+        QFETCH(QStringList, walk);
+        QFETCH(QString, id);
+        QFETCH(QString, row);
+        QFETCH(int, button);
+        QFETCH(QString, text);
+        QFETCH(QString, database);
+        Walk above(walk);
+        std::unique_ptr<Parent> node = above.takeNode();
+        ScreenData *record = SqlServerScreenFactory::GetScreen(id, node.get());
+        record->setToSegue(QStringLiteral("Menu"));
+        auto *controller = qobject_cast<TableDataController *>(
+            record->dataController()->newInstance(Q_ARG(QObject *, nullptr)));
+        QVERIFY(controller);
+        FakeGridScreen grid(record, controller, std::move(node));
+        grid.refreshing = true;
+        controller->loadData(grid.parentNode());
+        QTRY_COMPARE(grid.completed, 1);
+        auto *screen = qobject_cast<BridgeScreenData *>(record);
+        const QVariantList keys
+            = controller->table().GetRowsForColumn(screen->keyFields().first());
+        grid.selected = keys.indexOf(row);
+        QVERIFY2(grid.selected >= 0, qPrintable(row));
+        const QString child = record->childscreen();
+
+        m_demo.bridge()->http().clearRequests();
+        DataControllerPtotocol::invoke(controller,
+            button == BUTTON_SIZE ? "sizeTouched" : "helpTouched",
+            static_cast<QObject *>(nullptr));
+        QTRY_COMPARE(grid.completed, 2);
+        const auto calls = m_demo.bridge()->http().requestsFor(
+            SqlServerDemoService::serviceType("Script"), QStringLiteral("Execute"));
+        QCOMPARE(calls.size(), 1);
+        QJsonArray sent = calls.first().parameters();
+        sent.removeFirst();
+        QCOMPARE(sent, (QJsonArray { text, "N", database }));
+        QCOMPARE(calls.first().json.value("PageSize").toInt(), -1);
+        // The demo bridge answered; the result screen opened through the
+        // screen's segue, and the child screen is back.
+        QCOMPARE(grid.segues, QStringList { "Menu>" + SCREEN_QUERY_RESULT });
+        QCOMPARE(record->childscreen(), child);
+        QCOMPARE(controller->extraData().metaType(), QMetaType::fromType<MatrixResponse>());
+    }
+
+    // The texts of Size and Help: names in brackets, a "]" inside doubled.
+    void sizeAndHelpTexts()
+    {
+        QCOMPARE(SqlServerBridgeDataController::sizeText(QString(), QString()),
+            QStringLiteral("sp_spaceused"));
+        QCOMPARE(SqlServerBridgeDataController::sizeText("dbo", "Orders"),
+            QStringLiteral("sp_spaceused [dbo.Orders]"));
+        QCOMPARE(SqlServerBridgeDataController::sizeText("dbo", "a]b"),
+            QStringLiteral("sp_spaceused [dbo.a]]b]"));
+        QCOMPARE(SqlServerBridgeDataController::helpText("sp_helpuser", QString(), "guest"),
+            QStringLiteral("sp_helpuser [guest]"));
+        QCOMPARE(SqlServerBridgeDataController::helpText("sp_help", "we]ird", "x]"),
+            QStringLiteral("sp_help [we]]ird.x]]]"));
+        QCOMPARE(
+            SqlServerBridgeDataController::getAgentAction(BUTTON_START), QStringLiteral("Start"));
+        QCOMPARE(
+            SqlServerBridgeDataController::getAgentAction(BUTTON_STOP), QStringLiteral("Stop"));
+        QVERIFY(SqlServerBridgeDataController::getAgentAction(BUTTON_DELETE).isNull());
     }
 
     // Every identifier of the table has its case above.
