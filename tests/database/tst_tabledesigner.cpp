@@ -10,6 +10,7 @@
 #include "modules/database/sqlserver/SqlServerScreenIdentifiers.h"
 #include "modules/database/sqlserver/SqlServerTableDesigner.h"
 #include "modules/database/sqlserver/TableAddEditDataController.h"
+#include "modules/database/sqlserver/TableViewController.h"
 #include "platform/AlertCenter.h"
 #include "screens/ButtonCode.h"
 #include "support/FakeGridScreen.h"
@@ -293,6 +294,65 @@ private slots:
         QCOMPARE(
             alertTexts(), QStringList { "Information: " + LocalizedStrings::ColumnsNotLoaded() });
         QVERIFY(designer.screen->forms.isEmpty());
+    }
+
+    // The schema picker when adding: "dbo" chosen when the database has
+    // it, else the first; without any schema, Script says why and sends
+    // nothing.
+    void theSchemaPicker_data()
+    {
+        QTest::addColumn<QStringList>("schemas");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("dbo among them") << QStringList { "guest", "dbo", "sales" } << "dbo";
+        QTest::newRow("no dbo") << QStringList { "guest", "sales" } << "guest";
+        QTest::newRow("none") << QStringList {} << QString();
+    }
+    void theSchemaPicker()
+    {
+        QFETCH(QStringList, schemas);
+        QFETCH(QString, chosen);
+        QList<QJsonArray> rows;
+        for (const QString &schema : schemas)
+            rows.append(QJsonArray { schema });
+        m_bridge->reply(QStringLiteral("Velmora.Bridge.Sql.Schema, Velmora.Bridge.Sql"),
+            "GetSecuritySchemas",
+            BridgeDouble::matrixSuccess("GetSecuritySchemas", { { "Name", "Name" } }, rows));
+        m_bridge->reply(
+            Tables, "GetColumns", BridgeDouble::matrixSuccess("GetColumns", NineCells, {}));
+        Designer above(BUTTON_ADD, {});
+        TableViewController designer;
+        std::unique_ptr<Parent> node = above.m_tables->createParent();
+        designer.setScreen(
+            SqlServerScreenFactory::GetScreen(SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID, node.get()));
+        designer.setParentNode(std::move(node));
+        QVERIFY(designer.view());
+        designer.loadData();
+        QTRY_VERIFY(designer.dataController()->hasTable());
+        QTRY_COMPARE(designer.schemas(), schemas);
+        QCOMPARE(designer.title(), LocalizedStrings::AddTable());
+        QTRY_VERIFY(designer.schemaPicker());
+        QCOMPARE(designer.schemaPicker()->accessibleName(), LocalizedStrings::Schema());
+        QCOMPARE(designer.chosenSchema(), chosen);
+        if (!chosen.isEmpty())
+            return;
+
+        auto *controller = qobject_cast<TableDesignerDataController *>(designer.dataController());
+        showTable(controller, tableOf(NineCells, { columnRow("id", "int") }));
+        designer.tableField()->setText(QStringLiteral("T"));
+        m_bridge->clearRequests();
+        controller->scriptTouched(nullptr);
+        QCOMPARE(
+            alertTexts(), QStringList { "Information: " + LocalizedStrings::NoSchemaToChoose() });
+        QVERIFY(m_bridge->requestsFor(Tables, "CreateTable").isEmpty());
+    }
+
+    // Script's own refusals: the name first, then the columns.
+    void scriptRefusals()
+    {
+        Designer designer(BUTTON_ADD, {});
+        designer.controller->scriptTouched(nullptr);
+        QCOMPARE(alertTexts(), QStringList { "Information: " + LocalizedStrings::InvalidTable() });
+        QVERIFY(m_bridge->requests().isEmpty());
     }
 };
 
