@@ -779,8 +779,9 @@ void SqlServerDemoService::addScripts()
     // Schema-bound objects without an entity: [name, schema, database].
     const QList<QPair<QString, QString>> bound { { "Synonyms", "Synonym" },
         { "StoredProcedure", "Procedure" }, { "Rule", "Rule" }, { "Default", "Default" } };
-    for (const auto &[service, kind] : bound) {
-        addSingle(service, QStringLiteral("GetScript"),
+    for (const auto &entry : bound) {
+        const QString kind = entry.second;
+        addSingle(entry.first, QStringLiteral("GetScript"),
             { QStringLiteral("name"), QStringLiteral("schema"), QStringLiteral("database") },
             [this, kind](const QStringList &args) {
                 QString error;
@@ -824,8 +825,9 @@ void SqlServerDemoService::addScripts()
     // Objects of no schema: [name, database], roles [entity, name, database].
     const QList<QPair<QString, QString>> unbound { { "Trigger", "DatabaseTrigger" },
         { "User", "User" }, { "Schema", "Schema" } };
-    for (const auto &[service, kind] : unbound) {
-        addSingle(service, QStringLiteral("GetScript"),
+    for (const auto &entry : unbound) {
+        const QString kind = entry.second;
+        addSingle(entry.first, QStringLiteral("GetScript"),
             { QStringLiteral("name"), QStringLiteral("database") },
             [this, kind](const QStringList &args) {
                 QString error;
@@ -945,7 +947,9 @@ bool SqlServerDemoService::systemProcedure(const QString &database, const QStrin
     const QString &argument, QList<DemoTable> *tables, QString *message, QString *error)
 {
     const QString name = procedure.toLower();
-    const auto [schemaGiven, object] = splitName(argument);
+    const QPair<QString, QString> split = splitName(argument);
+    const QString schemaGiven = split.first;
+    const QString object = split.second;
     // The schema of a table or view: the one given, else the first that has it.
     const auto findTable = [&](QString *schema) {
         if (!schemaGiven.isEmpty()) {
