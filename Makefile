@@ -1,10 +1,14 @@
 # Thin wrapper: `make run` starts the app, `make test` runs every test,
 # `make sanitize` runs every test under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and each fuzz target for a short, fixed time.
-# Each installs what is missing, configures and builds first.
+# Each installs what is missing, configures and builds first; `make run`
+# builds only the app, its web pages and the demo bridge, `make test`
+# everything but the benchmarks, which `make bench` builds.
 BUILD ?= build
 JOBS  ?= $(shell nproc)
-CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+# Release: no debugging information, which made the build several times
+# larger and its links slower (a debugger's build: -DCMAKE_BUILD_TYPE=Debug).
+CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
 # Precompiled headers and ccache: the cache may take a header's compiled form
 # when its defines and time macros are the same.
 export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
@@ -12,8 +16,10 @@ export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_f
 # a clone in another folder) share the cache.
 export CCACHE_BASEDIR ?= $(CURDIR)
 SANITIZE_BUILD ?= build-asan
-SANITIZE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
-	-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DOSTRADA_SANITIZE=ON -DOSTRADA_BENCHMARKS=OFF
+# Line tables are all that the sanitizers' reports need.
+SANITIZE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
+	-DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DOSTRADA_SANITIZE=ON \
+	-DOSTRADA_BENCHMARKS=OFF
 
 .PHONY: all deps configure build run test sanitize-build sanitize fuzz bench clean
 
@@ -32,7 +38,8 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The app with a demo bridge on 127.0.0.1 to try it on (see README).
-run: build
+run: configure
+	cmake --build $(BUILD) -j $(JOBS) --target ostrada ostrada_webviews ostrada-demobridge
 	@bash scripts/run-demo.sh $(BUILD)
 
 test: build
@@ -52,7 +59,8 @@ sanitize: sanitize-build
 fuzz: sanitize-build
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -L fuzz
 
-bench: build
+bench: configure
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
 
 clean:

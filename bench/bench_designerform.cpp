@@ -10,7 +10,6 @@
 // its own thread.
 #include <benchmark/benchmark.h>
 
-#include "app/SqlServerRegistration.h"
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
 #include "demo/bridge/BridgeDouble.h"
@@ -265,7 +264,6 @@ int main(int argc, char **argv)
         return 1;
     }
     ModuleWindow::registerEverything();
-    registerSqlServerModule();
     if (!prepared->app.open(true)) {
         std::fprintf(stderr, "bench_designerform: the app did not start\n");
         return 1;

@@ -23,6 +23,7 @@
 #include "tools/reports/ReportController.h"
 #include "tools/reports/ReportSnapshot.h"
 #include "tools/reports/TableReportDataSource.h"
+#include "utilities/CsvField.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -119,7 +120,7 @@ void BM_CsvDirect(benchmark::State &state)
         for (int r = 0; r < rows; ++r) {
             for (int c = 0; c < ColumnCount; ++c) {
                 const QString text = table.value(r, c).toString();
-                if (CSVWriter::needsQuotes(text)) {
+                if (CsvField::needsQuotes(text)) {
                     out += '"';
                     out += QString(text)
                                .replace(QLatin1String("\""), QLatin1String("\"\""))

@@ -31,7 +31,7 @@ function(ostrada_folder name)
             target_link_libraries(${name} PRIVATE ${ARG_PRIVATE_LINK})
         endif()
         target_include_directories(${name} PUBLIC ${root})
-        target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/OstradaPch.h)
+        ostrada_precompiled_header(${name})
     else()
         add_library(${name} INTERFACE)
         target_link_libraries(${name} INTERFACE ${ARG_LINK})
@@ -45,4 +45,22 @@ function(ostrada_subsystem name)
     cmake_parse_arguments(ARG "" "" "FOLDERS" ${ARGN})
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE ${ARG_FOLDERS})
+endfunction()
+
+# ostrada_precompiled_header(TARGET)
+# Every folder target uses one precompiled header (cmake/OstradaPch.h), made
+# once by the first of them (the lowest folder, which every other one links):
+# made per target, it cost a compile of the Qt headers per folder. A header
+# the compiler finds unusable for a target is a warning (-Winvalid-pch).
+function(ostrada_precompiled_header target)
+    get_property(first GLOBAL PROPERTY OSTRADA_PCH_TARGET)
+    if(OSTRADA_FUZZ AND target IN_LIST OSTRADA_FUZZ_COVERAGE)
+        # Built with other sanitizer options (cmake/Sanitizers.cmake).
+        target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/OstradaPch.h)
+    elseif(first)
+        target_precompile_headers(${target} REUSE_FROM ${first})
+    else()
+        set_property(GLOBAL PROPERTY OSTRADA_PCH_TARGET ${target})
+        target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/OstradaPch.h)
+    endif()
 endfunction()

@@ -21,3 +21,9 @@ set(OSTRADA_SANITIZER_ENVIRONMENT
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
     # Leaks inside Qt's libraries themselves (tests/lsan.supp says which).
     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+
+# The targets whose code gives the fuzz targets coverage feedback
+# (tests/fuzz). Clang takes a precompiled header only into code built with
+# the same sanitizers, so these make their own (ostrada_precompiled_header).
+set(OSTRADA_FUZZ_COVERAGE ostrada_platform ostrada_utilities ostrada_bridge ostrada_screens
+    ostrada_files ostrada_reports ostrada_demo)

@@ -1,13 +1,11 @@
 // ostrada-demobridge: the demo bridge as a program of its own, for `make run`
 // and for trying the app by hand. It serves until it is told to stop (SIGINT,
-// SIGTERM or SIGHUP) and then closes its port. Its MySQL server is a MariaDB
-// server of its own (MariaDbServer), started with the demo database before
-// it listens and stopped after it, or the test run's when
-// OSTRADA_MARIADB_STATE names one.
+// SIGTERM or SIGHUP) and then closes its port. Every module's service
+// (DemoServices) starts before it listens and stops after it: the MySQL
+// service's server is a MariaDB server of its own (MariaDbServer), or the
+// test run's when OSTRADA_MARIADB_STATE names one.
+#include "demo/DemoServices.h"
 #include "demo/bridge/DemoBridge.h"
-#include "demo/mysql/MariaDbServer.h"
-#include "demo/mysql/MySqlDemoService.h"
-#include "demo/sqlserver/SqlServerDemoService.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -17,7 +15,6 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
-#include <memory>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -99,20 +96,11 @@ int main(int argc, char *argv[])
     DemoBridge bridge;
     // It may serve for hours: keep no copy of every request.
     bridge.http().setRecording(false);
-    QString mysqlError;
-    std::unique_ptr<MySqlDemoService> mysql;
-    if (MariaDbServer *server = MariaDbServer::shared(&mysqlError)) {
-        mysql = std::make_unique<MySqlDemoService>(bridge, *server);
-        std::printf(
-            "MySQL: MariaDB on %s with the database \"demo\"\n", qPrintable(server->socketPath()));
-    } else {
-        std::fprintf(stderr,
-            "ostrada-demobridge: no MariaDB server (%s); MySQL logins are checked against "
-            "the demo data only and the MySQL screens stay empty.\n",
-            qPrintable(mysqlError));
-    }
-    // SQL Server answers from a demo instance in SQLite.
-    const SqlServerDemoService sqlserver(bridge);
+    const DemoServices services(bridge);
+    for (const QString &note : services.notes())
+        std::printf("%s\n", qPrintable(note));
+    for (const QString &problem : services.problems())
+        std::fprintf(stderr, "ostrada-demobridge: %s\n", qPrintable(problem));
     if (!bridge.listen(quint16(port))) {
         std::fprintf(
             stderr, "ostrada-demobridge: cannot listen on 127.0.0.1:%u (in use?)\n", port);

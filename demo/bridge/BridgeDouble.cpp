@@ -1,5 +1,6 @@
 #include "demo/bridge/BridgeDouble.h"
 
+#include "demo/bridge/HttpRequestReader.h"
 #include "demo/bridge/ReferenceCipher.h"
 
 #include <QCryptographicHash>
@@ -17,6 +18,8 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+
+#include <utility>
 
 namespace {
 
@@ -84,6 +87,10 @@ QByteArray reasonPhrase(int status)
         return "Bad Request";
     case 404:
         return "Not Found";
+    case 413:
+        return "Content Too Large";
+    case 431:
+        return "Request Header Fields Too Large";
     case 500:
         return "Internal Server Error";
     case 503:
@@ -307,36 +314,22 @@ void BridgeDouble::readFrom(QTcpSocket *socket)
     QByteArray &buffer = m_buffers[socket];
     buffer.append(socket->readAll());
     for (;;) {
-        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
-        if (headerEnd < 0)
-            return;
-        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
         Request request;
-        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-        request.verb = requestLine.value(0);
-        request.path = QString::fromLatin1(requestLine.value(1));
-        qsizetype length = 0;
-        for (qsizetype i = 1; i < lines.size(); ++i) {
-            const QByteArray line = lines.at(i).trimmed();
-            const qsizetype colon = line.indexOf(':');
-            if (colon <= 0)
-                continue;
-            const QByteArray name = line.left(colon).trimmed();
-            const QByteArray value = line.mid(colon + 1).trimmed();
-            request.headers.append({ name, value });
-            if (name.compare("Content-Length", Qt::CaseInsensitive) == 0)
-                length = value.toLongLong();
-        }
-        const qsizetype bodyStart = headerEnd + 4;
-        if (buffer.size() < bodyStart + length)
+        const HttpRequestReader::Result read = HttpRequestReader::take(buffer, &request);
+        if (read.outcome == HttpRequestReader::Outcome::NeedMore)
             return;
-        request.body = buffer.mid(bodyStart, length);
-        buffer.remove(0, bodyStart + length);
-        QJsonParseError parseError;
-        const QJsonDocument document = QJsonDocument::fromJson(request.body, &parseError);
-        request.parsed = parseError.error == QJsonParseError::NoError && document.isObject();
-        if (request.parsed)
-            request.json = document.object();
+        if (read.outcome == HttpRequestReader::Outcome::Refused) {
+            // Where this request ends is unknown, so nothing after it can be
+            // read: answer, close, and read no more from this connection.
+            disconnect(socket, &QTcpSocket::readyRead, this, nullptr);
+            buffer.clear();
+            Reply refusal;
+            refusal.status = read.status;
+            refusal.contentType = "text/plain; charset=utf-8";
+            refusal.body = read.reason;
+            send(socket, refusal);
+            return;
+        }
         if (m_recording)
             m_requests.append(request);
         emit requestArrived(request);
@@ -373,7 +366,7 @@ void BridgeDouble::answer(QTcpSocket *socket, const Request &request)
 
     const auto found = m_scripts.constFind(key(request.type(), request.method()));
     if (found == m_scripts.cend() && m_fallback) {
-        send(socket, m_fallback(request));
+        deliver(socket, m_fallback(request));
         return;
     }
     if (found == m_scripts.cend()) {
@@ -410,8 +403,32 @@ void BridgeDouble::answer(QTcpSocket *socket, const Request &request)
         reply.pieces = 50;
         reply.pieceIntervalMs = found->value;
         break;
+    case Fault::Hold:
+        reply.held = true;
+        break;
     }
-    send(socket, reply);
+    deliver(socket, reply);
+}
+
+void BridgeDouble::deliver(QTcpSocket *socket, const Reply &reply)
+{
+    if (!reply.held) {
+        send(socket, reply);
+        return;
+    }
+    QPointer<QTcpSocket> guard(socket);
+    m_held.append([guard, reply] {
+        if (guard)
+            send(guard, reply);
+    });
+}
+
+int BridgeDouble::release()
+{
+    const QList<std::function<void()>> held = std::exchange(m_held, {});
+    for (const std::function<void()> &send : held)
+        send();
+    return int(held.size());
 }
 
 void BridgeDouble::send(QTcpSocket *socket, const Reply &reply)

@@ -33,6 +33,7 @@ class QTcpSocket;
 //     BridgeDouble bridge;                       // or BridgeDouble(BridgeDouble::Https)
 //     bridge.reply("Svc, Asm", "GetToken", BridgeDouble::success({"tok"}));
 //     bridge.fault("Svc, Asm", "Slow", BridgeDouble::Fault::Delay, 3000);
+//     bridge.fault("Svc, Asm", "Later", BridgeDouble::Fault::Hold);  // until release()
 //     std::unique_ptr<Bridge> record(makeBridge(bridge));  // support/TestBridge.h
 //     ... run the client ...
 //     QCOMPARE(bridge.requests().last().json["Method"], "GetToken");
@@ -52,6 +53,7 @@ public:
         Blank, // a body of one blank
         EmptyBody, // no body at all (Content-Length 0, no content type)
         Trickle, // the body in 50 pieces, `value` milliseconds apart
+        Hold, // answer only when the test calls release()
     };
 
     // What the double answers to one request. A handler may build any of it.
@@ -65,6 +67,8 @@ public:
         // (the headers at once).
         int pieces = 1;
         int pieceIntervalMs = 0;
+        // Kept until the test calls release(): a gate in place of a delay.
+        bool held = false;
 
         static Reply json(const QJsonObject &object);
         static Reply json(const QJsonArray &array);
@@ -123,6 +127,11 @@ public:
     void clear();
     void clearRequests() { m_requests.clear(); }
 
+    // Sends the replies held so far, in the order they were held; answers
+    // how many went.
+    int release();
+    int heldCount() const { return int(m_held.size()); }
+
     QList<Request> requests() const { return m_requests; }
     QList<Request> requestsFor(const QString &type, const QString &method) const;
 
@@ -157,6 +166,7 @@ private:
     void acceptPending();
     void readFrom(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Request &request);
+    void deliver(QTcpSocket *socket, const Reply &reply);
     static void send(QTcpSocket *socket, const Reply &reply);
     static QString key(const QString &type, const QString &method);
 
@@ -170,4 +180,5 @@ private:
     QHash<QString, QJsonValue> m_gets;
     QList<Request> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
+    QList<std::function<void()>> m_held;
 };

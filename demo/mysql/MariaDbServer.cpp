@@ -3,8 +3,10 @@
 #include "demo/mysql/MySqlDemoDatabase.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -30,6 +32,7 @@
 #include <unistd.h>
 
 const char *const MariaDbServer::StateVariable = "OSTRADA_MARIADB_STATE";
+const char *const MariaDbServer::TemplateVariable = "OSTRADA_MARIADB_TEMPLATE";
 
 namespace {
 
@@ -94,6 +97,55 @@ QStringList serverOptions()
     if (runningAsRoot())
         options << QStringLiteral("--user=root");
     return options;
+}
+
+// What a template's data depends on. A template made for another key is
+// never copied.
+QByteArray templateKey(const QString &server, const QString &admin)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData("ostrada-mariadb-template 1\n");
+    for (const QString &statement : MySqlDemoDatabase::statements())
+        hash.addData(statement.toUtf8() + '\0');
+    for (const QString &option : serverOptions())
+        hash.addData(option.toUtf8() + '\0');
+    hash.addData(admin.toUtf8() + '\0');
+    const QFileInfo program(server);
+    hash.addData(program.canonicalFilePath().toUtf8() + '\0');
+    hash.addData(QByteArray::number(program.size()) + '\0');
+    hash.addData(QByteArray::number(program.lastModified().toMSecsSinceEpoch()));
+    return hash.result().toHex();
+}
+
+QString keyPath(const QString &folder)
+{
+    return folder + QStringLiteral("/key");
+}
+
+// Copies the files and folders under `from` into `to` (made if missing).
+bool copyTree(const QString &from, const QString &to, QString *error)
+{
+    if (!QDir().mkpath(to)) {
+        *error = QStringLiteral("Cannot make %1").arg(to);
+        return false;
+    }
+    const QDir source(from);
+    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        const QString target = to + QLatin1Char('/') + source.relativeFilePath(entry.filePath());
+        if (entry.isDir() && !entry.isSymLink()) {
+            if (!QDir().mkpath(target)) {
+                *error = QStringLiteral("Cannot make %1").arg(target);
+                return false;
+            }
+        } else if (!QFile::copy(entry.filePath(), target)) {
+            *error = QStringLiteral("Cannot copy %1 to %2").arg(entry.filePath(), target);
+            return false;
+        }
+    }
+    return true;
 }
 
 QString sqlError(const QSqlError &error)
@@ -277,7 +329,8 @@ bool MariaDbServer::launch(Mode mode)
     m_socket = m_folder + QStringLiteral("/mysqld.sock");
     m_admin = osUser();
     QDir(m_folder).mkdir(QStringLiteral("tmp"));
-    if (!install()) {
+    m_fromTemplate = m_useTemplate && copyTemplate(server);
+    if (!m_fromTemplate && !install()) {
         cleanUp();
         return false;
     }
@@ -334,7 +387,7 @@ bool MariaDbServer::launch(Mode mode)
     if (!waitUntilReady())
         return false;
     QString error;
-    if (!runAsAdmin(MySqlDemoDatabase::statements(), &error)) {
+    if (!m_fromTemplate && !runAsAdmin(MySqlDemoDatabase::statements(), &error)) {
         stop();
         return fail(QStringLiteral("The demo database could not be loaded: %1").arg(error));
     }
@@ -365,6 +418,75 @@ bool MariaDbServer::install()
         process.waitForFinished();
         return fail(QStringLiteral("mariadb-install-db failed: %1").arg(logTail()));
     }
+    return true;
+}
+
+bool MariaDbServer::copyTemplate(const QString &server)
+{
+    const QString folder = templateFolder();
+    if (folder.isEmpty())
+        return false;
+    QFile key(keyPath(folder));
+    if (!key.open(QIODevice::ReadOnly) || key.readAll().trimmed() != templateKey(server, m_admin))
+        return false;
+    const QString from = folder + QStringLiteral("/data");
+    if (!QFileInfo(from).isDir())
+        return false;
+    const QString data = m_folder + QStringLiteral("/data");
+    QString error;
+    if (copyTree(from, data, &error))
+        return true;
+    // A half copy is no data folder: make one the slow way.
+    QDir(data).removeRecursively();
+    return false;
+}
+
+QString MariaDbServer::templateFolder()
+{
+    if (qEnvironmentVariableIsSet(TemplateVariable))
+        return qEnvironmentVariable(TemplateVariable);
+#ifdef OSTRADA_MARIADB_TEMPLATE_DIR
+    return QStringLiteral(OSTRADA_MARIADB_TEMPLATE_DIR);
+#else
+    return {};
+#endif
+}
+
+bool MariaDbServer::makeTemplate(const QString &folder, QString *error)
+{
+    const auto failed = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    // No start may take a template that is being replaced.
+    if (QFile::exists(keyPath(folder)) && !QFile::remove(keyPath(folder)))
+        return failed(QStringLiteral("Cannot remove %1").arg(keyPath(folder)));
+    const QString data = folder + QStringLiteral("/data");
+    if (!QDir(data).removeRecursively())
+        return failed(QStringLiteral("Cannot empty %1").arg(data));
+
+    MariaDbServer made;
+    made.m_useTemplate = false;
+    if (!made.launch(Mode::Owned))
+        return failed(made.errorString());
+    const QString server = executable({ QStringLiteral("mariadbd"), QStringLiteral("mysqld") });
+    // A clean shutdown leaves files that a copy can start from.
+    terminate(made.m_pid, made.m_folder, true);
+    made.m_pid = 0;
+    made.m_owned = false;
+    QString why;
+    const bool copied = copyTree(made.m_folder + QStringLiteral("/data"), data, &why);
+    made.cleanUp();
+    if (!copied) {
+        QDir(data).removeRecursively();
+        return failed(why);
+    }
+    QSaveFile key(keyPath(folder));
+    if (!key.open(QIODevice::WriteOnly) || key.write(templateKey(server, made.m_admin) + '\n') < 0
+        || !key.commit())
+        return failed(
+            QStringLiteral("Cannot write %1: %2").arg(keyPath(folder), key.errorString()));
     return true;
 }
 

@@ -15,6 +15,14 @@
 // The folder lies on /dev/shm when that has room, where the server starts
 // in about a second; otherwise in the temporary folder.
 //
+// Making the data folder (mariadb-install-db, then the demo database) takes
+// seconds, so the build makes it once (makeTemplate, through
+// `ostrada-mariadb template`) into the build tree, and each start copies it.
+// The template carries a key: a hash of the demo database's statements, the
+// server's options, its administrator and the mariadbd program. A start
+// whose key differs (the demo data changed since the build, another user, a
+// new MariaDB) or that finds no template makes the folder itself, as before.
+//
 // Three ways to have one:
 // - start(): the server belongs to this object and stops with it, or with
 //   the thread that started it however that ends (the kernel sends it
@@ -65,6 +73,19 @@ public:
     // first that fails (its message in *error).
     bool runAsAdmin(const QStringList &statements, QString *error = nullptr) const;
 
+    // Whether the running server's data folder was copied from the template.
+    bool startedFromTemplate() const { return m_fromTemplate; }
+
+    // Makes `folder` the template of the data folder, in place of what it
+    // held: the server's data with the demo database loaded, cleanly shut
+    // down, and its key. False, and why in *error, when it could not be made
+    // (the folder is then left without a key, so no start uses it).
+    static bool makeTemplate(const QString &folder, QString *error = nullptr);
+    // Where starts look for the template: OSTRADA_MARIADB_TEMPLATE when set,
+    // otherwise the build tree's.
+    static QString templateFolder();
+    static const char *const TemplateVariable;
+
     // The environment variable naming the test run's state file.
     static const char *const StateVariable;
     // The program's server (see above); nullptr, and why in *error, when
@@ -75,6 +96,9 @@ private:
     enum class Mode { Owned, Detached };
     bool launch(Mode mode);
     bool install();
+    // Copies the template's data when its key matches: false when there is
+    // no usable template (nothing was copied then).
+    bool copyTemplate(const QString &server);
     bool waitUntilReady();
     bool fail(const QString &message);
     void cleanUp();
@@ -86,4 +110,6 @@ private:
     QString m_error;
     pid_t m_pid = 0;
     bool m_owned = false;
+    bool m_fromTemplate = false;
+    bool m_useTemplate = true;
 };

@@ -2,6 +2,7 @@
 
 #include "demo/bridge/MatrixReplyWriter.h"
 #include "demo/mysql/MariaDbServer.h"
+#include "demo/mysql/MySqlDemoDatabase.h"
 #include "demo/mysql/MySqlNames.h"
 
 #include <QCryptographicHash>
@@ -578,6 +579,23 @@ bool whereClause(const QJsonArray &filters, QString *clause, QVariantList *binds
 }
 
 } // namespace
+
+std::unique_ptr<DemoService> MySqlDemoService::start(DemoBridge &bridge, QString *note)
+{
+    QString error;
+    MariaDbServer *server = MariaDbServer::shared(&error);
+    if (!server) {
+        *note = QStringLiteral("no MariaDB server (%1); MySQL logins are checked against the demo "
+                               "data only and the MySQL screens stay empty.")
+                    .arg(error);
+        return nullptr;
+    }
+    *note = QStringLiteral("MySQL: MariaDB on %1 with the database \"%2\"%3")
+                .arg(server->socketPath(), MySqlDemoDatabase::name(),
+                    server->startedFromTemplate() ? QStringLiteral(" (copied from the template)")
+                                                  : QString());
+    return std::make_unique<MySqlDemoService>(bridge, *server);
+}
 
 MySqlDemoService::MySqlDemoService(DemoBridge &bridge, const MariaDbServer &server)
     : m_bridge(bridge)

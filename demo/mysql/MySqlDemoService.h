@@ -1,6 +1,7 @@
 #pragma once
 
 #include "demo/bridge/DemoBridge.h"
+#include "demo/bridge/DemoService.h"
 
 #include <QJsonArray>
 #include <QString>
@@ -116,11 +117,15 @@ class QSqlQuery;
 // demo bridge's thread, whose handlers it registers at construction (the
 // MySQL login replacing the demo data's); lives no longer than the bridge
 // and the server.
-class MySqlDemoService
+class MySqlDemoService : public DemoService
 {
 public:
     MySqlDemoService(DemoBridge &bridge, const MariaDbServer &server);
-    ~MySqlDemoService();
+    ~MySqlDemoService() override;
+
+    // The service on the program's MariaDB server (MariaDbServer::shared);
+    // nullptr when there is none.
+    static std::unique_ptr<DemoService> start(DemoBridge &bridge, QString *note);
     MySqlDemoService(const MySqlDemoService &) = delete;
     MySqlDemoService &operator=(const MySqlDemoService &) = delete;
 

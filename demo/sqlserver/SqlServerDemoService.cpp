@@ -185,6 +185,14 @@ QString kilobytes(qint64 kb)
 
 } // namespace
 
+std::unique_ptr<DemoService> SqlServerDemoService::start(DemoBridge &bridge, QString *note)
+{
+    auto service = std::make_unique<SqlServerDemoService>(bridge);
+    *note = QStringLiteral("SQL Server: a demo instance in SQLite with the databases %1")
+                .arg(service->instance().databases().join(QStringLiteral(", ")));
+    return service;
+}
+
 SqlServerDemoService::SqlServerDemoService(DemoBridge &bridge)
     : m_bridge(bridge)
 {

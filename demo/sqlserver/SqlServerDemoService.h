@@ -1,6 +1,7 @@
 #pragma once
 
 #include "demo/bridge/DemoBridge.h"
+#include "demo/bridge/DemoService.h"
 #include "demo/sqlserver/SqlServerDemoInstance.h"
 
 #include <QString>
@@ -81,10 +82,13 @@ class DemoTable;
 //
 // Runs on the demo bridge's thread, whose handlers it registers at
 // construction; lives no longer than the bridge.
-class SqlServerDemoService
+class SqlServerDemoService : public DemoService
 {
 public:
     explicit SqlServerDemoService(DemoBridge &bridge);
+
+    // The service on `bridge`; it needs nothing outside the process.
+    static std::unique_ptr<DemoService> start(DemoBridge &bridge, QString *note);
     SqlServerDemoService(const SqlServerDemoService &) = delete;
     SqlServerDemoService &operator=(const SqlServerDemoService &) = delete;
 

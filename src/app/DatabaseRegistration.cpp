@@ -1,13 +1,7 @@
 #include "app/DatabaseRegistration.h"
 
-#include "modules/database/mysql/MySqlBridgeDataController.h"
-#include "modules/database/mysql/MySqlBridgeScreenData.h"
-#include "modules/database/mysql/MySqlDataController.h"
-#include "modules/database/mysql/MySqlDetailViewController.h"
-#include "modules/database/mysql/MySqlQueryDataController.h"
-#include "modules/database/mysql/MySqlScreenFactory.h"
+#include "app/ModuleRegistration.h"
 #include "screens/ClassRegistry.h"
-#include "screens/ScreenFactoryRegistry.h"
 #include "screens/ScreenIdentifiers.h"
 #include "tools/querystudio/QueryDataController.h"
 #include "tools/querystudio/QueryStudioViewController.h"
@@ -15,21 +9,16 @@
 
 void registerDatabaseModules()
 {
-    ClassRegistry::registerClasses({
-        &QueryDataController::staticMetaObject,
-        &MySqlDataController::staticMetaObject,
-        &MySqlBridgeDataController::staticMetaObject,
-        &MySqlQueryDataController::staticMetaObject,
-    });
-    QuickDetailViewController::registerForm<MySqlDetailViewController>();
-
-    ScreenFactoryRegistry::registerFactory(
-        APP_MYSQL, [](const QString &id, Parent *parent) -> ScreenData * {
-            return MySqlScreenFactory::GetScreen(id, parent);
-        });
-
+    ClassRegistry::registerClass(&QueryDataController::staticMetaObject);
     const QString studio = QStringLiteral("QueryStudioViewController");
     Storyboard::registerScene(studio, [] { return new QueryStudioViewController; });
     Storyboard::registerSegue(SEGUE_QUERY_STUDIO, studio);
     Storyboard::registerSegue(SEGUE_QUERY, studio);
+
+    registerMySqlModule();
+    registerPostgreSqlModule();
+    registerOracleModule();
+    registerDB2Module();
+    registerSqlServerModule();
+    registerAccessModule();
 }

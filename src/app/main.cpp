@@ -1,8 +1,7 @@
-#include "app/DatabaseRegistration.h"
 #include "app/FileRegistration.h"
 #include "app/LaunchScreen.h"
+#include "app/ModuleRegistration.h"
 #include "app/OstradaAppDelegate.h"
-#include "app/SqlServerRegistration.h"
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
 #include "core/UncaughtExceptionHandler.h"
@@ -53,8 +52,7 @@ int main(int argc, char *argv[])
         registerViewClasses();
         registerFileClasses();
         registerViewScenes();
-        registerDatabaseModules();
-        registerSqlServerModule();
+        registerModules();
         // Mails show on the app's composer screen before they go.
         MailComposeViewController::install();
         window.reset(MainWindow::createMainWindow());

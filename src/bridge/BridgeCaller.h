@@ -118,15 +118,18 @@ public:
     // --- logins. `context` is the receiver each call is bound to.
     // Bridge login: the version check, then "GetToken" with the user and the
     // stored MD5 password. The handler runs only after a successful login,
-    // with Token already set.
+    // with Token already set; a reply without a token is a failure.
     static void GetToken(const Bridge *bridge, BridgeCallerProtocol *delegate, QObject *context,
         const BridgeResponseHandler &handler);
     // General module login: [server, port, user, password for the wire, Token].
     static void GetAppToken(const QString &type, const QString &method, const Server *server,
         BridgeCallerProtocol *delegate, QObject *context, const BridgeResponseHandler &handler);
-    // Module logins; the handler stores Rows[0] with setAppToken on Success.
-    // A stored password (or Access database) that cannot be decrypted any
-    // more is reported to the user and no call is made.
+    // Module logins: each sends what its module's registered builder makes
+    // of the server (ModuleLogin). The handler stores Rows[0] with
+    // setAppToken on Success; an accepted reply without a token never
+    // reaches it. A builder that refuses (a stored password that cannot be
+    // decrypted any more, a value the module must not send empty) or a kind
+    // without a builder is reported to the user and no call is made.
     static void GetMySqlToken(const Server *server, BridgeCallerProtocol *delegate,
         QObject *context, const BridgeResponseHandler &handler);
     static void GetPostgreSqlToken(const Server *server, BridgeCallerProtocol *delegate,
@@ -144,10 +147,6 @@ public:
     static void GetWindowsToken(const Server *server, BridgeCallerProtocol *delegate,
         QObject *context, const BridgeResponseHandler &handler);
     static void GetVisualStudioToken(const Server *server, BridgeCallerProtocol *delegate,
-        QObject *context, const BridgeResponseHandler &handler);
-    // Hands the logged-in bridge (address, ssl, Token, the sslvalidation
-    // rule) to the bridge that the configuration's addresses point at.
-    static void initBridgeServer(const Bridge *bridge, BridgeCallerProtocol *delegate,
         QObject *context, const BridgeResponseHandler &handler);
 
     // --- single calls (reply in singleResponse). `parameters` is the

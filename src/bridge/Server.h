@@ -31,6 +31,19 @@ class Server : public ManagedObject
     Q_PROPERTY(QString name READ name WRITE setName)
     Q_PROPERTY(QVariant ssl READ ssl WRITE setSsl)
 public:
+    // The nine kinds, as `type` stores them.
+    enum Kind {
+        MySql = 1,
+        SqlServer = 2,
+        Oracle = 3,
+        PostgreSql = 4,
+        DB2 = 5,
+        Windows = 6,
+        TFS = 7,
+        VisualStudio = 8,
+        Access = 9,
+    };
+
     Q_INVOKABLE explicit Server(QObject *parent = nullptr)
         : ManagedObject(parent)
     {

@@ -136,7 +136,7 @@ bool FolderCloudDocumentStore::doesFileExistInCloud(const QString &name)
 {
     if (!isDocumentName(name))
         return false;
-    const QFileInfo entry(QDir(folder()).filePath(name));
+    const QFileInfo entry(Paths::entryPath(folder(), name));
     return entry.exists() || entry.isSymLink();
 }
 
@@ -158,7 +158,7 @@ void FolderCloudDocumentStore::runInBackground(
 void FolderCloudDocumentStore::saveAndCloseDocument(
     const QString &name, const QByteArray &contents, const ErrorHandler &handler)
 {
-    const QString path = QDir(folder()).filePath(name);
+    const QString path = Paths::entryPath(folder(), name);
     const bool valid = isDocumentName(name);
     runInBackground<Error>(
         [path, name, contents, valid] {
@@ -182,7 +182,7 @@ void FolderCloudDocumentStore::saveAndCloseDocument(
 void FolderCloudDocumentStore::retrieveCloudDocument(
     const QString &name, const DocumentHandler &handler)
 {
-    const QString path = QDir(folder()).filePath(name);
+    const QString path = Paths::entryPath(folder(), name);
     const bool valid = isDocumentName(name);
     runInBackground<ReadResult>(
         [path, name, valid] {
@@ -224,7 +224,7 @@ void FolderCloudDocumentStore::documentState(const QString &name, const StateHan
             StateResult result;
             if (!valid)
                 result.error = notADocument(name);
-            else if (!QFileInfo(QDir(root).filePath(name)).isFile())
+            else if (!QFileInfo(Paths::entryPath(root, name)).isFile())
                 result.error = noSuchDocument(name);
             else if (hasConflictCopy(root, name))
                 result.state = InConflict;
@@ -238,7 +238,7 @@ void FolderCloudDocumentStore::documentState(const QString &name, const StateHan
 
 void FolderCloudDocumentStore::deleteDocument(const QString &name, const ErrorHandler &handler)
 {
-    const QString path = QDir(folder()).filePath(name);
+    const QString path = Paths::entryPath(folder(), name);
     const bool valid = isDocumentName(name);
     runInBackground<Error>(
         [path, name, valid] {

@@ -123,3 +123,45 @@ bool Paths::isPlainFileName(const QString &name)
     }
     return true;
 }
+
+QString Paths::entryPath(const QString &folder, const QString &name)
+{
+    if (folder.isEmpty())
+        return QStringLiteral("./") + name;
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+bool Paths::isPlainWindowsFileName(const QString &name)
+{
+    if (!isPlainFileName(name) || name.contains(QLatin1Char(':')))
+        return false;
+    // Windows drops a name's trailing dots and spaces: "x. " is "x", and
+    // ".. " is the folder above.
+    qsizetype end = name.size();
+    while (end > 0 && (name.at(end - 1) == u'.' || name.at(end - 1) == u' '))
+        --end;
+    const QStringView read = QStringView(name).left(end);
+    if (read.isEmpty() || read == u"." || read == u"..")
+        return false;
+    // A device name is one with any extension and with spaces before it.
+    QStringView base = read.left(read.indexOf(u'.') < 0 ? read.size() : read.indexOf(u'.'));
+    while (!base.isEmpty() && base.back() == u' ')
+        base.chop(1);
+    static const QStringList devices { QStringLiteral("CON"), QStringLiteral("PRN"),
+        QStringLiteral("AUX"), QStringLiteral("NUL"), QStringLiteral("CONIN$"),
+        QStringLiteral("CONOUT$") };
+    for (const QString &device : devices) {
+        if (base.compare(device, Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    // COM and LPT with one digit, the superscript ones included.
+    if (base.size() == 4
+        && (base.left(3).compare(u"COM", Qt::CaseInsensitive) == 0
+            || base.left(3).compare(u"LPT", Qt::CaseInsensitive) == 0)) {
+        const char16_t digit = base.at(3).unicode();
+        if ((digit >= u'0' && digit <= u'9') || digit == u'\u00B9' || digit == u'\u00B2'
+            || digit == u'\u00B3')
+            return false;
+    }
+    return true;
+}

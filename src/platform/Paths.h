@@ -34,4 +34,17 @@ public:
     // empty, no path separator ("/" or "\\"), not "." or "..", no control
     // character.
     static bool isPlainFileName(const QString &name);
+    // The path of the entry `name` of `folder`, joined as text: Qt reads a
+    // path that starts with ":" as a resource and QDir::filePath keeps an
+    // absolute name whole, so a joined path must never start with the name.
+    // The name is checked by the caller (isPlainFileName); an empty folder
+    // stands for the working folder.
+    static QString entryPath(const QString &folder, const QString &name);
+    // Whether a Windows machine reads the name as one entry of a folder, as
+    // the bridge machine's file service does: a plain file name that, with
+    // its trailing dots and spaces dropped as Windows drops them, is not
+    // empty, "." or "..", holds no ":" (a drive, as in "C:x", or a stream)
+    // and is no device name ("CON", "PRN", "AUX", "NUL", "COM0" to "COM9",
+    // "LPT0" to "LPT9", "CONIN$", "CONOUT$"), with or without an extension.
+    static bool isPlainWindowsFileName(const QString &name);
 };

@@ -56,6 +56,12 @@ public:
     // first screen; pop back to the screen of an identifier (the first
     // screen when no node above has it).
     virtual void performSegue(const QString &segue, QObject *sender) = 0;
+    // The segue opening the screen of that identifier instead of the one
+    // the definition names (its child screen, a menu's tile); the
+    // definition is left as it is. Answers whether a screen was opened.
+    virtual bool performSegueToScreen(
+        const QString &segue, const QString &screenId, QObject *sender)
+        = 0;
     virtual void popToRootViewController() = 0;
     virtual void poptoscreen(const QString &screenId) = 0;
 

@@ -13,65 +13,32 @@
 #include "screens/ScreenData.h"
 #include "screens/ScreenFactoryRegistry.h"
 #include "screens/ScreenIdentifiers.h"
+#include "screens/ServerKindRegistry.h"
 #include "screens/SortDataController.h"
 #include "utilities/LocalizedStrings.h"
 
 namespace {
 
-struct ServerList
-{
-    const QString &id;
-    const char *title;
-    const QString &tag;
-    const char *image;
-    const char *dataController;
-    const char *detailViewController;
-    const QString &child;
-};
-
-const ServerList kServerLists[] = {
-    { SCREEN_MYSQL_SERVER, "MySql", APP_MYSQL, "mysql", "MySqlDataController",
-        "MySqlDetailViewController", SCREEN_MYSQL_HOME },
-    { SCREEN_SQLSERVER, "Sql Server", APP_SQLSERVER, "sqlserver", "SqlServerDataController",
-        "SqlServerDetailViewController", SCREEN_SQLSERVER_HOME },
-    { SCREEN_ORACLE_SERVER, "Oracle", APP_ORACLE, "oracle", "OracleDataController",
-        "OracleDetailViewController", SCREEN_ORACLE_USERS },
-    { SCREEN_POSTGRESQL_SERVER, "PostgreSQL", APP_POSTGRESQL, "postgresql",
-        "PostegreSqlDataController", "PostgreSqlDetailViewController", SCREEN_POSTGRESQL_HOME },
-    { SCREEN_DB2_SERVER, "DB2", APP_DB2, "db2", "DB2DataController", "DB2DetailViewController",
-        SCREEN_DB2_SCREEN_DB2_SCHEMA },
-    { SCREEN_WINOWS_SERVER, "Windows", APP_WINDOWS, "windows", "WindowsDataController",
-        "WindowsDetailViewController", SCREEN_WIN_HOME_ID },
-    { SCREEN_TFS_SERVER, "TFS", APP_TFS, "tfs", "TFSDataController", "TFSDetailViewController",
-        SCREEN_TFS_COLLECTION_ID },
-    { SCREEN_VISUALSTUDIO_SERVER, "Visual Studio", APP_VISUALSTUDIO, "tfs",
-        "VisualStudioDataController", "VisualStudioDetailViewController",
-        SCREEN_VISUALSTUDIO_HOME },
-    { SCREEN_ACCESS_SERVER, "Access", APP_ACCESS, "access", "AccessDataController",
-        "AccessDetailViewController", SCREEN_ACCESS_HOME },
-};
-
+// A kind's saved-server list: every kind's list is the same screen with the
+// kind's own tag, title, image, classes and entry into its module.
 bool fillServerList(ScreenData *record)
 {
-    for (const ServerList &list : kServerLists) {
-        if (list.id != record->id())
-            continue;
-        record->setTitle(QString::fromLatin1(list.title));
-        record->setApplication(list.tag);
-        record->setImage(QString::fromLatin1(list.image));
-        record->setDataController(list.dataController);
-        record->setRowView("GenericRowViewController");
-        record->setAlternateRowView("ModelColumnsRowViewController");
-        record->setDetailViewController(list.detailViewController);
-        record->setButtonBits(BitManager::createButtonVector({ BUTTON_ADD, BUTTON_EDIT,
-            BUTTON_DELETE, BUTTON_REFRESH, BUTTON_HOME, BUTTON_EXPANDCOLLAPSE }));
-        record->setDisclosure(true);
-        record->setChildscreen(list.child);
-        record->setToSegue(
-            list.id == SCREEN_VISUALSTUDIO_SERVER ? SEGUE_VISUAL_STUDIO : SEGUE_MENUS1);
-        return true;
-    }
-    return false;
+    const ServerKindRegistry::KindPtr kind = ServerKindRegistry::kindOfListScreen(record->id());
+    if (!kind)
+        return false;
+    record->setTitle(kind->title);
+    record->setApplication(kind->application);
+    record->setImage(kind->image);
+    record->setDataController(kind->dataController);
+    record->setRowView("GenericRowViewController");
+    record->setAlternateRowView("ModelColumnsRowViewController");
+    record->setDetailViewController(kind->detailViewController);
+    record->setButtonBits(BitManager::createButtonVector({ BUTTON_ADD, BUTTON_EDIT, BUTTON_DELETE,
+        BUTTON_REFRESH, BUTTON_HOME, BUTTON_EXPANDCOLLAPSE }));
+    record->setDisclosure(true);
+    record->setChildscreen(kind->childScreen);
+    record->setToSegue(kind->segue);
+    return true;
 }
 
 bool fillCoreScreen(ScreenData *record, Parent *parent)

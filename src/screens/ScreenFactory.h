@@ -6,10 +6,11 @@ class Parent;
 class ScreenData;
 
 // The central screen table. Answers the screens of the application core (the
-// Bridges list, the home menu, the nine saved-server lists, the generic
-// filter, sort, result, file-browser and list-picker screens) and hands every
-// other identifier to the module factory of the parent screen's application
-// tag, or to BridgeScreenFactory when there is none. No state: every call
+// Bridges list, the home menu, the saved-server list of every registered
+// kind (ServerKindRegistry), the generic filter, sort, result, file-browser
+// and list-picker screens) and hands every other identifier to the module
+// factory of the parent screen's application tag, or to BridgeScreenFactory
+// when there is none. No state: every call
 // builds a new definition, which the caller owns. Main thread only.
 class ScreenFactory
 {

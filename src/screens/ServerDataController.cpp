@@ -38,7 +38,7 @@ bool ServerDataController::deleteRow()
 }
 
 void ServerDataController::logIn(
-    const LoginCall &call, const std::function<void(const SingleResponse &reply)> &accepted)
+    const LoginCall &call, const std::function<bool(const SingleResponse &reply)> &accepted)
 {
     const bool started = guarded([&] {
         auto *delegate = dynamic_cast<BridgeCallerProtocol *>(viewController());
@@ -46,8 +46,8 @@ void ServerDataController::logIn(
             const SingleResponse *reply = response ? response->singleResponse() : nullptr;
             if (!reply || !reply->Success())
                 return;
-            if (accepted)
-                accepted(*reply);
+            if (accepted && !accepted(*reply))
+                return;
             setIsTokenAcquired(true);
             gotoNextScreen();
         });

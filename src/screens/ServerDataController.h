@@ -43,10 +43,11 @@ protected:
     using LoginCall = std::function<void(
         BridgeCallerProtocol *delegate, const BridgeResponseHandler &handler)>;
     // Sends a login through `call`, the grid being its delegate. A reply of
-    // Success is handed to `accepted`, and the child screen opens; a login
-    // that could not be sent leaves isTokenAcquired off.
+    // Success is handed to `accepted`, and the child screen opens unless it
+    // answers false; a login that could not be sent leaves isTokenAcquired
+    // off.
     void logIn(const LoginCall &call,
-        const std::function<void(const SingleResponse &reply)> &accepted = {});
+        const std::function<bool(const SingleResponse &reply)> &accepted = {});
 
     // The stored record a row holds, or null.
     static ManagedObject *recordOf(const QVariant &row);

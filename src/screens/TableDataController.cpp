@@ -17,6 +17,7 @@
 #include "screens/ScreenFactory.h"
 #include "screens/ScreenIdentifiers.h"
 #include "utilities/AlertViewHelper.h"
+#include "utilities/CsvField.h"
 #include "utilities/ExceptionGuard.h"
 #include "utilities/LocalizedStrings.h"
 #include "utilities/MailHelper.h"
@@ -334,8 +335,7 @@ void TableDataController::tapOnDisclosure(qint64 index)
     const bool menu = screen->contentismenu();
     const QString childscreen = screen->childscreen();
     const QString toSegue = screen->toSegue();
-    // A child chosen for this row, and whatever a hook changes on the way,
-    // hold for this one navigation only.
+    // Whatever a hook changes on the way holds for this one navigation only.
     auto restore = qScopeGuard([&] {
         if (!menu && screen) {
             screen->setChildscreen(childscreen);
@@ -352,13 +352,15 @@ void TableDataController::tapOnDisclosure(qint64 index)
                 childId = record->id();
         }
     } else {
+        childId = screen->childscreen();
         BridgeScreenData *bridge = qobject_cast<BridgeScreenData *>(screen.data());
         if (bridge && !bridge->determineChildScreen().isEmpty()) {
+            // The child chosen for this row opens once; the definition keeps
+            // its own.
             if (const auto chosen
                 = DataControllerPtotocol::performOperation(this, bridge->determineChildScreen()))
-                screen->setChildscreen(chosen->toString());
+                childId = chosen->toString();
         }
-        childId = screen->childscreen();
     }
     if (childId.isEmpty())
         return;
@@ -373,7 +375,7 @@ void TableDataController::tapOnDisclosure(qint64 index)
         }
         return;
     }
-    owner->performSegue(screen->toSegue(), viewController());
+    owner->performSegueToScreen(screen->toSegue(), childId, viewController());
 }
 
 void TableDataController::toolbarAction(QObject *sender)
@@ -435,21 +437,46 @@ void TableDataController::confirmDelete()
         return;
     const QString message = DataControllerPtotocol::invoke<QString>(this, "deleteMessage")
                                 .value_or(LocalizedStrings::DeleteRecord());
-    AlertViewHelper::showAlertWithTitle(
-        LocalizedStrings::Confirmation(), message, this, int(BUTTON_DELETE));
+    askConfirmation(message, BUTTON_DELETE);
+}
+
+Alert *TableDataController::askConfirmation(const QString &message, quint32 code)
+{
+    return AlertViewHelper::showAlertWithTitle(
+        LocalizedStrings::Confirmation(), message, this, int(code));
 }
 
 void TableDataController::alertViewDidDismissWithButtonIndex(Alert *alert, int buttonIndex)
 {
+    // "Cancel" does nothing; "Ok" acts by the alert's tag.
+    if (buttonIndex != 1 || !alert)
+        return;
+    const int code = alert->tag;
+    guarded([&] { confirmed(code); });
+}
+
+void TableDataController::confirmed(int code)
+{
     // Other alerts name this controller too (a save's Close/Open report,
     // tagged 1000 or 1001): only the delete confirmation deletes.
-    if (buttonIndex != 1 || !alert || alert->tag != int(BUTTON_DELETE))
+    if (code != int(BUTTON_DELETE))
         return;
-    guarded([&] {
-        rollbackContext();
-        if (DataControllerPtotocol::invoke<bool>(this, "deleteRow").value_or(false))
-            refreshView();
-    });
+    rollbackContext();
+    if (DataControllerPtotocol::invoke<bool>(this, "deleteRow").value_or(false))
+        refreshView();
+}
+
+bool TableDataController::showResult(const MatrixResponse &response)
+{
+    GridScreen *owner = grid();
+    ScreenData *screen = shownScreen();
+    if (!owner || !screen)
+        return false;
+    setExtraData(QVariant::fromValue(response));
+    QString segue = screen->toSegue();
+    if (segue == SEGUE_QUERY_STUDIO && owner->parentNode())
+        segue = owner->parentNode()->nextSegue();
+    return owner->performSegueToScreen(segue, SCREEN_QUERY_RESULT, viewController());
 }
 
 void TableDataController::refresh(QObject *)
@@ -765,22 +792,10 @@ std::function<bool(const QVariant &)> TableDataController::getMenuSearchBlock(co
     };
 }
 
-namespace {
-
-// A field as the mailed text writes it: quoted, its double quotes made
-// apostrophes.
-QString quotedField(QString text)
-{
-    text.replace(QLatin1Char('"'), QLatin1Char('\''));
-    return QLatin1Char('"') + text + QLatin1Char('"');
-}
-
-} // namespace
-
 QString TableDataController::csvText(const QList<ResponseTable> &tables)
 {
-    const QString lineEnd = QStringLiteral("\r\n");
-    QString text;
+    constexpr auto quoting = CsvField::Quoting::AlwaysWithApostrophes;
+    QByteArray text;
     for (const ResponseTable &table : tables) {
         if (table.rowCount() == 0)
             continue;
@@ -790,24 +805,31 @@ QString TableDataController::csvText(const QList<ResponseTable> &tables)
                 visible.append(column);
         }
         if (!text.isEmpty())
-            text
-                += QString(std::max<qsizetype>(visible.size() - 1, 0), QLatin1Char(',')) + lineEnd;
-        QStringList fields;
-        for (const ResponseColumn &column : visible)
-            fields.append(quotedField(column.Header()));
-        text += fields.join(QLatin1Char(',')) + lineEnd;
-        for (const ResponseRow &row : table.Rows()) {
-            fields.clear();
-            for (const ResponseColumn &column : visible) {
-                // An empty cell leaves its field empty: two separators meet.
-                const QString cell = Strings::getString(row.valueForColumn(column.Order()));
-                fields.append(cell.isEmpty() ? cell : quotedField(cell));
-            }
-            text += fields.join(QLatin1Char(',')) + lineEnd;
+            text += QByteArray(std::max<qsizetype>(visible.size() - 1, 0), ',') + "\r\n";
+        for (qsizetype i = 0; i < visible.size(); ++i) {
+            if (i > 0)
+                text += ',';
+            CsvField::append(text, visible.at(i).Header(), quoting);
         }
-        text += lineEnd;
+        text += "\r\n";
+        for (const ResponseRow &row : table.Rows()) {
+            for (qsizetype i = 0; i < visible.size(); ++i) {
+                if (i > 0)
+                    text += ',';
+                // A flag is written as the local search reads it, 1 or 0.
+                const QVariant value = row.valueForColumn(visible.at(i).Order());
+                const QString cell = value.typeId() == QMetaType::Bool
+                    ? QString::number(int(value.toBool()))
+                    : Strings::getString(value);
+                // An empty cell leaves its field empty: two separators meet.
+                if (!cell.isEmpty())
+                    CsvField::append(text, cell, quoting);
+            }
+            text += "\r\n";
+        }
+        text += "\r\n";
     }
-    return text;
+    return QString::fromUtf8(text);
 }
 
 QString TableDataController::mailPlaceholderRecipient()

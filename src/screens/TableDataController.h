@@ -41,8 +41,14 @@ class ScreenData;
 //   bool deleteRow();                   // delete the selected row; true reloads
 //   void searchData(const QString &text); // overrides the table search
 //   QVariant getOrderingData();  bool onOrderingComplete(const QStringList &);
-// A subclass that shows alerts of its own with itself as delegate overrides
-// alertViewDidDismissWithButtonIndex() for its tags and passes the rest on.
+// Confirmations: askConfirmation() shows the "Confirmation" alert ("Cancel"
+// index 0, "Ok" index 1) tagged with a button code; only "Ok" acts, through
+// confirmed(code), which a subclass overrides for its own codes and passes
+// the rest on (the delete confirmation is the base's). A subclass that shows
+// other alerts with itself as delegate overrides
+// alertViewDidDismissWithButtonIndex() for their tags and passes the rest on.
+// A reply to show as a grid goes to the central result screen through
+// showResult().
 //
 // Owned by its grid view controller; main thread only.
 class TableDataController : public BaseDataController, public AlertViewDelegate
@@ -99,6 +105,17 @@ public:
     // answers true.
     Q_INVOKABLE virtual void confirmDelete();
     void alertViewDidDismissWithButtonIndex(Alert *alert, int buttonIndex) override;
+    // The confirmation alert of an action: the message, "Cancel" and "Ok",
+    // this controller as delegate, the button code as tag.
+    Alert *askConfirmation(const QString &message, quint32 code);
+    // "Ok" on a confirmation (or another alert of this controller) tagged
+    // `code`, guarded: the base runs the delete for the remove code.
+    virtual void confirmed(int code);
+    // The reply as a result grid: it becomes the extra data, where the
+    // result screen finds it, and the screen's segue (the parent node's next
+    // segue when the screen's own is the query studio's) opens the result
+    // screen; the definition is left as it is. False when nothing opened.
+    bool showResult(const MatrixResponse &response);
     // The refresh button: the grid loads again.
     Q_INVOKABLE virtual void refresh(QObject *sender);
     // Switches the grid between the definition's row view and its alternate.
@@ -169,7 +186,8 @@ public:
     // line after an earlier table, the header line, one line per row and an
     // empty line. Technical ("QDGUDP") columns are left out; a row's cells
     // are matched to the columns by the column's Order; fields are quoted
-    // with their double quotes made apostrophes, an empty cell is left empty.
+    // with their double quotes made apostrophes, a flag is 1 or 0 (as the
+    // local search reads it), an empty cell is left empty.
     static QString csvText(const QList<ResponseTable> &tables);
     // Where the mailed CSV goes until the user puts in an address.
     static QString mailPlaceholderRecipient();

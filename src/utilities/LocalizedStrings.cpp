@@ -1423,3 +1423,15 @@ QString LocalizedStrings::NotAvailable(const QString &item)
     return QCoreApplication::translate("LocalizedStrings", "%1 is not available in this version.")
         .arg(item);
 }
+
+QString LocalizedStrings::LoginWithoutToken()
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The bridge accepted the login but sent no token.");
+}
+
+QString LocalizedStrings::NoModuleLogin()
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "This kind of server cannot log in in this version.");
+}

@@ -296,4 +296,8 @@ public:
     static QString DemoServersPresent();
     static QString DemoServersUnreadable(const QString &problem);
     static QString NotAvailable(const QString &item);
+
+    // Texts of the module logins.
+    static QString LoginWithoutToken();
+    static QString NoModuleLogin();
 };

@@ -3,17 +3,20 @@
 
 #include "app/ApplicationPasswordStore.h"
 #include "app/BridgeCallerSettings.h"
+#include "app/ModuleRegistration.h"
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
 #include "bridge/CryptoHelper.h"
 #include "bridge/Filter.h"
 #include "bridge/MD5.h"
+#include "bridge/ModuleLogin.h"
 #include "bridge/RequestTable.h"
 #include "bridge/Server.h"
 #include "bridge/Sort.h"
 #include "core/Preferences.h"
 #include "core/TrelkAppDelegate.h"
 #include "demo/bridge/BridgeDouble.h"
+#include "modules/visualstudio/VisualStudioKind.h"
 #include "platform/AlertCenter.h"
 #include "platform/Exception.h"
 #include "support/FreshAppRoot.h"
@@ -165,6 +168,9 @@ private slots:
     void moduleLogins_data();
     void moduleLogins();
     void unreadableStoredPasswordSendsNothing();
+    void loginWithoutToken_data();
+    void loginWithoutToken();
+    void moduleLoginBuilderMayRefuse();
     void initBridgeServerHandsOverTheLoggedInBridge();
     void applicationTokenBeforeAndAfterModuleLogin();
     void pagedCallForPageTwoWithFilterAndSort();
@@ -209,6 +215,7 @@ void TestBridgeCaller::initTestCase()
     // What the application's start-up does for the client and the encryption.
     BridgeCallerSettings::bind(m_appDelegate.get());
     ApplicationPasswordStore::install();
+    registerModules();
     connect(AlertCenter::instance(), &AlertCenter::alertShown, this, &onAlert);
 }
 
@@ -509,6 +516,83 @@ void TestBridgeCaller::unreadableStoredPasswordSendsNothing()
             + LocalizedStrings::PasswordInvalid() });
 }
 
+void TestBridgeCaller::loginWithoutToken_data()
+{
+    QTest::addColumn<QJsonArray>("rows");
+    QTest::newRow("no rows") << QJsonArray();
+    QTest::newRow("an empty token") << QJsonArray { "" };
+    QTest::newRow("a null token") << QJsonArray { QJsonValue() };
+}
+
+// A login the bridge accepts without a token is a failure with its message:
+// no empty token is kept and the caller's handler (which opens the next
+// screen) does not run; the bridge login and the module logins alike.
+void TestBridgeCaller::loginWithoutToken()
+{
+    QFETCH(QJsonArray, rows);
+    const QString failure
+        = LocalizedStrings::Error() + QStringLiteral(": ") + LocalizedStrings::LoginWithoutToken();
+
+    BridgeCaller::setToken(QStringLiteral("previous"));
+    m_double->reply(
+        VersionType, VersionMethod, BridgeDouble::success({ QStringLiteral("1.6.0") }));
+    m_double->reply(LoginType, QStringLiteral("GetToken"), BridgeDouble::success(rows));
+    bool handled = false;
+    BridgeCaller::GetToken(m_bridge.get(), m_delegate.get(), this,
+        [&](const BridgeResponsePtr &) { handled = true; });
+    QTRY_COMPARE(m_delegate->completed, 2);
+    QCOMPARE(BridgeCaller::Token(), QStringLiteral("previous"));
+    QVERIFY(!handled);
+    QCOMPARE(alertTexts(), QStringList { failure });
+    AlertCenter::instance()->dismissAll();
+
+    BridgeCaller::setToken(BridgeToken);
+    BridgeCaller::setAppToken(QStringLiteral("app-before"));
+    m_double->reply(QStringLiteral("Velmora.Bridge.MySql.Connection, Velmora.Bridge.MySql"),
+        QStringLiteral("GetToken"), BridgeDouble::success(rows));
+    Server server;
+    server.setServer(QStringLiteral("db.local"));
+    server.setUser(QStringLiteral("root"));
+    BridgeCaller::GetMySqlToken(
+        &server, m_delegate.get(), this, [&](const BridgeResponsePtr &) { handled = true; });
+    QTRY_COMPARE(m_delegate->completed, 3);
+    QVERIFY(!handled);
+    QCOMPARE(BridgeCaller::AppToken(), QStringLiteral("app-before"));
+    QCOMPARE(alertTexts(), QStringList { failure });
+}
+
+// A module's builder may refuse to build its login (a value it must not send
+// empty), and a kind no module registered has none: either says why in an
+// "Error" alert and sends nothing.
+void TestBridgeCaller::moduleLoginBuilderMayRefuse()
+{
+    constexpr int Refusing = 90;
+    constexpr int Unknown = 91;
+    ModuleLogin::registerBuilder(Refusing, [](const ModuleLoginValues &values) {
+        return ModuleLogin::Request { Svc, QStringLiteral("GetToken"),
+            { values.required(values.server().database(), QStringLiteral("No database.")),
+                values.bridgeToken() } };
+    });
+    Server server;
+    bool handled = false;
+    ModuleLogin::send(Refusing, &server, m_delegate.get(), this,
+        [&](const BridgeResponsePtr &) { handled = true; });
+    ModuleLogin::send(Unknown, &server, m_delegate.get(), this,
+        [&](const BridgeResponsePtr &) { handled = true; });
+    ModuleLogin::unregisterBuilder(Refusing);
+    // A later call proves that neither login sent anything before it.
+    QVariantList parameters;
+    BridgeCaller::InvokeAppSingle(
+        Svc, QStringLiteral("Probe"), parameters, m_delegate.get(), this, nullptr);
+    QTRY_COMPARE(m_delegate->completed, 1);
+    QCOMPARE(m_double->requests().size(), 1);
+    QVERIFY(!handled);
+    QCOMPARE(alertTexts(),
+        (QStringList { LocalizedStrings::Error() + QStringLiteral(": No database."),
+            LocalizedStrings::Error() + QStringLiteral(": ")
+                + LocalizedStrings::NoModuleLogin() }));
+}
+
 void TestBridgeCaller::initBridgeServerHandsOverTheLoggedInBridge()
 {
     m_appDelegate->currentPreferences()->setSslvalidation(false);
@@ -519,7 +603,7 @@ void TestBridgeCaller::initBridgeServerHandsOverTheLoggedInBridge()
     m_double->reply(QStringLiteral("Velmora.Bridge.Windows.Token"),
         QStringLiteral("InitBridgeServer"), BridgeDouble::success());
     bool handled = false;
-    BridgeCaller::initBridgeServer(
+    VisualStudioKind::initBridgeServer(
         &bridge, m_delegate.get(), this, [&](const BridgeResponsePtr &) { handled = true; });
     QTRY_VERIFY(handled);
     QCOMPARE(m_double->requests().value(0).json,
@@ -657,7 +741,7 @@ void TestBridgeCaller::failurePaths_data()
     QTest::newRow("body does not parse")
         << false << int(F::Unparsable) << 0 << ok << transportFailed
         << "The reply is not valid JSON" << QStringList();
-    QTest::newRow("time-out") << false << int(F::Delay) << 5000 << ok << transportFailed
+    QTest::newRow("time-out") << false << int(F::Hold) << 0 << ok << transportFailed
                               << "The request timed out." << QStringList();
     QTest::newRow("Success NO with a message")
         << false << int(F::None) << 0 << BridgeDouble::failure("Access denied")
@@ -754,13 +838,15 @@ void TestBridgeCaller::transportFailureWithoutDelegateIsShown()
 void TestBridgeCaller::destroyedDelegateIsNotCalled()
 {
     m_double->reply(Svc, QStringLiteral("Call"), BridgeDouble::success({ "1" }));
-    m_double->fault(Svc, QStringLiteral("Call"), BridgeDouble::Fault::Delay, 200);
+    m_double->fault(Svc, QStringLiteral("Call"), BridgeDouble::Fault::Hold);
     bool handled = false;
     QVariantList parameters;
     BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("Call"), parameters, m_delegate.get(), this,
         [&](const BridgeResponsePtr &) { handled = true; });
     QCOMPARE(m_delegate->running, 1);
+    QTRY_COMPARE(m_double->heldCount(), 1);
     m_delegate.reset(); // the screen goes away while its call runs
+    m_double->release();
     QTRY_VERIFY(handled);
     QCOMPARE(events, QStringList { "started" });
 }
@@ -930,7 +1016,7 @@ void TestBridgeCaller::receiverGoneWhileItsCallRuns()
     m_double->reply(Svc, QStringLiteral("Call"),
         paged ? largePage(20000) : BridgeDouble::failure(QStringLiteral("Refused")));
     if (!whileReading)
-        m_double->fault(Svc, QStringLiteral("Call"), BridgeDouble::Fault::Delay, 500);
+        m_double->fault(Svc, QStringLiteral("Call"), BridgeDouble::Fault::Hold);
 
     bool handled = false;
     const auto handler = [&](const BridgeResponsePtr &) { handled = true; };
@@ -945,12 +1031,13 @@ void TestBridgeCaller::receiverGoneWhileItsCallRuns()
     if (whileReading)
         QTRY_VERIFY(gate.holding());
     else
-        QTRY_COMPARE(m_double->requests().size(), 1);
+        QTRY_COMPARE(m_double->heldCount(), 1);
     if (screenCloses)
         m_delegate.reset();
     else
         receiver.reset();
     gate.open();
+    m_double->release();
 
     // Replies are handled in the order they arrive: once a later call has
     // been handled, the client is done with the first.
@@ -1063,7 +1150,7 @@ void TestBridgeCaller::synchronousCallIsReleasedAtQuit()
     // A patient bridge: neither its time-out nor the caller's deadline comes first.
     std::unique_ptr<Bridge> patient(makeBridge(*m_double, 60));
     BridgeCaller::setBridgeUrl(patient.get());
-    m_double->fault(Svc, QStringLiteral("GetDataTypes"), BridgeDouble::Fault::Delay, 30000);
+    m_double->fault(Svc, QStringLiteral("GetDataTypes"), BridgeDouble::Fault::Hold);
     RecordingDelegate *delegate = m_delegate.get();
     QFuture<BridgeResponsePtr> future = QtConcurrent::run([this, delegate] {
         QVariantList parameters;

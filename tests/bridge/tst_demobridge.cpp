@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "app/ModuleRegistration.h"
 #include "app/OstradaAppDelegate.h"
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
@@ -9,6 +10,7 @@
 #include "core/Preferences.h"
 #include "core/TrelkAppDelegate.h"
 #include "demo/bridge/DemoBridge.h"
+#include "demo/mysql/MariaDbServer.h"
 #include "platform/AlertCenter.h"
 #include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
@@ -21,6 +23,8 @@
 #include <QNetworkProxy>
 #include <QProcess>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
@@ -88,6 +92,10 @@ private slots:
     void sessionsGuardModuleCalls_data();
     void sessionsGuardModuleCalls();
     void logHidesSecrets();
+    void mariaDbStartsFromItsTemplate_data();
+    void mariaDbStartsFromItsTemplate();
+    void badRequestsAreRefused_data();
+    void badRequestsAreRefused();
     void runScriptStopsTheBridge_data();
     void runScriptStopsTheBridge();
 
@@ -116,6 +124,7 @@ void TestDemoBridge::initTestCase()
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     previousHandler = qInstallMessageHandler(captureDemoLog);
     QVERIFY(m_appRoot.setUp());
+    registerModules();
 }
 
 void TestDemoBridge::init()
@@ -430,6 +439,119 @@ void TestDemoBridge::logHidesSecrets()
         QVERIFY(!secret.isEmpty());
         QVERIFY2(!log.contains(secret), qPrintable(secret));
     }
+}
+
+void TestDemoBridge::mariaDbStartsFromItsTemplate_data()
+{
+    QTest::addColumn<QString>("spoil"); // what happens to the template after it was made
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("as made") << QString() << true;
+    QTest::newRow("made for other demo data") << "key" << false;
+    QTest::newRow("its data gone") << "data" << false;
+}
+
+// A server starts from a copy of the template the build made, with the demo
+// database in it; a template made for anything else is passed over, and the
+// server makes its folder itself.
+void TestDemoBridge::mariaDbStartsFromItsTemplate()
+{
+    QFETCH(QString, spoil);
+    QFETCH(bool, copied);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString made = folder.filePath(QStringLiteral("template"));
+    QString error;
+    QVERIFY2(MariaDbServer::makeTemplate(made, &error), qPrintable(error));
+    if (spoil == QLatin1String("key")) {
+        QFile key(made + QStringLiteral("/key"));
+        QVERIFY(key.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        key.write("0123456789abcdef\n");
+    } else if (spoil == QLatin1String("data")) {
+        QVERIFY(QDir(made + QStringLiteral("/data")).removeRecursively());
+    }
+
+    const auto startFrom = [&made](MariaDbServer &server) {
+        const bool wasSet = qEnvironmentVariableIsSet(MariaDbServer::TemplateVariable);
+        const QByteArray before = qgetenv(MariaDbServer::TemplateVariable);
+        qputenv(MariaDbServer::TemplateVariable, made.toLocal8Bit());
+        const bool started = server.start();
+        if (wasSet)
+            qputenv(MariaDbServer::TemplateVariable, before);
+        else
+            qunsetenv(MariaDbServer::TemplateVariable);
+        return started;
+    };
+    MariaDbServer server;
+    const bool started = startFrom(server);
+    QVERIFY2(started, qPrintable(server.errorString()));
+    QCOMPARE(server.startedFromTemplate(), copied);
+    QVERIFY2(
+        server.runAsAdmin(
+            { QStringLiteral("SELECT COUNT(*) FROM demo.orders"),
+                QStringLiteral("INSERT INTO demo.products (name, price) VALUES ('Pen', 1.5)") },
+            &error),
+        qPrintable(error));
+    // The template is the server's starting point, never its data.
+    const QString folderOfServer = server.folder();
+    server.stop();
+    QVERIFY(!QFileInfo::exists(folderOfServer));
+    if (copied) {
+        MariaDbServer again;
+        QVERIFY2(startFrom(again), qPrintable(again.errorString()));
+        QVERIFY(again.startedFromTemplate());
+        QVERIFY(again.connect(QStringLiteral("template-check"), again.adminUser(), QString(),
+            QStringLiteral("demo"), &error));
+        {
+            QSqlQuery query(QSqlDatabase::database(QStringLiteral("template-check")));
+            QVERIFY(
+                query.exec(QStringLiteral("SELECT COUNT(*) FROM products WHERE name = 'Pen'")));
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toInt(), 0);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("template-check"));
+    }
+}
+
+void TestDemoBridge::badRequestsAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("status");
+
+    const QByteArray post = "POST /api/Bridge HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    QTest::newRow("negative Content-Length")
+        << post + "Content-Length: -5\r\n\r\n{\"Type\":\"x\"}" << QByteArray("400");
+    QTest::newRow("Content-Length past 64 bits")
+        << post + "Content-Length: 99999999999999999999\r\n\r\n{}" << QByteArray("413");
+    QTest::newRow("largest 64-bit Content-Length")
+        << post + "Content-Length: 9223372036854775807\r\n\r\n{}" << QByteArray("413");
+    QTest::newRow("Content-Length that is no number")
+        << post + "Content-Length: 12abc\r\n\r\n{}" << QByteArray("400");
+    QTest::newRow("two different Content-Lengths")
+        << post + "Content-Length: 2\r\ncontent-length: 3\r\n\r\n{} " << QByteArray("400");
+    QTest::newRow("no request line") << QByteArray("garbage\r\n\r\n") << QByteArray("400");
+    QTest::newRow("endless headers")
+        << post + "X-Filler: " + QByteArray(70 * 1024, 'a') << QByteArray("431");
+}
+
+// A request that cannot be framed gets an error and a closed connection;
+// the bridge goes on answering everyone else.
+void TestDemoBridge::badRequestsAreRefused()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, status);
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, m_demo->port());
+    QVERIFY(QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+    socket.write(request);
+    QByteArray answer;
+    QVERIFY(QTest::qWaitFor([&] {
+        answer += socket.readAll();
+        return socket.state() == QAbstractSocket::UnconnectedState;
+    }));
+    answer += socket.readAll();
+    QVERIFY2(answer.startsWith("HTTP/1.1 " + status + ' '), answer.left(200).constData());
+
+    QCOMPARE(vendorGet(QStringLiteral("api/link/DemoServers")).isEmpty(), false);
 }
 
 void TestDemoBridge::runScriptStopsTheBridge_data()

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "app/ModuleRegistration.h"
 #include "app/OstradaAppDelegate.h"
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
@@ -150,6 +151,7 @@ void TestMySqlBridge::initTestCase()
     QCoreApplication::setApplicationName(QStringLiteral("tst_mysqlbridge"));
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     QVERIFY(m_appRoot.setUp());
+    registerModules();
     QString error;
     m_server = MariaDbServer::shared(&error);
     QVERIFY2(m_server, qPrintable(error));

@@ -780,6 +780,14 @@ void TestWireModel::fastReaderAgreesWithDocumentReader_data()
         "{'Order': 18446744073709551615, 'Columns': [{'Column': 0, 'Value': 18446744073709551615},"
         " {'Column': 1, 'Value': -9.223372036854775808e18}]}")
                                                    << true;
+    // The one-pass reader of the installed simdjson misreads these; both roads
+    // must give what QJsonDocument gives.
+    QTest::newRow("20 or more digits after 0.")
+        << QByteArray(R"({"Success":true,"Id":0.1234567890123456789012})") << true;
+    QTest::newRow("20 digits after 0. in cells") << reply(
+        "{'Order': 1, 'Columns': [{'Column': 0, 'Value': 0.99999999999999999999},"
+        " {'Column': 1, 'Value': -0.01234567890123456789012},"
+        " {'Column': 4, 'Value': 0.1234567890123456789012e2}]}") << true;
     QTest::newRow("success as number") << raw("{'Success': 1}") << true;
     QTest::newRow("success as zero") << raw("{'Success': 0.0, 'Message': 'm'}") << true;
     QTest::newRow("success as text") << raw("{'Success': ' yes', 'Id': 7}") << true;

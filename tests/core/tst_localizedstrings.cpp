@@ -301,6 +301,8 @@ const QList<TextMethod> &textMethods()
         TEXT(DemoServersPresent),
         TEXT_OF(DemoServersUnreadable, QStringLiteral("x")),
         TEXT_OF(NotAvailable, QStringLiteral("x")),
+        TEXT(LoginWithoutToken),
+        TEXT(NoModuleLogin),
         TEXT(Query),
         TEXT_OF(QueryExecutionFailed, QStringLiteral("x")),
         TEXT_OF(TheJob, QStringLiteral("x")),

@@ -600,22 +600,32 @@ private slots:
             reopened->resultText(), QStringLiteral("1 row returned."), 30000);
     }
 
-    // A background run whose tab was closed before MariaDB answered: Ok
-    // brings its text and result back in a new tab.
+    // A background run whose tab was closed before its reply came: Ok
+    // brings its text and result back in a new tab. The bridge holds
+    // MariaDB's answer until the tab is closed.
     void backgroundReplyOfAClosedTab()
     {
+        BridgeDouble &http = m_demo.bridge()->http();
+        const QString script = MySqlDemoService::serviceType(QStringLiteral("Script"));
+        http.fault(script, QStringLiteral("Execute"), BridgeDouble::Fault::Hold);
+        const auto answerAgain = qScopeGuard([&] {
+            http.fault(script, QStringLiteral("Execute"), BridgeDouble::Fault::None);
+            http.release();
+        });
         QueryStudioViewController *studio = openStudio();
         QVERIFY(studio);
         QTest::mouseClick(studio->multiTab()->addButton(), Qt::LeftButton);
         QVERIFY(ModuleWindow::shown(studio, 1));
         QueryStudioContentViewController *closing = ModuleWindow::tab(studio, 1);
-        const QString sql = QStringLiteral("SELECT SLEEP(1) AS slept");
+        const QString sql = QStringLiteral("SELECT 'late' AS slept");
         ModuleWindow::type(closing, sql);
         QTest::mouseClick(closing->async(), Qt::LeftButton);
         ModuleWindow::execute(closing);
+        QTRY_COMPARE_WITH_TIMEOUT(http.heldCount(), 1, 30000);
         QVERIFY(ModuleWindow::closeTab(studio, 1));
         QTRY_COMPARE(studio->multiTab()->tabPages().size(), 1);
         QVERIFY(!ModuleWindow::showing(completed()));
+        QCOMPARE(http.release(), 1);
 
         QTRY_VERIFY_WITH_TIMEOUT(ModuleWindow::showing(completed()), 30000);
         QVERIFY(ModuleWindow::answer(completed(), 1));

@@ -1,24 +1,30 @@
 #include <QtTest>
 
-#include "app/DatabaseRegistration.h"
+#include "app/ModuleRegistration.h"
+#include "app/ViewRegistration.h"
+#include "app/ViewScenes.h"
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
-#include "core/UIImage.h"
 #include "demo/bridge/BridgeDouble.h"
-#include "modules/database/framework/ModuleScreenTable.h"
+#include "modules/database/mysql/MySqlBridgeDataController.h"
 #include "modules/database/mysql/MySqlBridgeScreenData.h"
 #include "modules/database/mysql/MySqlScreenFactory.h"
 #include "platform/AlertCenter.h"
 #include "platform/DeviceProfile.h"
 #include "screens/ButtonCode.h"
+#include "screens/ModuleScreenTable.h"
 #include "screens/ScreenFactory.h"
 #include "screens/ScreenFactoryRegistry.h"
 #include "screens/ScreenIdentifiers.h"
 #include "screens/TableDataController.h"
 #include "support/FakeGridScreen.h"
 #include "support/FreshAppRoot.h"
+#include "support/ScreenTableCheck.h"
 #include "support/TableFixtures.h"
 #include "support/TestBridge.h"
+#include "views/navigation/Storyboard.h"
+
+#include <QScopeGuard>
 
 #include <vector>
 
@@ -142,7 +148,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_appRoot.setUp());
-        registerDatabaseModules();
+        registerViewClasses();
+        registerViewScenes();
+        registerModules();
     }
 
     void init()
@@ -290,35 +298,47 @@ private slots:
         QCOMPARE(buttonsOf(*studio), (QList<quint32> { 9, 12, 31, 32 }));
     }
 
-    // What the table names is there: classes (but the table designer's,
-    // which is not part of the app yet), images, and the screens its rows
-    // lead to.
+    // What the table names is there (the shared table check): classes but
+    // the table designer's, which is not part of the app yet, operations,
+    // images, the screens its rows lead to and read from, the segues the
+    // module performs.
     void everythingTheTableNamesResolves()
     {
-        const QStringList designer { QStringLiteral("MySqlTableAddEditDataController"),
-            QStringLiteral("MySqlTableColumnDetailViewController") };
-        const ModuleScreenTable &table = MySqlScreenFactory::screenTable();
-        QStringList problems;
-        for (const ScreenRow &row : table.rows()) {
-            std::unique_ptr<ScreenData> record(MySqlScreenFactory::GetScreen(row.id, nullptr));
-            for (const ClassReference &type :
-                { record->dataControllerClass(), record->rowViewClass(),
-                    record->alternateRowViewClass(), record->detailViewControllerClass() }) {
-                if (!type.isNull() && !type.metaObject() && !designer.contains(type.name()))
-                    problems << row.id + QStringLiteral(": class ") + type.name();
-            }
-            if (!row.image.isEmpty()
-                && UIImage::imageNamed(row.image + QStringLiteral("Black")).isNull())
-                problems << row.id + QStringLiteral(": image ") + row.image;
-            QStringList children = row.childScreens;
-            if (!row.childscreen.isEmpty())
-                children << row.childscreen;
-            for (const QString &child : std::as_const(children)) {
-                if (!table.row(child) && child != SCREEN_QUERY_RESULT)
-                    problems << row.id + QStringLiteral(": screen ") + child;
-            }
-        }
+        const QStringList problems = ScreenTableCheck::problems(MySqlScreenFactory::screenTable(),
+            APP_MYSQL, { SEGUE_MENUS1, SEGUE_QUERY, SEGUE_QUERY_STUDIO, "SEGUE_MYSQL_TABLE" },
+            { "MySqlTableAddEditDataController", "MySqlTableColumnDetailViewController",
+                "SEGUE_MYSQL_TABLE" });
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    // Add and Edit on the tables screen open the designer through its segue,
+    // naming the designer's screen: the tables screen's own record still
+    // leads to a table's objects, during the segue as after it. Elsewhere
+    // they open nothing.
+    void theDesignerOpensThroughItsSegue()
+    {
+        Storyboard::registerSegue(
+            QStringLiteral("SEGUE_MYSQL_TABLE"), QStringLiteral("MainCollectionViewController"));
+        const auto restore = qScopeGuard([] {
+            Storyboard::clear();
+            registerViewScenes();
+            registerModules();
+        });
+        for (const QString &id :
+            { QStringLiteral("SCREEN_MYSQL_TABLE"), QStringLiteral("SCREEN_MYSQL_VIEW") }) {
+            auto *controller = new MySqlBridgeDataController;
+            FakeGridScreen screen(MySqlScreenFactory::GetScreen(id, nullptr), controller);
+            showTable(controller, tableOf({ { "TABLE_NAME", "Table" } }, { { "orders" } }));
+            screen.selected = 0;
+            controller->addRow();
+            controller->editRow();
+            const bool tables = id == QLatin1String("SCREEN_MYSQL_TABLE");
+            QCOMPARE(screen.segues,
+                tables ? QStringList(2, "SEGUE_MYSQL_TABLE>SCREEN_MYSQL_TABLE_ADD_EDIT_ID")
+                       : QStringList());
+            QCOMPARE(screen.screen()->childscreen(),
+                tables ? QStringLiteral("SCREEN_MYSQL_TABLE_HOME") : QStringLiteral("Columns"));
+        }
     }
 
     // The cases above are the whole table.

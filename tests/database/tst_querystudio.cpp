@@ -12,6 +12,7 @@
 #include "support/ModuleWindow.h"
 #include "support/TestSupport.h"
 #include "tools/querystudio/QueryDataController.h"
+#include "tools/querystudio/QueryStudioKeeper.h"
 #include "utilities/LocalizedStrings.h"
 #include "views/grids/FileBrowserViewController.h"
 #include "views/navigation/MultiTabView.h"
@@ -50,9 +51,10 @@ private:
     FreshAppRoot m_appRoot;
     ModuleWindow m_app;
     std::unique_ptr<BridgeDouble> m_bridge;
-    // What the next Execute answers, and how long it takes; by query text.
+    // What the next Execute answers, and which answers wait for the test to
+    // release them; by query text.
     QHash<QString, QJsonObject> m_replies;
-    QHash<QString, int> m_delays;
+    QSet<QString> m_held;
 
     QList<BridgeDouble::Request> runs() const { return m_bridge->requestsFor(kScript, kExecute); }
 
@@ -93,12 +95,12 @@ private slots:
                 { { QStringLiteral("SCHEMA_NAME"), QStringLiteral("Schema") } },
                 { { QStringLiteral("shop") }, { QStringLiteral("test") } }));
         m_replies.clear();
-        m_delays.clear();
+        m_held.clear();
         m_bridge->reply(kScript, kExecute, [this](const BridgeDouble::Request &request) {
             const QString sql = request.parameters().at(1).toString();
             BridgeDouble::Reply reply = BridgeDouble::Reply::json(
                 m_replies.value(sql, resultReply(QStringLiteral("ran ") + sql)));
-            reply.delayMs = m_delays.value(sql);
+            reply.held = m_held.contains(sql);
             return reply;
         });
         QueryStudioViewController::setRandomSource({});
@@ -149,13 +151,17 @@ private slots:
         QFETCH(bool, nonQuery);
         QFETCH(QString, flag);
         QueryStudioViewController *studio = openStudio();
+        QVERIFY(studio);
         QueryStudioContentViewController *content = ModuleWindow::tab(studio, 0);
         ModuleWindow::type(content, QStringLiteral("select n from numbers"));
         if (nonQuery)
             QTest::mouseClick(content->nonQuery(), Qt::LeftButton);
-        m_delays.insert(QStringLiteral("select n from numbers"), 200);
+        m_held.insert(QStringLiteral("select n from numbers"));
         ModuleWindow::execute(content);
         QCOMPARE(studio->hudCount(), quint64(1));
+        QTRY_COMPARE(m_bridge->heldCount(), 1);
+        QCOMPARE(studio->hudCount(), quint64(1));
+        m_bridge->release();
         QTRY_COMPARE(content->resultText(), QStringLiteral("ran select n from numbers"));
         QCOMPARE(studio->hudCount(), quint64(0));
         QVERIFY(content->isTableButtonShown());
@@ -173,6 +179,7 @@ private slots:
     void runsInTheBackground()
     {
         QueryStudioViewController *studio = openStudio();
+        QVERIFY(studio);
         QueryStudioContentViewController *content = ModuleWindow::tab(studio, 0);
         ModuleWindow::type(content, QStringLiteral("select n from numbers"));
         QTest::mouseClick(content->async(), Qt::LeftButton);
@@ -196,6 +203,7 @@ private slots:
     void nothingToRunIsNotSent()
     {
         QueryStudioViewController *studio = openStudio();
+        QVERIFY(studio);
         ModuleWindow::execute(ModuleWindow::tab(studio, 0));
         QVERIFY(ModuleWindow::answer(LocalizedStrings::QueryInvalid(), 0));
         QCOMPARE(studio->pendingRuns(), 0);
@@ -222,6 +230,7 @@ private slots:
         QFETCH(QString, error);
         QFETCH(bool, asked);
         QueryStudioViewController *studio = openStudio();
+        QVERIFY(studio);
         QueryStudioContentViewController *content = ModuleWindow::tab(studio, 0);
         ModuleWindow::type(content, QStringLiteral("select * from x"));
         if (background)
@@ -264,10 +273,11 @@ private slots:
         QList<quint32> draws { 1000, 5, 5, 7 };
         QueryStudioViewController::setRandomSource([&draws] { return draws.takeFirst(); });
         QueryStudioViewController *studio = openStudio();
+        QVERIFY(studio);
         QueryStudioContentViewController *first = ModuleWindow::tab(studio, 0);
         ModuleWindow::type(first, QStringLiteral("select 1"));
         QTest::mouseClick(first->async(), Qt::LeftButton);
-        m_delays.insert(QStringLiteral("select 1"), 300);
+        m_held.insert(QStringLiteral("select 1"));
         ModuleWindow::execute(first);
 
         QTest::mouseClick(studio->multiTab()->addButton(), Qt::LeftButton);
@@ -277,6 +287,9 @@ private slots:
         QTest::mouseClick(second->async(), Qt::LeftButton);
         ModuleWindow::execute(second);
 
+        // The second tab's run comes back first.
+        QTRY_COMPARE(studio->asyncResultKeys().size(), 1);
+        QCOMPARE(m_bridge->release(), 1);
         QTRY_COMPARE(studio->asyncResultKeys().size(), 2);
         QStringList keys = studio->asyncResultKeys();
         keys.sort();
@@ -305,17 +318,20 @@ private slots:
     void backgroundReplyOfAClosedTab()
     {
         QueryStudioViewController *studio = openStudio();
+        QVERIFY(studio);
         QTest::mouseClick(studio->multiTab()->addButton(), Qt::LeftButton);
         QVERIFY(ModuleWindow::shown(studio, 1));
         QueryStudioContentViewController *closing = ModuleWindow::tab(studio, 1);
         ModuleWindow::type(closing, QStringLiteral("select slowly"));
         QTest::mouseClick(closing->async(), Qt::LeftButton);
-        m_delays.insert(QStringLiteral("select slowly"), 300);
+        m_held.insert(QStringLiteral("select slowly"));
         ModuleWindow::execute(closing);
-        QTRY_COMPARE(m_bridge->requestsFor(kScript, kExecute).size(), 1);
+        QTRY_COMPARE(m_bridge->heldCount(), 1);
 
         QVERIFY(ModuleWindow::closeTab(studio, 1));
         QTRY_COMPARE(studio->multiTab()->tabPages().size(), 1);
+        QVERIFY(!ModuleWindow::showing(completed()));
+        QCOMPARE(m_bridge->release(), 1);
 
         QTRY_VERIFY(ModuleWindow::showing(completed()));
         QVERIFY(ModuleWindow::answer(completed(), 1));
@@ -343,12 +359,14 @@ private slots:
     {
         QFETCH(bool, secondStudio);
         QueryStudioViewController *studio = openStudio();
+        QVERIFY(studio);
         QPointer<QueryStudioViewController> first(studio);
         QueryStudioContentViewController *content = ModuleWindow::tab(studio, 0);
         ModuleWindow::type(content, QStringLiteral("select later"));
         QTest::mouseClick(content->async(), Qt::LeftButton);
-        m_delays.insert(QStringLiteral("select later"), 400);
+        m_held.insert(QStringLiteral("select later"));
         ModuleWindow::execute(content);
+        QTRY_COMPARE(m_bridge->heldCount(), 1);
         QTest::mouseClick(content->backButton(), Qt::LeftButton);
         QVERIFY(m_app.top() != studio);
         QVERIFY(m_app.navigation()->navigationBar()->isVisible());
@@ -368,6 +386,8 @@ private slots:
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(first);
+        QVERIFY(!ModuleWindow::showing(completed()));
+        QCOMPARE(m_bridge->release(), 1);
 
         QTRY_VERIFY(ModuleWindow::showing(completed()));
         QVERIFY(ModuleWindow::answer(completed(), 1));
@@ -378,10 +398,78 @@ private slots:
             QVERIFY(!m_app.delegate->asyncQueryViewController());
     }
 
+    // A background run whose reply comes after its tab and its screen were
+    // closed still finds the studio, which is kept for it; once nothing
+    // waits for it any more, it goes when it leaves.
+    void aStudioIsKeptUntilItsRunsEnd_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("the reply shown") << true;
+        QTest::newRow("the reply left, another studio ran") << false;
+    }
+    void aStudioIsKeptUntilItsRunsEnd()
+    {
+        QFETCH(bool, shown);
+        m_bridge->fault(kScript, kExecute, BridgeDouble::Fault::Hold);
+        QPointer<QueryStudioViewController> studio = openStudio();
+        QVERIFY(studio);
+        QTest::mouseClick(studio->multiTab()->addButton(), Qt::LeftButton);
+        QVERIFY(ModuleWindow::shown(studio, 1));
+        QueryStudioContentViewController *closing = ModuleWindow::tab(studio, 1);
+        ModuleWindow::type(closing, QStringLiteral("select held"));
+        QTest::mouseClick(closing->async(), Qt::LeftButton);
+        ModuleWindow::execute(closing);
+        QTRY_COMPARE(m_bridge->heldCount(), 1);
+
+        QVERIFY(ModuleWindow::closeTab(studio, 1));
+        QTRY_COMPARE(studio->multiTab()->tabPages().size(), 1);
+        QTest::mouseClick(ModuleWindow::tab(studio, 0)->backButton(), Qt::LeftButton);
+        QVERIFY(m_app.top() != studio);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(studio);
+        QVERIFY(QueryStudioKeeper::keeps(studio));
+        QCOMPARE(studio->pendingRuns(), 1);
+
+        QCOMPARE(m_bridge->release(), 1);
+        QTRY_VERIFY(ModuleWindow::showing(completed()));
+        QCOMPARE(studio->pendingRuns(), 0);
+        if (shown) {
+            QVERIFY(ModuleWindow::answer(completed(), 1));
+            QVERIFY(ModuleWindow::answer(LocalizedStrings::QueryWindowNotAvaialble(), 0));
+            QTRY_COMPARE(m_app.top(), studio.data());
+            QVERIFY(!QueryStudioKeeper::keeps(studio));
+            QTRY_COMPARE(
+                ModuleWindow::tab(studio, 1)->resultText(), QStringLiteral("ran select held"));
+            QTest::mouseClick(ModuleWindow::tab(studio, 1)->backButton(), Qt::LeftButton);
+        } else {
+            QVERIFY(ModuleWindow::answer(completed(), 0));
+            // The application delegate still holds it, until a studio that
+            // ran since takes its place.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(studio);
+            auto *databases = qobject_cast<MainCollectionViewController *>(m_app.top());
+            QVERIFY(databases);
+            m_bridge->fault(kScript, kExecute, BridgeDouble::Fault::None);
+            databases->ViewController::performSegue(SEGUE_QUERY_STUDIO, databases);
+            QueryStudioViewController *other = m_app.studio();
+            QVERIFY(other && other != studio);
+            QVERIFY(ModuleWindow::shown(other, 0));
+            ModuleWindow::type(ModuleWindow::tab(other, 0), QStringLiteral("select now"));
+            ModuleWindow::execute(ModuleWindow::tab(other, 0));
+            QTRY_COMPARE(
+                ModuleWindow::tab(other, 0)->resultText(), QStringLiteral("ran select now"));
+            QCOMPARE(m_app.delegate->asyncQueryViewController(), other);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!studio);
+        QCOMPARE(QueryStudioKeeper::count(), 0);
+    }
+
     // A studio that nothing waits for any more goes when it leaves.
     void aStudioLeftWithNothingPendingGoes()
     {
         QPointer<QueryStudioViewController> studio = openStudio();
+        QVERIFY(studio);
         QTest::mouseClick(ModuleWindow::tab(studio, 0)->backButton(), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!studio);
@@ -392,6 +480,7 @@ private slots:
     void savesAndOpensQueryFiles()
     {
         QueryStudioViewController *studio = openStudio(QStringLiteral("select * from orders"));
+        QVERIFY(studio);
         const QString path
             = QDir(Paths::documentsDirectory()).filePath(QStringLiteral("Query.sql"));
 
@@ -449,6 +538,7 @@ private slots:
         QFETCH(int, button);
         QFETCH(QString, message);
         QueryStudioViewController *studio = openStudio();
+        QVERIFY(studio);
         QVERIFY(ModuleWindow::press(studio, button));
         QVERIFY(ModuleWindow::answer(message, 0));
         QVERIFY(!studio->simplepopupController());
@@ -474,6 +564,7 @@ private slots:
     void tableButtonOpensTheResult()
     {
         QueryStudioViewController *studio = openStudio(QStringLiteral("select n from numbers"));
+        QVERIFY(studio);
         QueryStudioContentViewController *content = ModuleWindow::tab(studio, 0);
         ModuleWindow::execute(content);
         QTRY_VERIFY(content->isTableButtonShown());

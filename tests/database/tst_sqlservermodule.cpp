@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include "app/SqlServerRegistration.h"
 #include "bridge/BridgeCaller.h"
 #include "bridge/CryptoHelper.h"
 #include "bridge/Server.h"
@@ -233,7 +232,6 @@ private slots:
         QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
         QVERIFY(m_appRoot.setUp());
         ModuleWindow::registerEverything();
-        registerSqlServerModule();
         QString error;
         QVERIFY2(m_demo.start(&error), qPrintable(error));
     }

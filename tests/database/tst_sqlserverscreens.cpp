@@ -1,13 +1,14 @@
 #include <QtTest>
 
-#include "app/DatabaseRegistration.h"
-#include "app/SqlServerRegistration.h"
+#include "app/ViewRegistration.h"
+#include "app/ViewScenes.h"
+#include "app/ModuleRegistration.h"
 #include "bridge/MatrixResponse.h"
-#include "core/UIImage.h"
-#include "modules/database/framework/ModuleScreenTable.h"
+#include "screens/ModuleScreenTable.h"
 #include "modules/database/sqlserver/SqlServerBridgeDataController.h"
 #include "modules/database/sqlserver/SqlServerBridgeScreenData.h"
 #include "modules/database/sqlserver/SqlServerScreenFactory.h"
+#include "modules/database/sqlserver/SqlServerScreenIdentifiers.h"
 #include "modules/database/sqlserver/TableAddEditDataController.h"
 #include "platform/AlertCenter.h"
 #include "platform/DeviceProfile.h"
@@ -19,6 +20,7 @@
 #include "support/DemoSqlServer.h"
 #include "support/FakeGridScreen.h"
 #include "support/FreshAppRoot.h"
+#include "support/ScreenTableCheck.h"
 #include "support/TableFixtures.h"
 
 #include <vector>
@@ -242,8 +244,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_appRoot.setUp());
-        registerDatabaseModules();
-        registerSqlServerModule();
+        registerViewClasses();
+        registerViewScenes();
+        registerModules();
         QString error;
         QVERIFY2(m_demo.start(&error), qPrintable(error));
         QVERIFY(!m_demo.logIn().isEmpty());
@@ -537,31 +540,13 @@ private slots:
         QVERIFY(!unknown->dataController());
     }
 
-    // What the table names is there: classes, images and the screens its
-    // rows lead to.
+    // What the table names is there (the shared table check): classes,
+    // operations, images, the screens its rows lead to and read from, the
+    // segues the module performs.
     void everythingTheTableNamesResolves()
     {
-        const ModuleScreenTable &table = SqlServerScreenFactory::screenTable();
-        QStringList problems;
-        for (const ScreenRow &row : table.rows()) {
-            std::unique_ptr<ScreenData> record(SqlServerScreenFactory::GetScreen(row.id, nullptr));
-            for (const ClassReference &type :
-                { record->dataControllerClass(), record->rowViewClass(),
-                    record->alternateRowViewClass(), record->detailViewControllerClass() }) {
-                if (!type.isNull() && !type.metaObject())
-                    problems << row.id + QStringLiteral(": class ") + type.name();
-            }
-            if (!row.image.isEmpty()
-                && UIImage::imageNamed(row.image + QStringLiteral("Black")).isNull())
-                problems << row.id + QStringLiteral(": image ") + row.image;
-            QStringList children = row.childScreens;
-            if (!row.childscreen.isEmpty())
-                children << row.childscreen;
-            for (const QString &child : std::as_const(children)) {
-                if (!table.row(child) && child != SCREEN_QUERY_RESULT)
-                    problems << row.id + QStringLiteral(": screen ") + child;
-            }
-        }
+        const QStringList problems = ScreenTableCheck::problems(SqlServerScreenFactory::screenTable(),
+            APP_SQLSERVER, { SEGUE_MENUS1, SEGUE_QUERY, SEGUE_QUERY_STUDIO, SEGUE_TABLE });
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 };

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "app/SqlServerRegistration.h"
+#include "app/ModuleRegistration.h"
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
 #include "demo/bridge/BridgeDouble.h"

@@ -163,13 +163,27 @@ private slots:
         QCOMPARE(dialog->title(), QStringLiteral("Save CSV"));
         QVERIFY(dialog->savePanel()->isVisible());
         QCOMPARE(dialog->fileName()->text(), QStringLiteral("report.csv"));
-        QCOMPARE(dialog->grid()->geometry().top(), 90);
-        QCOMPARE(dialog->grid()->geometry().height(), dialog->view()->height() - 95);
+        // A save dialog's grid is its view's bounds B as (B.x, B.y + 90,
+        // B.width, B.height - 95): the top belongs to the save panel.
+        const QRect bounds = dialog->view()->rect();
+        const QRect grid(
+            dialog->grid()->mapTo(dialog->view(), QPoint(0, 0)), dialog->grid()->size());
+        QCOMPARE(grid, QRect(bounds.x(), bounds.y() + 90, bounds.width(), bounds.height() - 95));
+        const QRect panel(
+            dialog->savePanel()->mapTo(dialog->view(), QPoint(0, 0)), dialog->savePanel()->size());
+        QVERIFY(panel.bottom() < grid.top());
         QVERIFY(namesOf(dialog).isEmpty());
         if (tablet) {
+            // Taller than the window: fitted 60 points short of it, its width
+            // kept, centred.
             SimplePopupViewController *popup = m_host->simplepopupController();
             QVERIFY(popup->withBorder());
-            QCOMPARE(popup->panel()->geometry(), QRect(312, 30, 400, 708));
+            const QRect window(QPoint(0, 0), popup->panel()->parentWidget()->size());
+            const QRect shown = popup->panel()->geometry();
+            QVERIFY(popup->contentSize().height() > window.height());
+            QCOMPARE(
+                shown.size(), QSize(qRound(popup->contentSize().width()), window.height() - 60));
+            QCOMPARE(shown.center(), window.center());
         }
 
         // A new folder through the one-name form; the list shows it.
@@ -308,6 +322,30 @@ private slots:
         QCOMPARE(entriesOf(documents()), documentsBefore);
         QCOMPARE(entriesOf(m_appRoot.path()), rootBefore);
         QCOMPARE(entriesOf(cloudFolder), QStringList());
+    }
+
+    // ":x" is a resource path to Qt: the folder and the saved file are
+    // still entries of the folder shown, nothing lands beside the program.
+    void aNameThatQtReadsAsAPathStaysInTheFolder()
+    {
+        const QString working = QDir::currentPath();
+        const QStringList workingBefore = entriesOf(working);
+        makeWindow(false);
+        m_host->showLocalFileBrowser(
+            true, QString(), QStringLiteral("csv"), QString(), QString(), m_host);
+        FileBrowserViewController *dialog = m_host->shownDialog();
+        QVERIFY(dialog);
+        QPointer<QuickDetailViewController> form = makeFolder(dialog, QStringLiteral(":x"));
+        QVERIFY(answer(QStringLiteral("Folder Created."), 0));
+        QTRY_VERIFY(!form);
+        QTRY_COMPARE(namesOf(dialog), QStringList { QStringLiteral(":x") });
+        QVERIFY(QFileInfo(documents() + QStringLiteral("/:x")).isDir());
+
+        typeName(dialog->fileName(), QStringLiteral(":y.csv"));
+        QTest::mouseClick(dialog->buttonSave(), Qt::LeftButton);
+        QCOMPARE(m_host->files.size(), 1);
+        QCOMPARE(m_host->files.first().fullName(), documents() + QStringLiteral("/:y.csv"));
+        QCOMPARE(entriesOf(working), workingBefore);
     }
 
     void deletingALinkLeavesWhatItPointsTo_data()

@@ -217,6 +217,12 @@ private slots:
             << QByteArray("\xFF\xFE") + QByteArray(utf16.encode(QStringLiteral("select é")))
             << QStringLiteral("select é");
         QTest::newRow("Latin-1") << french.toLatin1() << french;
+        // A cut-off UTF-8 sequence at the end is no UTF-8: the last letter
+        // is kept.
+        QTest::newRow("Latin-1, its only non-ASCII letter last")
+            << QByteArray("caf\xE9") << QStringLiteral("caf\u00E9");
+        QTest::newRow("Latin-1, a lead byte last")
+            << (french.toLatin1() + "\xC3") << (french + QStringLiteral("\u00C3"));
         QTest::newRow("empty") << QByteArray() << QString();
     }
     void readsTextInItsEncoding()
@@ -277,6 +283,80 @@ private slots:
         QVERIFY(
             QFile::link(documents(QStringLiteral("none")), documents(QStringLiteral("dangling"))));
         QCOMPARE(FileManager::isNameInside(documents(), name), inside);
+    }
+
+    // Names that Qt would read as paths of their own (a resource, an
+    // absolute path) when joined by QDir: each is made, written, listed and
+    // removed as an entry of its folder, and nothing appears anywhere else.
+    void namesLandInTheirFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("leading colon") << ":x";
+        QTest::newRow("resource scheme") << "qrc:x";
+        QTest::newRow("leading tilde") << "~x";
+        QTest::newRow("leading space") << " x";
+    }
+    void namesLandInTheirFolder()
+    {
+        QFETCH(QString, name);
+        const QString working = QDir::currentPath();
+        const QStringList workingBefore = entriesOf(working);
+        const FileInfo home = FileManager::getHomeDirectory();
+        FileInfo folder = itemIn(home, name, true);
+        QVERIFY(FileManager::isNameInside(documents(), name));
+        QVERIFY(FileManager::createDirectory(folder));
+        QCOMPARE(folder.fullName(), documents() + u'/' + name);
+        QVERIFY(QFileInfo(folder.fullName()).isDir());
+        QCOMPARE(entriesOf(documents()), QStringList { name });
+
+        // A file in it, listed with its path, read back and removed.
+        const FileInfo listed = FileManager::getHomeDirectoryContents().value(0);
+        QCOMPARE(listed.fullName(), folder.fullName());
+        FileInfo file = itemIn(listed, name);
+        FileManager::writeToTextFile(file, QStringLiteral("select 1"));
+        QCOMPARE(entriesOf(folder.fullName()), QStringList { name });
+        QCOMPARE(
+            FileManager::getChilds(listed).value(0).fullName(), folder.fullName() + u'/' + name);
+        QCOMPARE(FileManager::readtTextFile(file), QStringLiteral("select 1"));
+        FileManager::removeFileInfo(file);
+        QVERIFY(entriesOf(folder.fullName()).isEmpty());
+        QCOMPARE(FileManager::createDirectoryName(name), folder.fullName());
+        QCOMPARE(entriesOf(working), workingBefore);
+    }
+
+    // What the bridge machine's file service is sent must name an entry of
+    // its folder as Windows reads names.
+    void windowsFileNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("plain") << "report.csv" << true;
+        QTest::newRow("a device's name inside a longer one") << "console.txt" << true;
+        QTest::newRow("two-digit port") << "COM10" << true;
+        QTest::newRow("trailing dot, read as a plain name") << "notes." << true;
+        QTest::newRow("leading space") << " notes" << true;
+        QTest::newRow("drive-relative") << "C:x" << false;
+        QTest::newRow("stream") << "a.txt:secret" << false;
+        QTest::newRow("device") << "con" << false;
+        QTest::newRow("device with an extension") << "NUL.txt" << false;
+        QTest::newRow("device, two extensions") << "aux.tar.gz" << false;
+        QTest::newRow("port") << "COM1.log" << false;
+        QTest::newRow("port zero") << "lpt0" << false;
+        QTest::newRow("superscript port") << QString::fromUtf16(u"COM\u00B9") << false;
+        QTest::newRow("console input") << "CONIN$" << false;
+        QTest::newRow("device, trailing dots and spaces") << "prn. ." << false;
+        QTest::newRow("device, space before the extension") << "nul .txt" << false;
+        QTest::newRow("two dots and a space") << ".. " << false;
+        QTest::newRow("dot and a space") << ". " << false;
+        QTest::newRow("dots only") << "...." << false;
+        QTest::newRow("backslash") << "a\\b" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void windowsFileNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        QCOMPARE(Paths::isPlainWindowsFileName(name), accepted);
     }
 
     void cloudDocumentsRoundTrip()

@@ -332,6 +332,34 @@ private slots:
         QTest::newRow("rename: empty") << "edit"
                                        << ""
                                        << "Invalid Name.";
+        // What Windows reads as another place than an entry of the folder.
+        QTest::newRow("save: drive-relative") << "save"
+                                              << "C:x"
+                                              << "Invalid File Name.";
+        QTest::newRow("save: device with an extension") << "save"
+                                                        << "NUL.txt"
+                                                        << "Invalid File Name.";
+        QTest::newRow("save: device, trailing dot") << "save"
+                                                    << "aux."
+                                                    << "Invalid File Name.";
+        QTest::newRow("new folder: device") << "add"
+                                            << "con"
+                                            << "Invalid Directory.";
+        QTest::newRow("new folder: two dots and a space") << "add"
+                                                          << ".. "
+                                                          << "Invalid Directory.";
+        QTest::newRow("new folder: dots only") << "add"
+                                               << "..."
+                                               << "Invalid Directory.";
+        QTest::newRow("rename: port device") << "edit"
+                                             << "COM1.log"
+                                             << "Invalid Name.";
+        QTest::newRow("rename: device, space before the extension") << "edit"
+                                                                    << "lpt9 .txt"
+                                                                    << "Invalid Name.";
+        QTest::newRow("rename: stream") << "edit"
+                                        << "notes.txt:hidden"
+                                        << "Invalid Name.";
     }
     void refusedNamesSendNothing()
     {

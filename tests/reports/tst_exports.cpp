@@ -19,6 +19,7 @@
 #include "tools/reports/ExcelWorkbook.h"
 #include "tools/reports/ReportSnapshot.h"
 #include "tools/reports/TableReportDataSource.h"
+#include "utilities/CsvField.h"
 #include "views/navigation/NavigationController.h"
 #include "views/viewers/TrelkPreviewController.h"
 
@@ -392,7 +393,7 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QByteArray, written);
         QByteArray out("x,");
-        CSVWriter::appendField(out, field);
+        CsvField::append(out, field);
         QCOMPARE(out, QByteArray("x,") + written);
     }
 

@@ -428,6 +428,11 @@ private slots:
         QTest::newRow("bundle") << "bundleimage://add.png" << true;
         QTest::newRow("bundle, leaving") << "bundleimage://../reports/report.mustache" << false;
         QTest::newRow("other scheme") << "file:///etc/hostname" << false;
+        QTest::newRow("documents, absolute path") << "documentsimage:///etc/hostname" << false;
+        QTest::newRow("documents, a name Qt reads as a resource")
+            << "documentsimage://pictures/:logo.png" << true;
+        QTest::newRow("documents, resource path") << "documentsimage://:/images/add.png" << false;
+        QTest::newRow("documents, link leading out") << "documentsimage://outlink.png" << false;
     }
     void imageAddresses()
     {
@@ -437,11 +442,14 @@ private slots:
         QVERIFY(documents.mkpath(QStringLiteral("pictures")));
         for (const QString &name : { documents.filePath(QStringLiteral("logo.png")),
                  documents.filePath(QStringLiteral("pictures/logo.png")),
+                 Paths::documentsDirectory() + QStringLiteral("/pictures/:logo.png"),
                  m_appRoot.filePath(QStringLiteral("secret.png")) }) {
             QFile file(name);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("picture");
         }
+        QFile::link(
+            m_appRoot.filePath(QStringLiteral("secret.png")), documents.filePath("outlink.png"));
         QCOMPARE(!NSURLWebViewProtocol::startLoading(QUrl(address)).isEmpty(), served);
     }
 

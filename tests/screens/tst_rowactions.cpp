@@ -222,6 +222,11 @@ private slots:
                    { { "A", "Say \"hi\"" }, { "B", "B" }, { "C", "C" } },
                    { { "a\"b", "", QJsonValue() } }) }
             << QStringLiteral("\"Say 'hi'\",\"B\",\"C\"\r\n\"a'b\",,\r\n\r\n");
+        QTest::newRow("flags are 1 or 0, as the local search reads them")
+            << QList<ResponseTable> { tableOf({ { "A", "Active" }, { "B", "Name" } },
+                   { { true, QString::fromUtf16(u"na\u00EFve \"x\"") }, { false, "y" } }) }
+            << QString::fromUtf16(u"\"Active\",\"Name\"\r\n\"1\",\"na\u00EFve 'x'\"\r\n"
+                                  u"\"0\",\"y\"\r\n\r\n");
         QTest::newRow("image columns are left out") << QList<ResponseTable> {
             tableOf({ { "QDGUDPIMAGE", "Image" }, { "A", "Name" } }, { { "table.png", "t1" } })
         } << QStringLiteral("\"Name\"\r\n\"t1\"\r\n\r\n");

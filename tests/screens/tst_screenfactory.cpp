@@ -1,8 +1,8 @@
 #include <QtTest>
 
 #include "app/BridgeCallerSettings.h"
-#include "app/DatabaseRegistration.h"
 #include "app/FileRegistration.h"
+#include "app/ModuleRegistration.h"
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
 #include "bridge/Bridge.h"
@@ -103,7 +103,12 @@ private:
     FreshAppRoot m_appRoot;
 
 private slots:
-    void initTestCase() { QVERIFY(m_appRoot.setUp()); }
+    void initTestCase()
+    {
+        QVERIFY(m_appRoot.setUp());
+        // The saved-server lists are the registered kinds'.
+        registerModules();
+    }
     void cleanup()
     {
         for (const QString &tag : ScreenFactoryRegistry::knownTags())
@@ -121,7 +126,7 @@ private slots:
         registerViewClasses();
         registerFileClasses();
         registerViewScenes();
-        registerDatabaseModules();
+        registerModules();
         QStringList problems;
         QSet<QString> metMissing;
         const auto check = [&](const QString &what, const QString &name, const QString &screen,

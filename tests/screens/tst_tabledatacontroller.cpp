@@ -103,6 +103,12 @@ public:
         serviceButtons.append(button);
         serviceCodes.append(lastClickedButton());
     }
+    QList<int> confirmedCodes;
+    void confirmed(int code) override
+    {
+        confirmedCodes.append(code);
+        TableDataController::confirmed(code);
+    }
 };
 
 class TestTableDataController : public QObject
@@ -117,7 +123,8 @@ private:
     std::unique_ptr<FakeGridScreen> m_columns;
     int m_totalPages = 5;
     int m_tableCount = 1;
-    QHash<qint64, int> m_delays;
+    // Pages whose replies wait for the test to release them.
+    QSet<qint64> m_held;
 
     ColumnsController *controller() const
     {
@@ -148,7 +155,7 @@ private:
                 all.append(all.first());
             body.insert(QStringLiteral("Tables"), all);
             BridgeDouble::Reply reply = BridgeDouble::Reply::json(body);
-            reply.delayMs = m_delays.value(page);
+            reply.held = m_held.contains(page);
             return reply;
         });
     }
@@ -182,7 +189,7 @@ private slots:
         BridgeCaller::setAppToken(kAppToken);
         m_totalPages = 5;
         m_tableCount = 1;
-        m_delays.clear();
+        m_held.clear();
         scriptPages();
 
         auto *dbRecord = new ScreenData;
@@ -436,9 +443,11 @@ private slots:
     void olderReplyArrivingLateIsDropped()
     {
         firstLoad();
-        m_delays.insert(2, 600); // page 2 answers after page 3
+        m_held.insert(2); // page 2 answers after page 3
         controller()->navigateToPageNumber(2);
         controller()->navigateToPageNumber(3);
+        QTRY_COMPARE(m_columns->completed, 2);
+        QCOMPARE(m_bridge->release(), 1);
         QTRY_COMPARE(m_columns->completed, 3);
         QCOMPARE(calls().size(), 3);
         QCOMPARE(controller()->table().CurrentPage(), quint64(3));
@@ -592,6 +601,49 @@ private slots:
         QCOMPARE(controller()->picked, 1);
         QVERIFY(m_columns->segues.isEmpty());
         QCOMPARE(nodes.size(), 1);
+    }
+
+    // A reply shown as a grid: it waits in the extra data for the result
+    // screen, which opens through the screen's segue (through the segue of
+    // the node above when the screen's own is the query studio's), and the
+    // definition still leads to its own child afterwards.
+    void replyShownInTheResultScreen()
+    {
+        record()->setChildscreen(QStringLiteral("SCREEN_OWN_CHILD"));
+        const MatrixResponse reply = MatrixResponse::fromJson(QJsonDocument(
+            BridgeDouble::matrixSuccess(QStringLiteral("SIZE"),
+                { { "Name", "Name" }, { "Rows", "Rows" } },
+                { QJsonArray { "orders", "12" } })).toJson());
+        QVERIFY(controller()->showResult(reply));
+        QCOMPARE(m_columns->segues, QStringList { "Menus1>SCREEN_QUERY_RESULT" });
+        QCOMPARE(controller()->extraData().value<MatrixResponse>().Tables().first().Name(),
+            reply.Tables().first().Name());
+        QCOMPARE(record()->childscreen(), QStringLiteral("SCREEN_OWN_CHILD"));
+
+        record()->setToSegue(SEGUE_QUERY_STUDIO);
+        QVERIFY(controller()->showResult(reply));
+        QCOMPARE(m_columns->segues.last(),
+            m_columns->parentNode()->nextSegue() + QStringLiteral(">SCREEN_QUERY_RESULT"));
+        QVERIFY(m_columns->parentNode()->nextSegue() != SEGUE_QUERY_STUDIO);
+    }
+
+    // A confirmation carries its button code as the alert's tag: "Cancel"
+    // does nothing, "Ok" acts once on that code.
+    void confirmationActsOnOkByItsTag()
+    {
+        Alert *asked
+            = controller()->askConfirmation(QStringLiteral("Start the job?"), BUTTON_START);
+        QVERIFY(asked);
+        QCOMPARE(asked->title, QStringLiteral("Confirmation"));
+        QCOMPARE(asked->buttons, (QStringList { "Cancel", "Ok" }));
+        QCOMPARE(asked->tag, int(BUTTON_START));
+        AlertCenter::instance()->answer(asked, 0);
+        QVERIFY(controller()->confirmedCodes.isEmpty());
+
+        asked = controller()->askConfirmation(QStringLiteral("Stop the job?"), BUTTON_STOP);
+        AlertCenter::instance()->answer(asked, 1);
+        QCOMPARE(controller()->confirmedCodes, QList<int> { int(BUTTON_STOP) });
+        QVERIFY(m_columns->reloads == 0); // no delete ran
     }
 
     void toolbarOperationServesTheServiceButtons()

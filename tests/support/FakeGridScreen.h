@@ -58,6 +58,11 @@ public:
         // What the segue preparation would open: the child of the moment.
         segues.append(segue + QLatin1Char('>') + m_record->childscreen());
     }
+    bool performSegueToScreen(const QString &segue, const QString &screenId, QObject *) override
+    {
+        segues.append(segue + QLatin1Char('>') + screenId);
+        return true;
+    }
     void popToRootViewController() override { ++rootPops; }
     void poptoscreen(const QString &screenId) override { poppedTo.append(screenId); }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/DatabaseRegistration.h"
 #include "app/FileRegistration.h"
+#include "app/ModuleRegistration.h"
 #include "app/OstradaAppDelegate.h"
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
@@ -46,7 +46,7 @@ public:
         registerViewClasses();
         registerFileClasses();
         registerViewScenes();
-        registerDatabaseModules();
+        registerModules();
     }
 
     bool open(bool tablet)

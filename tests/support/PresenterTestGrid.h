@@ -93,6 +93,10 @@ public:
     void showHud() override { }
     void hideHud() override { }
     void performSegue(const QString &, QObject *) override { }
+    bool performSegueToScreen(const QString &, const QString &, QObject *) override
+    {
+        return false;
+    }
     void popToRootViewController() override { }
     void poptoscreen(const QString &) override { }
 

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "app/ModuleRegistration.h"
 #include "demo/bridge/DemoBridge.h"
 #include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
@@ -286,6 +287,7 @@ private slots:
         registerWebViews();
         registerFileClasses();
         registerViewScenes();
+        registerModules();
     }
 
     void init()

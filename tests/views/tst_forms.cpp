@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <atomic>
+
 #include "support/FreshAppRoot.h"
 #include "support/TableFixtures.h"
 #include "support/TestSupport.h"
@@ -1254,10 +1256,29 @@ private slots:
         m_window->navigationController()->pop(false);
         QTRY_VERIFY(!watched);
         slowFormGate().release();
-        QThreadPool::globalInstance()->waitForDone();
+        QuickDetailViewController::buildPool()->waitForDone();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(m_window->navigationController()->viewControllers().size(), 1);
+        QVERIFY(AlertCenter::instance()->visibleAlerts().isEmpty());
+    }
+
+    // Forms whose definitions wait (on a synchronous bridge call, say) hold
+    // none of the shared pool's threads: exports, CSV mail and the cloud
+    // folder still run there meanwhile.
+    void formBuildsLeaveTheSharedPoolFree()
+    {
+        FormHostScreen *host = pushHost(false);
+        QThreadPool *shared = QThreadPool::globalInstance();
+        const int waiting = shared->maxThreadCount();
+        for (int i = 0; i < waiting; ++i)
+            host->ShowDetail(QVariant(), &SlowForm::staticMetaObject, QString(), false);
+        std::atomic<bool> ran = false;
+        shared->start([&ran] { ran = true; });
+        QTRY_VERIFY(ran);
+        slowFormGate().release(waiting);
+        QuickDetailViewController::buildPool()->waitForDone();
+        QTRY_VERIFY(qobject_cast<SlowForm *>(host->dataController()->lastDetailViewController()));
         QVERIFY(AlertCenter::instance()->visibleAlerts().isEmpty());
     }
 

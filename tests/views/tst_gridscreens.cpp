@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "app/ModuleRegistration.h"
 #include "support/WindowFixture.h"
 
 #include "app/OstradaAppDelegate.h"
@@ -291,6 +292,7 @@ private slots:
         Timing::setScale(0);
         registerViewClasses();
         registerViewScenes();
+        registerModules();
         ScreenFactoryRegistry::registerFactory(TestTag, &TestGridScreens::testScreen);
     }
 
@@ -345,13 +347,15 @@ private slots:
     {
         QFETCH(bool, tablet);
         makeWindow(tablet);
-        m_bridge->fault(ServiceType, DatabasesMethod, BridgeDouble::Fault::Delay, 300);
+        m_bridge->fault(ServiceType, DatabasesMethod, BridgeDouble::Fault::Hold);
         MainCollectionViewController *screen = openScreen(TilesScreen);
 
         // The overlay is up while the call runs, and the bars take no taps.
+        QTRY_COMPARE(m_bridge->heldCount(), 1);
         QTRY_VERIFY(overlayShown(screen));
         NavigationController *navigation = screen->navigationController();
         QVERIFY(!navigation->toolbar()->isEnabled());
+        QCOMPARE(m_bridge->release(), 1);
         QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
         QTRY_VERIFY(!overlayShown(screen));
         QCOMPARE(screen->hudCount(), quint64(0));

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "app/ModuleRegistration.h"
 #include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
 #include "support/WindowFixture.h"
@@ -222,6 +223,7 @@ private slots:
         Timing::setScale(0);
         registerViewClasses();
         registerViewScenes();
+        registerModules();
         // The query screens' own scenes belong to their module; any grid
         // scene shows which definition the segue prepared.
         const QString grid = QStringLiteral("MainCollectionViewController");

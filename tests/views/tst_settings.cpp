@@ -3,6 +3,7 @@
 // screens already open; the debug log mailed through the composer screen.
 #include <QtTest>
 
+#include "app/ModuleRegistration.h"
 #include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
 #include "support/WindowFixture.h"
@@ -174,6 +175,7 @@ private slots:
         Timing::setScale(0);
         registerViewClasses();
         registerViewScenes();
+        registerModules();
         MailComposer::setCanSendMailOverride(true);
         MailComposer::setOpener([this](const QUrl &url) {
             m_opened.append(url);

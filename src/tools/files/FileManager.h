@@ -49,10 +49,14 @@ public:
     // answers its path. A write error is ignored.
     static QString writeLogFile(const QString &name, const QString &content);
 
-    // The item's parent's fullName joined with its name.
+    // The item's parent's fullName joined with its name (Paths::entryPath);
+    // an item without a parent is one of the Documents folder.
     static QString joinedPath(const FileInfo &info);
     // UTF-8 with or without a byte-order mark, UTF-16 with one, otherwise
-    // the encoding ICU finds most likely; nothing when none fits.
+    // (bytes that are not wholly in that encoding, a sequence cut off at
+    // the end included) the likeliest charset that ICU finds and that has a
+    // character for every byte, Windows Latin-1 for text too short for ICU
+    // to tell; nothing when none fits.
     static std::optional<QString> decodeText(const QByteArray &bytes);
     // Whether a name typed for a new or saved item stays in `folder`: a plain
     // name (no path separator, not "." or "..", no control character) that

@@ -133,7 +133,7 @@ void RemoteFileBrowserDataController::saveTouched(QObject *)
 {
     FileBrowserViewController *dialog = fileBrowserViewController();
     const QString name = dialog ? dialog->fileName()->text() : QString();
-    if (!Paths::isPlainFileName(name)) {
+    if (!Paths::isPlainWindowsFileName(name)) {
         MessageHelper::ShowMessage(LocalizedStrings::InvalidFileName(), false);
         return;
     }
@@ -186,7 +186,7 @@ bool RemoteFileBrowserDataController::saveRow(const QVariant &record, QObject *s
 bool RemoteFileBrowserDataController::addItem(const QVariant &record, QObject *sender)
 {
     const QString name = FileBrowserSupport::nameOf(record);
-    if (!Paths::isPlainFileName(name)) {
+    if (!Paths::isPlainWindowsFileName(name)) {
         MessageHelper::ShowMessage(LocalizedStrings::InvalidDirectory(), false);
         return false;
     }
@@ -198,7 +198,7 @@ bool RemoteFileBrowserDataController::addItem(const QVariant &record, QObject *s
 bool RemoteFileBrowserDataController::renameItem(const QVariant &record, QObject *sender)
 {
     const QString name = FileBrowserSupport::nameOf(record);
-    if (!Paths::isPlainFileName(name)) {
+    if (!Paths::isPlainWindowsFileName(name)) {
         MessageHelper::ShowMessage(LocalizedStrings::InvalidName(), false);
         return false;
     }

@@ -16,7 +16,8 @@ class FileBrowserViewController;
 // dialog; the caller closes it. New folders ("CreateDirectory"), renaming
 // ("Rename") and deleting ("Delete") go through the bridge, each reporting
 // the first row of its reply. Nothing can be saved or made on the first
-// level ("No Drive selected."). A typed name must be a plain name.
+// level ("No Drive selected."). A typed name must be a name that Windows reads
+// as an entry of the folder (Paths::isPlainWindowsFileName).
 //
 // Owned by its dialog; main thread only.
 class RemoteFileBrowserDataController : public TableDataController

@@ -13,6 +13,7 @@
 #include "tools/files/FileManager.h"
 #include "tools/querystudio/QueryDataController.h"
 #include "tools/querystudio/QueryStudioContentViewController.h"
+#include "tools/querystudio/QueryStudioKeeper.h"
 #include "utilities/AlertViewHelper.h"
 #include "utilities/DeviceHelper.h"
 #include "utilities/ExceptionGuard.h"
@@ -23,7 +24,6 @@
 #include "views/navigation/NavigationController.h"
 #include "views/navigation/TabPage.h"
 
-#include <QEvent>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -117,7 +117,6 @@ void QueryStudioViewController::viewDidLoad()
 void QueryStudioViewController::customViewWillAppear()
 {
     BaseViewController::customViewWillAppear();
-    m_deletionDeclined = false;
     setNavigationBarHidden(true);
 }
 
@@ -551,17 +550,12 @@ void QueryStudioViewController::releaseUnused()
         if (closed)
             closed->deleteLater();
     }
-    if (m_deletionDeclined && !navigationController() && !isWanted()) {
-        m_deletionDeclined = false;
-        deleteLater();
-    }
+    if (!navigationController() && !isWanted())
+        QueryStudioKeeper::release(this);
 }
 
-bool QueryStudioViewController::event(QEvent *event)
+void QueryStudioViewController::leftStack()
 {
-    if (event->type() == QEvent::DeferredDelete && !navigationController() && isWanted()) {
-        m_deletionDeclined = true;
-        return true;
-    }
-    return BaseViewController::event(event);
+    if (!isWanted() || !QueryStudioKeeper::keep(this))
+        BaseViewController::leftStack();
 }

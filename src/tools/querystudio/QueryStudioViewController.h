@@ -29,13 +29,14 @@ class QueryStudioContentViewController;
 // a tab closed while its run is on the way still receives the reply and can
 // be shown again in a new tab.
 //
-// Lifetime: owned by its navigation stack while on it. Off the stack it
-// declines to be deleted for as long as a run of it is on its way, a
-// background question of it waits for an answer, or the application
-// delegate holds it as asyncQueryViewController; it goes once none of these
-// holds any more. So a second studio taking the delegate's place does not
-// lose the first one's replies, and a reply never reaches a deleted studio
-// (the module binds the call to the studio). Main thread only.
+// Lifetime: owned by its navigation stack while on it. Popped while a run
+// of it is on its way, a background question of it waits for an answer, or
+// the application delegate holds it as asyncQueryViewController, it goes to
+// the QueryStudioKeeper, which owns it until none of these holds any more
+// and then deletes it (or until it is pushed again). So a second studio
+// taking the delegate's place does not lose the first one's replies, and a
+// reply never reaches a deleted studio (the module binds the call to the
+// studio). Main thread only.
 class QueryStudioViewController : public BaseViewController,
                                   public MultiTabProtocol,
                                   public FileBrowserProtocol,
@@ -91,6 +92,7 @@ public:
     // --- screen life
     void customViewWillAppear() override;
     void viewWillDisappear(bool animated) override;
+    void leftStack() override;
 
     // Where the background keys come from (a 32-bit random source); tests
     // put their own. An empty function restores the system's.
@@ -99,7 +101,6 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
-    bool event(QEvent *event) override;
 
 private:
     struct Run
@@ -125,5 +126,4 @@ private:
     QList<QPointer<QueryStudioContentViewController>> m_recovering;
     FileInfo m_saveFileInfo;
     QPointer<QueryStudioContentViewController> m_saveTab;
-    bool m_deletionDeclined = false;
 };

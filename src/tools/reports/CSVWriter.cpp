@@ -1,63 +1,7 @@
 #include "tools/reports/CSVWriter.h"
 
 #include "tools/reports/ReportSnapshot.h"
-
-namespace {
-
-bool isLineBreak(char16_t u)
-{
-    return (u >= 0x0A && u <= 0x0D) || u == 0x85 || u == 0x2028 || u == 0x2029;
-}
-
-} // namespace
-
-bool CSVWriter::needsQuotes(QStringView field)
-{
-    for (const QChar c : field) {
-        const char16_t u = c.unicode();
-        if (u == u',' || u == u'"' || isLineBreak(u))
-            return true;
-    }
-    return false;
-}
-
-void CSVWriter::appendField(QByteArray &out, QStringView field)
-{
-    // One pass finds both whether the field needs quotes and whether it is
-    // ASCII, which goes into the buffer as it is, without a UTF-8 copy.
-    bool quotes = false;
-    bool ascii = true;
-    for (const QChar c : field) {
-        const char16_t u = c.unicode();
-        if (u >= 0x80)
-            ascii = false;
-        if (u == u',' || u == u'"' || isLineBreak(u)) {
-            quotes = true;
-            break;
-        }
-    }
-    if (quotes) {
-        out += '"';
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < field.size(); ++i) {
-            if (field.at(i) == u'"') {
-                out += field.sliced(start, i + 1 - start).toUtf8();
-                out += '"';
-                start = i + 1;
-            }
-        }
-        out += field.sliced(start).toUtf8();
-        out += '"';
-    } else if (ascii) {
-        const qsizetype at = out.size();
-        out.resize(at + field.size());
-        char *to = out.data() + at;
-        for (const QChar c : field)
-            *to++ = char(c.unicode());
-    } else {
-        out += field.toUtf8();
-    }
-}
+#include "utilities/CsvField.h"
 
 QByteArray CSVWriter::toCSV(const ReportSnapshot &report)
 {
@@ -68,7 +12,7 @@ QByteArray CSVWriter::toCSV(const ReportSnapshot &report)
         if (!first)
             out += ',';
         first = false;
-        appendField(out, header);
+        CsvField::append(out, header);
     }
     out += '\n';
     // Reserve from the first rows' size, so that a large report grows its
@@ -79,7 +23,7 @@ QByteArray CSVWriter::toCSV(const ReportSnapshot &report)
             if (column > 0)
                 out += ',';
             report.rows->text(row, column, cell);
-            appendField(out, cell);
+            CsvField::append(out, cell);
         }
         out += '\n';
         if (row == 63 && report.rowCount > 256)

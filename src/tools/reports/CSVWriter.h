@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QStringView>
 
 struct ReportSnapshot;
 
@@ -9,14 +8,12 @@ struct ReportSnapshot;
 // header texts first, then one record per row with the raw values' texts,
 // every record ended by a line feed. A field holding a comma, a double quote
 // or a line-break character is enclosed in double quotes with its quotes
-// doubled; every other field is written as it is. Stateless; any thread.
+// doubled (CsvField::Quoting::WhenNeeded); every other field is written as it
+// is. Stateless; any thread.
 class CSVWriter
 {
 public:
     CSVWriter() = delete;
 
     static QByteArray toCSV(const ReportSnapshot &report);
-    // Appends one field, quoted when it must be.
-    static void appendField(QByteArray &out, QStringView field);
-    static bool needsQuotes(QStringView field);
 };

@@ -2,7 +2,6 @@
 
 #include "platform/Paths.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -48,7 +47,7 @@ bool NSURLWebViewProtocol::extractFileName(
     return true;
 }
 
-QByteArray NSURLWebViewProtocol::startLoading(const QUrl &url)
+QString NSURLWebViewProtocol::localPath(const QUrl &url)
 {
     if (!canInitWithRequest(url))
         return {};
@@ -67,16 +66,29 @@ QByteArray NSURLWebViewProtocol::startLoading(const QUrl &url)
         if (file.contains(QLatin1Char('/')) || file.contains(QLatin1Char('\\'))
             || file.contains(QLatin1String("..")))
             return {};
-        QByteArray bytes = readFile(QStringLiteral(":/images/") + file);
-        if (bytes.isEmpty() && !extension.isEmpty())
-            bytes = readFile(QStringLiteral(":/images/%1@2x.%2").arg(name, extension));
-        return bytes;
+        const QString images = QStringLiteral(":/images");
+        for (const QString &candidate : { Paths::entryPath(images, file),
+                 extension.isEmpty() ? QString()
+                                     : Paths::entryPath(images,
+                                         QStringLiteral("%1@2x.%2").arg(name, extension)) }) {
+            const QFileInfo entry(candidate);
+            if (!candidate.isEmpty() && entry.isFile() && entry.size() > 0)
+                return candidate;
+        }
+        return {};
     }
     const QString documents = QFileInfo(Paths::documentsDirectory()).canonicalFilePath();
-    const QString target = QFileInfo(QDir(documents).filePath(file)).canonicalFilePath();
-    // Only files inside the Documents folder (links resolved) are served.
+    // A name may go down into sub-folders; where it leads, links resolved,
+    // must still be inside.
+    const QString target = QFileInfo(Paths::entryPath(documents, file)).canonicalFilePath();
     if (documents.isEmpty() || target.isEmpty() || !target.startsWith(documents + QLatin1Char('/'))
         || !QFileInfo(target).isFile())
         return {};
-    return readFile(target);
+    return target;
+}
+
+QByteArray NSURLWebViewProtocol::startLoading(const QUrl &url)
+{
+    const QString path = localPath(url);
+    return path.isEmpty() ? QByteArray() : readFile(path);
 }

@@ -20,6 +20,10 @@ public:
     // it has neither prefix.
     static bool extractFileName(
         const QString &address, QString *fileName, QString *fileExtension, QString *urlPrefix);
+    // The file the address names: one of the application's images (a
+    // resource under ":/images/") or a file inside the Documents folder,
+    // links resolved; empty when it names none of them.
+    static QString localPath(const QUrl &url);
     // The image's bytes; empty when there are none to give.
     static QByteArray startLoading(const QUrl &url);
 };

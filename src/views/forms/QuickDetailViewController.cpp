@@ -23,6 +23,7 @@
 #include <QMetaMethod>
 #include <QReadWriteLock>
 #include <QScopeGuard>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -168,6 +169,19 @@ std::shared_ptr<FormRoot> QuickDetailViewController::buildRoot(
             root->setTitle(title);
     }
     return root;
+}
+
+QThreadPool *QuickDetailViewController::buildPool()
+{
+    // A few forms built at once are plenty; their threads go after a while
+    // unused, as the shared pool's do. At exit it waits for builds under way.
+    static QThreadPool pool;
+    [[maybe_unused]] static const bool configured = [] {
+        pool.setObjectName(QStringLiteral("form builds"));
+        pool.setMaxThreadCount(4);
+        return true;
+    }();
+    return &pool;
 }
 
 QuickDetailViewController *QuickDetailViewController::controllerForRoot(

@@ -16,6 +16,7 @@
 class BaseDataController;
 class FormTableView;
 class QLineEdit;
+class QThreadPool;
 
 // The base of every add, edit and detail form: a grouped table of typed
 // elements (views/forms) bound by key to `currentRow`, shown pushed on a
@@ -106,6 +107,11 @@ public:
     // without a titled form falls back to its createForm under the given
     // title. Any thread; nullptr when the class builds none.
     static std::shared_ptr<FormRoot> buildRoot(const QMetaObject *formClass, const QString &title);
+    // The threads that run buildRoot off the GUI thread. A definition may
+    // wait on a synchronous bridge call, so forms have threads of their own
+    // and never hold up the shared pool, where exports, mail and the cloud
+    // folder run. Any thread.
+    static QThreadPool *buildPool();
     // The form controller the root names (through the class registry),
     // initialised with the root; the caller owns it. Throws Exception when
     // the root names no form class. Main thread.

@@ -711,6 +711,12 @@ void CollectionViewController::performSegue(const QString &segue, QObject *sende
     ViewController::performSegue(segue, sender);
 }
 
+bool CollectionViewController::performSegueToScreen(
+    const QString &segue, const QString &screenId, QObject *sender)
+{
+    return BaseViewController::performSegueToScreen(segue, screenId, sender);
+}
+
 void CollectionViewController::popToRootViewController()
 {
     if (NavigationController *navigation = navigationController())

@@ -56,6 +56,8 @@ public:
     void showHud() override;
     void hideHud() override;
     void performSegue(const QString &segue, QObject *sender) override;
+    bool performSegueToScreen(
+        const QString &segue, const QString &screenId, QObject *sender) override;
     void popToRootViewController() override;
     void poptoscreen(const QString &screenId) override;
     using BaseViewController::ShowDetail;

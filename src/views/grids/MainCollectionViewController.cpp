@@ -118,8 +118,10 @@ void MainCollectionViewController::prepareForSegue(
     if (!child)
         return;
     std::unique_ptr<Parent> node = createParent();
-    QString childId;
-    if (segue == SEGUE_QUERY) {
+    QString childId = segueScreen();
+    if (!childId.isEmpty()) {
+        // The screen the segue was asked to open.
+    } else if (segue == SEGUE_QUERY) {
         childId = SCREEN_QUERY_DATABASE;
     } else if (segue == SEGUE_QUERY_STUDIO) {
         childId = SCREEN_QUERY_STUDIO;
@@ -156,23 +158,8 @@ void MainCollectionViewController::navigatePage(const QString &word)
 
 void MainCollectionViewController::showScreen(const QString &screenId, const QString &segue)
 {
-    ScreenData *record = screen();
-    if (!record)
-        return;
-    const QString childscreen = record->childscreen();
-    const bool contentismenu = record->contentismenu();
-    const QPointer<ScreenData> kept(record);
-    // Changed for this one segue: a failing segue must not leave every later
-    // tap opening this screen.
-    auto restore = qScopeGuard([&] {
-        if (kept) {
-            kept->setChildscreen(childscreen);
-            kept->setContentismenu(contentismenu);
-        }
-    });
-    record->setChildscreen(screenId);
-    record->setContentismenu(false);
-    ViewController::performSegue(segue, this);
+    if (screen())
+        performSegueToScreen(segue, screenId, this);
 }
 
 void MainCollectionViewController::showMenu(
@@ -286,18 +273,10 @@ void MainCollectionViewController::showPopup(const QString &key, const QString &
             filter ? showFilterInPopup() : showSortInPopup();
             return;
         }
-        ScreenData *record = screen();
-        if (!record)
+        if (!screen())
             return;
         const QString target = segue.isEmpty() && parentNode() ? parentNode()->nextSegue() : segue;
-        const QString childscreen = record->childscreen();
-        const QPointer<ScreenData> kept(record);
-        auto restore = qScopeGuard([&] {
-            if (kept)
-                kept->setChildscreen(childscreen);
-        });
-        record->setChildscreen(filter ? SCREEN_INQUERY_GENERAL : SCREEN_SORT_GENERA);
-        ViewController::performSegue(target, this);
+        performSegueToScreen(target, filter ? SCREEN_INQUERY_GENERAL : SCREEN_SORT_GENERA, this);
     });
 }
 

@@ -30,12 +30,13 @@ public:
     void loadData() override;
     void afterLoad() override;
 
-    // The child screen of a segue: the query screens for their segues, the
+    // The child screen of a segue: the screen the segue was asked to open
+    // (performSegueToScreen), the query screens for their segues, the
     // tapped tile's screen on a menu, else the definition's child screen.
     void prepareForSegue(
         const QString &segue, ViewController *destination, QObject *sender) override;
-    // Opens the screen of the identifier through the segue; the definition's
-    // child screen and menu flag are as before afterwards, whatever happens.
+    // Opens the screen of the identifier through the segue; the definition
+    // is left as it is.
     Q_INVOKABLE void showScreen(const QString &screenId, const QString &segue);
 
     // The pager's choice: closes the popups, clears the selection and asks

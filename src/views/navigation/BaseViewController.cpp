@@ -47,6 +47,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -338,17 +339,18 @@ void BaseViewController::ShowDetail(
             std::exception_ptr failure;
         };
         // The definition may make synchronous bridge calls: off the GUI
-        // thread, touching nothing of this screen.
-        QFuture<Built> future = QtConcurrent::run([detailType, title] {
-            SignalStack::installForCurrentThread();
-            Built built;
-            try {
-                built.root = QuickDetailViewController::buildRoot(detailType, title);
-            } catch (...) {
-                built.failure = std::current_exception();
-            }
-            return built;
-        });
+        // thread, touching nothing of this screen, on the forms' own threads.
+        QFuture<Built> future
+            = QtConcurrent::run(QuickDetailViewController::buildPool(), [detailType, title] {
+                  SignalStack::installForCurrentThread();
+                  Built built;
+                  try {
+                      built.root = QuickDetailViewController::buildRoot(detailType, title);
+                  } catch (...) {
+                      built.failure = std::current_exception();
+                  }
+                  return built;
+              });
         const QVariant row = FormBinding::normalized(data);
         const QPointer<QObject> rowObject = FormBinding::objectOf(row);
         const QString className = QString::fromLatin1(detailType->className());
@@ -645,8 +647,19 @@ void BaseViewController::prepareForSegue(const QString &, ViewController *destin
     child->setParentNode(std::move(node));
     child->setCallingViewController(this);
     TrelkAppDelegate *delegate = TrelkAppDelegate::ApplicationDelegate();
-    const QString childId = screen() ? screen()->childscreen() : QString();
+    QString childId = m_segueScreen;
+    if (childId.isEmpty() && screen())
+        childId = screen()->childscreen();
     child->setScreen(delegate ? delegate->GetScreen(childId, nodePtr) : nullptr);
+}
+
+bool BaseViewController::performSegueToScreen(
+    const QString &segue, const QString &screenId, QObject *sender)
+{
+    // For this one segue, also when it throws or opens another on its way.
+    const QString previous = std::exchange(m_segueScreen, screenId);
+    auto restore = qScopeGuard([this, previous] { m_segueScreen = previous; });
+    return performSegue(segue, sender);
 }
 
 void BaseViewController::poptoscreen(const QString &screenId)

@@ -178,6 +178,10 @@ public:
     // --- navigation
     void prepareForSegue(
         const QString &segue, ViewController *destination, QObject *sender) override;
+    // Performs the segue to the screen of that identifier, whatever child
+    // the definition names: the definition itself is left as it is. Answers
+    // whether a screen was pushed.
+    bool performSegueToScreen(const QString &segue, const QString &screenId, QObject *sender);
     // Pops back to the nearest screen of that identifier below this one on
     // the navigation stack; to the first screen for this screen's own
     // identifier or one that is not on the stack.
@@ -218,6 +222,11 @@ protected:
     void loadView() override;
     void viewDidLoad() override;
 
+protected:
+    // The screen the segue under way was asked to open
+    // (performSegueToScreen); empty for the definition's own choice.
+    QString segueScreen() const { return m_segueScreen; }
+
 private:
     enum class FileDialogKind { Remote, Local, Cloud };
     // A kept dialog and, once it has been shown in a popup, the stack that
@@ -256,4 +265,5 @@ private:
     FileDialogCache m_fileDialog;
     FileDialogCache m_cloudFileDialog;
     QPointer<ZuvKeyboardControls> m_keyboardControls;
+    QString m_segueScreen;
 };

@@ -222,7 +222,7 @@ void NavigationController::popControllers(int keep, bool animated)
     arriving->viewDidAppear(animated);
     for (ViewController *controller : removed) {
         controller->setNavigationController(nullptr);
-        controller->deleteLater();
+        controller->leftStack();
     }
 }
 

@@ -17,7 +17,8 @@ class ViewController;
 // order: the leaving screen's viewWillDisappear, the arriving screen's
 // viewWillAppear, the switch, then viewDidDisappear and viewDidAppear.
 // Popped controllers are deleted later, so they can still answer while they
-// go. Nests anywhere (the main window, popups).
+// go, unless they hand themselves to another owner (ViewController::
+// leftStack). Nests anywhere (the main window, popups).
 //
 // Owns the controllers on its stack (and their views); owned by its parent
 // widget. Main thread only.

@@ -63,6 +63,11 @@ void ViewController::setNavigationController(NavigationController *controller)
     m_navigationController = controller;
 }
 
+void ViewController::leftStack()
+{
+    deleteLater();
+}
+
 void ViewController::releaseItems(const QList<QAction *> &old, const QList<QAction *> &kept)
 {
     // A tap on an old item may be what replaced it: let it finish first.

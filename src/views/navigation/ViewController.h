@@ -59,6 +59,11 @@ public:
     virtual void viewWillDisappear(bool animated);
     virtual void viewDidDisappear(bool animated);
 
+    // Called by the navigation controller once this controller has left its
+    // stack (popped). The base deletes it later; a controller that something
+    // else still needs hands itself to that owner instead.
+    virtual void leftStack();
+
     // Called by the storyboard before the destination of a segue performed
     // from this controller is pushed. An exception stops the segue.
     virtual void prepareForSegue(

@@ -1,17 +1,15 @@
 #pragma once
 
-#include "modules/database/framework/DatabaseServerDataController.h"
+#include "bridge/Server.h"
+#include "modules/framework/ServerListDataController.h"
 
-// The saved MySQL servers (type 1, image "mysql"): new ones get port 3306
-// and the character set "latin1"; the character set and the port must be
-// given; a server is opened by the MySQL login.
-class MySqlDataController : public DatabaseServerDataController
+// The saved MySQL servers: the shared server list of MySqlKind.
+class MySqlDataController : public ServerListDataController
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit MySqlDataController(QObject *parent = nullptr);
-
-protected:
-    void initNewServer(Server *server) const override;
-    QStringList kindMessages(const Server *server) const override;
+    Q_INVOKABLE explicit MySqlDataController(QObject *parent = nullptr)
+        : ServerListDataController(Server::MySql, parent)
+    {
+    }
 };

@@ -1,19 +1,17 @@
 #pragma once
 
-#include "modules/database/framework/DatabaseDetailViewController.h"
+#include "bridge/Server.h"
+#include "modules/framework/ServerDetailViewController.h"
 
-// The MySQL connection form: the server form with the character set
-// ("Charset") after the port; a form without port or character set saves
-// 3306 and "latin1".
-class MySqlDetailViewController : public DatabaseDetailViewController
+// The MySQL connection form: the shared connection form of MySqlKind.
+class MySqlDetailViewController : public ServerDetailViewController
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit MySqlDetailViewController(QObject *parent = nullptr);
+    Q_INVOKABLE explicit MySqlDetailViewController(QObject *parent = nullptr)
+        : ServerDetailViewController(Server::MySql, parent)
+    {
+    }
 
-    static std::shared_ptr<FormRoot> createForm();
-    QSizeF popupContentSize() override;
-
-protected:
-    QVariantMap defaults() const override;
+    static std::shared_ptr<FormRoot> createForm() { return createKindForm(Server::MySql); }
 };

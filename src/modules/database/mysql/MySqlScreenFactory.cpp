@@ -1,12 +1,12 @@
 #include "modules/database/mysql/MySqlScreenFactory.h"
 
-#include "modules/database/framework/ModuleScreenTable.h"
 #include "modules/database/mysql/MySqlBridgeDataController.h"
 #include "modules/database/mysql/MySqlBridgeScreenData.h"
 #include "modules/database/mysql/MySqlQueryDataController.h"
 #include "modules/database/mysql/MySqlScreenIdentifiers.h"
 #include "screens/ButtonCode.h"
 #include "screens/MetroDataController.h"
+#include "screens/ModuleScreenTable.h"
 #include "screens/ScreenIdentifiers.h"
 #include "views/grids/ColumnsRowViewController.h"
 #include "views/grids/GenericRowViewController.h"

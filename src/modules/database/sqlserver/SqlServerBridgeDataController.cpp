@@ -6,32 +6,17 @@
 #include "bridge/ResponseRow.h"
 #include "bridge/SingleResponse.h"
 #include "core/ViewTag.h"
-#include "modules/database/framework/ModuleScreenTable.h"
+#include "modules/database/sqlserver/SqlServerDialect.h"
 #include "modules/database/sqlserver/SqlServerQueryDataController.h"
 #include "modules/database/sqlserver/SqlServerScreenIdentifiers.h"
 #include "screens/ButtonCode.h"
 #include "screens/GridScreen.h"
 #include "screens/Parent.h"
-#include "screens/ScreenIdentifiers.h"
-#include "utilities/AlertViewHelper.h"
 #include "utilities/LocalizedStrings.h"
 #include "utilities/MessageHelper.h"
 #include "utilities/Strings.h"
-#include "views/navigation/Storyboard.h"
-
-#include <QScopeGuard>
 
 namespace {
-
-QString tableService()
-{
-    return ModuleScreenTable::serviceType(QStringLiteral("Sql.Table"));
-}
-
-QString agentService()
-{
-    return ModuleScreenTable::serviceType(QStringLiteral("Sql.Agent"));
-}
 
 // The screens whose help is about the table or the view above, not the row.
 QString helpSubject(const QString &screenId)
@@ -56,7 +41,7 @@ QString firstRow(const std::shared_ptr<BridgeResponse> &response)
 } // namespace
 
 SqlServerBridgeDataController::SqlServerBridgeDataController(QObject *parent)
-    : TableDataController(parent)
+    : DatabaseBridgeDataController(SqlServerDialect::dialect(), parent)
 {
 }
 
@@ -71,45 +56,31 @@ QString SqlServerBridgeDataController::getAgentAction(quint64 buttonCode)
     return QString();
 }
 
-QString SqlServerBridgeDataController::bracketed(const QString &name)
-{
-    QString quoted = name;
-    return quoted.replace(QLatin1Char(']'), QStringLiteral("]]"));
-}
-
 QString SqlServerBridgeDataController::sizeText(const QString &schema, const QString &table)
 {
     if (table.isNull())
         return QStringLiteral("sp_spaceused");
-    return QStringLiteral("sp_spaceused [%1.%2]").arg(bracketed(schema), bracketed(table));
+    return QStringLiteral("sp_spaceused [%1.%2]")
+        .arg(SqlServerDialect::bracketed(schema), SqlServerDialect::bracketed(table));
 }
 
 QString SqlServerBridgeDataController::helpText(
     const QString &command, const QString &schema, const QString &name)
 {
     if (schema.isEmpty())
-        return QStringLiteral("%1 [%2]").arg(command, bracketed(name));
-    return QStringLiteral("%1 [%2.%3]").arg(command, bracketed(schema), bracketed(name));
+        return QStringLiteral("%1 [%2]").arg(command, SqlServerDialect::bracketed(name));
+    return QStringLiteral("%1 [%2.%3]")
+        .arg(command, SqlServerDialect::bracketed(schema), SqlServerDialect::bracketed(name));
 }
-
-void SqlServerBridgeDataController::tapOnItem(qint64) { }
 
 QString SqlServerBridgeDataController::selectedKey() const
 {
-    const GridScreen *owner = grid();
-    auto *screen = qobject_cast<BridgeScreenData *>(shownScreen());
-    if (!owner || !screen || screen->keyFields().isEmpty())
-        return QString();
-    const QVariant row = getRowData(owner->selectedRow());
-    return Strings::getString(
-        row.value<ResponseRow>().GetColumnValue(screen->keyFields().first(), table().Columns()));
+    return Strings::getString(scriptTarget().key);
 }
 
 QString SqlServerBridgeDataController::databaseOnPath() const
 {
-    const GridScreen *owner = grid();
-    return Strings::getString(getColumnValueInScreen(
-        SCREEN_SQLSERVER_DATABASES, SQLSERVER_DATABASE, owner ? owner->parentNode() : nullptr));
+    return Strings::getString(contextValue());
 }
 
 void SqlServerBridgeDataController::scriptTouched(QObject *)
@@ -123,7 +94,7 @@ void SqlServerBridgeDataController::scriptTouched(QObject *)
     if (!screen->bridgeEntity().isEmpty())
         parameters.prepend(screen->bridgeEntity());
     auto *delegate = dynamic_cast<BridgeCallerProtocol *>(viewController());
-    BridgeCaller::InvokeAppSingle(screen->brigeType(), QStringLiteral("GetScript"), parameters,
+    BridgeCaller::InvokeAppSingle(screen->brigeType(), dialect().scriptMethod, parameters,
         delegate, this,
         [this](const BridgeResponsePtr &response) { openStudioWithFirstRow(response); });
 }
@@ -138,9 +109,7 @@ void SqlServerBridgeDataController::openStudioWithFirstRow(
         MessageHelper::ShowMessage(LocalizedStrings::ReplyWithoutRows(), true);
         return;
     }
-    setExtraData(firstRow(response));
-    if (GridScreen *owner = grid())
-        owner->performSegue(SEGUE_QUERY_STUDIO, viewController());
+    openInStudio(firstRow(response));
 }
 
 void SqlServerBridgeDataController::sizeTouched(QObject *)
@@ -154,8 +123,7 @@ void SqlServerBridgeDataController::sizeTouched(QObject *)
     if (screen->id() == SCREEN_SQLSERVER_DATABASES) {
         runForResult(databaseOnPath(), sizeText(QString(), QString()));
     } else if (screen->id() == SCREEN_SQLSERVER_DATABASE_TABLE) {
-        const QVariant row = getRowData(owner->selectedRow());
-        const ResponseRow cells = row.value<ResponseRow>();
+        const ResponseRow cells = getRowData(owner->selectedRow()).value<ResponseRow>();
         runForResult(databaseOnPath(),
             sizeText(Strings::getString(cells.GetColumnValue(SQLSERVER_SCHEMA, table().Columns())),
                 Strings::getString(cells.GetColumnValue(SQLSERVER_TABLE, table().Columns()))));
@@ -170,7 +138,7 @@ void SqlServerBridgeDataController::helpTouched(QObject *)
     const GridScreen *owner = grid();
     Parent *path = owner ? owner->parentNode() : nullptr;
     QString schema;
-    if (screen->id() != SCREEN_SQLSERVER_DB_SECURITY_USER_ID) {
+    if (screen->id() != SCREEN_SQLSERVER_DB_SECURITY_USER_ID && owner) {
         const QVariant row = getRowData(owner->selectedRow());
         schema = Strings::getString(
             row.value<ResponseRow>().GetColumnValue(SQLSERVER_SCHEMA, table().Columns()));
@@ -190,27 +158,12 @@ void SqlServerBridgeDataController::helpTouched(QObject *)
 void SqlServerBridgeDataController::runForResult(const QString &database, const QString &text)
 {
     auto *delegate = dynamic_cast<BridgeCallerProtocol *>(viewController());
-    SqlServerQueryDataController::executeQuery(database, text, delegate, this,
-        [this](const BridgeResponsePtr &response) { showResult(response); });
-}
-
-void SqlServerBridgeDataController::showResult(const std::shared_ptr<BridgeResponse> &response)
-{
-    const MatrixResponse *reply = response ? response->matrixResponse() : nullptr;
-    GridScreen *owner = grid();
-    ScreenData *screen = shownScreen();
-    if (!reply || !reply->Success() || !owner || !screen)
-        return;
-    setExtraData(QVariant::fromValue(*reply));
-    QString segue = screen->toSegue();
-    if (segue == SEGUE_QUERY_STUDIO && owner->parentNode())
-        segue = owner->parentNode()->nextSegue();
-    // The result screen for this one segue; the disclosure keeps leading
-    // to the screen's own child whatever the segue does.
-    const QString child = screen->childscreen();
-    auto restore = qScopeGuard([screen, child] { screen->setChildscreen(child); });
-    screen->setChildscreen(SCREEN_QUERY_RESULT);
-    owner->performSegue(segue, viewController());
+    SqlServerQueryDataController::executeQuery(
+        database, text, delegate, this, [this](const BridgeResponsePtr &response) {
+            const MatrixResponse *reply = response ? response->matrixResponse() : nullptr;
+            if (reply && reply->Success())
+                showResult(*reply);
+        });
 }
 
 void SqlServerBridgeDataController::showAgentAction(QObject *sender)
@@ -224,21 +177,19 @@ void SqlServerBridgeDataController::showAgentAction(QObject *sender)
     const QString verb = getAgentAction(code);
     if (verb.isNull())
         return;
-    AlertViewHelper::showAlertWithTitle(
-        LocalizedStrings::Confirmation(), LocalizedStrings::TheJob(verb), this, int(code));
+    askConfirmation(LocalizedStrings::TheJob(verb), quint32(code));
 }
 
-void SqlServerBridgeDataController::alertViewDidDismissWithButtonIndex(
-    Alert *alert, int buttonIndex)
+void SqlServerBridgeDataController::confirmed(int code)
 {
     ScreenData *screen = shownScreen();
-    if (!alert || buttonIndex != 1 || !screen || screen->id() != SCREEN_SQLSERVER_AGENT_JOB_ID) {
-        TableDataController::alertViewDidDismissWithButtonIndex(alert, buttonIndex);
+    const QString verb = getAgentAction(quint64(code));
+    if (verb.isNull() || !screen || screen->id() != SCREEN_SQLSERVER_AGENT_JOB_ID) {
+        DatabaseBridgeDataController::confirmed(code);
         return;
     }
-    const QString verb = getAgentAction(quint64(alert->tag));
     const GridScreen *owner = grid();
-    if (verb.isNull() || !owner)
+    if (!owner)
         return;
     const QVariant row = getRowData(owner->selectedRow());
     const QVariant job = row.value<ResponseRow>().GetColumnValue(SQLSERVER_JOB, table().Columns());
@@ -246,8 +197,9 @@ void SqlServerBridgeDataController::alertViewDidDismissWithButtonIndex(
         return;
     QVariantList parameters { Strings::getString(job), verb };
     auto *delegate = dynamic_cast<BridgeCallerProtocol *>(viewController());
-    BridgeCaller::InvokeAppSingle(agentService(), QStringLiteral("ChangeJobState"), parameters,
-        delegate, this, [](const BridgeResponsePtr &response) {
+    BridgeCaller::InvokeAppSingle(dialect().serviceType(QStringLiteral("Agent")),
+        QStringLiteral("ChangeJobState"), parameters, delegate, this,
+        [](const BridgeResponsePtr &response) {
             const SingleResponse *reply = response ? response->singleResponse() : nullptr;
             if (!reply || !reply->Success())
                 return;
@@ -257,30 +209,6 @@ void SqlServerBridgeDataController::alertViewDidDismissWithButtonIndex(
             }
             MessageHelper::ShowMessage(firstRow(response), false);
         });
-}
-
-void SqlServerBridgeDataController::addRow()
-{
-    showTableAddEditScreen();
-}
-
-void SqlServerBridgeDataController::editRow()
-{
-    showTableAddEditScreen();
-}
-
-void SqlServerBridgeDataController::showTableAddEditScreen()
-{
-    GridScreen *owner = grid();
-    ScreenData *screen = shownScreen();
-    if (!owner || !screen || screen->id() != SCREEN_SQLSERVER_DATABASE_TABLE)
-        return;
-    // The designer for this one segue; the disclosure keeps leading to the
-    // table's objects whatever the segue does.
-    const QString child = screen->childscreen();
-    auto restore = qScopeGuard([screen, child] { screen->setChildscreen(child); });
-    screen->setChildscreen(SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID);
-    owner->performSegue(SEGUE_TABLE, viewController());
 }
 
 bool SqlServerBridgeDataController::deleteRow()
@@ -297,8 +225,8 @@ bool SqlServerBridgeDataController::deleteRow()
         QStringLiteral("S"),
     };
     auto *delegate = dynamic_cast<BridgeCallerProtocol *>(viewController());
-    BridgeCaller::InvokeAppSingle(tableService(), QStringLiteral("DropTable"), parameters,
-        delegate, this,
+    BridgeCaller::InvokeAppSingle(dialect().serviceType(QStringLiteral("Table")),
+        QStringLiteral("DropTable"), parameters, delegate, this,
         [this](const BridgeResponsePtr &response) { openStudioWithFirstRow(response); });
     return false;
 }

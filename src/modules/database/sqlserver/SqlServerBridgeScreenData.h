@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screens/BridgeScreenData.h"
+#include "screens/ScreenIdentifiers.h"
 
 // A screen definition of the SQL Server module: a bridge definition that
 // carries the module's application tag, so the identifiers its screens ask
@@ -11,5 +12,9 @@ class SqlServerBridgeScreenData : public BridgeScreenData
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit SqlServerBridgeScreenData(QObject *parent = nullptr);
+    Q_INVOKABLE explicit SqlServerBridgeScreenData(QObject *parent = nullptr)
+        : BridgeScreenData(parent)
+    {
+        setApplication(APP_SQLSERVER);
+    }
 };

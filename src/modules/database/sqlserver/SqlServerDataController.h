@@ -1,25 +1,15 @@
 #pragma once
 
-#include "modules/database/framework/DatabaseServerDataController.h"
+#include "bridge/Server.h"
+#include "modules/framework/ServerListDataController.h"
 
-// The saved SQL Server servers (type 2, image "sqlserver"), shown as the
-// columns Name, Data Source and User: new ones get no defaults (no port, no
-// database, Windows authentication off); the data source, user and password
-// must be given, with Windows authentication too; a server is opened by the
-// SQL Server login.
-//
-// Owned by its grid view controller; main thread only.
-class SqlServerDataController : public DatabaseServerDataController
+// The saved SQL Server servers: the shared server list of SqlServerKind.
+class SqlServerDataController : public ServerListDataController
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit SqlServerDataController(QObject *parent = nullptr);
-
-    Q_INVOKABLE QStringList columnHeaders();
-    Q_INVOKABLE QVariantList columnWidths();
-    Q_INVOKABLE QVariantList columnValues(qint64 index);
-
-protected:
-    QStringList kindMessages(const Server *server) const override;
-    QString serverMessage() const override;
+    Q_INVOKABLE explicit SqlServerDataController(QObject *parent = nullptr)
+        : ServerListDataController(Server::SqlServer, parent)
+    {
+    }
 };

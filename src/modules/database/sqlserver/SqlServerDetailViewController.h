@@ -1,21 +1,18 @@
 #pragma once
 
-#include "modules/database/framework/DatabaseDetailViewController.h"
+#include "bridge/Server.h"
+#include "modules/framework/ServerDetailViewController.h"
 
-// The SQL Server connection form "Sql Server": Name and Data Source; under
-// Login Info the Windows Authentication switch, User and Password (the
-// switch hides nothing: both are always asked for); then Save. No port and
-// no database. 600 x 450 in a tablet's popover.
-//
-// Owned like any form; main thread only, but for the class side.
-class SqlServerDetailViewController : public DatabaseDetailViewController
+// The SQL Server connection form: the shared connection form of
+// SqlServerKind, with its Windows Authentication switch.
+class SqlServerDetailViewController : public ServerDetailViewController
 {
     Q_OBJECT
 public:
-    Q_INVOKABLE explicit SqlServerDetailViewController(QObject *parent = nullptr);
+    Q_INVOKABLE explicit SqlServerDetailViewController(QObject *parent = nullptr)
+        : ServerDetailViewController(Server::SqlServer, parent)
+    {
+    }
 
-    static std::shared_ptr<FormRoot> createForm();
-
-protected:
-    QVariantMap defaults() const override;
+    static std::shared_ptr<FormRoot> createForm() { return createKindForm(Server::SqlServer); }
 };

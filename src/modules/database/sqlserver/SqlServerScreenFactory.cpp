@@ -1,6 +1,6 @@
 #include "modules/database/sqlserver/SqlServerScreenFactory.h"
 
-#include "modules/database/framework/ModuleScreenTable.h"
+#include "screens/ModuleScreenTable.h"
 #include "modules/database/sqlserver/SqlServerBridgeDataController.h"
 #include "modules/database/sqlserver/SqlServerBridgeScreenData.h"
 #include "modules/database/sqlserver/SqlServerQueryDataController.h"

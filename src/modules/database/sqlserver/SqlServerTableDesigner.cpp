@@ -1,6 +1,6 @@
 #include "modules/database/sqlserver/SqlServerTableDesigner.h"
 
-#include "modules/database/framework/ModuleScreenTable.h"
+#include "modules/database/sqlserver/SqlServerDialect.h"
 #include "modules/database/framework/TableDesignerDataController.h"
 #include "modules/database/sqlserver/SqlServerScreenIdentifiers.h"
 #include "screens/ButtonCode.h"
@@ -33,11 +33,11 @@ TableDesignerDialect make()
     dialect.primaryKey = yesNo;
     dialect.identity = yesNo;
     dialect.identityCaption = QStringLiteral("Identity");
-    dialect.tableService = ModuleScreenTable::serviceType(QStringLiteral("Sql.Table"));
+    dialect.tableService = SqlServerDialect::dialect().serviceType(QStringLiteral("Table"));
     dialect.dataTypesMethod = QStringLiteral("GetSqlDataTypes");
     dialect.tablesScreen = SCREEN_SQLSERVER_DATABASE_TABLE;
     dialect.tableColumn = SQLSERVER_TABLE;
-    dialect.schemaService = ModuleScreenTable::serviceType(QStringLiteral("Sql.Schema"));
+    dialect.schemaService = SqlServerDialect::dialect().serviceType(QStringLiteral("Schema"));
     dialect.schemaMethod = QStringLiteral("GetSecuritySchemas");
     dialect.schemaNameColumn = QStringLiteral("Name");
     dialect.tableSchemaColumn = SQLSERVER_SCHEMA;

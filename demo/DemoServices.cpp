@@ -1,0 +1,32 @@
+#include "demo/DemoServices.h"
+
+#include "demo/mysql/MySqlDemoService.h"
+#include "demo/sqlserver/SqlServerDemoService.h"
+
+// A module's demo service adds its start function here, and nowhere else:
+// its folder demo/<module>/ is built with the rest (demo/CMakeLists.txt).
+const QList<DemoService::Start> &DemoServices::all()
+{
+    static const QList<DemoService::Start> services {
+        &MySqlDemoService::start,
+        &SqlServerDemoService::start,
+    };
+    return services;
+}
+
+DemoServices::DemoServices(DemoBridge &bridge)
+{
+    for (const DemoService::Start start : all()) {
+        QString note;
+        std::unique_ptr<DemoService> service = start(bridge, &note);
+        (service ? m_notes : m_problems) << note;
+        if (service)
+            m_services.push_back(std::move(service));
+    }
+}
+
+DemoServices::~DemoServices()
+{
+    while (!m_services.empty())
+        m_services.pop_back();
+}

@@ -1,0 +1,9 @@
+#include "app/ModuleRegistration.h"
+
+#include "modules/database/postgresql/PostgreSqlKind.h"
+#include "screens/ServerKindRegistry.h"
+
+void registerPostgreSqlModule()
+{
+    ServerKindRegistry::registerKind(PostgreSqlKind::kind());
+}

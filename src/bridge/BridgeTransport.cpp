@@ -1,0 +1,308 @@
+#include "bridge/BridgeTransport.h"
+
+#include "bridge/BridgeCaller.h"
+#include "bridge/BridgeCallerProtocol.h"
+#include "bridge/BridgeCallerState.h"
+#include "bridge/BridgeDelivery.h"
+#include "bridge/BridgeFailures.h"
+#include "utilities/ExceptionGuard.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QThread>
+
+#include <utility>
+
+namespace {
+
+// Room for a busy main thread and for reading a large reply.
+constexpr int WaitMarginMs = 5000;
+
+constexpr qint64 PieceSize = 256 * 1024;
+// The largest paged reply that the network layer collects in one buffer.
+constexpr int LargestSharedBuffer = 256 * 1024 * 1024;
+
+// The managers of the client, on the main thread, where every exchange runs.
+QPointer<QNetworkAccessManager> validatingManager;
+QPointer<QNetworkAccessManager> trustingManager;
+
+// Ends the client's work while the application object still exists: waiting
+// callers are let go, readers finish, and the managers close their
+// connections (the TLS layer needs the application to shut one down).
+void shutDown()
+{
+    BridgePendingCall::releaseAll();
+    BridgeDelivery::waitForReaders();
+    delete validatingManager.data();
+    delete trustingManager.data();
+}
+
+bool acceptedContentType(const QByteArray &header)
+{
+    const QByteArray mime = header.split(';').value(0).trimmed().toLower();
+    return mime == "application/json" || mime == "text/json" || mime == "text/javascript";
+}
+
+BridgeTransport::Outcome readOutcome(
+    QNetworkReply *reply, BridgeTransport::RawBody body, bool keepRawBody)
+{
+    BridgeTransport::Outcome outcome;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        outcome.error = BridgeFailures::transport(reply);
+        return outcome;
+    }
+    const int code = status.toInt();
+    if (code < 200 || code > 299) {
+        outcome.error = BridgeFailures::status(code);
+        return outcome;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        outcome.error = BridgeFailures::transport(reply);
+        return outcome;
+    }
+    if (body.isEmpty())
+        return outcome;
+    const QByteArray contentType = reply->rawHeader("Content-Type");
+    if (!acceptedContentType(contentType)) {
+        outcome.error = BridgeFailures::contentType(contentType);
+        return outcome;
+    }
+    if (keepRawBody) {
+        outcome.rawBody = std::move(body); // a blank one is told by its reader
+        return outcome;
+    }
+    const QByteArray text = body.take();
+    if (text.trimmed().isEmpty())
+        return outcome;
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        outcome.error = BridgeFailures::unparsable(parseError);
+        return outcome;
+    }
+    outcome.value
+        = document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+    return outcome;
+}
+
+// The body of one reply as it is taken from the network. The main thread
+// never copies more than one piece at a time, so a large page that arrives
+// faster than it is taken does not stall the window; and a paged reply of a
+// known length is collected by the network layer on its own thread into one
+// buffer, which the main thread does not touch at all.
+struct Collected
+{
+    BridgeTransport::RawBody body;
+    bool finished = false;
+    bool stepQueued = false;
+    bool ended = false;
+    bool keepRawBody = false;
+    std::function<void()> onActivity;
+    std::function<void(BridgeTransport::Outcome)> done;
+};
+using CollectedPtr = std::shared_ptr<Collected>;
+
+void collect(QNetworkReply *reply, const CollectedPtr &collected)
+{
+    collected->stepQueued = false;
+    if (collected->ended)
+        return;
+    const QVariant shared = reply->attribute(QNetworkRequest::DownloadBufferAttribute);
+    if (shared.isValid()) {
+        if (!collected->finished)
+            return;
+        collected->body.buffer = shared.value<QSharedPointer<char>>();
+        collected->body.size = reply->isOpen() ? qsizetype(reply->bytesAvailable()) : 0;
+    } else {
+        if (reply->isOpen() && reply->bytesAvailable() > 0) { // not after an abort
+            QByteArray piece = reply->read(PieceSize);
+            collected->body.size += piece.size();
+            collected->body.pieces.append(std::move(piece));
+            if (collected->onActivity)
+                collected->onActivity();
+        }
+        if (reply->isOpen() && reply->bytesAvailable() > 0) {
+            // The rest in later steps, with the window's own events in between.
+            if (!std::exchange(collected->stepQueued, true)) {
+                QMetaObject::invokeMethod(
+                    reply, [reply, collected] { collect(reply, collected); },
+                    Qt::QueuedConnection);
+            }
+            return;
+        }
+        if (!collected->finished)
+            return;
+    }
+    collected->ended = true;
+    reply->deleteLater();
+    collected->done(readOutcome(reply, std::exchange(collected->body, BridgeTransport::RawBody()),
+        collected->keepRawBody));
+}
+
+} // namespace
+
+QByteArray BridgeTransport::RawBody::take()
+{
+    if (buffer) {
+        QByteArray whole(buffer.data(), size);
+        buffer.reset();
+        return whole;
+    }
+    if (pieces.size() == 1)
+        return std::exchange(pieces.first(), QByteArray());
+    QByteArray whole;
+    whole.reserve(size);
+    for (QByteArray &piece : pieces)
+        whole.append(std::exchange(piece, QByteArray()));
+    pieces.clear();
+    return whole;
+}
+
+bool BridgeTransport::isMainThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+void BridgeTransport::runOnMainThread(const std::function<void()> &work)
+{
+    if (isMainThread())
+        work();
+    else if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, work, Qt::QueuedConnection);
+}
+
+QString BridgeTransport::callName(const BridgeRequestPtr &request)
+{
+    return request->bridgeType() + QLatin1Char('/') + request->bridgeMethod();
+}
+
+QNetworkAccessManager *BridgeTransport::manager(bool validateCertificates)
+{
+    QPointer<QNetworkAccessManager> &instance
+        = validateCertificates ? validatingManager : trustingManager;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!instance) {
+        if (!validatingManager && !trustingManager)
+            qAddPostRoutine(shutDown);
+        instance = new QNetworkAccessManager(app);
+    }
+    // Callers that wait for an exchange are let go as soon as the application
+    // leaves its event loop: no reply could reach them after that.
+    static QPointer<QCoreApplication> watched;
+    if (watched != app) {
+        watched = app;
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, BridgePendingCall::releaseAll);
+    }
+    return instance;
+}
+
+// Ends one reply: collects its body as it arrives, reports each sign of life,
+// answers certificate errors by the given rule, deletes the reply later and
+// hands the outcome over on the main thread.
+void BridgeTransport::watch(QNetworkReply *reply, bool validateCertificates, bool keepRawBody,
+    const std::function<void()> &onActivity, const std::function<void(Outcome)> &done)
+{
+    auto collected = std::make_shared<Collected>();
+    collected->keepRawBody = keepRawBody;
+    collected->onActivity = onActivity;
+    collected->done = done;
+    QObject::connect(reply, &QNetworkReply::readyRead, reply,
+        [reply, collected] { collect(reply, collected); });
+    if (onActivity) {
+        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, onActivity);
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, onActivity);
+    }
+    if (!validateCertificates) {
+        // The user chose to trust any certificate of the bridge: this reply only.
+        QObject::connect(reply, &QNetworkReply::sslErrors, reply,
+            [reply](const QList<QSslError> &) { reply->ignoreSslErrors(); });
+    }
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, collected] {
+        collected->finished = true;
+        collect(reply, collected);
+    });
+}
+
+void BridgeTransport::start(const QString &url, const BridgeRequestPtr &request,
+    const BridgePendingCallPtr &call, const QByteArray &body, const Error &bodyError)
+{
+    if (request->receiverGone() || (call && call->abandonment())) {
+        // Gone before anything was sent: nothing to send, nobody to tell.
+        auto result = std::make_shared<BridgeResponse>();
+        result->setBridgeRequest(request);
+        result->setError(BridgeFailures::cancelled());
+        result->setErrorShown(true);
+        BridgePendingCall::release(call, result);
+        return;
+    }
+    if (BridgeCallerProtocol *delegate = request->delegate())
+        guarded([&] { delegate->requestStarted(request); });
+
+    if (bodyError) {
+        Outcome outcome;
+        outcome.error = bodyError;
+        BridgeDelivery::finish(request, call, std::move(outcome));
+        return;
+    }
+
+    const BridgeCaller::Configuration configuration = BridgeCaller::configuration();
+    const bool paged = request->requestType() == BridgeRequest::Matrix;
+    const QString target = !url.isEmpty() ? url
+        : paged                           ? configuration.urlBridgeMatrix
+                                          : configuration.urlBridge;
+    const int timeoutMs = BridgeCallerState::timeoutMilliseconds(configuration.timeOut);
+    QNetworkRequest networkRequest { QUrl(target) };
+    networkRequest.setHeader(
+        QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
+    networkRequest.setRawHeader("Accept", "application/json");
+    networkRequest.setTransferTimeout(timeoutMs);
+    if (paged) {
+        networkRequest.setAttribute(
+            QNetworkRequest::MaximumDownloadBufferSizeAttribute, LargestSharedBuffer);
+    }
+    const bool validate = configuration.sslvalidation;
+    QNetworkReply *reply = manager(validate)->post(networkRequest, body);
+
+    std::function<void()> onActivity;
+    if (call) {
+        call->setReply(reply);
+        call->setIdleLimit(timeoutMs + WaitMarginMs);
+        onActivity = [call] { call->touch(); };
+    }
+    if (QObject *context = request->context()) {
+        // A receiver that goes away ends its exchange, which frees the
+        // connection and any caller waiting for it.
+        QObject::connect(context, &QObject::destroyed, reply, [guard = QPointer(reply)] {
+            QMetaObject::invokeMethod(
+                guard, [guard] { guard->abort(); }, Qt::QueuedConnection);
+        });
+    }
+    watch(reply, validate, paged, onActivity, [request, call](Outcome outcome) {
+        BridgeDelivery::finish(request, call, std::move(outcome));
+    });
+}
+
+void BridgeTransport::get(const QString &url, const std::function<void(const Outcome &)> &done)
+{
+    runOnMainThread([url, done] {
+        QNetworkRequest request { QUrl(url) };
+        request.setRawHeader("Accept", "application/json");
+        request.setTransferTimeout(BridgeCallerState::timeoutMilliseconds(QVariant()));
+        // Vendor requests always validate certificates, whatever the bridges do.
+        QNetworkReply *reply = manager(true)->get(request);
+        watch(reply, true, false, nullptr, [done](const Outcome &outcome) { done(outcome); });
+    });
+}
+
+int BridgeTransport::waitMarginMs()
+{
+    return WaitMarginMs;
+}

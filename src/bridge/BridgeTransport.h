@@ -1,0 +1,82 @@
+#pragma once
+
+#include "bridge/BridgePendingCall.h"
+#include "bridge/BridgeRequest.h"
+#include "platform/Error.h"
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QJsonValue>
+#include <QSharedPointer>
+
+#include <functional>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+// The bridge client's network side: its managers (one that validates
+// certificates, one that does not, so that a connection on which errors
+// were ignored never carries a request that must validate), sending a
+// request with the configured address and time-out, taking a reply's body
+// off the network without stalling the window, and the end of the client's
+// network work when the application goes. Every exchange runs on the main
+// thread; the class methods that say so may be called from any thread.
+class BridgeTransport
+{
+public:
+    BridgeTransport() = delete;
+
+    // The bytes of a reply body as they were taken from the network: pieces
+    // copied out of the reply one at a time, or the one buffer that the
+    // network layer filled on its own thread. Joined by whoever reads them,
+    // which for a paged reply is never the main thread.
+    struct RawBody
+    {
+        QByteArrayList pieces;
+        QSharedPointer<char> buffer;
+        qsizetype size = 0;
+
+        bool isEmpty() const { return size == 0; }
+        QByteArray take();
+    };
+
+    // How one exchange ended on the wire: an error, or the body (undefined,
+    // or empty, for an empty or blank body). A paged reply keeps its raw
+    // bytes: they are read into records off the main thread, straight from
+    // the bytes, much faster than through a parsed document. Other bodies
+    // are parsed here.
+    struct Outcome
+    {
+        Error error;
+        QJsonValue value = QJsonValue(QJsonValue::Undefined);
+        RawBody rawBody;
+    };
+
+    // Sends the request (main thread): the address and the time-out are
+    // read from the configuration now; an empty `url` stands for the
+    // configured address of the request's type. A body that could not be
+    // written (`bodyError`) ends the exchange at once with that error. The
+    // outcome goes to the ordered delivery (BridgeDelivery).
+    static void start(const QString &url, const BridgeRequestPtr &request,
+        const BridgePendingCallPtr &call, const QByteArray &body, const Error &bodyError);
+
+    // A GET of JSON that always validates certificates; `done` gets the
+    // outcome on the main thread. Any thread.
+    static void get(const QString &url, const std::function<void(const Outcome &)> &done);
+
+    // How much longer than the time-out a synchronous caller waits for an
+    // exchange that shows no sign of life.
+    static int waitMarginMs();
+
+    static bool isMainThread();
+    // Runs the work on the main thread: at once when called there, queued
+    // otherwise.
+    static void runOnMainThread(const std::function<void()> &work);
+    // "type/method" of a request, for the log.
+    static QString callName(const BridgeRequestPtr &request);
+
+private:
+    static QNetworkAccessManager *manager(bool validateCertificates);
+    static void watch(QNetworkReply *reply, bool validateCertificates, bool keepRawBody,
+        const std::function<void()> &onActivity, const std::function<void(Outcome)> &done);
+};

@@ -1,9 +1,0 @@
-#include "modules/database/sqlserver/SqlServerBridgeScreenData.h"
-
-#include "screens/ScreenIdentifiers.h"
-
-SqlServerBridgeScreenData::SqlServerBridgeScreenData(QObject *parent)
-    : BridgeScreenData(parent)
-{
-    setApplication(APP_SQLSERVER);
-}
