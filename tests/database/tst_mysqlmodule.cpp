@@ -431,9 +431,19 @@ private slots:
         QFETCH(QStringList, listed);
         QVERIFY(openModule());
         MainCollectionViewController *screen = nullptr;
+        BridgeDouble &http = m_demo.bridge()->http();
         for (const QString &step : steps) {
+            const qsizetype before = http.requests().size();
             screen = open(step.section('>', 0, 0), step.section('>', 1));
             QVERIFY2(screen, qPrintable(step));
+            // One tap on the arrow sends the next screen's call once.
+            QStringList sent;
+            for (const BridgeDouble::Request &request : http.requests().mid(before))
+                sent << QString::fromUtf8(
+                    QJsonDocument(request.json).toJson(QJsonDocument::Compact));
+            QStringList once = sent;
+            once.removeDuplicates();
+            QVERIFY2(sent == once, qPrintable(step + ": " + sent.join('\n')));
         }
         const QStringList shown = ModuleWindow::captions(screen);
         for (const QString &name : listed)
