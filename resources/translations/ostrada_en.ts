@@ -1097,6 +1097,70 @@ Debug details follow:
         <source>This kind of server cannot log in in this version.</source>
         <translation>This kind of server cannot log in in this version.</translation>
     </message>
+    <message>
+        <source>%1 the job?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Column Name is invalid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicate Column.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Column Type is invalid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Precision</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nullable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Primary Key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Identity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schema</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database has no schema to choose: the table cannot be scripted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The columns of the table could not be loaded: columns cannot be added.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The column table has no column &quot;%1&quot;: the column was not written.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MailComposeViewController</name>
