@@ -1,10 +1,9 @@
 #include <QtTest>
 
+#include "app/ModuleRegistration.h"
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
-#include "app/ModuleRegistration.h"
 #include "bridge/MatrixResponse.h"
-#include "screens/ModuleScreenTable.h"
 #include "modules/database/sqlserver/SqlServerBridgeDataController.h"
 #include "modules/database/sqlserver/SqlServerBridgeScreenData.h"
 #include "modules/database/sqlserver/SqlServerScreenFactory.h"
@@ -14,6 +13,7 @@
 #include "platform/DeviceProfile.h"
 #include "screens/ButtonCode.h"
 #include "screens/DataControllerPtotocol.h"
+#include "screens/ModuleScreenTable.h"
 #include "screens/ScreenFactory.h"
 #include "screens/ScreenIdentifiers.h"
 #include "screens/TableDataController.h"
@@ -545,8 +545,9 @@ private slots:
     // segues the module performs.
     void everythingTheTableNamesResolves()
     {
-        const QStringList problems = ScreenTableCheck::problems(SqlServerScreenFactory::screenTable(),
-            APP_SQLSERVER, { SEGUE_MENUS1, SEGUE_QUERY, SEGUE_QUERY_STUDIO, SEGUE_TABLE });
+        const QStringList problems
+            = ScreenTableCheck::problems(SqlServerScreenFactory::screenTable(), APP_SQLSERVER,
+                { SEGUE_MENUS1, SEGUE_QUERY, SEGUE_QUERY_STUDIO, SEGUE_TABLE });
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 };

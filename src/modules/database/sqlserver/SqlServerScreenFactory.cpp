@@ -1,12 +1,12 @@
 #include "modules/database/sqlserver/SqlServerScreenFactory.h"
 
-#include "screens/ModuleScreenTable.h"
 #include "modules/database/sqlserver/SqlServerBridgeDataController.h"
 #include "modules/database/sqlserver/SqlServerBridgeScreenData.h"
 #include "modules/database/sqlserver/SqlServerQueryDataController.h"
 #include "modules/database/sqlserver/SqlServerScreenIdentifiers.h"
 #include "screens/ButtonCode.h"
 #include "screens/MetroDataController.h"
+#include "screens/ModuleScreenTable.h"
 #include "screens/Parent.h"
 #include "screens/ScreenIdentifiers.h"
 #include "views/grids/ColumnsRowViewController.h"

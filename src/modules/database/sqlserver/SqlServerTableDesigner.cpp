@@ -1,7 +1,7 @@
 #include "modules/database/sqlserver/SqlServerTableDesigner.h"
 
-#include "modules/database/sqlserver/SqlServerDialect.h"
 #include "modules/database/framework/TableDesignerDataController.h"
+#include "modules/database/sqlserver/SqlServerDialect.h"
 #include "modules/database/sqlserver/SqlServerScreenIdentifiers.h"
 #include "screens/ButtonCode.h"
 #include "screens/GridScreen.h"
