@@ -1,7 +1,7 @@
 #include "demo/sqlserver/SqlServerDemoService.h"
 
-#include "demo/bridge/DemoTable.h"
 #include "demo/bridge/MatrixReplyWriter.h"
+#include "demo/sqlserver/SqlServerDemoTable.h"
 #include "demo/sqlserver/SqlServerScripts.h"
 
 #include <QJsonDocument>
@@ -16,7 +16,7 @@ namespace {
 constexpr int SqlServerType = 2;
 const QString Placeholder = QStringLiteral("PLACEHOLDER_PARAM");
 
-using Column = DemoTable::Column;
+using Column = SqlServerDemoTable::Column;
 using Instance = SqlServerDemoInstance;
 
 QString textOf(const QJsonValue &value)
@@ -49,17 +49,17 @@ QString notFound(const QString &schema, const QString &name, const QString &data
 }
 
 // A table of text columns.
-DemoTable textTable(const QString &name, const QStringList &columns)
+SqlServerDemoTable textTable(const QString &name, const QStringList &columns)
 {
     QList<Column> list;
     for (const QString &column : columns)
         list << Column { column, QStringLiteral("nvarchar") };
-    return DemoTable(name, list);
+    return SqlServerDemoTable(name, list);
 }
 
-DemoTable columnsTable(const QString &name)
+SqlServerDemoTable columnsTable(const QString &name)
 {
-    return DemoTable(name,
+    return SqlServerDemoTable(name,
         { { QStringLiteral("Name"), QStringLiteral("nvarchar") },
             { QStringLiteral("Type"), QStringLiteral("nvarchar") },
             { QStringLiteral("Length"), QStringLiteral("int") },
@@ -269,10 +269,10 @@ void SqlServerDemoService::addCatalogue(
             QStringList values;
             QString error;
             if (!arguments(call, names, &values, &error))
-                return DemoTable::failure(error);
-            const std::optional<DemoTable> table = make(values, &error);
+                return SqlServerDemoTable::failure(error);
+            const std::optional<SqlServerDemoTable> table = make(values, &error);
             if (!table)
-                return DemoTable::failure(error);
+                return SqlServerDemoTable::failure(error);
             return table->answer(call);
         });
 }
@@ -320,8 +320,8 @@ void SqlServerDemoService::addCatalogues()
         = { QStringLiteral("view"), QStringLiteral("schema"), QStringLiteral("database") };
 
     addCatalogue(QStringLiteral("Database"), QStringLiteral("GetUserDatabase"), {},
-        [this](const QStringList &, QString *) -> std::optional<DemoTable> {
-            DemoTable table(QStringLiteral("GetUserDatabase"),
+        [this](const QStringList &, QString *) -> std::optional<SqlServerDemoTable> {
+            SqlServerDemoTable table(QStringLiteral("GetUserDatabase"),
                 { { "Database", "nvarchar" }, { "Owner", "nvarchar" }, { "Created", "datetime" },
                     { "RecoveryModel", "nvarchar" }, { "Tables", "int" } });
             for (const QString &database : m_instance.databases()) {
@@ -337,10 +337,10 @@ void SqlServerDemoService::addCatalogues()
         });
 
     addCatalogue(QStringLiteral("Table"), QStringLiteral("GetUserTables"), inDatabase,
-        [this](const QStringList &args, QString *error) -> std::optional<DemoTable> {
+        [this](const QStringList &args, QString *error) -> std::optional<SqlServerDemoTable> {
             if (!checkDatabase(args.at(0), error))
                 return std::nullopt;
-            DemoTable table(QStringLiteral("GetUserTables"),
+            SqlServerDemoTable table(QStringLiteral("GetUserTables"),
                 { { "Table", "nvarchar" }, { "Schema", "nvarchar" }, { "Rows", "bigint" },
                     { "Columns", "int" }, { "Created", "datetime" } });
             for (const QString &schema : m_instance.schemas(args.at(0))) {
@@ -355,8 +355,8 @@ void SqlServerDemoService::addCatalogues()
     // The columns of a table, or of none (a new table): the designer writes
     // its cells by these names.
     const auto columns
-        = [this](const QStringList &args, QString *error) -> std::optional<DemoTable> {
-        DemoTable table = columnsTable(QStringLiteral("GetColumns"));
+        = [this](const QStringList &args, QString *error) -> std::optional<SqlServerDemoTable> {
+        SqlServerDemoTable table = columnsTable(QStringLiteral("GetColumns"));
         if (args.at(0).isEmpty() && args.at(1).isEmpty())
             return checkDatabase(args.at(2), error) ? std::optional(table) : std::nullopt;
         if (!checkTable(args.at(2), args.at(1), args.at(0), error))
@@ -373,14 +373,14 @@ void SqlServerDemoService::addCatalogues()
             QStringList values;
             QString error;
             if (!arguments(call, inTable, &values, &error, { 0, 1 }))
-                return DemoTable::failure(error);
-            const std::optional<DemoTable> table = columns(values, &error);
-            return table ? table->answer(call) : DemoTable::failure(error);
+                return SqlServerDemoTable::failure(error);
+            const std::optional<SqlServerDemoTable> table = columns(values, &error);
+            return table ? table->answer(call) : SqlServerDemoTable::failure(error);
         });
     addCatalogue(QStringLiteral("Views"), QStringLiteral("GetColumns"), inView, columns);
 
     addCatalogue(QStringLiteral("Table"), QStringLiteral("Browse"), inTable,
-        [this](const QStringList &args, QString *error) -> std::optional<DemoTable> {
+        [this](const QStringList &args, QString *error) -> std::optional<SqlServerDemoTable> {
             if (!checkTable(args.at(2), args.at(1), args.at(0), error))
                 return std::nullopt;
             QSqlQuery query(m_instance.connection(args.at(2)));
@@ -394,7 +394,7 @@ void SqlServerDemoService::addCatalogues()
             QList<Column> names;
             for (int i = 0; i < record.count(); ++i)
                 names << Column { record.fieldName(i), typeName(record.field(i)) };
-            DemoTable table(QStringLiteral("Browse"), names);
+            SqlServerDemoTable table(QStringLiteral("Browse"), names);
             while (query.next()) {
                 QVariantList row;
                 for (int i = 0; i < record.count(); ++i)
@@ -405,10 +405,10 @@ void SqlServerDemoService::addCatalogues()
         });
 
     addCatalogue(QStringLiteral("Table"), QStringLiteral("GetKeys"), inTable,
-        [this](const QStringList &args, QString *error) -> std::optional<DemoTable> {
+        [this](const QStringList &args, QString *error) -> std::optional<SqlServerDemoTable> {
             if (!checkTable(args.at(2), args.at(1), args.at(0), error))
                 return std::nullopt;
-            DemoTable table = textTable(QStringLiteral("GetKeys"),
+            SqlServerDemoTable table = textTable(QStringLiteral("GetKeys"),
                 { "Key", "Type", "Columns", "ReferencedTable", "Schema" });
             for (const Instance::Index &index :
                 m_instance.indexes(args.at(2), args.at(1), args.at(0))) {
@@ -425,10 +425,10 @@ void SqlServerDemoService::addCatalogues()
         });
 
     addCatalogue(QStringLiteral("Table"), QStringLiteral("GetConstraints"), inTable,
-        [this](const QStringList &args, QString *error) -> std::optional<DemoTable> {
+        [this](const QStringList &args, QString *error) -> std::optional<SqlServerDemoTable> {
             if (!checkTable(args.at(2), args.at(1), args.at(0), error))
                 return std::nullopt;
-            DemoTable table = textTable(QStringLiteral("GetConstraints"),
+            SqlServerDemoTable table = textTable(QStringLiteral("GetConstraints"),
                 { "Constraint", "Type", "Columns", "Definition", "Schema" });
             for (const Instance::Index &index :
                 m_instance.indexes(args.at(2), args.at(1), args.at(0))) {
@@ -455,10 +455,10 @@ void SqlServerDemoService::addCatalogues()
     for (const QString &service : { QStringLiteral("Table"), QStringLiteral("Views") }) {
         const QStringList names = service == QLatin1String("Table") ? inTable : inView;
         addCatalogue(service, QStringLiteral("GetTriggers"), names,
-            [this](const QStringList &args, QString *error) -> std::optional<DemoTable> {
+            [this](const QStringList &args, QString *error) -> std::optional<SqlServerDemoTable> {
                 if (!checkTable(args.at(2), args.at(1), args.at(0), error))
                     return std::nullopt;
-                DemoTable table = textTable(QStringLiteral("GetTriggers"),
+                SqlServerDemoTable table = textTable(QStringLiteral("GetTriggers"),
                     { "Trigger", "Event", "Timing", "Table", "Schema" });
                 for (const Instance::Trigger &trigger :
                     m_instance.triggers(args.at(2), args.at(1), args.at(0)))
@@ -467,10 +467,10 @@ void SqlServerDemoService::addCatalogues()
                 return table;
             });
         addCatalogue(service, QStringLiteral("GetIndexes"), names,
-            [this](const QStringList &args, QString *error) -> std::optional<DemoTable> {
+            [this](const QStringList &args, QString *error) -> std::optional<SqlServerDemoTable> {
                 if (!checkTable(args.at(2), args.at(1), args.at(0), error))
                     return std::nullopt;
-                DemoTable table = textTable(QStringLiteral("GetIndexes"),
+                SqlServerDemoTable table = textTable(QStringLiteral("GetIndexes"),
                     { "Name", "Type", "Unique", "Columns", "Schema" });
                 for (const Instance::Index &index :
                     m_instance.indexes(args.at(2), args.at(1), args.at(0)))
@@ -482,10 +482,10 @@ void SqlServerDemoService::addCatalogues()
                 return table;
             });
         addCatalogue(service, QStringLiteral("GetStatistics"), names,
-            [this](const QStringList &args, QString *error) -> std::optional<DemoTable> {
+            [this](const QStringList &args, QString *error) -> std::optional<SqlServerDemoTable> {
                 if (!checkTable(args.at(2), args.at(1), args.at(0), error))
                     return std::nullopt;
-                DemoTable table = textTable(QStringLiteral("GetStatistics"),
+                SqlServerDemoTable table = textTable(QStringLiteral("GetStatistics"),
                     { "Statistic", "Columns", "AutoCreated", "Schema" });
                 for (const Instance::Index &index :
                     m_instance.indexes(args.at(2), args.at(1), args.at(0)))
@@ -496,10 +496,10 @@ void SqlServerDemoService::addCatalogues()
     }
 
     addCatalogue(QStringLiteral("Views"), QStringLiteral("GetUserViews"), inDatabase,
-        [this](const QStringList &args, QString *error) -> std::optional<DemoTable> {
+        [this](const QStringList &args, QString *error) -> std::optional<SqlServerDemoTable> {
             if (!checkDatabase(args.at(0), error))
                 return std::nullopt;
-            DemoTable table(QStringLiteral("GetUserViews"),
+            SqlServerDemoTable table(QStringLiteral("GetUserViews"),
                 { { "View", "nvarchar" }, { "Schema", "nvarchar" }, { "Columns", "int" },
                     { "Created", "datetime" } });
             for (const QString &schema : m_instance.schemas(args.at(0))) {
@@ -556,10 +556,10 @@ void SqlServerDemoService::addObjectCatalogues()
         const QString method = QString::fromLatin1(list.method);
         addCatalogue(QString::fromLatin1(list.service), method, inDatabase,
             [this, kind, columns, method](
-                const QStringList &args, QString *error) -> std::optional<DemoTable> {
+                const QStringList &args, QString *error) -> std::optional<SqlServerDemoTable> {
                 if (!checkDatabase(args.at(0), error))
                     return std::nullopt;
-                DemoTable table = textTable(method, columns);
+                SqlServerDemoTable table = textTable(method, columns);
                 const bool schemaBound = columns.value(1) == QLatin1String("Schema");
                 for (const Instance::Object &object : m_instance.objects(args.at(0), kind)) {
                     QVariantList row { object.name };
@@ -590,7 +590,7 @@ void SqlServerDemoService::addObjectCatalogues()
         addCatalogue(QString::fromLatin1(list.service), method,
             { QStringLiteral("routine"), QStringLiteral("schema"), QStringLiteral("database") },
             [this, kinds, method](
-                const QStringList &args, QString *error) -> std::optional<DemoTable> {
+                const QStringList &args, QString *error) -> std::optional<SqlServerDemoTable> {
                 if (!checkDatabase(args.at(2), error))
                     return std::nullopt;
                 const Instance::Object *routine = nullptr;
@@ -602,7 +602,7 @@ void SqlServerDemoService::addObjectCatalogues()
                     *error = notFound(args.at(1), args.at(0), args.at(2));
                     return std::nullopt;
                 }
-                DemoTable table(method,
+                SqlServerDemoTable table(method,
                     { { "Name", "nvarchar" }, { "Type", "nvarchar" }, { "Position", "int" } });
                 for (qsizetype i = 0; i < routine->parameters.size(); ++i) {
                     const QString parameter = routine->parameters.at(i);
@@ -638,9 +638,9 @@ void SqlServerDemoService::addServerCatalogues()
         else
             service = QStringLiteral("Agent");
         addCatalogue(service, name, {},
-            [this, name](const QStringList &, QString *) -> std::optional<DemoTable> {
+            [this, name](const QStringList &, QString *) -> std::optional<SqlServerDemoTable> {
                 const Instance::Listing listing = m_instance.serverList(name);
-                DemoTable table = textTable(name, listing.columns);
+                SqlServerDemoTable table = textTable(name, listing.columns);
                 for (const QStringList &row : listing.rows) {
                     QVariantList values;
                     for (const QString &value : row)
@@ -655,9 +655,10 @@ void SqlServerDemoService::addServerCatalogues()
             = agent ? QStringLiteral("GetLogDetails") : QStringLiteral("GetSqlLogArchive");
         addCatalogue(agent ? QStringLiteral("Agent") : QStringLiteral("SqlLogs"), method,
             { QStringLiteral("archive number") },
-            [this, agent, method](const QStringList &args, QString *) -> std::optional<DemoTable> {
+            [this, agent, method](
+                const QStringList &args, QString *) -> std::optional<SqlServerDemoTable> {
                 const Instance::Listing listing = m_instance.logArchive(agent, args.at(0));
-                DemoTable table = textTable(method, listing.columns);
+                SqlServerDemoTable table = textTable(method, listing.columns);
                 for (const QStringList &row : listing.rows) {
                     QVariantList values;
                     for (const QString &value : row)
@@ -668,8 +669,8 @@ void SqlServerDemoService::addServerCatalogues()
             });
     }
     addCatalogue(QStringLiteral("Agent"), QStringLiteral("GetJobs"), {},
-        [this](const QStringList &, QString *) -> std::optional<DemoTable> {
-            DemoTable table = textTable(QStringLiteral("GetJobs"),
+        [this](const QStringList &, QString *) -> std::optional<SqlServerDemoTable> {
+            SqlServerDemoTable table = textTable(QStringLiteral("GetJobs"),
                 { "Job", "Description", "Owner", "Category", "Enabled", "CurrentState",
                     "LastRunOutcome", "LastRun" });
             for (const Instance::Job &job : m_instance.jobs())
@@ -952,7 +953,7 @@ void SqlServerDemoService::addTableCalls()
 }
 
 bool SqlServerDemoService::systemProcedure(const QString &database, const QString &procedure,
-    const QString &argument, QList<DemoTable> *tables, QString *message, QString *error)
+    const QString &argument, QList<SqlServerDemoTable> *tables, QString *message, QString *error)
 {
     const QString name = procedure.toLower();
     const QPair<QString, QString> split = splitName(argument);
@@ -985,10 +986,10 @@ bool SqlServerDemoService::systemProcedure(const QString &database, const QStrin
                 for (const QString &table : m_instance.tables(database, schema))
                     rows += m_instance.rowCount(database, schema, table);
             }
-            DemoTable size = textTable(QStringLiteral("Table"),
+            SqlServerDemoTable size = textTable(QStringLiteral("Table"),
                 { "database_name", "database_size", "unallocated space" });
             size.addRow({ database, QStringLiteral("16.00 MB"), QStringLiteral("9.52 MB") });
-            DemoTable use = textTable(
+            SqlServerDemoTable use = textTable(
                 QStringLiteral("Table1"), { "reserved", "data", "index_size", "unused" });
             use.addRow({ kilobytes(1024 + rows * 8), kilobytes(512 + rows * 4),
                 kilobytes(256 + rows * 2), kilobytes(256 + rows * 2) });
@@ -1001,7 +1002,7 @@ bool SqlServerDemoService::systemProcedure(const QString &database, const QStrin
             return false;
         }
         const qint64 rows = m_instance.rowCount(database, schema, object);
-        DemoTable size = textTable(QStringLiteral("Table"),
+        SqlServerDemoTable size = textTable(QStringLiteral("Table"),
             { "name", "rows", "reserved", "data", "index_size", "unused" });
         size.addRow({ object, QString::number(rows), kilobytes(16 + rows * 8),
             kilobytes(8 + rows * 4), kilobytes(8 + rows * 2), kilobytes(rows * 2) });
@@ -1012,12 +1013,12 @@ bool SqlServerDemoService::systemProcedure(const QString &database, const QStrin
         QString schema;
         if (findTable(&schema)) {
             const bool view = m_instance.views(database, schema).contains(object);
-            DemoTable about = textTable(
+            SqlServerDemoTable about = textTable(
                 QStringLiteral("Table"), { "Name", "Owner", "Type", "Created_datetime" });
             about.addRow(
                 { object, schema, view ? QStringLiteral("view") : QStringLiteral("user table"),
                     QStringLiteral("2024-01-18 09:00:00") });
-            DemoTable columns(QStringLiteral("Table1"),
+            SqlServerDemoTable columns(QStringLiteral("Table1"),
                 { { "Column_name", "nvarchar" }, { "Type", "nvarchar" },
                     { "Computed", "nvarchar" }, { "Length", "int" }, { "Prec", "int" },
                     { "Scale", "int" }, { "Nullable", "nvarchar" } });
@@ -1038,13 +1039,13 @@ bool SqlServerDemoService::systemProcedure(const QString &database, const QStrin
                 database, kind, schemaGiven.isEmpty() ? QString() : schemaGiven, object);
             if (!found)
                 continue;
-            DemoTable about = textTable(
+            SqlServerDemoTable about = textTable(
                 QStringLiteral("Table"), { "Name", "Owner", "Type", "Created_datetime" });
             about.addRow(
                 { found->name, found->schema, type, QStringLiteral("2024-01-18 09:00:00") });
             *tables = { about };
             if (!found->parameters.isEmpty()) {
-                DemoTable parameters = textTable(
+                SqlServerDemoTable parameters = textTable(
                     QStringLiteral("Table1"), { "Parameter_name", "Type", "Param_order" });
                 for (qsizetype i = 0; i < found->parameters.size(); ++i)
                     parameters.addRow({ found->parameters.at(i).section(QLatin1Char(' '), 0, 0),
@@ -1064,7 +1065,7 @@ bool SqlServerDemoService::systemProcedure(const QString &database, const QStrin
             return false;
         }
         if (name == QLatin1String("sp_helptrigger")) {
-            DemoTable triggers = textTable(QStringLiteral("Table"),
+            SqlServerDemoTable triggers = textTable(QStringLiteral("Table"),
                 { "trigger_name", "trigger_owner", "isupdate", "isdelete", "isinsert", "isafter",
                     "isinsteadof", "trigger_schema" });
             for (const Instance::Trigger &trigger : m_instance.triggers(database, schema, object))
@@ -1084,7 +1085,7 @@ bool SqlServerDemoService::systemProcedure(const QString &database, const QStrin
                            .arg(object);
             return true;
         }
-        DemoTable list = textTable(
+        SqlServerDemoTable list = textTable(
             QStringLiteral("Table"), { "index_name", "index_description", "index_keys" });
         for (const Instance::Index &index : indexes)
             list.addRow({ index.name,
@@ -1104,7 +1105,7 @@ bool SqlServerDemoService::systemProcedure(const QString &database, const QStrin
                       .arg(argument);
             return false;
         }
-        DemoTable users = textTable(QStringLiteral("Table"),
+        SqlServerDemoTable users = textTable(QStringLiteral("Table"),
             { "UserName", "RoleName", "LoginName", "DefDBName", "DefSchemaName", "UserID",
                 "SID" });
         users.addRow({ user->name,
@@ -1124,7 +1125,7 @@ bool SqlServerDemoService::systemProcedure(const QString &database, const QStrin
             *error = QStringLiteral("'%1' is not a role.").arg(argument);
             return false;
         }
-        DemoTable roles
+        SqlServerDemoTable roles
             = textTable(QStringLiteral("Table"), { "RoleName", "RoleId", "IsAppRole" });
         roles.addRow({ argument, QStringLiteral("16384"),
             application ? QStringLiteral("1") : QStringLiteral("0") });
@@ -1142,11 +1143,11 @@ DemoBridge::Written SqlServerDemoService::execute(const DemoBridge::Call &call)
     if (!arguments(call,
             { QStringLiteral("text"), QStringLiteral("flag"), QStringLiteral("database") }, &args,
             &error, { 2 }))
-        return DemoTable::failure(error);
+        return SqlServerDemoTable::failure(error);
     const QString &database = args.at(2);
     const bool nonQuery = args.at(1) == QLatin1String("S");
     if (!database.isEmpty() && !checkDatabase(database, &error))
-        return DemoTable::failure(error);
+        return SqlServerDemoTable::failure(error);
     QSqlDatabase db
         = database.isEmpty() ? m_instance.masterConnection() : m_instance.connection(database);
 
@@ -1166,14 +1167,14 @@ DemoBridge::Written SqlServerDemoService::execute(const DemoBridge::Call &call)
         if (match.hasMatch()) {
             QString argument;
             if (!procedureArgument(match.captured(2), &argument))
-                return DemoTable::failure(QStringLiteral("Incorrect syntax near '%1'.")
-                                              .arg(match.captured(2).trimmed()));
-            QList<DemoTable> tables;
+                return SqlServerDemoTable::failure(QStringLiteral("Incorrect syntax near '%1'.")
+                                                       .arg(match.captured(2).trimmed()));
+            QList<SqlServerDemoTable> tables;
             if (!systemProcedure(database, match.captured(1), argument, &tables, &message, &error))
-                return DemoTable::failure(error);
+                return SqlServerDemoTable::failure(error);
             if (!nonQuery) {
-                for (const DemoTable &table : tables) {
-                    DemoTable named(tableName(), table.columns());
+                for (const SqlServerDemoTable &table : tables) {
+                    SqlServerDemoTable named(tableName(), table.columns());
                     for (const QVariantList &row : table.rows())
                         named.addRow(row);
                     named.write(writer);
@@ -1185,7 +1186,7 @@ DemoBridge::Written SqlServerDemoService::execute(const DemoBridge::Call &call)
         query.setForwardOnly(true);
         if (!query.exec(statement)) {
             const QSqlError failed = query.lastError();
-            return DemoTable::failure(
+            return SqlServerDemoTable::failure(
                 failed.databaseText().isEmpty() ? failed.text() : failed.databaseText());
         }
         if (!query.isSelect()) {
@@ -1217,7 +1218,7 @@ DemoBridge::Written SqlServerDemoService::execute(const DemoBridge::Call &call)
             }
             columns << Column { record.fieldName(i), type };
         }
-        DemoTable table(tableName(), columns);
+        SqlServerDemoTable table(tableName(), columns);
         for (const QVariantList &row : rows)
             table.addRow(row);
         table.write(writer);

@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-class DemoTable;
+class SqlServerDemoTable;
 
 // The SQL Server module's calls of the demo bridge, answered from a demo
 // instance in SQLite (SqlServerDemoInstance). The login is the demo data's
@@ -20,7 +20,7 @@ class DemoTable;
 // call's parameters are [application token, ...] as listed.
 //
 // Paged catalogue calls, one table named after the method, rows in name
-// order, paged, filtered and sorted as DemoTable says; the first column
+// order, paged, filtered and sorted as SqlServerDemoTable says; the first column
 // listed is the key the screens read:
 //   Database "GetUserDatabase" []            Database, Owner, Created, RecoveryModel, Tables
 //   Table "GetUserTables" [database]         Table, Schema, Rows, Columns, Created
@@ -102,7 +102,8 @@ public:
 
     // What a catalogue call makes of its parameters: the table, or null
     // with *error.
-    using Catalogue = std::function<std::optional<DemoTable>(const QStringList &, QString *)>;
+    using Catalogue
+        = std::function<std::optional<SqlServerDemoTable>(const QStringList &, QString *)>;
     using Single = std::function<QJsonObject(const QStringList &)>;
 
 private:
@@ -122,7 +123,8 @@ private:
     DemoBridge::Written execute(const DemoBridge::Call &call);
     // One system procedure's tables, or false with *error.
     bool systemProcedure(const QString &database, const QString &procedure,
-        const QString &argument, QList<DemoTable> *tables, QString *message, QString *error);
+        const QString &argument, QList<SqlServerDemoTable> *tables, QString *message,
+        QString *error);
 
     DemoBridge &m_bridge;
     SqlServerDemoInstance m_instance;

@@ -1,4 +1,4 @@
-#include "demo/bridge/DemoTable.h"
+#include "demo/sqlserver/SqlServerDemoTable.h"
 
 #include "demo/bridge/MatrixReplyWriter.h"
 
@@ -131,13 +131,13 @@ const QStringList &operatorWords()
 
 } // namespace
 
-DemoTable::DemoTable(QString name, QList<Column> columns)
+SqlServerDemoTable::SqlServerDemoTable(QString name, QList<Column> columns)
     : m_name(std::move(name))
     , m_columns(std::move(columns))
 {
 }
 
-void DemoTable::addRow(const QVariantList &values)
+void SqlServerDemoTable::addRow(const QVariantList &values)
 {
     QVariantList row = values.mid(0, m_columns.size());
     while (row.size() < m_columns.size())
@@ -145,7 +145,7 @@ void DemoTable::addRow(const QVariantList &values)
     m_rows.append(row);
 }
 
-int DemoTable::column(const QString &name) const
+int SqlServerDemoTable::column(const QString &name) const
 {
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         if (m_columns.at(i).name == name)
@@ -154,12 +154,12 @@ int DemoTable::column(const QString &name) const
     return -1;
 }
 
-DemoBridge::Written DemoTable::failure(const QString &message)
+DemoBridge::Written SqlServerDemoTable::failure(const QString &message)
 {
     return { false, message, MatrixReplyWriter::failure(message) };
 }
 
-bool DemoTable::accepts(
+bool SqlServerDemoTable::accepts(
     const QVariantList &row, const QList<QPair<QString, QJsonObject>> &filters) const
 {
     // AND binds before OR: the row passes when one OR-separated group passes whole.
@@ -179,7 +179,8 @@ bool DemoTable::accepts(
     return any || group;
 }
 
-DemoBridge::Written DemoTable::answer(const DemoBridge::Call &call, const QString &message) const
+DemoBridge::Written SqlServerDemoTable::answer(
+    const DemoBridge::Call &call, const QString &message) const
 {
     const QJsonObject &request = call.request.json;
     qint64 pageSize = request.value(QStringLiteral("PageSize")).toInteger(-1);
@@ -244,7 +245,7 @@ DemoBridge::Written DemoTable::answer(const DemoBridge::Call &call, const QStrin
     return { true, message, writer.finish(message) };
 }
 
-void DemoTable::write(MatrixReplyWriter &writer, const QList<QVariantList> &rows,
+void SqlServerDemoTable::write(MatrixReplyWriter &writer, const QList<QVariantList> &rows,
     quint64 currentPage, quint64 totalPages) const
 {
     writer.beginTable(m_name, currentPage, totalPages);
@@ -259,7 +260,7 @@ void DemoTable::write(MatrixReplyWriter &writer, const QList<QVariantList> &rows
     writer.endTable();
 }
 
-void DemoTable::write(MatrixReplyWriter &writer) const
+void SqlServerDemoTable::write(MatrixReplyWriter &writer) const
 {
     write(writer, m_rows, 1, 1);
 }

@@ -12,9 +12,8 @@ class MatrixReplyWriter;
 // or rows it read whole from SQLite), paged, filtered and sorted as a paged
 // request asks:
 //
-//     DemoTable table(QStringLiteral("Tables"), { { "Table", "VARCHAR" }, { "Rows", "INT" } });
-//     table.addRow({ QStringLiteral("Orders"), 42 });
-//     return table.answer(call);
+//     SqlServerDemoTable table(QStringLiteral("Tables"), { { "Table", "VARCHAR" }, { "Rows", "INT"
+//     } }); table.addRow({ QStringLiteral("Orders"), 42 }); return table.answer(call);
 //
 // The first table of the request's "Tables" gives Page, PageSize (else the
 // call's PageSize; -1 or 0: every row on one page), Filters (Column,
@@ -24,7 +23,7 @@ class MatrixReplyWriter;
 // 1). Values are written by their type: null, whole numbers, decimals,
 // booleans (1 or 0) and text. A filter or sort naming an unknown column is
 // refused with a message. A plain value; any thread.
-class DemoTable
+class SqlServerDemoTable
 {
 public:
     struct Column
@@ -33,7 +32,7 @@ public:
         QString type;
     };
 
-    DemoTable(QString name, QList<Column> columns);
+    SqlServerDemoTable(QString name, QList<Column> columns);
 
     const QString &name() const { return m_name; }
     const QList<Column> &columns() const { return m_columns; }
