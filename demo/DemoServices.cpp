@@ -4,6 +4,7 @@
 #include "demo/tfs/TfsDemoService.h"
 #include "demo/visualstudio/VisualStudioDemoService.h"
 #include "demo/windows/WindowsDemoService.h"
+#include "demo/sqlserver/SqlServerDemoService.h"
 
 // A module's demo service adds its start function here, and nowhere else:
 // its folder demo/<module>/ is built with the rest (demo/CMakeLists.txt).
@@ -14,6 +15,7 @@ const QList<DemoService::Start> &DemoServices::all()
         &TfsDemoService::start,
         &WindowsDemoService::start,
         &VisualStudioDemoService::start,
+        &SqlServerDemoService::start,
     };
     return services;
 }

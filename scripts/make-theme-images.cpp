@@ -344,6 +344,15 @@ void drawIcons()
     for (const auto &[name, text] : tiles)
         icon(name + "Black", [text](QPainter &p) { letters(p, text); });
     icon("database" + QString("Black"), cylinder);
+    // The SQL Server catalogue's screens.
+    const QList<std::pair<QString, QString>> catalogue = { { "types", "Ty" },
+        { "securities", "Sc" }, { "groups", "Gr" }, { "objects", "Ob" }, { "management", "Mg" },
+        { "agents", "Ag" }, { "statistics", "St" }, { "aliases", "Al" }, { "assemblies", "As" },
+        { "schemas", "Sh" }, { "rules", "Ru" }, { "defaults", "Df" }, { "appgroups", "AG" },
+        { "databaseaudit", "DA" }, { "audits", "Au" }, { "serverauditspecs", "SA" },
+        { "backupdevices", "BD" }, { "logs", "Lg" }, { "alerts", "!" } };
+    for (const auto &[name, text] : catalogue)
+        icon(name + "Black", [text](QPainter &p) { letters(p, text); });
     icon("unknownBlack", [](QPainter &p) { letters(p, "?"); });
     // The file browsers' folders and files.
     icon("adbuiltinBlack", [](QPainter &p) {

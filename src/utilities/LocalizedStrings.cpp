@@ -1327,6 +1327,90 @@ QString LocalizedStrings::QueryExecutionFailed(const QString &reason)
         .arg(reason);
 }
 
+QString LocalizedStrings::TheJob(const QString &verb)
+{
+    return QCoreApplication::translate("LocalizedStrings", "%1 the job?").arg(verb);
+}
+
+QString LocalizedStrings::ColumnNameInvalid()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Column Name is invalid.");
+}
+
+QString LocalizedStrings::DuplicateColumn()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Duplicate Column.");
+}
+
+QString LocalizedStrings::ColumnTypeInvalid()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Column Type is invalid.");
+}
+
+QString LocalizedStrings::Type()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Type");
+}
+
+QString LocalizedStrings::Length()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Length");
+}
+
+QString LocalizedStrings::Precision()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Precision");
+}
+
+QString LocalizedStrings::Scale()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Scale");
+}
+
+QString LocalizedStrings::Nullable()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Nullable");
+}
+
+QString LocalizedStrings::PrimaryKey()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Primary Key");
+}
+
+QString LocalizedStrings::Identity()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Identity");
+}
+
+QString LocalizedStrings::Default()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Default");
+}
+
+QString LocalizedStrings::Schema()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Schema");
+}
+
+QString LocalizedStrings::NoSchemaToChoose()
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The database has no schema to choose: the table cannot be scripted.");
+}
+
+QString LocalizedStrings::ColumnsNotLoaded()
+{
+    return QCoreApplication::translate("LocalizedStrings",
+        "The columns of the table could not be loaded: columns cannot be added.");
+}
+
+QString LocalizedStrings::CellNotInTable(const QString &cell)
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The column table has no column \"%1\": the column was not written.")
+        .arg(cell);
+}
+
 QString LocalizedStrings::NoDemoServers()
 {
     return QCoreApplication::translate("LocalizedStrings", "There are no demo servers available.");

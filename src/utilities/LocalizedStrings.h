@@ -274,6 +274,24 @@ public:
     static QString Query();
     static QString QueryExecutionFailed(const QString &reason);
 
+    // Texts of the SQL Server module and the table designer.
+    static QString TheJob(const QString &verb);
+    static QString ColumnNameInvalid();
+    static QString DuplicateColumn();
+    static QString ColumnTypeInvalid();
+    static QString Type();
+    static QString Length();
+    static QString Precision();
+    static QString Scale();
+    static QString Nullable();
+    static QString PrimaryKey();
+    static QString Identity();
+    static QString Default();
+    static QString Schema();
+    static QString NoSchemaToChoose();
+    static QString ColumnsNotLoaded();
+    static QString CellNotInTable(const QString &cell);
+
     // Texts of the Bridges screen.
     static QString NoDemoServers();
     static QString DemoServersAdded();

@@ -323,6 +323,22 @@ const QList<TextMethod> &textMethods()
         TEXT(ChartHasNoData),
         TEXT(ChartHasNoDetails),
         TEXT(ChartNotDrawn),
+        TEXT_OF(TheJob, QStringLiteral("x")),
+        TEXT(ColumnNameInvalid),
+        TEXT(DuplicateColumn),
+        TEXT(ColumnTypeInvalid),
+        TEXT(Type),
+        TEXT(Length),
+        TEXT(Precision),
+        TEXT(Scale),
+        TEXT(Nullable),
+        TEXT(PrimaryKey),
+        TEXT(Identity),
+        TEXT(Default),
+        TEXT(Schema),
+        TEXT(NoSchemaToChoose),
+        TEXT(ColumnsNotLoaded),
+        TEXT_OF(CellNotInTable, QStringLiteral("x")),
     };
     return methods;
 }

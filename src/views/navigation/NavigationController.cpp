@@ -81,6 +81,8 @@ void NavigationController::build()
     });
 
     m_titleLabel = new QLabel(m_navigationBar);
+    // A title may be a name the bridge sent: shown as it is, never as markup.
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
