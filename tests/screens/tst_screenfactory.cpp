@@ -47,8 +47,6 @@ const QStringList kNotYetBuilt {
     "OracleDataController",
     "PostegreSqlDataController",
     "DB2DataController",
-    "WindowsDataController",
-    "TFSDataController",
     "VisualStudioDataController",
     "AccessDataController",
     // forms
@@ -56,8 +54,6 @@ const QStringList kNotYetBuilt {
     "OracleDetailViewController",
     "PostgreSqlDetailViewController",
     "DB2DetailViewController",
-    "WindowsDetailViewController",
-    "TFSDetailViewController",
     "VisualStudioDetailViewController",
     "AccessDetailViewController",
     // segues
@@ -67,8 +63,6 @@ const QStringList kNotYetBuilt {
     SCREEN_ORACLE_USERS,
     SCREEN_POSTGRESQL_HOME,
     SCREEN_DB2_SCREEN_DB2_SCHEMA,
-    SCREEN_WIN_HOME_ID,
-    SCREEN_TFS_COLLECTION_ID,
     SCREEN_VISUALSTUDIO_HOME,
     SCREEN_ACCESS_HOME,
 };
