@@ -47,16 +47,12 @@ const QStringList kNotYetBuilt {
     "OracleDataController",
     "PostegreSqlDataController",
     "DB2DataController",
-    "WindowsDataController",
-    "TFSDataController",
     "AccessDataController",
     // forms
     "SqlServerDetailViewController",
     "OracleDetailViewController",
     "PostgreSqlDetailViewController",
     "DB2DetailViewController",
-    "WindowsDetailViewController",
-    "TFSDetailViewController",
     "AccessDetailViewController",
     // segues
     "VISUAL_STUDIO",
@@ -65,8 +61,6 @@ const QStringList kNotYetBuilt {
     SCREEN_ORACLE_USERS,
     SCREEN_POSTGRESQL_HOME,
     SCREEN_DB2_SCREEN_DB2_SCHEMA,
-    SCREEN_WIN_HOME_ID,
-    SCREEN_TFS_COLLECTION_ID,
     SCREEN_ACCESS_HOME,
 };
 
