@@ -21,6 +21,19 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define OSTRADA_TEST_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OSTRADA_TEST_SANITIZED 1
+#endif
+#endif
+#ifdef OSTRADA_TEST_SANITIZED
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 namespace {
 
 const QStringList LookUps { "GetWorkItemTypes", "GetAssignedTo", "GetAreas", "GetIterations",
@@ -416,7 +429,9 @@ private slots:
             screen->dismissPopup();
             QVERIFY(formClosed(screen));
             longest.append(QString::number(opening.longestGap / 1e6, 'f', 1));
-            if (opening.longestGap < 10'000'000)
+            // Under the sanitizers every step runs several times slower: the
+            // gap then says nothing of the app's own, only the steps count.
+            if (opening.longestGap < 10'000'000 || kSanitized)
                 return;
         }
         QFAIL(qPrintable(QStringLiteral("the GUI thread waited %1 ms")
