@@ -111,6 +111,17 @@
     </message>
 </context>
 <context>
+    <name>Listener</name>
+    <message>
+        <source>The listener port %1 is not a port: set one from 1 to 65535 in the settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The build listener could not start on port %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LocalizedStrings</name>
     <message>
         <source>Table name is invalid.</source>
@@ -1190,6 +1201,70 @@ Debug details follow:
         <source>Yesterday</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 the job?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Column Name is invalid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicate Column.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Column Type is invalid.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Length</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Precision</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nullable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Primary Key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Identity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schema</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database has no schema to choose: the table cannot be scripted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The columns of the table could not be loaded: columns cannot be added.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The column table has no column &quot;%1&quot;: the column was not written.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MailComposeViewController</name>
@@ -1555,6 +1630,13 @@ Debug details follow:
     <message>
         <source>Database</source>
         <translation type="unfinished">Database</translation>
+    </message>
+</context>
+<context>
+    <name>VisualStudioDataController</name>
+    <message>
+        <source>The bridge you are logged in to is not known here: log in to it again.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -169,8 +169,8 @@ private slots:
                 QStringLiteral("VisualStudioExplorerRowViewController"),
                 QStringLiteral("AddReferenceDataController"),
                 QStringLiteral("UnitTestDataController"),
-                QStringLiteral("ReflectorDataController"), QStringLiteral("alerts"),
-                QStringLiteral("unittests"), SEGUE_VISUAL_STUDIO });
+                QStringLiteral("ReflectorDataController"), QStringLiteral("unittests"),
+                SEGUE_VISUAL_STUDIO });
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 

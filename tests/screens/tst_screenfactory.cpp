@@ -43,13 +43,11 @@ QList<quint32> buttonsOf(const ScreenData &record)
 // program bring: the list shrinks as they arrive.
 const QStringList kNotYetBuilt {
     // data controllers
-    "SqlServerDataController",
     "OracleDataController",
     "PostegreSqlDataController",
     "DB2DataController",
     "AccessDataController",
     // forms
-    "SqlServerDetailViewController",
     "OracleDetailViewController",
     "PostgreSqlDetailViewController",
     "DB2DetailViewController",
@@ -57,7 +55,6 @@ const QStringList kNotYetBuilt {
     // segues
     "VISUAL_STUDIO",
     // the modules' entry screens
-    SCREEN_SQLSERVER_HOME,
     SCREEN_ORACLE_USERS,
     SCREEN_POSTGRESQL_HOME,
     SCREEN_DB2_SCREEN_DB2_SCHEMA,

@@ -760,10 +760,14 @@ private slots:
                 QVERIFY(server->password().isEmpty());
                 continue;
             }
-            QCOMPARE(server->server(), expected.server);
+            // A machine that the demo bridge itself plays is listed at its
+            // address.
+            QCOMPARE(server->server(),
+                expected.onBridge ? QStringLiteral("127.0.0.1") : expected.server);
             QCOMPARE(server->user(), expected.user);
             QCOMPARE(server->database(), expected.database);
-            QCOMPARE(server->port().toInt(), expected.port);
+            QCOMPARE(
+                server->port().toInt(), expected.onBridge ? int(m_demo->port()) : expected.port);
             QVERIFY(server->password() != expected.password);
             QCOMPARE(CryptoHelper::decrypt(server->password()), expected.password);
         }
