@@ -1,24 +1,43 @@
 // How long the GUI thread is kept from its events while a large paged reply
-// comes in through the real client. A 1 ms timer ticks on the GUI thread for
-// the whole call (sending, receiving, reading, handing the table over); the
-// longest gap between two ticks is the longest the window would freeze. The
-// bridge double answers from its own thread, so that making and sending the
-// reply costs the GUI thread nothing. For comparison, the same page read on
-// the GUI thread itself blocks it for the whole read.
+// comes in through the real client and is loaded into a column grid, as a
+// page load does it (the data controller takes the page, the grid reloads,
+// the first viewport is painted, all in the reply's handler). A 1 ms timer
+// ticks on the GUI thread for the whole call; the longest gap between two
+// ticks is the longest the window would freeze. From each gap the thread's
+// own wait for a processor (its run-queue delay, from the kernel's
+// schedstat) is taken out: what other work on the machine adds is not the
+// app's. The same ticks with nothing else to do give the floor. The bridge
+// double answers from its own thread, so that making and sending the reply
+// costs the GUI thread nothing; the grid keeps the previous page until the
+// next one replaces it, as a screen does. For comparison, the same page read
+// on the GUI thread itself blocks it for the whole read.
 #include <benchmark/benchmark.h>
 
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
+#include "bridge/BridgeResponse.h"
 #include "bridge/MatrixResponse.h"
+#include "core/Preferences.h"
 #include "demo/bridge/BridgeDouble.h"
+#include "platform/DeviceProfile.h"
+#include "support/PresenterTestGrid.h"
 #include "support/TestBridge.h"
+#include "views/grids/ColumnsRowViewController.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QImage>
 #include <QNetworkProxy>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -120,8 +139,44 @@ const QByteArray &page(int rowCount)
     return bytes;
 }
 
+// The time that the calling thread has spent waiting for a processor since it
+// started, in nanoseconds (the second field of its schedstat); 0 where the
+// kernel does not tell.
+class RunQueueWait
+{
+public:
+    RunQueueWait()
+    {
+        const QByteArray path = "/proc/self/task/"
+            + QByteArray::number(qlonglong(syscall(SYS_gettid))) + "/schedstat";
+        m_file = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    }
+    ~RunQueueWait()
+    {
+        if (m_file >= 0)
+            ::close(m_file);
+    }
+    RunQueueWait(const RunQueueWait &) = delete;
+    RunQueueWait &operator=(const RunQueueWait &) = delete;
+
+    qint64 nanoseconds() const
+    {
+        char text[128];
+        const ssize_t read = m_file >= 0 ? ::pread(m_file, text, sizeof text - 1, 0) : -1;
+        if (read <= 0)
+            return 0;
+        text[read] = 0;
+        const QList<QByteArray> fields = QByteArray(text).split(' ');
+        return fields.size() >= 2 ? fields.at(1).toLongLong() : 0;
+    }
+
+private:
+    int m_file = -1;
+};
+
 // Ticks every millisecond on the GUI thread, from construction on, and keeps
-// the longest gap between two ticks. `onTick` runs after each tick.
+// the longest gap between two ticks, as it is and with the thread's
+// run-queue wait during the gap taken out. `onTick` runs after each tick.
 class TickGaps
 {
 public:
@@ -131,32 +186,85 @@ public:
         m_ticker.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_ticker, &QTimer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
+            const qint64 waited = m_wait.nanoseconds();
             m_longest = std::max(m_longest, now - m_lastTick);
+            m_longestOwn = std::max(m_longestOwn, now - m_lastTick - (waited - m_lastWait));
             m_lastTick = now;
+            m_lastWait = waited;
             if (m_onTick)
                 m_onTick();
         });
+        m_lastWait = m_wait.nanoseconds();
         m_clock.start();
         m_ticker.start(1);
     }
     void stop() { m_ticker.stop(); }
     double longestMs() const { return double(m_longest) / 1e6; }
+    // The longest gap without the thread's own wait for a processor.
+    double longestOwnMs() const { return double(m_longestOwn) / 1e6; }
 
 private:
     std::function<void()> m_onTick;
+    RunQueueWait m_wait;
     QTimer m_ticker;
     QElapsedTimer m_clock;
     qint64 m_lastTick = 0;
+    qint64 m_lastWait = 0;
     qint64 m_longest = 0;
+    qint64 m_longestOwn = 0;
 };
 
-// One paged call through the client, timed by ticks on the GUI thread.
-// Answers the longest gap between two ticks, in milliseconds, from the call
-// until a few ticks after the handler has the table.
-double longestGapDuringCall(qint64 *rowsRead, double *teardownMs)
+// The table controller, with its page-load step within reach.
+class PagingController : public TableDataController
+{
+public:
+    using TableDataController::pageLoaded;
+};
+
+// A column grid that shows each page that comes, as a grid screen does.
+class ShownGrid
+{
+public:
+    ShownGrid()
+    {
+        m_controller = new PagingController;
+        auto *screen = new BridgeScreenData;
+        screen->setDisclosure(true);
+        m_grid
+            = std::make_unique<PresenterTestGrid>(screen, m_controller, QRectF(0, 0, 1280, 800));
+        m_grid->usePresenter(&ColumnsRowViewController::staticMetaObject);
+    }
+    // The page load: the controller takes the reply, the grid reloads and
+    // paints its first viewport.
+    void show(const BridgeResponsePtr &response)
+    {
+        m_controller->pageLoaded(response);
+        m_grid->refreshGrid();
+        QWidget *viewport = m_grid->view->viewport();
+        if (m_canvas.size() != viewport->size())
+            m_canvas = QImage(viewport->size(), QImage::Format_ARGB32_Premultiplied);
+        viewport->render(&m_canvas);
+    }
+    int rowCount() const { return m_controller->table().rowCount(); }
+
+private:
+    PagingController *m_controller = nullptr;
+    std::unique_ptr<PresenterTestGrid> m_grid;
+    QImage m_canvas;
+};
+
+struct Gaps
+{
+    double longestMs = 0;
+    double longestOwnMs = 0;
+};
+
+// One paged call through the client, its page loaded into the grid in the
+// handler, timed by ticks on the GUI thread from the call until a few ticks
+// after the handler.
+Gaps gapsDuringCall(ShownGrid &grid)
 {
     QObject receiver;
-    BridgeResponsePtr kept;
     QEventLoop loop;
     int ticksAfterDelivery = -1;
     TickGaps gaps([&] {
@@ -166,65 +274,81 @@ double longestGapDuringCall(qint64 *rowsRead, double *teardownMs)
     QVariantList parameters;
     BridgeCaller::InvokeAppMatrix(Service, Method, { { "PageSize", -1 } }, parameters, nullptr,
         &receiver, [&](const BridgeResponsePtr &response) {
-            kept = response;
+            grid.show(response);
             ticksAfterDelivery = 0;
         });
     loop.exec();
     gaps.stop();
-
-    const MatrixResponse *reply = kept ? kept->matrixResponse() : nullptr;
-    *rowsRead = reply && !reply->Tables().isEmpty() ? reply->Tables().first().Rows().size() : -1;
-    // Dropping the table, which a screen does on the GUI thread when the next
-    // page replaces it, is told apart.
-    QElapsedTimer clock;
-    clock.start();
-    kept.reset();
-    *teardownMs = double(clock.nsecsElapsed()) / 1e6;
-    return gaps.longestMs();
+    return { gaps.longestMs(), gaps.longestOwnMs() };
 }
 
-void BM_GuiGapWhileClientReadsPage(benchmark::State &state)
+// The ticks with nothing else to do, for as long: the floor of every gap.
+Gaps idleGaps(int milliseconds)
+{
+    QEventLoop loop;
+    TickGaps gaps;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    return { gaps.longestMs(), gaps.longestOwnMs() };
+}
+
+// Each iteration is paired with an idle loop of one second, just before or
+// just after it (in turn); beyond_idle_ms is the largest of the paired
+// differences of the gaps without run-queue wait.
+void BM_GuiGapWhilePageLoadsIntoGrid(benchmark::State &state)
 {
     const int rowCount = int(state.range(0));
     DoubleOnItsThread bridge(page(rowCount));
     BridgeCaller::setBridgeUrl(bridge.record());
     BridgeCaller::setAppToken(QStringLiteral("bench"));
-    double longest = 0;
-    double teardown = 0;
+    ShownGrid grid;
+    // The first page pays for what a window pays once (fonts, the theme,
+    // the connection): not timed.
+    gapsDuringCall(grid);
+    Gaps worst;
+    Gaps idleWorst;
+    double beyondIdle = 0;
+    bool idleFirst = false;
     for (auto _ : state) {
-        qint64 rowsRead = 0;
-        double teardownMs = 0;
-        longest = std::max(longest, longestGapDuringCall(&rowsRead, &teardownMs));
-        teardown = std::max(teardown, teardownMs);
-        if (rowsRead != rowCount) {
-            state.SkipWithError("the page was not read");
+        Gaps idle = idleFirst ? idleGaps(1000) : Gaps();
+        const Gaps call = gapsDuringCall(grid);
+        if (!idleFirst)
+            idle = idleGaps(1000);
+        idleFirst = !idleFirst;
+        if (grid.rowCount() != rowCount) {
+            state.SkipWithError("the page was not shown");
             break;
         }
+        worst.longestMs = std::max(worst.longestMs, call.longestMs);
+        worst.longestOwnMs = std::max(worst.longestOwnMs, call.longestOwnMs);
+        idleWorst.longestOwnMs = std::max(idleWorst.longestOwnMs, idle.longestOwnMs);
+        beyondIdle = std::max(beyondIdle, call.longestOwnMs - idle.longestOwnMs);
     }
-    state.counters["longest_gui_gap_ms"] = longest;
-    state.counters["table_teardown_ms"] = teardown;
+    state.counters["longest_gui_gap_ms"] = worst.longestMs;
+    state.counters["own_gap_ms"] = worst.longestOwnMs;
+    state.counters["idle_own_gap_ms"] = idleWorst.longestOwnMs;
+    state.counters["beyond_idle_ms"] = beyondIdle;
     state.SetBytesProcessed(state.iterations() * page(rowCount).size());
 }
-BENCHMARK(BM_GuiGapWhileClientReadsPage)
+BENCHMARK(BM_GuiGapWhilePageLoadsIntoGrid)
     ->Arg(10000)
     ->Arg(100000)
-    ->Iterations(3)
+    ->Iterations(5)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 // The same ticks with nothing else to do: what the machine's own scheduling
-// adds to every gap above.
+// adds to every gap above, before and after the run-queue wait is taken out.
 void BM_GuiGapIdle(benchmark::State &state)
 {
-    double longest = 0;
+    Gaps worst;
     for (auto _ : state) {
-        QEventLoop loop;
-        TickGaps gaps;
-        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
-        loop.exec();
-        longest = std::max(longest, gaps.longestMs());
+        const Gaps gaps = idleGaps(1000);
+        worst.longestMs = std::max(worst.longestMs, gaps.longestMs);
+        worst.longestOwnMs = std::max(worst.longestOwnMs, gaps.longestOwnMs);
     }
-    state.counters["longest_gui_gap_ms"] = longest;
+    state.counters["longest_gui_gap_ms"] = worst.longestMs;
+    state.counters["own_gap_ms"] = worst.longestOwnMs;
 }
 BENCHMARK(BM_GuiGapIdle)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -256,8 +380,16 @@ BENCHMARK(BM_GuiBlockedReadingOnGuiThread)
 
 int main(int argc, char **argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
+    QTemporaryDir settings;
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("OstradaBench"));
+    QCoreApplication::setApplicationName(QStringLiteral("bench_pagedelivery"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    Preferences::registerDefaults();
+    DeviceProfile::current().setIdiom(DeviceProfile::Pad);
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

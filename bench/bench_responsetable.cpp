@@ -2,7 +2,13 @@
 // ResponseTable that a grid can read, against the limit: simdjson's DOM parse
 // of the same bytes. Freeing the records is timed apart from reading them.
 // Before the runs it prints the heap that a read table holds (against the
-// reply's size) and the heap that the reading thread keeps in its parser.
+// reply's size), the heap that the reader keeps in its parsers just after a
+// page, and what it still keeps once its large parser has been released.
+//
+// The reading cases run in a lean process (no parser held but the limit's
+// of the same reply) and, marked /warm, beside a large warm parser: the
+// limit's parser of the 100,000-row reply, kept after a parse, as a process
+// that holds other large memory does.
 //
 // Every case is timed in pairs with the limit: each iteration parses the
 // same bytes once more, just before or just after the case (in turn), and
@@ -11,7 +17,9 @@
 // where the times themselves wander.
 #include "BenchSupport.h"
 
+#include "bridge/MatrixReplyParser.h"
 #include "bridge/MatrixResponse.h"
+#include "bridge/MemoryReleaser.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,6 +27,7 @@
 
 #include <simdjson.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <thread>
@@ -72,12 +81,19 @@ QByteArray makeReply(int rowCount)
     return QJsonDocument(reply).toJson(QJsonDocument::Compact);
 }
 
+// The bytes as the bridge client hands them to its reader: in a buffer with
+// the parser's room after them.
 const QByteArray &replyBytes(int rowCount)
 {
     static std::map<int, QByteArray> replies;
     auto found = replies.find(rowCount);
-    if (found == replies.end())
-        found = replies.emplace(rowCount, makeReply(rowCount)).first;
+    if (found == replies.end()) {
+        const QByteArray reply = makeReply(rowCount);
+        QByteArray padded;
+        padded.reserve(reply.size() + MatrixReplyParser::Padding);
+        padded.append(reply);
+        found = replies.emplace(rowCount, std::move(padded)).first;
+    }
     return found->second;
 }
 
@@ -150,19 +166,46 @@ private:
     simdjson::dom::parser m_parser;
 };
 
-DomParse &domParse(int rowCount)
+constexpr int LargeRows = 100000;
+
+std::map<int, std::unique_ptr<DomParse>> &domParses()
 {
     static std::map<int, std::unique_ptr<DomParse>> parses;
-    auto &parse = parses[rowCount];
+    return parses;
+}
+
+DomParse &domParse(int rowCount)
+{
+    auto &parse = domParses()[rowCount];
     if (!parse)
         parse = std::make_unique<DomParse>(replyBytes(rowCount));
     return *parse;
+}
+
+// The process as a case wants it (its second argument): lean, with no
+// parser held but the limit's of the case's own reply; or warm, beside the
+// limit's parser of the large reply, parsed once.
+void prepareProcess(const benchmark::State &state)
+{
+    const int rowCount = int(state.range(0));
+    const bool warm = state.range(1) != 0;
+    for (auto it = domParses().begin(); it != domParses().end();) {
+        if (it->first != rowCount && !(warm && it->first == LargeRows))
+            it = domParses().erase(it);
+        else
+            ++it;
+    }
+    if (warm)
+        domParse(LargeRows).time();
+    MemoryReleaser::waitForReleases();
+    heapInUse(); // gives back what the lean process no longer holds
 }
 
 // Runs a case paired with the limit (see the top of the file). `run` does
 // one iteration and answers the seconds of the part it times.
 template <typename Run> void paired(benchmark::State &state, Run &&run)
 {
+    prepareProcess(state);
     DomParse &limit = domParse(int(state.range(0)));
     std::vector<double> ratios;
     bool limitFirst = false;
@@ -307,43 +350,64 @@ void BM_DocumentThenFromJsonObject(benchmark::State &state)
     });
 }
 
-// The heap a read table holds, and the heap that the thread which read it
-// keeps afterwards in its parser: the reading runs on a thread of its own,
-// which has read a page of 80 rows before (so that its parser is as large
-// as small pages make it), and whatever the heap loses when that thread ends
-// was its parser.
+// The heap a read table holds; the heap that the reader keeps afterwards in
+// its parsers, just after the page and once its large parser has been idle
+// long enough to be released. The reading runs on a thread of its own, which
+// has read a page of 80 rows before (so that its small parser is as large as
+// small pages make it) and stays alive while the heap is measured, as a
+// reader of the bridge client does.
 void printMemory(int rowCount)
 {
     const QByteArray &bytes = replyBytes(rowCount);
     const QByteArray &small = replyBytes(80);
     auto response = std::make_unique<MatrixResponse>();
     auto smallResponse = std::make_unique<MatrixResponse>();
+    MatrixReplyParser::setLargeParserKeptFor(std::chrono::milliseconds(200));
     const size_t before = heapInUse();
-    size_t whileThreadLives = 0;
+    size_t justAfter = 0;
+    size_t afterRelease = 0;
     std::thread reader([&] {
         readReply(*smallResponse, small);
         smallResponse.reset();
         readReply(*response, bytes);
-        whileThreadLives = heapInUse();
+        justAfter = heapInUse();
+        while (MatrixReplyParser::keptLargeParserCapacity() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        MemoryReleaser::waitForReleases();
+        afterRelease = heapInUse();
     });
     reader.join();
     const size_t table = heapInUse() - before;
-    const size_t parser = whileThreadLives - before - table;
     std::printf("%6d rows x %d columns: reply %7.2f MB, table %7.2f MB (%.2fx the reply), "
-                "parser kept by the reading thread %7.2f MB\n",
+                "kept by the reader just after %7.2f MB, after the idle release %5.2f MB\n",
         rowCount, ColumnCount, megabytes(size_t(bytes.size())), megabytes(table),
-        double(table) / double(bytes.size()), megabytes(parser));
+        double(table) / double(bytes.size()), megabytes(justAfter - before - table),
+        megabytes(afterRelease - before - table));
+    MatrixReplyParser::setLargeParserKeptFor(std::chrono::seconds(10));
 }
 
 // Each case at 10,000 rows (for a second at least) and at 100,000 rows (nine
 // times: a second would be three or four).
-void add(const char *name, void (*run)(benchmark::State &), int largeIterations = 9)
+// Cases marked warm run at 10,000 rows a second time beside the large warm
+// parser (at 100,000 rows that parser is the limit's own).
+void add(const char *name, void (*run)(benchmark::State &), int largeIterations = 9,
+    bool warmToo = false)
 {
-    benchmark::RegisterBenchmark(name, run)->Arg(10000)->UseManualTime()->MinTime(1.0)->Unit(
-        benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(name, run)
+        ->Args({ 10000, 0 })
+        ->UseManualTime()
+        ->MinTime(1.0)
+        ->Unit(benchmark::kMillisecond);
+    if (warmToo) {
+        benchmark::RegisterBenchmark(name, run)
+            ->Args({ 10000, 1 })
+            ->UseManualTime()
+            ->MinTime(1.0)
+            ->Unit(benchmark::kMillisecond);
+    }
     if (largeIterations > 0) {
         benchmark::RegisterBenchmark(name, run)
-            ->Arg(100000)
+            ->Args({ LargeRows, 0 })
             ->UseManualTime()
             ->Iterations(largeIterations)
             ->Unit(benchmark::kMillisecond);
@@ -356,16 +420,16 @@ int main(int argc, char **argv)
 {
     add("BM_SimdjsonParse", BM_SimdjsonParse);
     add("BM_SimdjsonParseFreshParser", BM_SimdjsonParseFreshParser);
-    add("BM_ReplyToTable", BM_ReplyToTable);
+    add("BM_ReplyToTable", BM_ReplyToTable, 9, true);
     // A fixed number of runs: each needs a reading that is not timed, far
     // longer than the teardown that is.
     benchmark::RegisterBenchmark("BM_TableTeardown", BM_TableTeardown)
-        ->Arg(10000)
-        ->Arg(100000)
+        ->Args({ 10000, 0 })
+        ->Args({ LargeRows, 0 })
         ->UseManualTime()
         ->Iterations(9)
         ->Unit(benchmark::kMillisecond);
-    add("BM_ReplyToTableAndReadEveryCell", BM_ReplyToTableAndReadEveryCell);
+    add("BM_ReplyToTableAndReadEveryCell", BM_ReplyToTableAndReadEveryCell, 9, true);
     add("BM_ReadEveryCellByName", BM_ReadEveryCellByName);
     add("BM_ReadEveryCellByColumn", BM_ReadEveryCellByColumn);
     add("BM_ToDictionaryPerRow", BM_ToDictionaryPerRow);
@@ -375,7 +439,7 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     printMemory(10000);
-    printMemory(100000);
+    printMemory(LargeRows);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

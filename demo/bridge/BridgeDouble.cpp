@@ -444,7 +444,9 @@ void BridgeDouble::send(QTcpSocket *socket, const Reply &reply)
         head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
         head += "Connection: close\r\n\r\n";
         if (reply.pieces <= 1 || reply.pieceIntervalMs <= 0) {
-            guard->write(head + reply.body);
+            // Apart: a large body is handed to the socket as it is, not copied.
+            guard->write(head);
+            guard->write(reply.body);
             guard->disconnectFromHost();
             return;
         }

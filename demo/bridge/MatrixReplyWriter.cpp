@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -114,7 +115,12 @@ void MatrixReplyWriter::Buffer::string(QStringView text)
     used += p - start;
 }
 
-MatrixReplyWriter::MatrixReplyWriter() = default;
+MatrixReplyWriter::MatrixReplyWriter()
+{
+    // The reply's own fields follow its tables, so that the body is written
+    // once, where it is sent from, whatever the message turns out to be.
+    m_out.put("{\"Success\":true,\"Tables\":[");
+}
 
 void MatrixReplyWriter::beginTable(const QString &name, quint64 currentPage, quint64 totalPages)
 {
@@ -240,21 +246,20 @@ void MatrixReplyWriter::endTable()
     m_state = State::None;
 }
 
-QByteArray MatrixReplyWriter::finish(const QString &message, const QString &id) const
+QByteArray MatrixReplyWriter::finish(const QString &message, const QString &id)
 {
-    Buffer body;
-    body.room(m_out.used + message.size() * 6 + id.size() * 6 + 64);
-    body.put("{\"Success\":true,\"Message\":");
-    body.string(QStringView(message));
+    m_out.put("],\"Message\":");
+    m_out.string(QStringView(message));
     if (!id.isNull()) {
-        body.put(",\"Id\":");
-        body.string(QStringView(id));
+        m_out.put(",\"Id\":");
+        m_out.string(QStringView(id));
     }
-    body.put(",\"Tables\":[");
-    body.put(m_out.view());
-    body.put("]}");
-    body.bytes.truncate(body.used);
-    return body.bytes;
+    m_out.put('}');
+    QByteArray body = std::exchange(m_out.bytes, QByteArray());
+    body.truncate(m_out.used);
+    body.squeeze(); // gives the spare room back, without a copy
+    m_out.used = 0;
+    return body;
 }
 
 QByteArray MatrixReplyWriter::failure(const QString &message)

@@ -17,7 +17,7 @@
 //     writer.integerCell(1, 42);
 //     writer.endRow();
 //     writer.endTable();
-//     QByteArray body = writer.finish("1 row returned.", id);
+//     QByteArray body = writer.finish("1 row returned.", id); // writer spent
 //
 // Columns are numbered 1, 2, ... in the order they are added (their
 // "Order"), rows likewise; each column's header is its name, its length 0
@@ -46,9 +46,10 @@ public:
     // Rows written in all tables.
     qint64 rowCount() const { return m_totalRows; }
 
-    // The whole reply: Success true, the message, the identifier (left out
-    // when null) and the tables written.
-    QByteArray finish(const QString &message, const QString &id = QString()) const;
+    // The whole reply: Success true, the tables written, the message and the
+    // identifier (left out when null). The body is the buffer written into,
+    // handed over: the writer is spent.
+    QByteArray finish(const QString &message, const QString &id = QString());
     static QByteArray failure(const QString &message);
     // Whether the text is a JSON number as it stands ("-12.50", "1e300").
     static bool numberToken(QByteArrayView text);

@@ -3,7 +3,9 @@
 #include "bridge/BridgeCaller.h"
 #include "bridge/BridgeCallerProtocol.h"
 #include "bridge/BridgeFailures.h"
+#include "bridge/MatrixReplyParser.h"
 #include "bridge/MatrixResponse.h"
+#include "bridge/MemoryReleaser.h"
 #include "bridge/SingleResponse.h"
 #include "platform/SignalStack.h"
 #include "utilities/ExceptionGuard.h"
@@ -12,6 +14,8 @@
 #include <QLoggingCategory>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <cctype>
 #include <exception>
 #include <map>
 #include <optional>
@@ -101,6 +105,11 @@ void dropExchange(const BridgeRequestPtr &request, const BridgePendingCallPtr &c
     BridgePendingCall::release(call, result);
 }
 
+bool isBlank(const QByteArray &body)
+{
+    return std::all_of(body.cbegin(), body.cend(), [](char c) { return isspace(uchar(c)); });
+}
+
 // A paged reply from its raw body; an empty or blank body reads as an empty
 // reply. Any thread: this is the part that runs on a reader.
 ReadReply readMatrixReply(const QByteArray &body)
@@ -108,7 +117,7 @@ ReadReply readMatrixReply(const QByteArray &body)
     ReadReply read;
     try {
         MatrixResponse response;
-        if (body.trimmed().isEmpty()) {
+        if (isBlank(body)) {
             response.FromVariant(QVariant());
         } else {
             QJsonParseError parseError;
@@ -214,13 +223,18 @@ void BridgeDelivery::finish(const BridgeRequestPtr &request, const BridgePending
             call->touch();
         readers().start([ticket, request, call, raw = std::move(outcome.rawBody)]() mutable {
             SignalStack::installForCurrentThread();
-            QByteArray body = raw.take();
+            // Read once into an array with the parser's room after it: the
+            // parser reads it where it lies.
+            QByteArray body = raw.take(MatrixReplyParser::Padding);
             qCDebug(lcBridge).noquote()
                 << QStringLiteral("Reading the reply of %1 (%2 bytes) off the main thread")
                        .arg(BridgeTransport::callName(request))
                        .arg(body.size());
             ReadReply read = readMatrixReply(body);
-            body = QByteArray(); // freed here rather than on the main thread
+            // Freed here rather than on the main thread, its pages first.
+            if (body.isDetached())
+                MemoryReleaser::dropPages(body.data(), size_t(body.capacity()));
+            body = QByteArray();
             if (call)
                 call->touch();
             BridgeTransport::runOnMainThread([ticket, request, call,

@@ -148,17 +148,19 @@ void collect(QNetworkReply *reply, const CollectedPtr &collected)
 
 } // namespace
 
-QByteArray BridgeTransport::RawBody::take()
+QByteArray BridgeTransport::RawBody::take(qsizetype padding)
 {
-    if (buffer) {
-        QByteArray whole(buffer.data(), size);
-        buffer.reset();
+    if (pieces.size() == 1 && pieces.first().capacity() - pieces.first().size() >= padding) {
+        QByteArray whole = std::exchange(pieces.first(), QByteArray());
+        pieces.clear();
         return whole;
     }
-    if (pieces.size() == 1)
-        return std::exchange(pieces.first(), QByteArray());
     QByteArray whole;
-    whole.reserve(size);
+    whole.reserve(size + padding);
+    if (buffer) {
+        whole.append(buffer.data(), size);
+        buffer.reset();
+    }
     for (QByteArray &piece : pieces)
         whole.append(std::exchange(piece, QByteArray()));
     pieces.clear();

@@ -37,7 +37,10 @@ public:
         qsizetype size = 0;
 
         bool isEmpty() const { return size == 0; }
-        QByteArray take();
+        // The body in one array with at least `padding` bytes of room after
+        // it (a reader that needs room past the end reads it in place),
+        // copied once; the pieces or the buffer are let go.
+        QByteArray take(qsizetype padding = 0);
     };
 
     // How one exchange ended on the wire: an error, or the body (undefined,

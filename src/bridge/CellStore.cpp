@@ -1,5 +1,6 @@
 #include "bridge/CellStore.h"
 
+#include "bridge/MemoryReleaser.h"
 #include "platform/Exception.h"
 #include "utilities/RawJson.h"
 #include "utilities/RunTime.h"
@@ -8,6 +9,9 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+
+#include <QCoreApplication>
+#include <QThread>
 
 namespace {
 
@@ -42,6 +46,40 @@ bool isLatin1(QStringView text)
     return any < 0x100;
 }
 
+// Below this a store is freed where it is let go: a page of a few thousand
+// cells frees in microseconds.
+constexpr size_t LargeStore = 1024 * 1024;
+
+// The shortest row ({"Order":1,"Columns":[]}) and cell ({"Column":1}) that
+// a reply can hold.
+constexpr size_t ShortestRow = 24;
+constexpr size_t ShortestCell = 12;
+
+bool onMainThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+struct Release
+{
+    void operator()(CellStore *store) const
+    {
+        if (store->heapBytes() < LargeStore) {
+            delete store;
+            return;
+        }
+        auto release = [store] {
+            store->dropPages();
+            delete store;
+        };
+        if (onMainThread())
+            MemoryReleaser::release(release);
+        else
+            release();
+    }
+};
+
 [[noreturn]] void tooLarge()
 {
     throw Exception(QStringLiteral("NSInvalidArgumentException"),
@@ -49,6 +87,32 @@ bool isLatin1(QStringView text)
 }
 
 } // namespace
+
+std::shared_ptr<CellStore> CellStore::make()
+{
+    return std::shared_ptr<CellStore>(new CellStore, Release());
+}
+
+std::shared_ptr<CellStore> CellStore::copyOf(const CellStore &other)
+{
+    return std::shared_ptr<CellStore>(new CellStore(other), Release());
+}
+
+size_t CellStore::heapBytes() const
+{
+    return m_rows.capacity() * sizeof(Row) + m_kinds.capacity() * sizeof(Kind)
+        + m_payload.capacity() * sizeof(quint64) + m_columns.capacity() * sizeof(quint64)
+        + m_text.capacity();
+}
+
+void CellStore::dropPages()
+{
+    MemoryReleaser::dropPages(m_rows.block(), m_rows.blockSize());
+    MemoryReleaser::dropPages(m_kinds.block(), m_kinds.blockSize());
+    MemoryReleaser::dropPages(m_payload.block(), m_payload.blockSize());
+    MemoryReleaser::dropPages(m_columns.block(), m_columns.blockSize());
+    MemoryReleaser::dropPages(m_text.block(), m_text.blockSize());
+}
 
 quint64 CellStore::column(quint32 row, quint32 position) const
 {
@@ -109,6 +173,17 @@ QString CellStore::text(quint64 payload, bool wide) const
     QString text(length, Qt::Uninitialized);
     std::memcpy(static_cast<void *>(text.data()), at, size_t(length) * sizeof(char16_t));
     return text;
+}
+
+double CellStore::real(quint32 cell) const
+{
+    return std::bit_cast<double>(m_payload[cell]);
+}
+
+QLatin1StringView CellStore::latin1(quint32 cell) const
+{
+    const quint64 payload = m_payload[cell];
+    return QLatin1StringView(m_text.data() + (payload >> 32), qsizetype(payload & 0xffffffffu));
 }
 
 QVariant CellStore::value(quint32 cell) const
@@ -280,6 +355,13 @@ quint32 CellStore::appendRowFrom(const CellStore &other, quint32 row)
         }
     }
     return copy;
+}
+
+void CellStore::reserveForReply(size_t bytes)
+{
+    m_rows.reserve(m_rows.size() + bytes / ShortestRow);
+    reserveCells(m_kinds.size() + std::min(bytes / ShortestCell, MaximumCells));
+    m_text.reserve(m_text.size() + std::min(bytes, size_t(std::numeric_limits<quint32>::max())));
 }
 
 void CellStore::squeeze()

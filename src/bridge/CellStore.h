@@ -2,10 +2,12 @@
 
 #include "bridge/PodBuffer.h"
 
+#include <QLatin1StringView>
 #include <QList>
 #include <QStringView>
 #include <QVariant>
 
+#include <memory>
 #include <string_view>
 
 // The cells of a result table's rows, in one compact store: per cell a kind
@@ -25,10 +27,21 @@
 // Shared through std::shared_ptr by a ResponseTable, its copies and the row
 // and cell views made from it; a holder changes it only while it is the only
 // holder (copy on write). Const functions are safe from several threads.
+// Made by make() and copyOf(): a large store whose last holder lets it go on
+// the main thread is freed on the MemoryReleaser's thread, so that dropping
+// the previous page of a large result does not stall the window.
 class CellStore
 {
 public:
     enum class Kind : quint8 { Nil, False, True, Integer, Real, Latin1, Utf16, Variant };
+
+    static std::shared_ptr<CellStore> make();
+    static std::shared_ptr<CellStore> copyOf(const CellStore &other);
+    // The heap that the store's buffers take (QVariants aside).
+    size_t heapBytes() const;
+    // Hands the pages of the store's large buffers back before the store is
+    // freed (see MemoryReleaser::dropPages); the store must go next.
+    void dropPages();
 
     quint32 rowCount() const { return quint32(m_rows.size()); }
     quint64 order(quint32 row) const { return m_rows[row].order; }
@@ -48,6 +61,14 @@ public:
     // The value, or an invalid QVariant for any nil (a JSON null, or a
     // nullptr that a caller wrote).
     QVariant plainValue(quint32 cell) const;
+    // The cell's own form, read without making a value: its kind, the
+    // number of an Integer or Real, the characters of a Latin1 text (valid
+    // while the store lives), a Utf16 text.
+    Kind kind(quint32 cell) const { return m_kinds[cell]; }
+    qint64 integer(quint32 cell) const { return qint64(m_payload[cell]); }
+    double real(quint32 cell) const;
+    QLatin1StringView latin1(quint32 cell) const;
+    QString utf16(quint32 cell) const { return text(m_payload[cell], true); }
     // Same order, same columns and equal values, cell for cell.
     bool sameRow(quint32 row, const CellStore &other, quint32 otherRow) const;
 
@@ -74,6 +95,11 @@ public:
     void setColumnValue(quint32 row, quint64 column, const QVariant &value);
     // A copy of another store's row at the end; answers its index.
     quint32 appendRowFrom(const CellStore &other, quint32 row);
+    // Room for the rows and cells of a reply of `bytes` bytes of JSON, so
+    // that reading it never moves what is read: as many rows and cells as
+    // the shortest row and cell objects would make, and its size of text.
+    // Untouched room costs address space only, and squeeze() gives it back.
+    void reserveForReply(size_t bytes);
     // Hands unused room back once the store is built.
     void squeeze();
 

@@ -1,11 +1,13 @@
 #include "bridge/MatrixReplyOnDemandReader.h"
 
 #include "bridge/MatrixReplyRules.h"
+#include "bridge/MemoryReleaser.h"
 
 #include <simdjson.h>
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 using namespace MatrixReplyRules;
 
@@ -96,15 +98,17 @@ class OnDemandReader : FieldRules<Scalars>
     using Rules = FieldRules<Scalars>;
 
 public:
-    static MatrixReplyParser::Reply readReply(ondemand::document &document)
+    // `replyBytes`: the size of the whole reply, which bounds its tables.
+    static MatrixReplyParser::Reply readReply(ondemand::document &document, size_t replyBytes)
     {
         MatrixReplyParser::Reply read;
         std::array<Scalar, 4> fields;
         forFields<Others::Skipped>(
             take(document.get_object()), ReplyKeys, [&](size_t key, ondemand::value &value) {
                 if (key == 3)
-                    readList(value, fields[3],
-                        [&](ondemand::value &table) { read.tables.append(readTable(table)); });
+                    readList(value, fields[3], [&](ondemand::value &table) {
+                        read.tables.append(readTable(table, replyBytes));
+                    });
                 else
                     fields[key] = readScalar(value);
             });
@@ -257,7 +261,7 @@ private:
             throw Unusual {};
     }
 
-    static ResponseTable readTable(ondemand::value &value)
+    static ResponseTable readTable(ondemand::value &value, size_t replyBytes)
     {
         ResponseTable table;
         std::array<Scalar, 5> fields;
@@ -269,7 +273,10 @@ private:
                     readList(field, fields[3],
                         [&](ondemand::value &column) { columns.append(readColumn(column)); });
                 } else if (key == 4) {
-                    cells = std::make_shared<CellStore>();
+                    cells = CellStore::make();
+                    // Room for every row at once: a large page never moves
+                    // its cells while it is read.
+                    cells->reserveForReply(replyBytes);
                     readList(
                         field, fields[4], [&](ondemand::value &row) { readRow(*cells, row); });
                 } else {
@@ -326,10 +333,96 @@ private:
 // A thread keeps an on-demand parser between replies, so that the usual small
 // page costs no allocation; it holds about 5.7 bytes for each byte of the
 // largest document it has read (structural indexes 4, texts 5/3), so it reads
-// documents of up to 160 KiB, about 0.9 MB held. A larger reply gets a
-// parser of its own, freed as soon as the reply is read, as is the document
-// parser (about 15 bytes a byte) that reads unusual replies.
+// documents of up to 160 KiB, about 0.9 MB held. Larger replies share the
+// large parser below; the document parser (about 15 bytes a byte) that reads
+// unusual replies is freed as soon as the reply is read.
 constexpr size_t KeptParserCapacity = 160 * 1024;
+
+// Large replies share one parser, kept for a while after its last reply, so
+// that paging through a large result reads each page into memory already in
+// use instead of hundreds of megabytes fresh from the system; once it has
+// been idle that long, it is freed on the releaser's thread. A large reply
+// read while the parser is lent gets a parser of its own.
+class LargeParser
+{
+public:
+    static std::unique_ptr<ondemand::parser> take()
+    {
+        Slot &slot = Slot::instance();
+        const std::lock_guard lock(slot.mutex);
+        if (slot.parser)
+            return std::move(slot.parser);
+        return std::make_unique<ondemand::parser>();
+    }
+
+    static void giveBack(std::unique_ptr<ondemand::parser> parser)
+    {
+        Slot &slot = Slot::instance();
+        quint64 generation = 0;
+        std::chrono::milliseconds keptFor;
+        {
+            const std::lock_guard lock(slot.mutex);
+            if (!slot.parser)
+                slot.parser = std::move(parser);
+            generation = ++slot.generation;
+            keptFor = slot.keptFor;
+        }
+        if (parser) // another one was given back meanwhile: this one goes
+            MemoryReleaser::release([surplus = std::shared_ptr(std::move(parser))] {});
+        MemoryReleaser::releaseAfter(keptFor, [generation] { releaseIfIdle(generation); });
+    }
+
+    // Room for a reply of `length` bytes, with some to spare, so that the
+    // next page, a little larger, fits too.
+    static bool fit(ondemand::parser &parser, size_t length)
+    {
+        if (parser.capacity() >= length)
+            return true;
+        return parser.allocate(length + length / 8) == simdjson::SUCCESS;
+    }
+
+    static size_t keptCapacity()
+    {
+        Slot &slot = Slot::instance();
+        const std::lock_guard lock(slot.mutex);
+        return slot.parser ? slot.parser->capacity() : 0;
+    }
+
+    static void setKeptFor(std::chrono::milliseconds keptFor)
+    {
+        Slot &slot = Slot::instance();
+        const std::lock_guard lock(slot.mutex);
+        slot.keptFor = keptFor;
+    }
+
+private:
+    struct Slot
+    {
+        std::mutex mutex;
+        std::unique_ptr<ondemand::parser> parser;
+        // Counts the returns: a check made for an earlier one leaves the
+        // parser to the check of the latest.
+        quint64 generation = 0;
+        std::chrono::milliseconds keptFor { 10000 };
+
+        static Slot &instance()
+        {
+            static Slot slot;
+            return slot;
+        }
+    };
+
+    static void releaseIfIdle(quint64 generation)
+    {
+        std::unique_ptr<ondemand::parser> idle;
+        Slot &slot = Slot::instance();
+        {
+            const std::lock_guard lock(slot.mutex);
+            if (slot.generation == generation)
+                idle = std::move(slot.parser);
+        }
+    }
+};
 
 } // namespace
 
@@ -340,17 +433,32 @@ std::optional<MatrixReplyParser::Reply> MatrixReplyOnDemandReader::read(
     if (capacity < length + simdjson::SIMDJSON_PADDING)
         return std::nullopt;
     const simdjson::padded_string_view view(data, length, capacity);
-    std::unique_ptr<ondemand::parser> own;
+    std::unique_ptr<ondemand::parser> large;
     ondemand::parser *parser = &kept;
     if (length > KeptParserCapacity) {
-        own = std::make_unique<ondemand::parser>();
-        parser = own.get();
+        large = LargeParser::take();
+        parser = large.get();
     }
+    std::optional<MatrixReplyParser::Reply> reply;
     try {
-        ondemand::document document = take(parser->iterate(view));
-        return OnDemandReader::readReply(document);
+        if (!large || LargeParser::fit(*parser, length)) {
+            ondemand::document document = take(parser->iterate(view));
+            reply = OnDemandReader::readReply(document, length);
+        }
     } catch (const Unusual &) {
     } catch (const Exception &) {
     }
-    return std::nullopt;
+    if (large)
+        LargeParser::giveBack(std::move(large));
+    return reply;
+}
+
+size_t MatrixReplyOnDemandReader::keptLargeParserCapacity()
+{
+    return LargeParser::keptCapacity();
+}
+
+void MatrixReplyOnDemandReader::setLargeParserKeptFor(std::chrono::milliseconds keptFor)
+{
+    LargeParser::setKeptFor(keptFor);
 }

@@ -2,6 +2,7 @@
 
 #include "bridge/MatrixReplyParser.h"
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 
@@ -13,7 +14,8 @@
 // and messages. So this road only ever gives what the document's road would
 // have given.
 //
-// Any thread: each thread keeps its own small parser (see the source).
+// Any thread: each thread keeps its own small parser, and large replies share
+// one that is kept while pages come and freed once idle (see the source).
 class MatrixReplyOnDemandReader
 {
 public:
@@ -23,4 +25,11 @@ public:
     // least simdjson's padding more than the text.
     static std::optional<MatrixReplyParser::Reply> read(
         const char *data, size_t length, size_t capacity);
+
+    // The capacity (bytes of JSON) of the parser kept for large replies; 0
+    // when none is kept.
+    static size_t keptLargeParserCapacity();
+    // How long that parser is kept after its last reply (10 seconds unless
+    // changed).
+    static void setLargeParserKeptFor(std::chrono::milliseconds keptFor);
 };

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+static_assert(MatrixReplyParser::Padding >= qsizetype(simdjson::SIMDJSON_PADDING));
+
 // The readers share one set of rules (MatrixReplyRules.h): the one-pass
 // reader takes the usual reply, the document reader whatever the first finds
 // unusual, and the Qt reader an object already parsed.
@@ -39,4 +41,14 @@ std::optional<MatrixReplyParser::Reply> MatrixReplyParser::parse(const QByteArra
 MatrixReplyParser::Reply MatrixReplyParser::read(const QJsonObject &object)
 {
     return MatrixReplyQtReader::read(object);
+}
+
+size_t MatrixReplyParser::keptLargeParserCapacity()
+{
+    return MatrixReplyOnDemandReader::keptLargeParserCapacity();
+}
+
+void MatrixReplyParser::setLargeParserKeptFor(std::chrono::milliseconds keptFor)
+{
+    MatrixReplyOnDemandReader::setLargeParserKeptFor(keptFor);
 }

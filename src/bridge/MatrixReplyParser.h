@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
+#include <cstddef>
 #include <optional>
 
 // Reads paged replies into records. One set of reading rules serves both ways
@@ -31,8 +33,10 @@
 //
 // Safe from any thread, at once: each thread keeps its own small simdjson
 // parser, reused from one reply to the next and never holding more than
-// about 1 MB; a larger reply is read with a parser of its own that is freed
-// before parse() returns. The records read share nothing with the parser.
+// about 1 MB; larger replies share one parser that is kept while pages come
+// and freed once it has been idle for a while (10 seconds), so that paging
+// through a large result does not take its memory afresh for every page.
+// The records read share nothing with the parser.
 class MatrixReplyParser
 {
 public:
@@ -50,6 +54,15 @@ public:
     // control characters in texts, ".5", integers past 64 bits), or JSON
     // that is not an object.
     static std::optional<Reply> parse(const QByteArray &data);
+    // Bytes that must follow the text in its buffer for it to be read in
+    // place: a body read into an array with that much room to spare is not
+    // copied again.
+    static constexpr qsizetype Padding = 64;
+    // The capacity (bytes of JSON) of the parser kept for large replies; 0
+    // once it has been freed.
+    static size_t keptLargeParserCapacity();
+    // How long that parser is kept after its last reply.
+    static void setLargeParserKeptFor(std::chrono::milliseconds keptFor);
     // The reply in a parsed object.
     static Reply read(const QJsonObject &object);
 };

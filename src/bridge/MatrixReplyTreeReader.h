@@ -112,7 +112,7 @@ private:
         table.setColumns(columns);
 
         if (Rules::isList(fields.values[4], owner, latin1(TableKeys[4]))) {
-            auto cells = std::make_shared<CellStore>();
+            auto cells = CellStore::make();
             cells->reserveRows(size_t(J::size(fields.values[4])));
             qsizetype rowIndex = 0;
             J::forEach(fields.values[4],

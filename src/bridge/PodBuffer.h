@@ -34,6 +34,11 @@ public:
         return *this;
     }
 
+    // The block itself, as allocated (for handing its pages back before it
+    // is freed).
+    void *block() { return m_data; }
+    size_t blockSize() const { return m_capacity * sizeof(T); }
+
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
     size_t capacity() const { return m_capacity; }

@@ -17,7 +17,7 @@ QList<ResponseRowColumn> ResponseRow::Columns() const
 
 void ResponseRow::setColumns(const QList<ResponseRowColumn> &cells)
 {
-    auto store = std::make_shared<CellStore>();
+    auto store = CellStore::make();
     const quint32 row = store->appendRow(Order());
     for (const ResponseRowColumn &cell : cells)
         store->appendVariant(row, cell.Column(), cell.Value());
@@ -132,10 +132,10 @@ bool operator==(const ResponseRow &a, const ResponseRow &b)
 CellStore &ResponseRow::own()
 {
     if (!m_store) {
-        m_store = std::make_shared<CellStore>();
+        m_store = CellStore::make();
         m_row = m_store->appendRow(0);
     } else if (m_store.use_count() > 1) {
-        auto copy = std::make_shared<CellStore>();
+        auto copy = CellStore::make();
         m_row = copy->appendRowFrom(*m_store, m_row);
         m_store = std::move(copy);
     }

@@ -2,6 +2,7 @@
 
 #include "bridge/CellStore.h"
 
+#include <array>
 #include <cstring>
 #include <unordered_map>
 
@@ -63,7 +64,7 @@ void ResponseTable::appendColumn(const ResponseColumn &column)
 
 void ResponseTable::setRows(const QList<ResponseRow> &rows)
 {
-    auto store = std::make_shared<CellStore>();
+    auto store = CellStore::make();
     store->reserveRows(size_t(rows.size()));
     for (const ResponseRow &row : rows) {
         if (row.m_store)
@@ -173,8 +174,40 @@ QVariant ResponseTable::value(int row, const QString &columnName) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    const int group = index().groupOf(columnName);
+    const int group = groupOfName(columnName);
     return group < 0 ? QVariant() : valueInGroup(quint32(row), group);
+}
+
+int ResponseTable::groupOfName(const QString &name) const
+{
+    // A loop that reads cells by name asks for the same few names over and
+    // over: each thread remembers the names it resolved last, by where their
+    // characters lie, and takes a remembered group once the name is seen to
+    // be the group's own. Only a name new to the loop is hashed.
+    struct Resolved
+    {
+        const ColumnIndex *index = nullptr;
+        const QChar *name = nullptr;
+        int group = -1;
+    };
+    static thread_local std::array<Resolved, 64> resolved;
+
+    const ColumnIndex &columns = index();
+    Resolved &slot = resolved[(quintptr(name.constData()) >> 4) % resolved.size()];
+    if (slot.index == &columns && slot.name == name.constData()
+        && slot.group < columns.groups.size()) {
+        const QString &known = m_columns.at(columns.groups.at(slot.group).first()).Name();
+        if (known.size() == name.size()
+            && (known.constData() == name.constData()
+                || std::memcmp(
+                       known.constData(), name.constData(), size_t(name.size()) * sizeof(QChar))
+                    == 0))
+            return slot.group;
+    }
+    const int group = columns.groupOf(name);
+    if (group >= 0)
+        slot = { &columns, name.constData(), group };
+    return group;
 }
 
 QVariant ResponseTable::value(int row, int columnIndex) const
@@ -245,8 +278,8 @@ QVariant ResponseTable::valueInGroup(quint32 row, int group) const
 CellStore &ResponseTable::ownStore()
 {
     if (!m_store)
-        m_store = std::make_shared<CellStore>();
+        m_store = CellStore::make();
     else if (m_store.use_count() > 1)
-        m_store = std::make_shared<CellStore>(*m_store);
+        m_store = CellStore::copyOf(*m_store);
     return *m_store;
 }

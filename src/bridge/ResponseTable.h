@@ -25,8 +25,9 @@
 // the table builds on first use (and that MatrixResponse builds before it
 // hands a table over), then through the row's order -> cell search of the
 // store, so a grid reads a cell in constant time: value(row, name) or
-// value(row, column). Both keep the meaning of ResponseRow::ToDictionary
-// (the later column of a repeated name and the later cell of a repeated
+// value(row, column). A loop that reads by name resolves each name once:
+// the thread remembers the names it asked for last. Both keep the meaning of
+// ResponseRow::ToDictionary (the later column of a repeated name and the later cell of a repeated
 // column win; a missing cell is nil).
 //
 // Value record, cheap to copy (implicitly shared lists, shared store and
@@ -99,10 +100,15 @@ public:
     void prepareIndex() const;
     // The rows are those of the store (the reply reader fills one).
     void setCellStore(std::shared_ptr<CellStore> store) { m_store = std::move(store); }
+    // The store itself, for readers that take cells in their own form; null
+    // for a table without rows.
+    const CellStore *cellStore() const { return m_store.get(); }
 
 private:
     struct ColumnIndex;
     const ColumnIndex &index() const;
+    // The group of columns of that name; -1 when none.
+    int groupOfName(const QString &name) const;
     QVariant valueInGroup(quint32 row, int group) const;
     // The store to change: this table's own.
     CellStore &ownStore();

@@ -6,6 +6,7 @@
 #include "app/ModuleRegistration.h"
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
+#include "bridge/BridgeTransport.h"
 #include "bridge/CryptoHelper.h"
 #include "bridge/Filter.h"
 #include "bridge/MD5.h"
@@ -189,6 +190,8 @@ private slots:
     void pagedReplyIsReadOffTheMainThread();
     void slowLargeReplyIsReadWhole_data();
     void slowLargeReplyIsReadWhole();
+    void rawBodyIsJoinedWithRoomAfterIt_data();
+    void rawBodyIsJoinedWithRoomAfterIt();
     void synchronousCallIsReleasedAtQuit();
     void synchronousCallGivesUpWhileTheMainThreadIsStuck();
 
@@ -202,6 +205,40 @@ private:
     std::unique_ptr<RecordingDelegate> m_delegate;
     std::unique_ptr<Bridge> m_bridge;
 };
+
+// The reader of a paged reply gets its body in one array with room after it,
+// however the network handed the body over, and the bytes as sent.
+void TestBridgeCaller::rawBodyIsJoinedWithRoomAfterIt_data()
+{
+    QTest::addColumn<QByteArrayList>("pieces");
+    QTest::addColumn<bool>("sharedBuffer");
+    QTest::newRow("one piece") << QByteArrayList { "{\"Success\":true}" } << false;
+    QTest::newRow("pieces") << QByteArrayList { "{\"Succ", "ess\":", QByteArray(300000, ' '),
+        "true}" } << false;
+    QTest::newRow("the network's buffer")
+        << QByteArrayList { QByteArray(70000, ' '), "{}" } << true;
+}
+
+void TestBridgeCaller::rawBodyIsJoinedWithRoomAfterIt()
+{
+    QFETCH(QByteArrayList, pieces);
+    QFETCH(bool, sharedBuffer);
+    const QByteArray whole = pieces.join();
+    BridgeTransport::RawBody body;
+    body.size = whole.size();
+    if (sharedBuffer) {
+        body.buffer
+            = QSharedPointer<char>(new char[size_t(whole.size())], [](char *p) { delete[] p; });
+        std::memcpy(body.buffer.data(), whole.constData(), size_t(whole.size()));
+    } else {
+        body.pieces = pieces;
+    }
+    const QByteArray taken = body.take(64);
+    QCOMPARE(taken, whole);
+    QVERIFY(taken.capacity() - taken.size() >= 64);
+    QVERIFY(!body.buffer);
+    QVERIFY(body.pieces.isEmpty());
+}
 
 void TestBridgeCaller::initTestCase()
 {

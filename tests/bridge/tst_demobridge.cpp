@@ -6,10 +6,12 @@
 #include "bridge/BridgeCaller.h"
 #include "bridge/CryptoHelper.h"
 #include "bridge/MD5.h"
+#include "bridge/MatrixResponse.h"
 #include "bridge/Server.h"
 #include "core/Preferences.h"
 #include "core/TrelkAppDelegate.h"
 #include "demo/bridge/DemoBridge.h"
+#include "demo/bridge/MatrixReplyWriter.h"
 #include "demo/mysql/MariaDbServer.h"
 #include "platform/AlertCenter.h"
 #include "support/FreshAppRoot.h"
@@ -98,6 +100,8 @@ private slots:
     void badRequestsAreRefused();
     void runScriptStopsTheBridge_data();
     void runScriptStopsTheBridge();
+    void writtenReplyReadsBackWhole_data();
+    void writtenReplyReadsBackWhole();
 
 private:
     QJsonArray vendorGet(const QString &path);
@@ -630,6 +634,58 @@ void TestDemoBridge::runScriptStopsTheBridge()
     probe.connectToHost(QHostAddress::LocalHost, bridgePort);
     QVERIFY(!probe.waitForConnected(5000));
     QCOMPARE(probe.error(), QAbstractSocket::ConnectionRefusedError);
+}
+
+// A reply written cell by cell holds its tables, message and identifier, as
+// the app reads them.
+void TestDemoBridge::writtenReplyReadsBackWhole_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("message and identifier")
+        << QStringLiteral("2 rows \"returned\".") << QStringLiteral("r7") << 2;
+    QTest::newRow("no identifier") << QString() << QString() << 2;
+    QTest::newRow("no rows, grown past its first room")
+        << QString(5000, u'\u00e9') << QStringLiteral("r8") << 0;
+}
+
+void TestDemoBridge::writtenReplyReadsBackWhole()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, id);
+    QFETCH(int, rows);
+    MatrixReplyWriter writer;
+    writer.beginTable(QStringLiteral("Result"), 1, 1);
+    writer.addColumn(QStringLiteral("id"), QStringLiteral("INT"));
+    writer.addColumn(QStringLiteral("name"), QStringLiteral("VARCHAR"));
+    for (int r = 0; r < rows; ++r) {
+        writer.beginRow();
+        writer.integerCell(1, r + 40);
+        if (r % 2)
+            writer.nullCell(2);
+        else
+            writer.textCell(2, QStringLiteral("n\u00e4me %1").arg(r));
+        writer.endRow();
+    }
+    writer.endTable();
+    const QByteArray body = writer.finish(message, id);
+
+    MatrixResponse reply;
+    QCOMPARE(reply.readBody(body), MatrixResponse::BodyKind::Object);
+    QVERIFY(reply.Success());
+    QCOMPARE(reply.Message(), message);
+    QCOMPARE(reply.Id(), id);
+    QCOMPARE(reply.Tables().size(), 1);
+    const ResponseTable &table = reply.Tables().first();
+    QCOMPARE(table.Name(), QStringLiteral("Result"));
+    QCOMPARE(table.columnCount(), 2);
+    QCOMPARE(table.rowCount(), rows);
+    for (int r = 0; r < rows; ++r) {
+        QCOMPARE(table.value(r, QStringLiteral("id")).toLongLong(), r + 40);
+        QCOMPARE(table.value(r, QStringLiteral("name")),
+            r % 2 ? QVariant() : QVariant(QStringLiteral("n\u00e4me %1").arg(r)));
+    }
 }
 
 QTEST_MAIN(TestDemoBridge)

@@ -179,6 +179,7 @@ private slots:
     void readBodyTellsWhatTheBytesHold();
     void readsFromSeveralThreadsAtOnce_data();
     void readsFromSeveralThreadsAtOnce();
+    void largePagesShareAParserThatIsReleasedWhenIdle();
     void readsSingleReply_data();
     void readsSingleReply();
     void singleReplyWithNullSuccessFails();
@@ -191,6 +192,7 @@ private slots:
     void setColumnValue();
     void columnLookups();
     void getRowsForColumn();
+    void readByNameFollowsTheNameAndTheTable();
 
     // --- generic mapping -------------------------------------------------
     void numberRule_data();
@@ -784,10 +786,11 @@ void TestWireModel::fastReaderAgreesWithDocumentReader_data()
     // must give what QJsonDocument gives.
     QTest::newRow("20 or more digits after 0.")
         << QByteArray(R"({"Success":true,"Id":0.1234567890123456789012})") << true;
-    QTest::newRow("20 digits after 0. in cells") << reply(
-        "{'Order': 1, 'Columns': [{'Column': 0, 'Value': 0.99999999999999999999},"
-        " {'Column': 1, 'Value': -0.01234567890123456789012},"
-        " {'Column': 4, 'Value': 0.1234567890123456789012e2}]}") << true;
+    QTest::newRow("20 digits after 0. in cells")
+        << reply("{'Order': 1, 'Columns': [{'Column': 0, 'Value': 0.99999999999999999999},"
+                 " {'Column': 1, 'Value': -0.01234567890123456789012},"
+                 " {'Column': 4, 'Value': 0.1234567890123456789012e2}]}")
+        << true;
     QTest::newRow("success as number") << raw("{'Success': 1}") << true;
     QTest::newRow("success as zero") << raw("{'Success': 0.0, 'Message': 'm'}") << true;
     QTest::newRow("success as text") << raw("{'Success': ' yes', 'Id': 7}") << true;
@@ -991,6 +994,39 @@ void TestWireModel::readsFromSeveralThreadsAtOnce()
         });
     for (int i = 0; i < replies.size(); ++i)
         QCOMPARE(read.at(i), QString::number(i) + u' ' + QString(size(i), u'x'));
+}
+
+// Large pages one after another are read with one kept parser, which grows
+// to the largest and reads a smaller one after it; once no page has come for
+// the time it is kept, it is freed.
+void TestWireModel::largePagesShareAParserThatIsReleasedWhenIdle()
+{
+    MatrixReplyParser::setLargeParserKeptFor(std::chrono::hours(1));
+    auto page = [](int textSize, int id) {
+        QByteArray reply = jsonBytes(completeReply);
+        reply.replace("b7c1", QByteArray::number(id));
+        reply.replace("sales", QByteArray(textSize, char('a' + id)));
+        return reply;
+    };
+    const QList<int> sizes { 300000, 700000, 250000 };
+    size_t largest = 0;
+    for (int i = 0; i < sizes.size(); ++i) {
+        const QByteArray bytes = page(sizes.at(i), i);
+        MatrixResponse response;
+        QVERIFY(response.tryFromJSON(bytes));
+        QCOMPARE(response.Id(), QString::number(i));
+        QCOMPARE(response.Tables().first().value(0, QStringLiteral("SCHEMA_NAME")).toString(),
+            QString(sizes.at(i), QChar(u'a' + i)));
+        largest = std::max(largest, size_t(bytes.size()));
+        QVERIFY(MatrixReplyParser::keptLargeParserCapacity() >= largest);
+    }
+
+    MatrixReplyParser::setLargeParserKeptFor(std::chrono::milliseconds(20));
+    MatrixResponse last;
+    QVERIFY(last.tryFromJSON(page(300000, 3)));
+    QCOMPARE(last.Id(), QStringLiteral("3"));
+    QTRY_COMPARE(MatrixReplyParser::keptLargeParserCapacity(), size_t(0));
+    MatrixReplyParser::setLargeParserKeptFor(std::chrono::seconds(10));
 }
 
 void TestWireModel::readsSingleReply_data()
@@ -1250,6 +1286,32 @@ void TestWireModel::getRowsForColumn()
     QCOMPARE(table.GetRowsForColumn(QStringLiteral("B")), QVariantList({ 2, QVariant(), 4 }));
     QCOMPARE(table.GetRowsForColumn(QStringLiteral("Z")),
         QVariantList({ QVariant(), QVariant(), QVariant() }));
+}
+
+// A loop that reads by name resolves each name once: the same name object
+// read from another table, or changed in place, still reads its own column.
+void TestWireModel::readByNameFollowsTheNameAndTheTable()
+{
+    const ResponseTable first = tableOf(
+        { ResponseColumn(QStringLiteral("A"), {}, 1), ResponseColumn(QStringLiteral("B"), {}, 2) },
+        { { { 1, 10 }, { 2, 20 } } });
+    const ResponseTable second = tableOf(
+        { ResponseColumn(QStringLiteral("B"), {}, 1), ResponseColumn(QStringLiteral("A"), {}, 2) },
+        { { { 1, 30 }, { 2, 40 } } });
+    QString name = QString::fromLatin1("A");
+    for (int pass = 0; pass < 2; ++pass) {
+        QCOMPARE(first.value(0, name), QVariant(10));
+        QCOMPARE(second.value(0, name), QVariant(40));
+    }
+    const QChar *before = name.constData();
+    name[0] = u'B'; // the only holder: changed where it lies
+    QCOMPARE(name.constData(), before);
+    QCOMPARE(first.value(0, name), QVariant(20));
+    QCOMPARE(second.value(0, name), QVariant(30));
+    name[0] = u'C';
+    QCOMPARE(first.value(0, name), QVariant());
+    // The column's own name object reads as well.
+    QCOMPARE(first.value(0, first.Columns().at(1).Name()), QVariant(20));
 }
 
 // ---------------------------------------------------------------------------
