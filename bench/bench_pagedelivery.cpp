@@ -257,6 +257,7 @@ struct Gaps
 {
     double longestMs = 0;
     double longestOwnMs = 0;
+    double handlerMs = 0; // the page load in the handler, alone
 };
 
 // One paged call through the client, its page loaded into the grid in the
@@ -267,6 +268,7 @@ Gaps gapsDuringCall(ShownGrid &grid)
     QObject receiver;
     QEventLoop loop;
     int ticksAfterDelivery = -1;
+    double handlerMs = 0;
     TickGaps gaps([&] {
         if (ticksAfterDelivery >= 0 && ++ticksAfterDelivery == 3)
             loop.quit();
@@ -274,12 +276,15 @@ Gaps gapsDuringCall(ShownGrid &grid)
     QVariantList parameters;
     BridgeCaller::InvokeAppMatrix(Service, Method, { { "PageSize", -1 } }, parameters, nullptr,
         &receiver, [&](const BridgeResponsePtr &response) {
+            QElapsedTimer clock;
+            clock.start();
             grid.show(response);
+            handlerMs = double(clock.nsecsElapsed()) / 1e6;
             ticksAfterDelivery = 0;
         });
     loop.exec();
     gaps.stop();
-    return { gaps.longestMs(), gaps.longestOwnMs() };
+    return { gaps.longestMs(), gaps.longestOwnMs(), handlerMs };
 }
 
 // The ticks with nothing else to do, for as long: the floor of every gap.
@@ -321,6 +326,7 @@ void BM_GuiGapWhilePageLoadsIntoGrid(benchmark::State &state)
         }
         worst.longestMs = std::max(worst.longestMs, call.longestMs);
         worst.longestOwnMs = std::max(worst.longestOwnMs, call.longestOwnMs);
+        worst.handlerMs = std::max(worst.handlerMs, call.handlerMs);
         idleWorst.longestOwnMs = std::max(idleWorst.longestOwnMs, idle.longestOwnMs);
         beyondIdle = std::max(beyondIdle, call.longestOwnMs - idle.longestOwnMs);
     }
@@ -328,6 +334,7 @@ void BM_GuiGapWhilePageLoadsIntoGrid(benchmark::State &state)
     state.counters["own_gap_ms"] = worst.longestOwnMs;
     state.counters["idle_own_gap_ms"] = idleWorst.longestOwnMs;
     state.counters["beyond_idle_ms"] = beyondIdle;
+    state.counters["handler_ms"] = worst.handlerMs;
     state.SetBytesProcessed(state.iterations() * page(rowCount).size());
 }
 BENCHMARK(BM_GuiGapWhilePageLoadsIntoGrid)

@@ -225,6 +225,11 @@ void BridgeDelivery::finish(const BridgeRequestPtr &request, const BridgePending
             SignalStack::installForCurrentThread();
             // Read once into an array with the parser's room after it: the
             // parser reads it where it lies.
+            // The network layer's own buffer is let go here too, once the
+            // reply is read: the reply itself, deleted on the main thread
+            // meanwhile, must not be the one to free it.
+            const qsizetype networkSize = raw.buffer ? raw.size : 0;
+            QSharedPointer<char> network = raw.buffer;
             QByteArray body = raw.take(MatrixReplyParser::Padding);
             qCDebug(lcBridge).noquote()
                 << QStringLiteral("Reading the reply of %1 (%2 bytes) off the main thread")
@@ -235,6 +240,10 @@ void BridgeDelivery::finish(const BridgeRequestPtr &request, const BridgePending
             if (body.isDetached())
                 MemoryReleaser::dropPages(body.data(), size_t(body.capacity()));
             body = QByteArray();
+            if (network) {
+                MemoryReleaser::dropPages(network.data(), size_t(networkSize));
+                network.reset();
+            }
             if (call)
                 call->touch();
             BridgeTransport::runOnMainThread([ticket, request, call,
