@@ -11,7 +11,7 @@
 // costs the GUI thread nothing; the grid keeps the previous page until the
 // next one replaces it, as a screen does. For comparison, the same page read
 // on the GUI thread itself blocks it for the whole read.
-#include <benchmark/benchmark.h>
+#include "BenchSupport.h"
 
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
@@ -34,10 +34,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
-
-#include <fcntl.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -139,41 +135,6 @@ const QByteArray &page(int rowCount)
     return bytes;
 }
 
-// The time that the calling thread has spent waiting for a processor since it
-// started, in nanoseconds (the second field of its schedstat); 0 where the
-// kernel does not tell.
-class RunQueueWait
-{
-public:
-    RunQueueWait()
-    {
-        const QByteArray path = "/proc/self/task/"
-            + QByteArray::number(qlonglong(syscall(SYS_gettid))) + "/schedstat";
-        m_file = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    }
-    ~RunQueueWait()
-    {
-        if (m_file >= 0)
-            ::close(m_file);
-    }
-    RunQueueWait(const RunQueueWait &) = delete;
-    RunQueueWait &operator=(const RunQueueWait &) = delete;
-
-    qint64 nanoseconds() const
-    {
-        char text[128];
-        const ssize_t read = m_file >= 0 ? ::pread(m_file, text, sizeof text - 1, 0) : -1;
-        if (read <= 0)
-            return 0;
-        text[read] = 0;
-        const QList<QByteArray> fields = QByteArray(text).split(' ');
-        return fields.size() >= 2 ? fields.at(1).toLongLong() : 0;
-    }
-
-private:
-    int m_file = -1;
-};
-
 // Ticks every millisecond on the GUI thread, from construction on, and keeps
 // the longest gap between two ticks, as it is and with the thread's
 // run-queue wait during the gap taken out. `onTick` runs after each tick.
@@ -186,7 +147,7 @@ public:
         m_ticker.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_ticker, &QTimer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
-            const qint64 waited = m_wait.nanoseconds();
+            const qint64 waited = runQueueWait();
             m_longest = std::max(m_longest, now - m_lastTick);
             m_longestOwn = std::max(m_longestOwn, now - m_lastTick - (waited - m_lastWait));
             m_lastTick = now;
@@ -194,7 +155,7 @@ public:
             if (m_onTick)
                 m_onTick();
         });
-        m_lastWait = m_wait.nanoseconds();
+        m_lastWait = runQueueWait();
         m_clock.start();
         m_ticker.start(1);
     }
@@ -205,7 +166,6 @@ public:
 
 private:
     std::function<void()> m_onTick;
-    RunQueueWait m_wait;
     QTimer m_ticker;
     QElapsedTimer m_clock;
     qint64 m_lastTick = 0;
