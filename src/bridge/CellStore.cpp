@@ -73,8 +73,11 @@ struct Release
             store->dropPages();
             delete store;
         };
+        // Not at once: a table is let go when the next page replaces it,
+        // and freeing it while the window lays out and paints that page
+        // slows the window down, even from another thread.
         if (onMainThread())
-            MemoryReleaser::release(release);
+            MemoryReleaser::releaseAfter(std::chrono::milliseconds(500), release);
         else
             release();
     }

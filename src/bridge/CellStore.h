@@ -28,8 +28,9 @@
 // and cell views made from it; a holder changes it only while it is the only
 // holder (copy on write). Const functions are safe from several threads.
 // Made by make() and copyOf(): a large store whose last holder lets it go on
-// the main thread is freed on the MemoryReleaser's thread, so that dropping
-// the previous page of a large result does not stall the window.
+// the main thread is freed on the MemoryReleaser's thread a little later, so
+// that dropping the previous page of a large result does not stall the
+// window while it shows the next.
 class CellStore
 {
 public:
