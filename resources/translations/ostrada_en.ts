@@ -88,6 +88,10 @@
         <source>The table designer</source>
         <translation>The table designer</translation>
     </message>
+    <message>
+        <source>The selected object has no value to name it by.</source>
+        <translation>The selected object has no value to name it by.</translation>
+    </message>
 </context>
 <context>
     <name>LocalizedStrings</name>
