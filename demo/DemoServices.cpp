@@ -1,6 +1,10 @@
 #include "demo/DemoServices.h"
 
+#include "demo/access/AccessDemoService.h"
+#include "demo/db2/DB2DemoService.h"
 #include "demo/mysql/MySqlDemoService.h"
+#include "demo/oracle/OracleDemoService.h"
+#include "demo/postgresql/PostgreSqlDemoService.h"
 
 // A module's demo service adds its start function here, and nowhere else:
 // its folder demo/<module>/ is built with the rest (demo/CMakeLists.txt).
@@ -8,6 +12,10 @@ const QList<DemoService::Start> &DemoServices::all()
 {
     static const QList<DemoService::Start> services {
         &MySqlDemoService::start,
+        &PostgreSqlDemoService::start,
+        &OracleDemoService::start,
+        &DB2DemoService::start,
+        &AccessDemoService::start,
     };
     return services;
 }
