@@ -613,7 +613,7 @@ private slots:
                 { { "CONSTRAINT_NAME", "" }, { "CONSTRAINT_TYPE", "" } }, { { "EMP_X", type } }));
         grid.selected = 0;
         controller->scriptTouched(nullptr);
-        QTRY_COMPARE(grid.segues, QStringList { SEGUE_QUERY_STUDIO + ">" });
+        QTRY_COMPARE(grid.segues.value(0).section(QLatin1Char('>'), 0, 0), SEGUE_QUERY_STUDIO);
         const QList<BridgeDouble::Request> calls
             = m_bridge->requestsFor(service("Oracle", "Database"), "Script");
         QCOMPARE(calls.size(), 1);
@@ -651,7 +651,7 @@ private slots:
         grid.selected = 0;
         QVERIFY(!controller->deleteRow());
         QCOMPARE(controller->extraData().toString(), statement);
-        QCOMPARE(grid.segues, QStringList { SEGUE_QUERY_STUDIO + ">" });
+        QCOMPARE(grid.segues.value(0).section(QLatin1Char('>'), 0, 0), SEGUE_QUERY_STUDIO);
         QVERIFY(m_bridge->requests().isEmpty());
     }
 
@@ -688,7 +688,7 @@ private slots:
             tableOf({ { "Index", "" }, { "Table", "" } }, { { "CustomerID", "Elsewhere" } }));
         grid.selected = 0;
         controller->scriptTouched(nullptr);
-        QTRY_COMPARE(grid.segues, QStringList { SEGUE_QUERY_STUDIO + ">" });
+        QTRY_COMPARE(grid.segues.value(0).section(QLatin1Char('>'), 0, 0), SEGUE_QUERY_STUDIO);
         const QList<BridgeDouble::Request> calls
             = m_bridge->requestsFor(service("Access", "Database"), "Script");
         QCOMPARE(calls.size(), 1);

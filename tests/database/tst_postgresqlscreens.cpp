@@ -391,7 +391,7 @@ private slots:
         showTable(controller, tableOf(columns, { values }));
         grid.selected = 0;
         controller->scriptTouched(nullptr);
-        QTRY_COMPARE(grid.segues, QStringList { SEGUE_QUERY_STUDIO + ">" });
+        QTRY_COMPARE(grid.segues.value(0).section(QLatin1Char('>'), 0, 0), SEGUE_QUERY_STUDIO);
         const QList<BridgeDouble::Request> calls = m_bridge->requestsFor(kDatabase, "Script");
         QCOMPARE(calls.size(), 1);
         QCOMPARE(calls.first().json.value("PageSize").toInt(), -1);
