@@ -344,6 +344,15 @@ void drawIcons()
     for (const auto &[name, text] : tiles)
         icon(name + "Black", [text](QPainter &p) { letters(p, text); });
     icon("database" + QString("Black"), cylinder);
+    // The SQL Server catalogue's screens.
+    const QList<std::pair<QString, QString>> catalogue = { { "types", "Ty" },
+        { "securities", "Sc" }, { "groups", "Gr" }, { "objects", "Ob" }, { "management", "Mg" },
+        { "agents", "Ag" }, { "statistics", "St" }, { "aliases", "Al" }, { "assemblies", "As" },
+        { "schemas", "Sh" }, { "rules", "Ru" }, { "defaults", "Df" }, { "appgroups", "AG" },
+        { "databaseaudit", "DA" }, { "audits", "Au" }, { "serverauditspecs", "SA" },
+        { "backupdevices", "BD" }, { "logs", "Lg" }, { "alerts", "!" } };
+    for (const auto &[name, text] : catalogue)
+        icon(name + "Black", [text](QPainter &p) { letters(p, text); });
     icon("unknownBlack", [](QPainter &p) { letters(p, "?"); });
     // The file browsers' folders and files.
     icon("adbuiltinBlack", [](QPainter &p) {
@@ -371,6 +380,111 @@ void drawIcons()
         for (const double y : { 24.0, 31.0, 38.0 })
             p.drawLine(QPointF(17, y), QPointF(34, y));
     });
+}
+
+// The Windows module's tiles: the machine's services, logs, web server,
+// directory and virtual machines, and the directory-user operations.
+void drawWindowsIcons()
+{
+    const auto person = [](QPainter &p, QPointF head, qreal scale) {
+        p.drawEllipse(head, 5 * scale, 5 * scale);
+        QPainterPath body;
+        body.moveTo(head + QPointF(-10 * scale, 22 * scale));
+        body.cubicTo(head + QPointF(-10 * scale, 8 * scale), head + QPointF(10 * scale, 8 * scale),
+            head + QPointF(10 * scale, 22 * scale));
+        p.drawPath(body);
+    };
+    icon("servicesBlack", [](QPainter &p) {
+        const QPointF c(25, 25);
+        for (int i = 0; i < 8; ++i) {
+            p.save();
+            p.translate(c);
+            p.rotate(i * 45);
+            p.fillRect(QRectF(-3.5, -19, 7, 8), Qt::black);
+            p.restore();
+        }
+        p.drawEllipse(c, 12, 12);
+        p.drawEllipse(c, 4, 4);
+    });
+    icon("eventlogsBlack", [](QPainter &p) {
+        p.drawRoundedRect(QRectF(9, 5, 32, 40), 3, 3);
+        for (const double y : { 15.0, 23.0, 31.0 })
+            p.drawLine(QPointF(15, y), QPointF(35, y));
+        p.drawLine(QPointF(15, 39), QPointF(26, 39));
+    });
+    icon("iisBlack", [](QPainter &p) {
+        p.drawEllipse(QRectF(6, 6, 38, 38));
+        p.drawEllipse(QRectF(16, 6, 18, 38));
+        p.drawLine(QPointF(6, 25), QPointF(44, 25));
+        p.drawLine(QPointF(10, 15), QPointF(40, 15));
+        p.drawLine(QPointF(10, 35), QPointF(40, 35));
+    });
+    icon("iissiteBlack", [](QPainter &p) {
+        p.drawRoundedRect(QRectF(5, 8, 40, 34), 3, 3);
+        p.drawLine(QPointF(5, 17), QPointF(45, 17));
+        for (const double x : { 10.0, 15.0, 20.0 })
+            p.drawPoint(QPointF(x, 12.5));
+        p.drawLine(QPointF(12, 26), QPointF(38, 26));
+        p.drawLine(QPointF(12, 33), QPointF(30, 33));
+    });
+    icon("iisapplicationpoolBlack", [](QPainter &p) {
+        for (const double y : { 7.0, 19.0, 31.0 }) {
+            p.drawRoundedRect(QRectF(8, y, 34, 10), 3, 3);
+            p.drawPoint(QPointF(14, y + 5));
+        }
+    });
+    icon("iisapplicationsBlack", [](QPainter &p) {
+        for (const double x : { 8.0, 27.0 })
+            for (const double y : { 8.0, 27.0 })
+                p.drawRoundedRect(QRectF(x, y, 15, 15), 3, 3);
+    });
+    icon("activedirectoryBlack", [](QPainter &p) {
+        p.drawRect(QRectF(19, 5, 12, 10));
+        for (const double x : { 5.0, 19.0, 33.0 })
+            p.drawRect(QRectF(x, 35, 12, 10));
+        p.drawLine(QPointF(25, 15), QPointF(25, 35));
+        p.drawLine(QPointF(11, 25), QPointF(39, 25));
+        p.drawLine(QPointF(11, 25), QPointF(11, 35));
+        p.drawLine(QPointF(39, 25), QPointF(39, 35));
+    });
+    icon("groupsBlack", [person](QPainter &p) {
+        person(p, QPointF(17, 15), 0.85);
+        person(p, QPointF(33, 20), 1.0);
+    });
+    icon("adcomputerBlack", [](QPainter &p) {
+        p.drawRoundedRect(QRectF(6, 7, 38, 26), 3, 3);
+        p.drawLine(QPointF(25, 33), QPointF(25, 41));
+        p.drawLine(QPointF(15, 42), QPointF(35, 42));
+    });
+    icon("usersetpasswordBlack", [](QPainter &p) {
+        p.drawEllipse(QRectF(6, 16, 18, 18));
+        p.drawLine(QPointF(24, 25), QPointF(44, 25));
+        p.drawLine(QPointF(38, 25), QPointF(38, 32));
+        p.drawLine(QPointF(44, 25), QPointF(44, 32));
+    });
+    icon("userenabledisableBlack", [](QPainter &p) {
+        p.drawRoundedRect(QRectF(5, 15, 40, 20), 10, 10);
+        p.setBrush(Qt::black);
+        p.drawEllipse(QPointF(35, 25), 6, 6);
+    });
+    icon("userunlockBlack", [](QPainter &p) {
+        p.drawRoundedRect(QRectF(9, 22, 26, 21), 3, 3);
+        QPainterPath shackle;
+        shackle.moveTo(28, 22);
+        shackle.lineTo(28, 14);
+        shackle.arcTo(QRectF(28, 5, 16, 18), 180, -180);
+        shackle.lineTo(44, 16);
+        p.drawPath(shackle);
+        p.drawLine(QPointF(22, 29), QPointF(22, 36));
+    });
+    icon("hypervisorBlack", [](QPainter &p) {
+        p.drawRoundedRect(QRectF(5, 30, 40, 13), 3, 3);
+        p.drawRect(QRectF(9, 8, 14, 16));
+        p.drawRect(QRectF(27, 8, 14, 16));
+        p.drawLine(QPointF(16, 24), QPointF(16, 30));
+        p.drawLine(QPointF(34, 24), QPointF(34, 30));
+    });
+    icon("esxBlack", [](QPainter &p) { letters(p, "Vx"); });
 }
 
 void drawBars()
@@ -526,6 +640,7 @@ int main(int argc, char **argv)
     outDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("resources/images");
     QDir().mkpath(outDir);
     drawIcons();
+    drawWindowsIcons();
     drawBars();
     drawBackgrounds();
     drawLaunchImages();

@@ -33,8 +33,9 @@ DemoData DemoData::standard()
         { 7, QStringLiteral("Demo TFS"),
             QStringLiteral("http://127.0.0.1:8080/tfs/DefaultCollection"), 8080, user,
             QStringLiteral("tfs-demo"), {}, {}, false, false },
-        { 8, QStringLiteral("Demo Visual Studio"), QStringLiteral("DEMO-PC"), 0, user,
-            QStringLiteral("visualstudio-demo"), {}, {}, false, false },
+        // The demo machine's bridge is the demo bridge itself.
+        { 8, QStringLiteral("Demo Visual Studio"), host, 0, user,
+            QStringLiteral("visualstudio-demo"), {}, {}, false, false, true },
         // An Access database is a file on the bridge's machine (the one the
         // bridge's file service lists), opened by Access's default user; its
         // "database" is the database password, here none.
@@ -72,8 +73,12 @@ QJsonArray DemoData::demoServers(const QString &host, quint16 port) const
             { QStringLiteral("database"), server.database },
             { QStringLiteral("domain"), server.domain },
             { QStringLiteral("winauth"), server.winauth }, { QStringLiteral("ssl"), server.ssl } };
-        if (server.port > 0)
+        if (server.onBridge) {
+            element.insert(QStringLiteral("server"), host);
+            element.insert(QStringLiteral("port"), int(port));
+        } else if (server.port > 0) {
             element.insert(QStringLiteral("port"), server.port);
+        }
         list.append(element);
     }
     return list;

@@ -23,6 +23,9 @@ public:
         QString domain;
         bool winauth = false;
         bool ssl = false;
+        // The machine's own bridge is the demo bridge (Visual Studio): the
+        // import gives it the bridge's address and port.
+        bool onBridge = false;
     };
 
     struct Video

@@ -22,6 +22,9 @@
 #include "views/viewers/TrelkPreviewController.h"
 
 #include "platform/DebugHelper.h"
+#include "platform/WebEngineSandbox.h"
+#include "screens/Viewers.h"
+#include "utilities/LocalizedStrings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,11 +41,22 @@ namespace {
 // Loads the web pages' module the first time a page opens (see
 // views/WebViews.h): ClassRegistry runs it while they are not known yet.
 // Answers whether they are known now.
+const QStringList &webPageNames()
+{
+    static const QStringList names { QStringLiteral("WynWebViewController"),
+        QStringLiteral("WynModalWebViewController"), QStringLiteral("WebViewController"),
+        QStringLiteral("YoutubeViewController") };
+    return names;
+}
+
 bool loadWebViews()
 {
     // Only the main thread makes pages, and the module loads there.
     const QCoreApplication *app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
+        return false;
+    // A page made now would start the engine, which would end the app.
+    if (WebEngineSandbox::refusesToStart())
         return false;
 
     // The web engine draws through OpenGL contexts that share one global
@@ -114,10 +128,14 @@ void registerViewClasses()
     // Bridges screen's help, quick start and videos): made by name with
     // their Q_INVOKABLE constructors.
     ClassRegistry::registerClass(&TrelkPreviewController::staticMetaObject);
-    ClassRegistry::registerLoader(
-        { QStringLiteral("WynWebViewController"), QStringLiteral("WynModalWebViewController"),
-            QStringLiteral("WebViewController"), QStringLiteral("YoutubeViewController") },
-        loadWebViews);
+    ClassRegistry::registerLoader(webPageNames(), loadWebViews);
+    // Where the web engine would end the app rather than start, a page says
+    // why it does not open.
+    Viewers::setRefusal([](const QString &className) {
+        return webPageNames().contains(className) && WebEngineSandbox::refusesToStart()
+            ? LocalizedStrings::WebPageNeedsSandbox()
+            : QString();
+    });
 
     // The Bridges screen: its list and its form.
     ClassRegistry::registerClass(&ServerDataController::staticMetaObject);

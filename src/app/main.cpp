@@ -1,3 +1,4 @@
+#include "app/ChartRegistration.h"
 #include "app/FileRegistration.h"
 #include "app/LaunchScreen.h"
 #include "app/ModuleRegistration.h"
@@ -5,6 +6,7 @@
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
 #include "core/UncaughtExceptionHandler.h"
+#include "platform/DebugHelper.h"
 #include "platform/DeviceProfile.h"
 #include "platform/MailComposer.h"
 #include "utilities/ExceptionGuard.h"
@@ -29,6 +31,9 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    // Debugging lines are for developers, who ask for them with
+    // QT_LOGGING_RULES: using the app prints nothing.
+    DebugHelper::quietLogging();
     QCoreApplication::setOrganizationName(QStringLiteral("Ostrada"));
     QCoreApplication::setApplicationName(QStringLiteral(OSTRADA_PRODUCT));
     QCoreApplication::setApplicationVersion(QStringLiteral(OSTRADA_VERSION));
@@ -53,6 +58,7 @@ int main(int argc, char *argv[])
         registerFileClasses();
         registerViewScenes();
         registerModules();
+        registerChartClasses();
         // Mails show on the app's composer screen before they go.
         MailComposeViewController::install();
         window.reset(MainWindow::createMainWindow());

@@ -366,6 +366,7 @@ BridgeResponsePtr BridgeCaller::JSONPost(const QString &url, const BridgeRequest
     if (request->synchronous()) {
         call = std::make_shared<BridgePendingCall>(
             BridgeCallerState::timeoutMilliseconds(TimeOut()) + BridgeTransport::waitMarginMs());
+        BridgePendingCall::enlist(call);
     }
     BridgeTransport::runOnMainThread([url, request, call, body, bodyError] {
         BridgeTransport::start(url, request, call, body, bodyError);

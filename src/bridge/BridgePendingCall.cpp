@@ -78,14 +78,20 @@ void BridgePendingCall::releaseAll()
     }
 }
 
+void BridgePendingCall::enlist(const BridgePendingCallPtr &call)
+{
+    if (!call)
+        return;
+    WaitingCalls &waiting = waitingCalls();
+    QMutexLocker lock(&waiting.lock);
+    waiting.calls.insert(call.get());
+}
+
 BridgeResponsePtr BridgePendingCall::waitFor(
     const BridgeRequestPtr &request, const BridgePendingCallPtr &call)
 {
     WaitingCalls &waiting = waitingCalls();
-    {
-        QMutexLocker lock(&waiting.lock);
-        waiting.calls.insert(call.get());
-    }
+    enlist(call);
     BridgeResponsePtr result;
     bool gaveUp = false;
     {

@@ -38,6 +38,10 @@ public:
     // Hands the result to the waiting caller (nothing for a null call).
     static void release(
         const std::shared_ptr<BridgePendingCall> &call, const BridgeResponsePtr &result);
+    // Counts the call among the waiting ones, so that quitting releases it:
+    // done before its exchange starts, since the application may quit as
+    // soon as the request is out, before the caller begins to wait.
+    static void enlist(const std::shared_ptr<BridgePendingCall> &call);
     // Blocks the calling thread (never the main thread) until the exchange
     // released the call, the exchange showed no sign of life for its idle
     // limit, or the application quits; answers the response, which carries

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class QLineEdit;
 class QMessageBox;
 class Alert;
 
@@ -29,6 +30,13 @@ public:
     QPointer<QObject> delegateObject; // guards `delegate` when it is a QObject
     bool guardedDelegate = false;
     QPointer<QMessageBox> box;        // the widget, when running with widgets
+    // An alert with one text entry (masked when secure): what was typed is
+    // read into `text` as the alert is answered, and wiped once its delegate
+    // has had it.
+    bool hasTextField = false;
+    bool secureTextEntry = false;
+    QString text;
+    QPointer<QLineEdit> textField; // the entry, when running with widgets
 };
 
 // The one place alerts are shown. Never blocks: the widget is opened with
@@ -49,6 +57,12 @@ public:
                 int tag = 0, AlertViewDelegate *delegate = nullptr,
                 QObject *delegateObject = nullptr);
 
+    // The same with one text entry under the message (masked when `secure`:
+    // a password prompt). Main thread only: answers nullptr elsewhere.
+    Alert *showTextInput(const QString &title, const QString &message, const QStringList &buttons,
+        bool secure, int tag = 0, AlertViewDelegate *delegate = nullptr,
+        QObject *delegateObject = nullptr);
+
     QList<Alert *> visibleAlerts() const { return m_visible; }
     Alert *lastAlert() const { return m_visible.isEmpty() ? nullptr : m_visible.last(); }
 
@@ -65,6 +79,7 @@ signals:
 
 private:
     explicit AlertCenter(QObject *parent = nullptr);
+    Alert *present(Alert *alert);
     void openBox(Alert *alert);
 
     QList<Alert *> m_visible;

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QRegularExpression>
 
@@ -63,6 +64,12 @@ bool DebugHelper::logToFile()
     return ok;
 }
 
+void DebugHelper::quietLogging()
+{
+    QLoggingCategory::setFilterRules(
+        QStringLiteral("ostrada.*.debug=false\nqt.webenginecontext.info=false"));
+}
+
 void DebugHelper::deleteLogFile()
 {
     QFile::remove(logFile());
@@ -95,11 +102,11 @@ bool DebugHelper::debugEnabled()
 
 void DebugHelper::write(const QString &line)
 {
-    const QString stamp =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    const QString stamp
+        = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     const QString name = QCoreApplication::applicationName().isEmpty()
-                             ? QStringLiteral("Ostrada")
-                             : QCoreApplication::applicationName();
+        ? QStringLiteral("Ostrada")
+        : QCoreApplication::applicationName();
     const QByteArray text = QStringLiteral("%1 %2[%3] %4\n")
                                 .arg(stamp, name)
                                 .arg(QCoreApplication::applicationPid())

@@ -40,6 +40,12 @@ public:
     void logError(const Error &error, bool unhandled);
     void logException(const Exception &exception, bool unhandled);
 
+    // Quiets what would print during normal use: the debugging lines of the
+    // app's own log categories and the web engine's report on how it
+    // started. Developers turn them back on with QT_LOGGING_RULES, which
+    // overrides these rules. Called once at start, on the main thread.
+    static void quietLogging();
+
     // The text with the values of password, token and secret fields hidden.
     static QString redact(const QString &text);
     // "Error Domain=<domain> Code=<code> \"<description>\"".

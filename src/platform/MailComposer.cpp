@@ -20,6 +20,7 @@
 #include <QThread>
 
 #include <QFuture>
+#include <QFutureWatcher>
 
 namespace {
 const QByteArray crlf("\r\n");
@@ -242,9 +243,9 @@ void MailComposer::startMailProgramCheck()
     if (state.probe.isValid())
         return;
     // A thread of its own: a check queued in the shared pool behind busy
-    // workers would be run by whoever waits for it, the GUI thread included.
+    // workers would wait for them.
     QPromise<bool> promise;
-    promise.start(); // running from now on, so that a wait waits for its answer
+    promise.start();
     state.probe = promise.future();
     const std::function<bool()> check
         = state.probeFunction ? state.probeFunction : std::function<bool()>(probeMailProgram);
@@ -256,22 +257,42 @@ void MailComposer::startMailProgramCheck()
     thread->start();
 }
 
-bool MailComposer::canSendMail()
+std::optional<bool> MailComposer::mailProgramAnswer()
 {
     {
         QMutexLocker lock(&outbox().lock);
         if (outbox().canSend)
-            return *outbox().canSend;
+            return outbox().canSend;
     }
     startMailProgramCheck();
+    QMutexLocker lock(&outbox().lock);
+    const QFuture<bool> &probe = outbox().probe;
+    if (!probe.isFinished())
+        return std::nullopt;
+    return probe.resultCount() > 0 && probe.resultAt(0);
+}
+
+void MailComposer::whenMailProgramKnown(QObject *context, std::function<void(bool)> handler)
+{
+    if (const std::optional<bool> known = mailProgramAnswer()) {
+        handler(*known);
+        return;
+    }
     QFuture<bool> probe;
     {
         QMutexLocker lock(&outbox().lock);
         probe = outbox().probe;
     }
-    // Started at launch, the check has normally ended long before the user
-    // asks to mail; its answer is kept for the rest of the run.
-    return probe.result();
+    // The watcher goes with the context: an answer that comes after it
+    // reaches nobody.
+    auto *watcher = new QFutureWatcher<bool>(context);
+    QObject::connect(
+        watcher, &QFutureWatcherBase::finished, watcher, [watcher, handler = std::move(handler)] {
+            const QFuture<bool> answered = watcher->future();
+            watcher->deleteLater();
+            handler(answered.resultCount() > 0 && answered.resultAt(0));
+        });
+    watcher->setFuture(probe);
 }
 
 void MailComposer::setCanSendMailOverride(std::optional<bool> answer)

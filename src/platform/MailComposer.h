@@ -38,9 +38,17 @@ public:
 
     // Whether a mail program is there to take a message: none without a
     // desktop, else the handler of message/rfc822 files that xdg-mime names.
-    // The answer is worked out once, on a worker thread, and kept.
-    static bool canSendMail();
-    // Starts that check early (at launch) so that asking never waits.
+    // The answer is worked out once, on a thread of its own, and kept; asking
+    // never waits for it. This is the answer when there is one yet (the
+    // override first), none while the check runs; it starts the check when
+    // nothing has.
+    static std::optional<bool> mailProgramAnswer();
+    // Runs `handler` with that answer on the thread of `context` (a living
+    // object): at once when it is known, else once the check has answered.
+    // Nothing runs when `context` is gone by then.
+    static void whenMailProgramKnown(QObject *context, std::function<void(bool)> handler);
+    // Starts that check early (at launch), so that the answer is there
+    // before the user first mails.
     static void startMailProgramCheck();
     // Replaces that answer (nullopt returns to the real test).
     static void setCanSendMailOverride(std::optional<bool> answer);

@@ -34,6 +34,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -100,14 +101,6 @@ bool isWholeNumber(const QVariant &value, double low, double high)
     const double number = value.toDouble();
     return std::isfinite(number) && number == std::floor(number) && number >= low
         && number <= high;
-}
-
-bool isPositiveNumber(const QVariant &value)
-{
-    if (RunTime::isNil(value) || !RunTime::isNumber(value))
-        return false;
-    const double number = value.toDouble();
-    return std::isfinite(number) && number > 0;
 }
 
 // The keys that may be copied, whole JSON numbers as integers.
@@ -252,7 +245,9 @@ QStringList BridgeDataController::validationMessages(const Bridge *bridge) const
         problems.append(LocalizedStrings::PasswordInvalid());
     if (!isWholeNumber(bridge->port(), 1, 65535))
         problems.append(LocalizedStrings::PortInvalid());
-    if (!isPositiveNumber(bridge->timeout()))
+    // Whole seconds, as the store's integer column keeps them: a fraction
+    // would come back as another time-out than the one typed.
+    if (!isWholeNumber(bridge->timeout(), 1, std::numeric_limits<int>::max()))
         problems.append(LocalizedStrings::TimeoutInvalid());
     return problems;
 }

@@ -25,6 +25,7 @@ class BridgeScreenData : public ScreenData
         QString determineChildScreen READ determineChildScreen WRITE setDetermineChildScreen)
     Q_PROPERTY(QString toolbarMethod READ toolbarMethod WRITE setToolbarMethod)
     Q_PROPERTY(QString selectMethod READ selectMethod WRITE setSelectMethod)
+    Q_PROPERTY(QString helpCommand READ helpCommand WRITE setHelpCommand)
 public:
     using ParameterMap = OrderedDictionary<QString, QString>;
 
@@ -57,6 +58,15 @@ public:
     void setToolbarMethod(const QString &v) { m_toolbarMethod = operationName(v); }
     QString selectMethod() const { return m_selectMethod; }
     void setSelectMethod(const QString &v) { m_selectMethod = operationName(v); }
+    // The parameters of the screen's Script action, of the same form as
+    // bridgeParameters and resolved the same way; empty when the screen
+    // scripts nothing or its module builds the parameters itself.
+    ParameterMap scriptParameters() const { return m_scriptParameters; }
+    void setScriptParameters(const ParameterMap &v) { m_scriptParameters = v; }
+    // The system procedure the screen's Help action runs for the selected
+    // row; empty when the screen has no help.
+    QString helpCommand() const { return m_helpCommand; }
+    void setHelpCommand(const QString &v) { m_helpCommand = v; }
 
     // "runAction:" -> "runAction": the name under which the operation is
     // invokable on a data controller.
@@ -73,4 +83,6 @@ private:
     QString m_determineChildScreen;
     QString m_toolbarMethod;
     QString m_selectMethod;
+    ParameterMap m_scriptParameters;
+    QString m_helpCommand;
 };

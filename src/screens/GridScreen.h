@@ -2,12 +2,16 @@
 
 #include "screens/MenuItem.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QSizeF>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 
 class Parent;
@@ -130,5 +134,22 @@ public:
     {
         Q_UNUSED(items)
         Q_UNUSED(anchorButton)
+    }
+    // A date picker in a popover on the toolbar button of that code, on
+    // `date`, with a button per preset (its title and the moment it puts
+    // the picker on) and Done, which hands the moment to `selected` with
+    // the picker and closes it. Answers the picker, which lives while it is
+    // open; null when the grid shows none.
+    using DateSelected = std::function<void(const QDateTime &date, QObject *picker)>;
+    virtual QObject *showDatePicker(const QString &title, const QDateTime &date,
+        const QList<QPair<QString, QDateTime>> &presets, quint32 anchorButton,
+        const DateSelected &selected)
+    {
+        Q_UNUSED(title)
+        Q_UNUSED(date)
+        Q_UNUSED(presets)
+        Q_UNUSED(anchorButton)
+        Q_UNUSED(selected)
+        return nullptr;
     }
 };

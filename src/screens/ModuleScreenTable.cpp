@@ -39,6 +39,11 @@ void ModuleScreenTable::fill(BridgeScreenData *record, const QString &id, Parent
     for (const auto &[column, screenId] : r.parameters)
         parameters.insert(column, screenId);
     record->setBridgeParameters(parameters);
+    BridgeScreenData::ParameterMap scriptParameters;
+    for (const auto &[column, screenId] : r.scriptParameters)
+        scriptParameters.insert(column, screenId);
+    record->setScriptParameters(scriptParameters);
+    record->setHelpCommand(r.helpCommand);
     record->setKeyFields(r.keyFields);
     record->setTitleField(r.titleField);
     record->setChildscreen(r.childscreen);

@@ -52,6 +52,10 @@ struct ScreenRow
     QString toolbarMethod {};
     QString selectMethod {};
     std::optional<bool> disclosure {};
+    // The Script action's parameters, in the form of `parameters`, and the
+    // procedure the Help action runs (modules whose actions read them).
+    QList<QPair<QString, QString>> scriptParameters {};
+    QString helpCommand {};
     // The record carries the application tag of the screen it was opened
     // from instead of the module's own.
     bool applicationFromParent = false;

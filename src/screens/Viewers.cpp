@@ -6,9 +6,30 @@
 
 #include <QMetaObject>
 
+namespace {
+
+Viewers::Refusal &refusalHook()
+{
+    static Viewers::Refusal instance;
+    return instance;
+}
+
+} // namespace
+
+void Viewers::setRefusal(Refusal refusal)
+{
+    refusalHook() = std::move(refusal);
+}
+
 QObject *Viewers::make(const QString &className, QGenericArgument first, QGenericArgument second,
     QGenericArgument third, QGenericArgument fourth)
 {
+    if (const Refusal &why = refusalHook()) {
+        if (const QString reason = why(className); !reason.isEmpty()) {
+            MessageHelper::ShowMessage(reason, true);
+            return nullptr;
+        }
+    }
     const QMetaObject *type = ClassRegistry::lookup(className);
     QObject *viewer = type ? type->newInstance(first, second, third, fourth) : nullptr;
     if (!viewer)

@@ -1270,6 +1270,21 @@ QString LocalizedStrings::VideoAddressRefused(const QString &address)
         .arg(address);
 }
 
+QString LocalizedStrings::NoProgramForFile(const QString &file, const QString &folder)
+{
+    return QCoreApplication::translate("LocalizedStrings",
+        "No program on this computer can show \"%1\". The file is saved in %2.")
+        .arg(file, folder);
+}
+
+QString LocalizedStrings::WebPageNeedsSandbox()
+{
+    return QCoreApplication::translate("LocalizedStrings",
+        "The page cannot open: the app runs as the administrator (root), and the web engine "
+        "refuses to run as root inside its sandbox. Run the app as another user, or start "
+        "it with QTWEBENGINE_DISABLE_SANDBOX=1 set (see the README).");
+}
+
 QString LocalizedStrings::RenameItem()
 {
     return QCoreApplication::translate("LocalizedStrings", "Rename Item");
@@ -1312,6 +1327,90 @@ QString LocalizedStrings::QueryExecutionFailed(const QString &reason)
         .arg(reason);
 }
 
+QString LocalizedStrings::TheJob(const QString &verb)
+{
+    return QCoreApplication::translate("LocalizedStrings", "%1 the job?").arg(verb);
+}
+
+QString LocalizedStrings::ColumnNameInvalid()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Column Name is invalid.");
+}
+
+QString LocalizedStrings::DuplicateColumn()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Duplicate Column.");
+}
+
+QString LocalizedStrings::ColumnTypeInvalid()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Column Type is invalid.");
+}
+
+QString LocalizedStrings::Type()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Type");
+}
+
+QString LocalizedStrings::Length()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Length");
+}
+
+QString LocalizedStrings::Precision()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Precision");
+}
+
+QString LocalizedStrings::Scale()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Scale");
+}
+
+QString LocalizedStrings::Nullable()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Nullable");
+}
+
+QString LocalizedStrings::PrimaryKey()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Primary Key");
+}
+
+QString LocalizedStrings::Identity()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Identity");
+}
+
+QString LocalizedStrings::Default()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Default");
+}
+
+QString LocalizedStrings::Schema()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Schema");
+}
+
+QString LocalizedStrings::NoSchemaToChoose()
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The database has no schema to choose: the table cannot be scripted.");
+}
+
+QString LocalizedStrings::ColumnsNotLoaded()
+{
+    return QCoreApplication::translate("LocalizedStrings",
+        "The columns of the table could not be loaded: columns cannot be added.");
+}
+
+QString LocalizedStrings::CellNotInTable(const QString &cell)
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The column table has no column \"%1\": the column was not written.")
+        .arg(cell);
+}
+
 QString LocalizedStrings::NoDemoServers()
 {
     return QCoreApplication::translate("LocalizedStrings", "There are no demo servers available.");
@@ -1340,6 +1439,74 @@ QString LocalizedStrings::NotAvailable(const QString &item)
         .arg(item);
 }
 
+QString LocalizedStrings::ServiceAction(const QString &verb)
+{
+    return fillFormat(
+        QCoreApplication::translate("LocalizedStrings", "%@ the Service?"), { verb });
+}
+
+QString LocalizedStrings::SiteAction(const QString &verb)
+{
+    return fillFormat(QCoreApplication::translate("LocalizedStrings", "%@ the Site?"), { verb });
+}
+
+QString LocalizedStrings::ApplicationPoolAction(const QString &verb)
+{
+    return fillFormat(
+        QCoreApplication::translate("LocalizedStrings", "%@ the Application Pool?"), { verb });
+}
+
+QString LocalizedStrings::ComputerAction(const QString &verb)
+{
+    return fillFormat(
+        QCoreApplication::translate("LocalizedStrings", "%@ the Computer?"), { verb });
+}
+
+QString LocalizedStrings::Pause()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Pause");
+}
+
+QString LocalizedStrings::Suspend()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Suspend");
+}
+
+QString LocalizedStrings::Recycle()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Recycle");
+}
+
+QString LocalizedStrings::Enable()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Enable");
+}
+
+QString LocalizedStrings::Disable()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Disable");
+}
+
+QString LocalizedStrings::Unlock()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Unlock");
+}
+
+QString LocalizedStrings::UserQuestion(const QString &name)
+{
+    return fillFormat(QCoreApplication::translate("LocalizedStrings", "User %@?"), { name });
+}
+
+QString LocalizedStrings::Today()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Today");
+}
+
+QString LocalizedStrings::Yesterday()
+{
+    return QCoreApplication::translate("LocalizedStrings", "Yesterday");
+}
+
 QString LocalizedStrings::LoginWithoutToken()
 {
     return QCoreApplication::translate(
@@ -1350,4 +1517,21 @@ QString LocalizedStrings::NoModuleLogin()
 {
     return QCoreApplication::translate(
         "LocalizedStrings", "This kind of server cannot log in in this version.");
+}
+
+QString LocalizedStrings::ChartHasNoData()
+{
+    return QCoreApplication::translate("LocalizedStrings", "The chart has no data to show.");
+}
+
+QString LocalizedStrings::ChartHasNoDetails()
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "There are no details to show for this part of the chart.");
+}
+
+QString LocalizedStrings::ChartNotDrawn()
+{
+    return QCoreApplication::translate(
+        "LocalizedStrings", "The chart has not been drawn, so there is nothing to send or save.");
 }

@@ -260,6 +260,8 @@ public:
     static QString FileNotFound();
     static QString CloudNotAvailable();
     static QString VideoAddressRefused(const QString &address);
+    static QString NoProgramForFile(const QString &file, const QString &folder);
+    static QString WebPageNeedsSandbox();
 
     // Texts of the file dialogs and the file stores.
     static QString RenameItem();
@@ -272,6 +274,24 @@ public:
     static QString Query();
     static QString QueryExecutionFailed(const QString &reason);
 
+    // Texts of the SQL Server module and the table designer.
+    static QString TheJob(const QString &verb);
+    static QString ColumnNameInvalid();
+    static QString DuplicateColumn();
+    static QString ColumnTypeInvalid();
+    static QString Type();
+    static QString Length();
+    static QString Precision();
+    static QString Scale();
+    static QString Nullable();
+    static QString PrimaryKey();
+    static QString Identity();
+    static QString Default();
+    static QString Schema();
+    static QString NoSchemaToChoose();
+    static QString ColumnsNotLoaded();
+    static QString CellNotInTable(const QString &cell);
+
     // Texts of the Bridges screen.
     static QString NoDemoServers();
     static QString DemoServersAdded();
@@ -279,7 +299,28 @@ public:
     static QString DemoServersUnreadable(const QString &problem);
     static QString NotAvailable(const QString &item);
 
+    // Texts of the Windows module: the confirmations of the machine actions
+    // (the verb shown in its own translation), the directory-user prompts and
+    // the event-log date picker.
+    static QString ServiceAction(const QString &verb);
+    static QString SiteAction(const QString &verb);
+    static QString ApplicationPoolAction(const QString &verb);
+    static QString ComputerAction(const QString &verb);
+    static QString Pause();
+    static QString Suspend();
+    static QString Recycle();
+    static QString Enable();
+    static QString Disable();
+    static QString Unlock();
+    static QString UserQuestion(const QString &name);
+    static QString Today();
+    static QString Yesterday();
     // Texts of the module logins.
     static QString LoginWithoutToken();
     static QString NoModuleLogin();
+
+    // Texts of the charts.
+    static QString ChartHasNoData();
+    static QString ChartHasNoDetails();
+    static QString ChartNotDrawn();
 };

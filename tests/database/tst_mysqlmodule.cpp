@@ -1,9 +1,12 @@
 #include <QtTest>
 
+#include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
 #include "bridge/CryptoHelper.h"
+#include "bridge/MD5.h"
 #include "bridge/Server.h"
 #include "core/TrelkAppDelegate.h"
+#include "demo/bridge/DemoData.h"
 #include "modules/database/mysql/MySqlDataController.h"
 #include "modules/database/mysql/MySqlDetailViewController.h"
 #include "platform/Paths.h"
@@ -24,7 +27,9 @@
 
 #include <QLineEdit>
 #include <QNetworkProxy>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QToolButton>
 
 namespace {
 
@@ -431,9 +436,19 @@ private slots:
         QFETCH(QStringList, listed);
         QVERIFY(openModule());
         MainCollectionViewController *screen = nullptr;
+        BridgeDouble &http = m_demo.bridge()->http();
         for (const QString &step : steps) {
+            const qsizetype before = http.requests().size();
             screen = open(step.section('>', 0, 0), step.section('>', 1));
             QVERIFY2(screen, qPrintable(step));
+            // One tap on the arrow sends the next screen's call once.
+            QStringList sent;
+            for (const BridgeDouble::Request &request : http.requests().mid(before))
+                sent << QString::fromUtf8(
+                    QJsonDocument(request.json).toJson(QJsonDocument::Compact));
+            QStringList once = sent;
+            once.removeDuplicates();
+            QVERIFY2(sent == once, qPrintable(step + ": " + sent.join('\n')));
         }
         const QStringList shown = ModuleWindow::captions(screen);
         for (const QString &name : listed)
@@ -441,6 +456,84 @@ private slots:
         QVERIFY(ModuleWindow::messages().isEmpty());
         QVERIFY(savePicture(m_app.window.get(),
             QStringLiteral("mysql-%1.png").arg(QTest::currentDataTag()).replace(' ', '-')));
+    }
+
+    // The whole way a user goes, from the bridge list to a table's columns and
+    // back to the tables again, with the real pauses and animations: each tap
+    // on an arrow sends its screen's calls once, and nothing more comes until
+    // the next tap. A step is "caption>SCREEN_ID>calls", "<" goes back.
+    void oneCallPerTap_data()
+    {
+        QTest::addColumn<bool>("tablet");
+        QTest::newRow("tablet") << true;
+        QTest::newRow("phone") << false;
+    }
+    void oneCallPerTap()
+    {
+        QFETCH(bool, tablet);
+        if (!tablet) {
+            m_app.close();
+            QVERIFY(m_app.open(false));
+        }
+        const DemoData data = DemoData::standard();
+        Bridge *bridge = Bridge::Add();
+        bridge->setServer(QStringLiteral("127.0.0.1"));
+        bridge->setPort(int(m_demo.bridge()->port()));
+        bridge->setTimeout(600);
+        bridge->setUserid(data.user);
+        bridge->setPassword(MD5(data.password));
+        QVERIFY(bridge->Save());
+        QVERIFY(storeServer(QStringLiteral("Demo MySQL"), kDemoPassword));
+        Timing::setScale(1);
+        auto instant = qScopeGuard([] { Timing::setScale(0); });
+        auto *bridges = qobject_cast<MainCollectionViewController *>(m_app.top());
+        QVERIFY(bridges);
+        bridges->refreshView();
+        QVERIFY(ModuleWindow::loaded(bridges, 1));
+
+        const BridgeDouble &http = m_demo.bridge()->http();
+        // The bridge calls since that request, by method.
+        const auto callsSince = [&http](qsizetype from) {
+            QStringList methods;
+            for (const BridgeDouble::Request &request : http.requests().mid(from)) {
+                if (request.verb == "POST")
+                    methods << request.method();
+            }
+            return methods.join(' ');
+        };
+        const QStringList steps { "127.0.0.1>SCREEN_HOME>VersionCheck GetToken",
+            "MySql>SCREEN_MYSQL_SERVER>", "Demo MySQL>SCREEN_MYSQL_HOME>GetToken",
+            "Databases>SCREEN_MYSQL_DATABASES>Databases", "demo>SCREEN_MYSQL_DATABASE>",
+            "Tables>SCREEN_MYSQL_TABLE>Tables", "orders>SCREEN_MYSQL_TABLE_HOME>",
+            "Columns>SCREEN_MYSQL_TABLE_COLUMN>Columns", "<", "<", "<",
+            "Tables>SCREEN_MYSQL_TABLE>Tables", "customers>SCREEN_MYSQL_TABLE_HOME>",
+            "Columns>SCREEN_MYSQL_TABLE_COLUMN>Columns" };
+        QString previous;
+        QString expected;
+        qsizetype from = http.requests().size();
+        for (const QString &step : steps) {
+            // What the previous step sent, up to this tap: a late second call
+            // (a timer, an animation's end, a reply's after-effects) shows here.
+            QVERIFY2(callsSince(from) == expected,
+                qPrintable(previous + ": " + callsSince(from) + ", not " + expected));
+            from = http.requests().size();
+            previous = step;
+            if (step == QLatin1String("<")) {
+                auto *back = m_app.navigation()->navigationBar()->findChild<QToolButton *>(
+                    QStringLiteral("backButton"));
+                QVERIFY(back && back->isVisible() && back->isEnabled());
+                ViewController *leaving = m_app.top();
+                QTest::mouseClick(back, Qt::LeftButton);
+                QVERIFY(m_app.top() != leaving);
+                expected.clear();
+                continue;
+            }
+            QVERIFY2(open(step.section('>', 0, 0), step.section('>', 1, 1)), qPrintable(step));
+            expected = step.section('>', 2);
+        }
+        QCOMPARE(callsSince(from), expected);
+        QVERIFY2(
+            ModuleWindow::messages().isEmpty(), qPrintable(ModuleWindow::messages().join('\n')));
     }
 
     // Script on a table opens the studio with SHOW CREATE's statement.

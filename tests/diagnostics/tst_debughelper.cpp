@@ -11,6 +11,7 @@
 #include "utilities/MessageHelper.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -36,8 +37,8 @@ int logChild(int argc, char *argv[])
         return 2;
     helper->logMessage(QStringLiteral("hello log"));
     helper->logMessage(QString()); // nil: nothing
-    MessageHelper::ShowError(Error(QStringLiteral("NSURLErrorDomain"), -1001,
-                                   QStringLiteral("timed out, password=hunter2")));
+    MessageHelper::ShowError(Error(
+        QStringLiteral("NSURLErrorDomain"), -1001, QStringLiteral("timed out, password=hunter2")));
     MessageHelper::ShowException(
         Exception(QStringLiteral("KVXException"), QStringLiteral("bad token: abc123def")));
     std::fprintf(stderr, "plain stderr line\n");
@@ -78,8 +79,8 @@ private slots:
 
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--log-child"), dir.path(),
-                     debug ? QStringLiteral("1") : QStringLiteral("0")});
+            { QStringLiteral("--log-child"), dir.path(),
+                debug ? QStringLiteral("1") : QStringLiteral("0") });
         QVERIFY(child.waitForFinished(60000));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
@@ -109,8 +110,8 @@ private slots:
         // Would write to this process's standard error; the point is that the
         // missing delegate reads as "debug off" instead of crashing.
         DebugHelper::singleton()->logMessage(QStringLiteral("no delegate"));
-        DebugHelper::singleton()->logError(Error(QStringLiteral("D"), 1, QStringLiteral("x")),
-                                           true);
+        DebugHelper::singleton()->logError(
+            Error(QStringLiteral("D"), 1, QStringLiteral("x")), true);
     }
 
     void logFileInDocuments()
@@ -118,7 +119,7 @@ private slots:
         DebugHelper *helper = DebugHelper::singleton();
         helper->setLogFile(QString());
         QCOMPARE(helper->logFile(),
-                 QDir(Paths::documentsDirectory()).filePath(QStringLiteral("debug.log")));
+            QDir(Paths::documentsDirectory()).filePath(QStringLiteral("debug.log")));
         QVERIFY(helper->logFile().startsWith(m_appRoot.path()));
         helper->setLogFile(QStringLiteral("/elsewhere/x.log"));
         QCOMPARE(helper->logFile(), QStringLiteral("/elsewhere/x.log"));
@@ -139,6 +140,31 @@ private slots:
         helper->setLogFile(QString());
     }
 
+    // Debugging lines and the web engine's start-up report stay quiet;
+    // warnings, which report failures, still show.
+    void quietLogging_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("bridge calls") << "ostrada.bridge" << int(QtDebugMsg) << false;
+        QTest::newRow("grid rows") << "ostrada.views.grid" << int(QtDebugMsg) << false;
+        QTest::newRow("grid failures") << "ostrada.views.grid" << int(QtWarningMsg) << true;
+        QTest::newRow("web engine start") << "qt.webenginecontext" << int(QtInfoMsg) << false;
+        QTest::newRow("web engine failures") << "qt.webenginecontext" << int(QtWarningMsg) << true;
+    }
+    void quietLogging()
+    {
+        QFETCH(QString, category);
+        QFETCH(int, type);
+        QFETCH(bool, shown);
+        DebugHelper::quietLogging();
+        const auto restore = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+        const QByteArray name = category.toLatin1();
+        const QLoggingCategory log(name.constData());
+        QCOMPARE(log.isEnabled(QtMsgType(type)), shown);
+    }
+
     void secretsRedacted_data()
     {
         QTest::addColumn<QString>("text");
@@ -147,8 +173,10 @@ private slots:
                               << R"({"User":"sa","Password":"***","Port":1})";
         QTest::newRow("query") << "https://h/api?user=a&pwd=xyz&x=1"
                                << "https://h/api?user=a&pwd=***&x=1";
-        QTest::newRow("message") << "token: abc123 expired" << "token: *** expired";
-        QTest::newRow("bridge token key") << "BridgeToken=QWx;next" << "BridgeToken=***;next";
+        QTest::newRow("message") << "token: abc123 expired"
+                                 << "token: *** expired";
+        QTest::newRow("bridge token key") << "BridgeToken=QWx;next"
+                                          << "BridgeToken=***;next";
         QTest::newRow("plain words") << "passwordless login failed"
                                      << "passwordless login failed";
     }

@@ -12,24 +12,27 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <atomic>
+#include <memory>
+
 namespace {
 // Prints what a mail program would see: headers, body and attachments.
-const char *readerScript =
-    "import sys, json, base64, email\n"
-    "from email import policy\n"
-    "msg = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=policy.default)\n"
-    "def defects(m): return [type(d).__name__ for d in m.defects]\n"
-    "out = {'subject': str(msg['subject']), 'to': str(msg['to'] or ''),\n"
-    "       'type': msg.get_content_type(), 'headers': [k.lower() for k in msg.keys()],\n"
-    "       'defects': defects(msg), 'attachments': []}\n"
-    "body = msg.get_body(preferencelist=('plain',))\n"
-    "out['body'] = body.get_content() if body is not None else None\n"
-    "for part in msg.iter_attachments():\n"
-    "    out['defects'] += defects(part)\n"
-    "    out['attachments'].append({'filename': part.get_filename(),\n"
-    "        'type': part.get_content_type(),\n"
-    "        'data': base64.b64encode(part.get_payload(decode=True)).decode('ascii')})\n"
-    "print(json.dumps(out))\n";
+const char *readerScript
+    = "import sys, json, base64, email\n"
+      "from email import policy\n"
+      "msg = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=policy.default)\n"
+      "def defects(m): return [type(d).__name__ for d in m.defects]\n"
+      "out = {'subject': str(msg['subject']), 'to': str(msg['to'] or ''),\n"
+      "       'type': msg.get_content_type(), 'headers': [k.lower() for k in msg.keys()],\n"
+      "       'defects': defects(msg), 'attachments': []}\n"
+      "body = msg.get_body(preferencelist=('plain',))\n"
+      "out['body'] = body.get_content() if body is not None else None\n"
+      "for part in msg.iter_attachments():\n"
+      "    out['defects'] += defects(part)\n"
+      "    out['attachments'].append({'filename': part.get_filename(),\n"
+      "        'type': part.get_content_type(),\n"
+      "        'data': base64.b64encode(part.get_payload(decode=True)).decode('ascii')})\n"
+      "print(json.dumps(out))\n";
 
 QByteArray allBytes()
 {
@@ -45,8 +48,8 @@ class MailRecorder : public QObject, public MailComposeDelegate
 public:
     QList<MailComposeResult> results;
     QList<Error> errors;
-    void mailComposeControllerDidFinishWithResult(MailComposer *, MailComposeResult result,
-                                                  const Error &error) override
+    void mailComposeControllerDidFinishWithResult(
+        MailComposer *, MailComposeResult result, const Error &error) override
     {
         results.append(result);
         errors.append(error);
@@ -65,7 +68,7 @@ class tst_Mail : public QObject
     {
         QProcess python;
         python.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral("-c"), QString::fromLatin1(readerScript), path});
+            { QStringLiteral("-c"), QString::fromLatin1(readerScript), path });
         if (!python.waitForFinished(60000) || python.exitCode() != 0) {
             qWarning() << python.readAllStandardError();
             return {};
@@ -84,8 +87,8 @@ class tst_Mail : public QObject
                 QVERIFY2(i - lineStart <= 1000, "line longer than 998 characters");
                 lineStart = i + 1;
             } else if (c == '\r') {
-                QVERIFY2(i + 1 < message.size() && message.at(i + 1) == '\n',
-                         "bare carriage return");
+                QVERIFY2(
+                    i + 1 < message.size() && message.at(i + 1) == '\n', "bare carriage return");
             }
         }
         QVERIFY(message.endsWith("\r\n"));
@@ -115,8 +118,8 @@ private slots:
     {
         QTest::addColumn<int>("operation");
         QTest::addColumn<QString>("subject");
-        QTest::addColumn<QString>("text");        // body or CSV text
-        QTest::addColumn<QByteArray>("data");     // file or data contents
+        QTest::addColumn<QString>("text"); // body or CSV text
+        QTest::addColumn<QByteArray>("data"); // file or data contents
         QTest::addColumn<QString>("mime");
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("expectedSubject");
@@ -126,14 +129,21 @@ private slots:
         QTest::addColumn<QByteArray>("expectedData");
 
         const QString csv = QStringLiteral("id,name\r\n1,M\u00fcller\n2,\u65e5\u672c\r\n");
-        QTest::newRow("csv attachment")
-            << 1 << "Servers" << csv << QByteArray() << "" << "" << "Servers"
-            << "Please find the attached csv file." << "data.csv" << "text/csv" << csv.toUtf8();
-        QTest::newRow("debug file, named debug.log")
-            << 2 << "Debug Info" << "" << allBytes() << "text/plain" << "notes-1.txt"
-            << "Debug Info" << "Debug Info" << "debug.log" << "text/plain" << allBytes();
-        const QString longSubject =
-            QStringLiteral("Bericht \u00fcber \u00c4nderungen ").repeated(6);
+        QTest::newRow("csv attachment") << 1 << "Servers" << csv << QByteArray() << ""
+                                        << ""
+                                        << "Servers"
+                                        << "Please find the attached csv file."
+                                        << "data.csv"
+                                        << "text/csv" << csv.toUtf8();
+        QTest::newRow("debug file, named debug.log") << 2 << "Debug Info"
+                                                     << "" << allBytes() << "text/plain"
+                                                     << "notes-1.txt"
+                                                     << "Debug Info"
+                                                     << "Debug Info"
+                                                     << "debug.log"
+                                                     << "text/plain" << allBytes();
+        const QString longSubject
+            = QStringLiteral("Bericht \u00fcber \u00c4nderungen ").repeated(6);
         QTest::newRow("data, non-ASCII name and subject")
             << 3 << longSubject << "" << allBytes() << "application/pdf"
             << QStringLiteral("Bericht \u00c4nderung \u65e5\u672c.pdf") << longSubject << ""
@@ -141,12 +151,18 @@ private slots:
             << allBytes();
         QTest::newRow("plain, non-ASCII body")
             << 0 << "Hello" << QStringLiteral("Gr\u00fc\u00dfe\nline two\r\n") << QByteArray()
-            << "" << "" << "Hello" << QStringLiteral("Gr\u00fc\u00dfe\nline two\n") << ""
+            << ""
+            << ""
+            << "Hello" << QStringLiteral("Gr\u00fc\u00dfe\nline two\n") << ""
             << "" << QByteArray();
         QTest::newRow("header injection kept out")
-            << 3 << "Hi\r\nBcc: evil@example.com" << "" << QByteArray("x")
-            << "text/csv\r\nX-Evil: 1" << "../../etc/passwd" << "Hi Bcc: evil@example.com" << ""
-            << "passwd" << "application/octet-stream" << QByteArray("x");
+            << 3 << "Hi\r\nBcc: evil@example.com"
+            << "" << QByteArray("x") << "text/csv\r\nX-Evil: 1"
+            << "../../etc/passwd"
+            << "Hi Bcc: evil@example.com"
+            << ""
+            << "passwd"
+            << "application/octet-stream" << QByteArray("x");
     }
     void messageReadBack()
     {
@@ -177,8 +193,7 @@ private slots:
             break;
         }
         default:
-            opened = MailHelper::sendEmailToWithFile(to, subject, data, mime, fileName,
-                                                     &recorder);
+            opened = MailHelper::sendEmailToWithFile(to, subject, data, mime, fileName, &recorder);
         }
         QVERIFY(opened);
         QCOMPARE(m_opened.size(), 1);
@@ -222,13 +237,13 @@ private slots:
             QCOMPARE(attachment.value("filename").toString(), expectedName);
             QCOMPARE(attachment.value("type").toString(), expectedType);
             QCOMPARE(QByteArray::fromBase64(attachment.value("data").toString().toLatin1()),
-                     expectedData);
+                expectedData);
         }
 
         // The screen hears the end once the call has returned.
         QVERIFY(recorder.results.isEmpty());
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(recorder.results, QList<MailComposeResult>{MailComposeResult::Sent});
+        QCOMPARE(recorder.results, QList<MailComposeResult> { MailComposeResult::Sent });
         QVERIFY(!recorder.errors.first());
         QVERIFY(AlertCenter::instance()->visibleAlerts().isEmpty());
     }
@@ -239,7 +254,7 @@ private slots:
         MailRecorder recorder;
         QVERIFY(MailHelper::sendEmailTo("a@example.com", "s", "b", &recorder));
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(recorder.results, QList<MailComposeResult>{MailComposeResult::Failed});
+        QCOMPARE(recorder.results, QList<MailComposeResult> { MailComposeResult::Failed });
         QVERIFY(recorder.errors.first());
         Alert *alert = AlertCenter::instance()->lastAlert();
         QVERIFY(alert);
@@ -260,6 +275,8 @@ private slots:
         QFETCH(int, operation);
         QFETCH(bool, realCheck);
         MailComposer::setCanSendMailOverride(realCheck ? std::nullopt : std::optional(false));
+        // The real check has answered (it is quick without a desktop).
+        QTRY_VERIFY(MailComposer::mailProgramAnswer().has_value());
         MailRecorder recorder;
         const QString file = m_appRoot.filePath(QStringLiteral("exists.log"));
         QFile(file).open(QIODevice::WriteOnly);
@@ -275,8 +292,8 @@ private slots:
             opened = MailHelper::sendEmailToWithFile("a", "s", file, &recorder, "text/plain");
             break;
         default:
-            opened = MailHelper::sendEmailToWithFile("a", "s", QByteArray("x"), "text/csv",
-                                                     "r.csv", &recorder);
+            opened = MailHelper::sendEmailToWithFile(
+                "a", "s", QByteArray("x"), "text/csv", "r.csv", &recorder);
         }
         QVERIFY(!opened);
         QVERIFY(m_opened.isEmpty());
@@ -302,21 +319,42 @@ private slots:
     }
 
     // The mail-program check runs once, on a thread of its own, even while
-    // every worker of the shared pool is busy: waiting for its answer never
-    // runs it on the GUI thread.
-    void mailProgramCheckStaysOffTheGuiThread()
+    // every worker of the shared pool is busy; a mail asked for while it
+    // runs never waits for it on the GUI thread: the mail goes, or is
+    // refused, once the check answers, and not at all when the screen that
+    // asked has gone by then.
+    void mailProgramCheckNeverBlocksTheGuiThread_data()
     {
-        const auto restore = qScopeGuard([] {
+        QTest::addColumn<bool>("mailProgram");
+        QTest::addColumn<bool>("screenLeaves");
+        QTest::newRow("a mail program") << true << false;
+        QTest::newRow("none") << false << false;
+        QTest::newRow("screen gone before the answer") << true << true;
+    }
+    void mailProgramCheckNeverBlocksTheGuiThread()
+    {
+        QFETCH(bool, mailProgram);
+        QFETCH(bool, screenLeaves);
+        QSemaphore gate;
+        std::atomic<bool> checking { false };
+        std::atomic<bool> answered { false };
+        std::atomic<QThread *> ranOn { nullptr };
+        std::atomic<int> runs { 0 };
+        const auto restore = qScopeGuard([&] {
+            gate.release(); // a check still waiting ends
             MailComposer::setMailProgramCheck(nullptr);
             MailComposer::setCanSendMailOverride(true);
         });
-        std::atomic<QThread *> ranOn { nullptr };
-        std::atomic<int> runs { 0 };
         MailComposer::setCanSendMailOverride(std::nullopt);
         MailComposer::setMailProgramCheck([&] {
             ranOn = QThread::currentThread();
             ++runs;
-            return true;
+            checking = true;
+            // Bounded, so that a GUI thread that waits for the check fails
+            // the test instead of hanging it.
+            gate.tryAcquire(1, 20000);
+            answered = true;
+            return mailProgram;
         });
 
         QThreadPool *pool = QThreadPool::globalInstance();
@@ -324,14 +362,42 @@ private slots:
         QSemaphore busy;
         for (int i = 0; i < workers; ++i)
             pool->start([&busy] { busy.acquire(); });
-        const bool answer = MailComposer::canSendMail();
+        auto recorder = std::make_unique<MailRecorder>();
+        QVERIFY(MailHelper::sendEmailTo("a@example.com", "s", "b", recorder.get()));
         busy.release(workers);
         pool->waitForDone();
 
-        QVERIFY(answer);
-        QVERIFY(ranOn.load());
+        // The GUI thread went on while the check still ran.
+        QVERIFY(!answered);
+        QTRY_VERIFY(checking);
         QVERIFY(ranOn.load() != QThread::currentThread());
-        QVERIFY(MailComposer::canSendMail());
+        QVERIFY(!MailComposer::mailProgramAnswer().has_value());
+        QCoreApplication::processEvents();
+        QVERIFY(m_opened.isEmpty());
+        QVERIFY(AlertCenter::instance()->visibleAlerts().isEmpty());
+
+        if (screenLeaves)
+            recorder.reset();
+        gate.release();
+        QTRY_VERIFY(MailComposer::mailProgramAnswer().has_value());
+        QCOMPARE(*MailComposer::mailProgramAnswer(), mailProgram);
+        if (screenLeaves) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents();
+            QVERIFY(m_opened.isEmpty());
+            QVERIFY(AlertCenter::instance()->visibleAlerts().isEmpty());
+        } else if (mailProgram) {
+            QTRY_COMPARE(m_opened.size(), 1);
+            QTRY_COMPARE(recorder->results, QList<MailComposeResult> { MailComposeResult::Sent });
+        } else {
+            QTRY_COMPARE(AlertCenter::instance()->visibleAlerts().size(), 1);
+            QCOMPARE(AlertCenter::instance()->lastAlert()->message,
+                QStringLiteral("Mail not Configured."));
+            QVERIFY(m_opened.isEmpty());
+            QVERIFY(recorder->results.isEmpty());
+        }
+        // Asked once, answered once, kept.
+        QVERIFY(MailHelper::sendEmailTo("a@example.com", "s", "b", nullptr) == mailProgram);
         QCOMPARE(runs.load(), 1);
     }
 };

@@ -8,6 +8,7 @@
 #include "utilities/MessageHelper.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QThread>
@@ -351,6 +352,66 @@ private slots:
         delete delegate;
         center()->answer(alert, 1); // must not reach the deleted delegate
         QCOMPARE(calls, 0);
+        QVERIFY(center()->visibleAlerts().isEmpty());
+    }
+
+    // A message from a bridge is shown as it reads, never as rich text.
+    void messagesArePlainText()
+    {
+        const QString message = QStringLiteral("<img src=\"file:///etc/passwd\"><b>denied</b>");
+        MessageHelper::ShowMessage(message, true);
+        Alert *alert = onlyAlert();
+        QVERIFY(alert && alert->box);
+        QCOMPARE(alert->box->textFormat(), Qt::PlainText);
+        auto *informative
+            = alert->box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+        QVERIFY(informative);
+        QCOMPARE(informative->textFormat(), Qt::PlainText);
+        QCOMPARE(informative->text(), message);
+    }
+
+    // A prompt with one entry: what was typed reaches the delegate with the
+    // button, and the entry keeps none of it.
+    void textInputAlert_data()
+    {
+        QTest::addColumn<bool>("secure");
+        QTest::addColumn<int>("index");
+        QTest::newRow("password, Ok") << true << 1;
+        QTest::newRow("password, Cancel") << true << 0;
+        QTest::newRow("plain text, Ok") << false << 1;
+    }
+    void textInputAlert()
+    {
+        QFETCH(bool, secure);
+        QFETCH(int, index);
+        struct Reader : QObject, AlertViewDelegate
+        {
+            QStringList texts;
+            QList<int> indexes;
+            void alertViewDidDismissWithButtonIndex(Alert *alert, int buttonIndex) override
+            {
+                texts << alert->text;
+                indexes << buttonIndex;
+            }
+        } reader;
+        Alert *alert
+            = center()->showTextInput(QStringLiteral("New Password\n"), QStringLiteral("\n"),
+                { QStringLiteral("Cancel"), QStringLiteral("Ok") }, secure, 61, &reader);
+        QVERIFY(alert && alert->box && alert->textField);
+        QCOMPARE(alert->tag, 61);
+        QCOMPARE(alert->textField->echoMode(), secure ? QLineEdit::Password : QLineEdit::Normal);
+        QCOMPARE(alert->textField->accessibleName(), QStringLiteral("New Password"));
+        const QPointer<QLineEdit> field = alert->textField;
+        QTest::keyClicks(field, QStringLiteral("s3cret"));
+        QAbstractButton *button = nullptr;
+        for (QAbstractButton *b : alert->box->buttons())
+            if (b->text() == alert->buttons.at(index))
+                button = b;
+        QVERIFY(button);
+        button->click();
+        QCOMPARE(reader.indexes, QList<int> { index });
+        QCOMPARE(reader.texts, QStringList { QStringLiteral("s3cret") });
+        QVERIFY(!field || field->text().isEmpty());
         QVERIFY(center()->visibleAlerts().isEmpty());
     }
 

@@ -553,6 +553,60 @@ private slots:
         QCOMPARE(m_host->fbcloudViewController(), cloud);
     }
 
+    // On a phone the kept dialog is pushed, and popping it (the back button,
+    // or a chosen file that closes it) does not end it: the next launch
+    // shows it again with the name typed so far and its listing.
+    void phoneDialogLivesAsLongAsItsScreen_data()
+    {
+        QTest::addColumn<bool>("chooseFile");
+        QTest::newRow("back button") << false;
+        QTest::newRow("file chosen") << true;
+    }
+    void phoneDialogLivesAsLongAsItsScreen()
+    {
+        QFETCH(bool, chooseFile);
+        QVERIFY(QDir(documents()).mkdir(QStringLiteral("reports")));
+        writeFile(documents(QStringLiteral("notes.csv")), "a,b\n");
+        MainWindow *window = makeWindow(false);
+        NavigationController *navigation = window->navigationController();
+        m_host->showLocalFileBrowser(
+            false, QString(), QStringLiteral("csv"), QString(), QString(), m_host);
+        QPointer<FileBrowserViewController> dialog = m_host->shownDialog();
+        QVERIFY(dialog);
+        const QStringList listed = namesOf(dialog);
+        QCOMPARE(QSet<QString>(listed.begin(), listed.end()),
+            (QSet<QString> { "reports", "notes.csv" }));
+        typeName(dialog->fileName(), QStringLiteral("typed.csv"));
+
+        if (chooseFile)
+            openRow(dialog, QStringLiteral("notes.csv"));
+        else
+            QTest::mouseClick(navigation->backButton(), Qt::LeftButton);
+        QCOMPARE(navigation->topViewController(), m_host.data());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(dialog);
+        QCOMPARE(m_host->fbViewcontroller(), dialog.data());
+        QCOMPARE(m_host->files.size(), chooseFile ? 1 : 0);
+
+        // A file that came since shows only when the listing is refreshed:
+        // the dialog shows what it showed when it was last closed.
+        writeFile(documents(QStringLiteral("later.csv")), "c\n");
+        m_host->showLocalFileBrowser(
+            false, QString(), QStringLiteral("csv"), QString(), QString(), m_host);
+        QCOMPARE(m_host->shownDialog(), dialog.data());
+        QCOMPARE(dialog->fileName()->text(), QStringLiteral("typed.csv"));
+        QCOMPARE(namesOf(dialog), listed);
+        QVERIFY(dialog->view()->isVisible());
+
+        // The screen that keeps it takes it along when it goes.
+        QTest::mouseClick(navigation->backButton(), Qt::LeftButton);
+        QCOMPARE(navigation->topViewController(), m_host.data());
+        m_window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!m_host);
+        QVERIFY(!dialog);
+    }
+
     void saveReports_data()
     {
         QTest::addColumn<bool>("viewOption");

@@ -165,6 +165,18 @@ private slots:
             const QRect second = tiles->visualRect(tiles->model()->index(1, 0));
             QCOMPARE(second.top(), first.top());
             QVERIFY(second.left() > first.right());
+            // All six show whole in the popup, nothing left below its edge
+            // (an item is its tile and the 15-point gap after it).
+            QWidget *panel = grid->simplepopupController()->panel();
+            const QRect shown
+                = QRect(tiles->viewport()->mapTo(panel, QPoint(0, 0)), tiles->viewport()->size())
+                      .intersected(panel->rect());
+            for (int row = 0; row < 6; ++row) {
+                const QRect item = tiles->visualRect(tiles->model()->index(row, 0));
+                const QRect tile(
+                    tiles->viewport()->mapTo(panel, item.topLeft()), item.size() - QSize(15, 15));
+                QVERIFY2(shown.contains(tile), qPrintable(menu->rows().at(row)));
+            }
         } else
             QCOMPARE(m_window->navigationController()->topViewController(), menu);
         QVERIFY(savePicture(

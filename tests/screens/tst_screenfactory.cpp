@@ -43,33 +43,21 @@ QList<quint32> buttonsOf(const ScreenData &record)
 // program bring: the list shrinks as they arrive.
 const QStringList kNotYetBuilt {
     // data controllers
-    "SqlServerDataController",
     "OracleDataController",
     "PostegreSqlDataController",
     "DB2DataController",
-    "WindowsDataController",
-    "TFSDataController",
-    "VisualStudioDataController",
     "AccessDataController",
     // forms
-    "SqlServerDetailViewController",
     "OracleDetailViewController",
     "PostgreSqlDetailViewController",
     "DB2DetailViewController",
-    "WindowsDetailViewController",
-    "TFSDetailViewController",
-    "VisualStudioDetailViewController",
     "AccessDetailViewController",
     // segues
     "VISUAL_STUDIO",
     // the modules' entry screens
-    SCREEN_SQLSERVER_HOME,
     SCREEN_ORACLE_USERS,
     SCREEN_POSTGRESQL_HOME,
     SCREEN_DB2_SCREEN_DB2_SCHEMA,
-    SCREEN_WIN_HOME_ID,
-    SCREEN_TFS_COLLECTION_ID,
-    SCREEN_VISUALSTUDIO_HOME,
     SCREEN_ACCESS_HOME,
 };
 

@@ -98,6 +98,16 @@ inline QStringList cellNames(VerticalMenuViewController *menu)
     return names;
 }
 
+// A tap where the user sees the widget (its centre, or `local` in it): the
+// window finds what lies under that point, as it does for a real tap, so
+// anything drawn over the widget takes the tap instead.
+inline void tapOnScreen(QWidget *widget, const QPoint &local = QPoint(-1, -1))
+{
+    QWidget *window = widget->window();
+    const QPoint point = widget->mapTo(window, local.x() < 0 ? widget->rect().center() : local);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, point);
+}
+
 // Clicks the item of that name in the screen's menu; false when there is none.
 inline bool clickMenuItem(BaseViewController *screen, const QString &name)
 {

@@ -22,6 +22,7 @@
 #include "platform/AlertCenter.h"
 #include "platform/Paths.h"
 #include "platform/Timing.h"
+#include "platform/WebEngineSandbox.h"
 #include "screens/BridgeDataController.h"
 #include "screens/ButtonCode.h"
 #include "screens/ClassRegistry.h"
@@ -45,6 +46,7 @@
 #include "views/viewers/YoutubeViewController.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -57,6 +59,10 @@
 #include <QToolBar>
 
 #include <memory>
+
+// How a user reaches a tile's disclosure.
+enum class Reach { Tap, Keyboard, Reader };
+Q_DECLARE_METATYPE(Reach)
 
 namespace {
 
@@ -172,6 +178,36 @@ class TestBridges : public QObject
             grid->viewport(), Qt::LeftButton, {}, QPoint(tile.right() - 20, tile.center().y()));
     }
 
+    // The tile's disclosure reached without a pointer too: Return on the
+    // tile that has the keyboard, or the tile's Open action as a screen
+    // reader offers it.
+    static void openTile(MainCollectionViewController *screen, int row, Reach how)
+    {
+        QAbstractItemView *grid = screen->grid();
+        if (how == Reach::Tap) {
+            tapDisclosure(screen, row);
+        } else if (how == Reach::Keyboard) {
+            grid->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(grid, Qt::Key_Home);
+            for (int i = 0; i < row; ++i)
+                QTest::keyClick(grid, Qt::Key_Right);
+            QCOMPARE(grid->currentIndex().row(), row);
+            QTest::keyClick(grid, Qt::Key_Return);
+        } else {
+            QAccessibleInterface *tile = QAccessible::queryAccessibleInterface(grid)->child(row);
+            QVERIFY(tile);
+            QAccessibleActionInterface *actions = tile->actionInterface();
+            QVERIFY(actions);
+            QString open;
+            for (const QString &name : actions->actionNames()) {
+                if (actions->localizedActionName(name) == QLatin1String("Open"))
+                    open = name;
+            }
+            QVERIFY2(!open.isEmpty(), qPrintable(actions->actionNames().join(u',')));
+            actions->doAction(open);
+        }
+    }
+
     void clickButton(quint32 code)
     {
         QWidget *button = bridgesScreen()->viewForButton(code);
@@ -254,9 +290,19 @@ class TestBridges : public QObject
         chooseInMenu(item);
     }
 
+    // A tap at the middle of the item, where whatever lies over it would
+    // take the tap instead.
     void chooseInMenu(const QString &item)
     {
-        QVERIFY2(clickMenuItem(bridgesScreen(), item), qPrintable(item));
+        VerticalMenuViewController *menu = menuOf(bridgesScreen());
+        QVERIFY(menu);
+        for (MenuItemCell *cell : menu->cells()) {
+            if (cell->accessibleName() == item) {
+                tapOnScreen(cell);
+                return;
+            }
+        }
+        QFAIL(qPrintable(item));
     }
 
     // The demo list the bridge serves.
@@ -361,6 +407,10 @@ private slots:
                                            << "srv" << none << "-5"
                                            << "u"
                                            << "pw" << Timeout1 << "";
+        QTest::newRow("time-out beyond an integer") << ""
+                                                    << "srv" << none << "9999999999"
+                                                    << "u"
+                                                    << "pw" << Timeout1 << "";
         QTest::newRow("duplicate server") << "srv"
                                           << "srv" << none << none << "u"
                                           << "pw" << Duplicate1 << "";
@@ -535,22 +585,36 @@ private slots:
         QTest::addColumn<QString>("version"); // of the bridge
         QTest::addColumn<QString>("password"); // typed once, stored as its digest
         QTest::addColumn<QString>("alert"); // empty: logged in
+        QTest::addColumn<Reach>("how");
 
         QTest::newRow("demo user") << "1.6.0"
                                    << "ostrada"
-                                   << "";
-        QTest::newRow("wrong password") << "1.6.0"
-                                        << "ostrad4"
-                                        << "Error: " + DemoBridge::loginFailedMessage();
+                                   << "" << Reach::Tap;
+        QTest::newRow("demo user, Return key") << "1.6.0"
+                                               << "ostrada"
+                                               << "" << Reach::Keyboard;
+        QTest::newRow("demo user, screen reader") << "1.6.0"
+                                                  << "ostrada"
+                                                  << "" << Reach::Reader;
+        QTest::newRow("wrong password")
+            << "1.6.0"
+            << "ostrad4"
+            << "Error: " + DemoBridge::loginFailedMessage() << Reach::Tap;
+        QTest::newRow("wrong password, Return key")
+            << "1.6.0"
+            << "ostrad4"
+            << "Error: " + DemoBridge::loginFailedMessage() << Reach::Keyboard;
         QTest::newRow("bridge too old")
             << "1.5.4"
-            << "ostrada" << Information + ": " + LocalizedStrings::LatestBridgeServer();
+            << "ostrada" << Information + ": " + LocalizedStrings::LatestBridgeServer()
+            << Reach::Tap;
     }
     void loginFromTheList()
     {
         QFETCH(QString, version);
         QFETCH(QString, password);
         QFETCH(QString, alert);
+        QFETCH(Reach, how);
         DemoData data = DemoData::standard();
         data.version = version;
         m_demo = std::make_unique<DemoBridge>(data);
@@ -560,7 +624,7 @@ private slots:
         MainCollectionViewController *screen = bridgesScreen();
         QTRY_COMPARE(captions(screen), QStringList { "127.0.0.1" });
 
-        tapDisclosure(screen, 0);
+        openTile(screen, 0, how);
         if (!alert.isEmpty()) {
             QTRY_COMPARE(alertTexts(), QStringList { alert });
             QTRY_COMPARE(screen->hudCount(), quint64(0));
@@ -591,7 +655,7 @@ private slots:
             QStringLiteral("http://127.0.0.1:%1/api/Bridge").arg(m_demo->port()));
         QVERIFY(alertTexts().isEmpty());
 
-        tapDisclosure(home, 0);
+        openTile(home, 0, how);
         QTRY_VERIFY(topScreen() != home);
         QCOMPARE(topScreen()->screen()->id(), SCREEN_MYSQL_SERVER);
         QCOMPARE(topScreen()->title(), QStringLiteral("MySql"));
@@ -696,10 +760,14 @@ private slots:
                 QVERIFY(server->password().isEmpty());
                 continue;
             }
-            QCOMPARE(server->server(), expected.server);
+            // A machine that the demo bridge itself plays is listed at its
+            // address.
+            QCOMPARE(server->server(),
+                expected.onBridge ? QStringLiteral("127.0.0.1") : expected.server);
             QCOMPARE(server->user(), expected.user);
             QCOMPARE(server->database(), expected.database);
-            QCOMPARE(server->port().toInt(), expected.port);
+            QCOMPARE(
+                server->port().toInt(), expected.onBridge ? int(m_demo->port()) : expected.port);
             QVERIFY(server->password() != expected.password);
             QCOMPARE(CryptoHelper::decrypt(server->password()), expected.password);
         }
@@ -912,6 +980,37 @@ private slots:
                 .replace(' ', '-')));
         QCOMPARE(screen->screen()->detailViewControllerClass().name(),
             QStringLiteral("BridgeDetailViewController"));
+    }
+
+    // Run as root, the web engine would end the whole app rather than start
+    // its sandbox: Quick Start says why the page does not open, and the app
+    // goes on. With the engine's switch set, the page opens.
+    void quickStartAsRootNeedsTheSandboxSwitch()
+    {
+        const char *const variable = "QTWEBENGINE_DISABLE_SANDBOX";
+        const bool wasSet = qEnvironmentVariableIsSet(variable);
+        const QByteArray value = qgetenv(variable);
+        qunsetenv(variable);
+        WebEngineSandbox::setRunningAsRoot(true);
+        const auto restore = qScopeGuard([&] {
+            WebEngineSandbox::setRunningAsRoot(std::nullopt);
+            if (wasSet)
+                qputenv(variable, value);
+        });
+        makeWindow(true);
+        MainCollectionViewController *screen = bridgesScreen();
+        NavigationController *navigation = m_window->navigationController();
+
+        choose(BUTTON_HELP, QStringLiteral("Quick Start"));
+        QTRY_COMPARE(
+            alertTexts(), QStringList { "Error: " + LocalizedStrings::WebPageNeedsSandbox() });
+        QCOMPARE(navigation->topViewController(), screen);
+        AlertCenter::instance()->dismissAll();
+
+        qputenv(variable, "1");
+        choose(BUTTON_HELP, QStringLiteral("Quick Start"));
+        QTRY_VERIFY(qobject_cast<WynWebViewController *>(navigation->topViewController()));
+        QVERIFY(alertTexts().isEmpty());
     }
 
     // A folder of the Documents folder tapped in the file browser that the

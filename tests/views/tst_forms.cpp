@@ -53,6 +53,7 @@
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include <cmath>
 #include <memory>
 
 // A file item as the file browsers keep one: a name that a rename changes.
@@ -1197,15 +1198,48 @@ private slots:
             = std::max({ metrics.horizontalAdvance("Name"), metrics.horizontalAdvance("Server"),
                   metrics.horizontalAdvance("Port") })
             + 10;
+        // (t + 20, 10, W - t - b - m, H - 20), b the cell border, m the
+        // margin of an entry with its clear button; whole pixels, so within
+        // one of the exact values.
+        const double b = appearance.cellBorderWidth;
         for (const char *key : { "name", "server", "port" }) {
             QLineEdit *entry = field(form, key);
             const QWidget *cell = entry->parentWidget();
             QTRY_VERIFY(cell->width() > 0);
-            const QRectF frame = FormCell::entryFrame(
-                t, true, 0, true, cell->width(), cell->height(), appearance.cellBorderWidth);
-            QCOMPARE(entry->geometry(), frame.toRect());
+            const double m = entry->isClearButtonEnabled() ? 10 : 15;
+            const QRect frame = entry->geometry();
+            QVERIFY2(std::abs(frame.x() - (t + 20)) <= 1, key);
+            QCOMPARE(frame.y(), 10);
+            QVERIFY2(std::abs(frame.width() - (cell->width() - t - b - m)) <= 1, key);
+            QCOMPARE(frame.height(), cell->height() - 20);
         }
         QCOMPARE(field(form, "name")->x(), field(form, "port")->x());
+    }
+
+    // The column rule on a 400 x 50 cell with a border of 10, worked out by
+    // hand.
+    void entryFrameRule_data()
+    {
+        QTest::addColumn<double>("title"); // the title column's width; 0: no title
+        QTest::addColumn<double>("image");
+        QTest::addColumn<bool>("clearButton");
+        QTest::addColumn<QRectF>("frame");
+        QTest::newRow("title, clear button") << 100.0 << 0.0 << true << QRectF(120, 10, 280, 30);
+        QTest::newRow("title, no clear button")
+            << 100.0 << 0.0 << false << QRectF(120, 10, 275, 30);
+        QTest::newRow("title and image") << 100.0 << 30.0 << true << QRectF(120, 10, 280, 30);
+        QTest::newRow("bare, clear button") << 0.0 << 0.0 << true << QRectF(10, 10, 380, 30);
+        QTest::newRow("bare") << 0.0 << 0.0 << false << QRectF(10, 10, 375, 30);
+        QTest::newRow("image, clear button") << 0.0 << 30.0 << true << QRectF(56, 10, 334, 30);
+        QTest::newRow("image") << 0.0 << 30.0 << false << QRectF(56, 10, 329, 30);
+    }
+    void entryFrameRule()
+    {
+        QFETCH(double, title);
+        QFETCH(double, image);
+        QFETCH(bool, clearButton);
+        QFETCH(QRectF, frame);
+        QCOMPARE(FormCell::entryFrame(title, title > 0, image, clearButton, 400, 50, 10), frame);
     }
 
     void showDetailPlacesTheForm_data()

@@ -14,6 +14,7 @@
 #include "core/ViewTag.h"
 #include "demo/bridge/BridgeDouble.h"
 #include "platform/AlertCenter.h"
+#include "platform/DebugHelper.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Paths.h"
 #include "platform/Timing.h"
@@ -40,19 +41,27 @@
 #include "views/navigation/Storyboard.h"
 #include "views/navigation/ToolBar.h"
 #include "views/overlays/ProgressOverlay.h"
+#include "views/overlays/VyxPopoverController.h"
 #include "views/widgets/HorizontalPickerView.h"
 #include "views/widgets/ImageButton.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QScrollBar>
+#include <QTemporaryFile>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <cstdio>
 #include <memory>
+#include <utility>
+
+#include <unistd.h>
 
 namespace {
 
@@ -283,6 +292,50 @@ class TestGridScreens : public QObject
     static bool overlayShown(BaseViewController *screen)
     {
         return screen->HUD() && screen->HUD()->isVisible();
+    }
+
+    // Every accessible interface a screen reader reaches from `root`, as it
+    // walks the children; `broken` gets the links that do not lead back.
+    static QList<QAccessibleInterface *> reachable(
+        QAccessibleInterface *root, QStringList *broken = nullptr)
+    {
+        QList<QAccessibleInterface *> found;
+        QList<QAccessibleInterface *> pending { root };
+        while (!pending.isEmpty()) {
+            QAccessibleInterface *node = pending.takeFirst();
+            found.append(node);
+            for (int i = 0; i < node->childCount(); ++i) {
+                QAccessibleInterface *child = node->child(i);
+                if (!child)
+                    continue;
+                if (broken && node->indexOfChild(child) != i)
+                    broken->append(child->text(QAccessible::Name));
+                pending.append(child);
+            }
+        }
+        return found;
+    }
+
+    // What a screen reader says a control is: the label it names as its
+    // own (how lists are named), else its name.
+    static QString heardName(QAccessibleInterface *node)
+    {
+        const auto labels = node->relations(QAccessible::Label);
+        if (!labels.isEmpty() && labels.first().first)
+            return labels.first().first->text(QAccessible::Name);
+        return node->text(QAccessible::Name);
+    }
+
+    // True when a screen reader reaches the widget or anything inside it.
+    bool readerReaches(QWidget *widget) const
+    {
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_window.get());
+        for (QAccessibleInterface *node : reachable(window)) {
+            auto *shown = qobject_cast<QWidget *>(node->object());
+            if (shown && (shown == widget || widget->isAncestorOf(shown)))
+                return true;
+        }
+        return false;
     }
 
 private slots:
@@ -716,6 +769,244 @@ private slots:
         screen->refreshView();
         QTRY_VERIFY(!screen->pagePicker());
         QTRY_VERIFY(screen->rightBarButtonItems().isEmpty());
+    }
+
+    // A tile's disclosure without a pointer: the tile's Open action as a
+    // screen reader offers it, or Return on the tile that has the keyboard.
+    // Either does what a tap on the disclosure does; Press does what a tap
+    // on the tile does. Tiles in edit mode hide their disclosures, and then
+    // offer nothing to open.
+    void tilesOpenWithoutAPointer_data()
+    {
+        QTest::addColumn<bool>("keyboard");
+        QTest::newRow("screen reader") << false;
+        QTest::newRow("Return key") << true;
+    }
+    void tilesOpenWithoutAPointer()
+    {
+        QFETCH(bool, keyboard);
+        makeWindow(true);
+        MainCollectionViewController *screen = openScreen(TilesScreen);
+        QAbstractItemView *grid = screen->grid();
+        QTRY_COMPARE(grid->model()->rowCount(), 4);
+        NavigationController *navigation = screen->navigationController();
+
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(grid);
+        QVERIFY(list);
+        QCOMPARE(list->role(), QAccessible::List);
+        QCOMPARE(list->childCount(), 4);
+        QStringList names;
+        for (int i = 0; i < list->childCount(); ++i)
+            names.append(list->child(i)->text(QAccessible::Name));
+        QCOMPARE(names, namesOfPage(1));
+        QAccessibleInterface *third = list->child(2);
+        QCOMPARE(third->role(), QAccessible::ListItem);
+        QCOMPARE(third->parent(), list);
+        QCOMPARE(list->indexOfChild(third), 2);
+        QVERIFY(grid->viewport()->rect().contains(
+            grid->viewport()->mapFromGlobal(third->rect().center())));
+        QCOMPARE(list->childAt(third->rect().center().x(), third->rect().center().y()), third);
+        QAccessibleActionInterface *actions = third->actionInterface();
+        QVERIFY(actions);
+        const QString press = QAccessibleActionInterface::pressAction();
+        QCOMPARE(actions->actionNames(), (QStringList { press, QStringLiteral("Open") }));
+        QCOMPARE(actions->localizedActionName(QStringLiteral("Open")), QStringLiteral("Open"));
+        QCOMPARE(actions->keyBindingsForAction(QStringLiteral("Open")),
+            QStringList { QStringLiteral("Return") });
+
+        actions->doAction(press);
+        QCOMPARE(screen->selectedRow(), 2);
+        QCOMPARE(controllerOf(screen)->taps.last(), 2);
+        QVERIFY(third->state().selected);
+        QCOMPARE(navigation->viewControllers().size(), 2);
+
+        // In edit mode there is no disclosure to reach.
+        screen->leftSwipeHandle();
+        QCOMPARE(actions->actionNames(), QStringList { press });
+        grid->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(grid, Qt::Key_Return);
+        QCOMPARE(navigation->viewControllers().size(), 2);
+        screen->rightSwipeHandle();
+
+        if (keyboard) {
+            grid->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(grid, Qt::Key_Home);
+            QTest::keyClick(grid, Qt::Key_Right);
+            QTest::keyClick(grid, Qt::Key_Right);
+            QCOMPARE(grid->currentIndex().row(), 2);
+            QVERIFY(list->child(2)->state().focused);
+            QCOMPARE(list->focusChild(), list->child(2));
+            QTest::keyClick(grid, Qt::Key_Return);
+        } else {
+            actions->doAction(QStringLiteral("Open"));
+        }
+        QTRY_COMPARE(navigation->viewControllers().size(), 3);
+        auto *next = qobject_cast<MainCollectionViewController *>(navigation->topViewController());
+        QVERIFY(next);
+        QCOMPARE(next->screen()->id(), ColumnsScreen);
+        QCOMPARE(screen->selectedRow(), 2);
+        QTRY_COMPARE(m_bridge->requestsFor(ServiceType, TablesMethod).size(), 1);
+        QVERIFY(m_bridge->requestsFor(ServiceType, TablesMethod)
+                    .first()
+                    .json.value(QStringLiteral("Parameters"))
+                    .toArray()
+                    .contains(QStringLiteral("order_lines")));
+    }
+
+    // What a screen reader says of each control is what it does: toolbar
+    // buttons by their action, not their image file, the search field, the
+    // back button and the page picker; nothing a user can act on goes
+    // unnamed.
+    void aReaderHearsWhatEachControlDoes()
+    {
+        scriptPages(DatabasesMethod, 3);
+        makeWindow(true);
+        MainCollectionViewController *screen = openScreen(TilesScreen);
+        QTRY_VERIFY(screen->pagePicker());
+        QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
+
+        const QList<QAccessible::Role> controls { QAccessible::Button, QAccessible::PushButton,
+            QAccessible::ButtonMenu, QAccessible::ButtonDropDown, QAccessible::CheckBox,
+            QAccessible::RadioButton, QAccessible::EditableText, QAccessible::ComboBox,
+            QAccessible::ListItem };
+        QMultiMap<QAccessible::Role, QString> named;
+        QStringList unnamed;
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_window.get());
+        for (QAccessibleInterface *node : reachable(window)) {
+            if (node->state().invisible || !controls.contains(node->role()))
+                continue;
+            const QString name = heardName(node);
+            if (name.isEmpty())
+                unnamed.append(node->object() ? node->object()->metaObject()->className()
+                                              : QStringLiteral("(item)"));
+            else
+                named.insert(node->role(), name);
+        }
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u',')));
+
+        QStringList buttons;
+        for (QAccessible::Role role : { QAccessible::Button, QAccessible::PushButton })
+            buttons += named.values(role);
+        // The screen's buttons: share, home, save, edit, next, search, add
+        // and delete.
+        for (const char *action :
+            { "Back", "Share", "Home", "Save", "Edit", "Next", "Search", "Add", "Delete" })
+            QVERIFY2(buttons.contains(QLatin1String(action)), action);
+        for (const ToolBarAction::Entry &entry : ToolBarAction::actions())
+            QVERIFY2(!buttons.contains(QLatin1String(entry.image)), entry.image);
+        QVERIFY(named.values(QAccessible::EditableText).contains(QStringLiteral("Search")));
+        QVERIFY(named.values(QAccessible::ComboBox).contains(QStringLiteral("Page")));
+        QCOMPARE(screen->navigationController()->backButton()->accessibleDescription(),
+            QStringLiteral("Bridges"));
+    }
+
+    // A screen reader sees what a user sees: the top screen of the stack,
+    // not the screens below it, and while a popover lies over the screen
+    // (it takes every tap), the popover alone.
+    void aReaderSeesOnlyTheTopScreen()
+    {
+        makeWindow(true);
+        NavigationController *navigation = m_window->navigationController();
+        auto *bridges
+            = qobject_cast<MainCollectionViewController *>(navigation->topViewController());
+        QVERIFY(bridges);
+        QVERIFY(readerReaches(bridges->view()));
+        QVERIFY(readerReaches(navigation->toolbar()));
+
+        QTest::mouseClick(bridges->viewForButton(BUTTON_HELP), Qt::LeftButton);
+        QPointer<VyxPopoverController> popover = bridges->popupController();
+        QVERIFY(popover);
+        QVERIFY(readerReaches(popover->view()));
+        QVERIFY(!readerReaches(bridges->view()));
+        QVERIFY(!readerReaches(navigation->toolbar()));
+        bridges->dismissPopup();
+        QTRY_VERIFY(!popover);
+        QVERIFY(readerReaches(bridges->view()));
+
+        QPointer<MainCollectionViewController> tiles = openScreen(TilesScreen);
+        QTRY_COMPARE(tiles->grid()->model()->rowCount(), 4);
+        QVERIFY(readerReaches(tiles->view()));
+        QVERIFY(!readerReaches(bridges->view()));
+        QStringList broken;
+        reachable(QAccessible::queryAccessibleInterface(navigation), &broken);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join(u',')));
+
+        QTest::mouseClick(navigation->backButton(), Qt::LeftButton);
+        QVERIFY(readerReaches(bridges->view()));
+        QVERIFY(!tiles || !readerReaches(tiles->view()));
+    }
+
+    // Nothing prints debugging lines while the app is used: a walk through
+    // the tiles and columns of a tablet (paging, searching, opening a row and
+    // coming back) logs no debugging line (no debug or info line, no line
+    // outside a category) and writes nothing to standard error. A category's
+    // warning reports a failure, and the offscreen platform has one notice
+    // of its own.
+    void normalUsePrintsNothing()
+    {
+        // As the app starts.
+        DebugHelper::quietLogging();
+        const auto restoreRules = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+                const QString category
+                    = QString::fromLatin1(context.category ? context.category : "default");
+                const bool debugging = type == QtDebugMsg || type == QtInfoMsg
+                    || category == QLatin1String("default");
+                if (debugging && !message.contains(QLatin1String("propagateSizeHints")))
+                    logged.append(category + QStringLiteral(": ") + message);
+            });
+        const auto restoreHandler = qScopeGuard([&] { qInstallMessageHandler(previous); });
+        // Standard error itself, for what bypasses Qt's log.
+        QTemporaryFile captured;
+        QVERIFY(captured.open());
+        std::fflush(stderr);
+        const int savedError = ::dup(STDERR_FILENO);
+        QVERIFY(savedError >= 0);
+        QVERIFY(::dup2(captured.handle(), STDERR_FILENO) >= 0);
+        bool errorRestored = false;
+        const auto restoreError = [&] {
+            if (std::exchange(errorRestored, true))
+                return;
+            std::fflush(stderr);
+            ::dup2(savedError, STDERR_FILENO);
+            ::close(savedError);
+        };
+        const auto atEnd = qScopeGuard(restoreError);
+
+        scriptPages(DatabasesMethod, 3);
+        makeWindow(true);
+        MainCollectionViewController *screen = openScreen(TilesScreen);
+        QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
+        QTRY_VERIFY(screen->pagePicker());
+        screen->navigatePage(PAGE_NEXT);
+        QTRY_COMPARE(itemTexts(screen->grid()), namesOfPage(2));
+        QTest::mouseClick(screen->searchBar()->field(), Qt::LeftButton);
+        QTest::keyClicks(screen->searchBar()->field(), QStringLiteral("ord"));
+        QTRY_COMPARE(screen->grid()->model()->rowCount(), 2);
+        QTest::mouseClick(screen->searchBar()->cancelButton(), Qt::LeftButton);
+        QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
+        m_window->resize(768, 1024);
+        QCoreApplication::processEvents();
+        QAbstractItemView *grid = screen->grid();
+        const QRect first = grid->visualRect(grid->model()->index(0, 0));
+        QTest::mouseClick(
+            grid->viewport(), Qt::LeftButton, {}, QPoint(first.right() - 20, first.center().y()));
+        NavigationController *navigation = screen->navigationController();
+        QTRY_COMPARE(navigation->viewControllers().size(), 3);
+        auto *next = qobject_cast<MainCollectionViewController *>(navigation->topViewController());
+        QTRY_COMPARE(next->grid()->model()->rowCount(), 4);
+        QTest::mouseClick(navigation->backButton(), Qt::LeftButton);
+        QCOMPARE(navigation->topViewController(), screen);
+        QCoreApplication::processEvents();
+
+        restoreError();
+        QVERIFY2(logged.isEmpty(), qPrintable(logged.join(u'\n')));
+        QVERIFY(captured.seek(0));
+        const QByteArray printed = captured.readAll();
+        QVERIFY2(printed.isEmpty(), printed.constData());
     }
 
     void onePageTableDoesNotPage()

@@ -236,6 +236,29 @@ private slots:
         QTRY_COMPARE(errorMessages(), error.isEmpty() ? QStringList() : QStringList { error });
     }
 
+    // A saved file of a kind that no program of this machine shows (no
+    // handler for it): the user hears so plainly, with where the file is,
+    // and the file stays.
+    void noProgramForTheFile()
+    {
+        const QString path = writeFile(QStringLiteral("report.xlsx"), "PK\x03\x04 workbook");
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        const auto restore = qScopeGuard([this] {
+            QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_viewer, "open");
+        });
+        NavigationController *navigation = m_window->navigationController();
+        QVERIFY(!TrelkPreviewController::createPreviewController(path, firstScreen()));
+        QCOMPARE(navigation->viewControllers().size(), 1);
+        QTRY_COMPARE(AlertCenter::instance()->visibleAlerts().size(), 1);
+        const Alert *alert = AlertCenter::instance()->lastAlert();
+        QCOMPARE(alert->title, QStringLiteral("Information"));
+        QCOMPARE(alert->message,
+            QStringLiteral("No program on this computer can show \"report.xlsx\". The file is "
+                           "saved in %1.")
+                .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+        QVERIFY(QFileInfo::exists(path));
+    }
+
     // A cloud document is fetched under the caller's progress overlay, then
     // previewed where the user still is.
     void cloudDocument_data()

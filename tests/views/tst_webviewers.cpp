@@ -12,6 +12,7 @@
 #include "platform/AlertCenter.h"
 #include "platform/MailComposer.h"
 #include "platform/Timing.h"
+#include "platform/WebEngineSandbox.h"
 #include "screens/ClassRegistry.h"
 #include "views/navigation/ModalPresenter.h"
 #include "views/navigation/NavigationController.h"
@@ -449,6 +450,45 @@ private slots:
         QVERIFY(video->page().contains(QStringLiteral("<iframe width=\"964\" height=\"542\"")));
         QCOMPARE(video->page().count(QStringLiteral("<script")), 0);
         QVERIFY(errorAlerts().isEmpty());
+    }
+
+    // The web engine will not start its sandbox for root, and then ends the
+    // process: pages are refused before that unless one of its switches runs
+    // it without the sandbox.
+    void sandboxRefusesRootWithoutItsSwitch_data()
+    {
+        QTest::addColumn<bool>("root");
+        QTest::addColumn<bool>("disabled"); // QTWEBENGINE_DISABLE_SANDBOX set
+        QTest::addColumn<QString>("flags"); // QTWEBENGINE_CHROMIUM_FLAGS; null: not set
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("refused");
+        const QStringList plain { "ostrada" };
+        const QStringList noSandbox { "ostrada", "--tablet", "--no-sandbox" };
+        QTest::newRow("another user") << false << false << QString() << plain << false;
+        QTest::newRow("root") << true << false << QString() << plain << true;
+        QTest::newRow("root, variable") << true << true << QString() << plain << false;
+        QTest::newRow("root, argument") << true << false << QString() << noSandbox << false;
+        QTest::newRow("root, flags")
+            << true << false << "--disable-gpu  --no-sandbox" << plain << false;
+        QTest::newRow("root, other flags") << true << false << "--disable-gpu" << plain << true;
+        // The flags variable stands for the arguments when it is set.
+        QTest::newRow("root, argument under other flags")
+            << true << false << "--disable-gpu" << noSandbox << true;
+        QTest::newRow("root, look-alike argument")
+            << true << false << QString() << QStringList { "ostrada", "--no-sandboxes" } << true;
+        QTest::newRow("root, switch as the program's name")
+            << true << false << QString() << QStringList { "--no-sandbox" } << true;
+    }
+    void sandboxRefusesRootWithoutItsSwitch()
+    {
+        QFETCH(bool, root);
+        QFETCH(bool, disabled);
+        QFETCH(QString, flags);
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, refused);
+        const std::optional<QString> variable
+            = flags.isNull() ? std::nullopt : std::optional<QString>(flags);
+        QCOMPARE(WebEngineSandbox::refusesToStart(root, disabled, variable, arguments), refused);
     }
 
 private:

@@ -1,9 +1,25 @@
 #include "app/ModuleRegistration.h"
 
+#include "modules/visualstudio/VisualStudioBridgeScreenData.h"
+#include "modules/visualstudio/VisualStudioDataController.h"
+#include "modules/visualstudio/VisualStudioDetailViewController.h"
 #include "modules/visualstudio/VisualStudioKind.h"
+#include "modules/visualstudio/VisualStudioScreenFactory.h"
+#include "screens/ClassRegistry.h"
+#include "screens/ScreenFactoryRegistry.h"
+#include "screens/ScreenIdentifiers.h"
 #include "screens/ServerKindRegistry.h"
 
 void registerVisualStudioModule()
 {
     ServerKindRegistry::registerKind(VisualStudioKind::kind());
+    ClassRegistry::registerClasses({
+        &VisualStudioDataController::staticMetaObject,
+        &VisualStudioBridgeScreenData::staticMetaObject,
+    });
+    QuickDetailViewController::registerForm<VisualStudioDetailViewController>();
+    ScreenFactoryRegistry::registerFactory(
+        APP_VISUALSTUDIO, [](const QString &id, Parent *parent) -> ScreenData * {
+            return VisualStudioScreenFactory::GetScreen(id, parent);
+        });
 }

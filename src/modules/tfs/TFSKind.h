@@ -3,9 +3,9 @@
 #include "screens/ServerKind.h"
 
 // The saved TFS servers (type 7): the list screen the central factory answers
-// for the kind, and the login [TFS URL, user, password, bridge token]. The
-// list's columns, the form and its checks come with the module's own classes.
-// Class methods; any thread.
+// for the kind, its columns (name, TFS URL, user), the connection form and its
+// checks (no duplicate-name check: two collections may share a name), and the
+// login [TFS URL, user, password, bridge token]. Class methods; any thread.
 class TFSKind
 {
 public:

@@ -3,9 +3,9 @@
 #include "screens/ServerKind.h"
 
 // The saved Windows machines (type 6): the list screen the central factory
-// answers for the kind, and the login [machine, user, password, domain,
-// bridge token]. The list's columns, the form and its checks come with the
-// module's own classes. Class methods; any thread.
+// answers for the kind, the list's columns (name, machine, user, domain),
+// the "Machine" form and its checks, and the login [machine, user,
+// password, domain, bridge token]. Class methods; any thread.
 class WindowsKind
 {
 public:

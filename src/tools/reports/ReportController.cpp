@@ -20,6 +20,7 @@
 #include "utilities/MessageHelper.h"
 #include "utilities/TCUtils.h"
 #include "views/grids/ListSelectViewController.h"
+#include "views/grids/SearchBar.h"
 #include "views/navigation/BaseViewController.h"
 #include "views/navigation/NavigationController.h"
 #include "views/navigation/NavigationViewController.h"
@@ -131,6 +132,12 @@ void ReportController::showMenu()
         list->screen()->setTitle(LocalizedStrings::Options());
     list->setTitle(LocalizedStrings::Options());
     list->setImages(images);
+    // Six fixed entries need no search, and the popup's height is that of
+    // its rows under the navigation bar: a search bar would push the last
+    // row out of it.
+    list->view();
+    if (list->searchBar() && !list->searchBar()->isHidden())
+        list->showHideSearchBar();
     if (DeviceHelper::isIPAD()) {
         const qsizetype n = rows.size();
         const qsizetype k = n / 2 + n % 2;

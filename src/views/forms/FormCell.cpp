@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -77,6 +78,9 @@ FormCell::FormCell(FormElement *element, const FormAppearance &appearance, doubl
     case FormElement::Kind::MultilineText:
         buildMultiline();
         break;
+    case FormElement::Kind::MultilineEntry:
+        buildMultilineEntry();
+        break;
     case FormElement::Kind::Button:
         buildButton();
         break;
@@ -89,6 +93,11 @@ FormCell::FormCell(FormElement *element, const FormAppearance &appearance, doubl
 QLineEdit *FormCell::textField() const
 {
     return qobject_cast<QLineEdit *>(m_control);
+}
+
+QPlainTextEdit *FormCell::textView() const
+{
+    return qobject_cast<QPlainTextEdit *>(m_control);
 }
 
 QComboBox *FormCell::comboBox() const
@@ -222,6 +231,8 @@ void FormCell::buildLabel()
     layout->addWidget(m_titleLabel);
     m_valueLabel = new QLabel(this);
     m_valueLabel->setObjectName(QStringLiteral("formValue"));
+    // Values often come from the bridge: shown as they are, never as markup.
+    m_valueLabel->setTextFormat(Qt::PlainText);
     m_valueLabel->setFont(m_appearance.valueFont);
     m_valueLabel->setAlignment(m_appearance.valueAlignment | Qt::AlignVCenter);
     m_valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -238,11 +249,33 @@ void FormCell::buildMultiline()
         TextMargin, TextMargin, int(m_appearance.cellBorderWidth), TextMargin);
     m_valueLabel = new QLabel(this);
     m_valueLabel->setObjectName(QStringLiteral("formText"));
+    m_valueLabel->setTextFormat(Qt::PlainText);
     m_valueLabel->setFont(m_appearance.valueFont);
     m_valueLabel->setWordWrap(true);
     m_valueLabel->setAlignment(m_appearance.valueAlignment | Qt::AlignTop);
     m_valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_valueLabel);
+    setMinimumHeight(m_appearance.cellHeight);
+}
+
+void FormCell::buildMultilineEntry()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(
+        TextMargin, TextMargin / 2, int(m_appearance.cellBorderWidth), TextMargin / 2);
+    m_titleLabel = makeTitle();
+    layout->addWidget(m_titleLabel);
+    auto *text = new QPlainTextEdit(this);
+    text->setObjectName(m_element->key());
+    text->setFont(m_appearance.entryFont);
+    text->setAccessibleName(accessibleNameOf(m_element));
+    text->setFrameShape(QFrame::NoFrame);
+    text->setTabChangesFocus(true);
+    text->setFixedHeight(3 * QFontMetrics(m_appearance.entryFont).lineSpacing() + 12);
+    connect(text, &QPlainTextEdit::textChanged, this,
+        [this, text] { m_element->setText(text->toPlainText()); });
+    layout->addWidget(text);
+    m_control = text;
     setMinimumHeight(m_appearance.cellHeight);
 }
 
@@ -280,6 +313,11 @@ void FormCell::updateFromElement()
         if (field->text() != m_element->text()) {
             const QSignalBlocker blocker(field);
             field->setText(m_element->text());
+        }
+    } else if (QPlainTextEdit *text = textView()) {
+        if (text->toPlainText() != m_element->text()) {
+            const QSignalBlocker blocker(text);
+            text->setPlainText(m_element->text());
         }
     } else if (QComboBox *list = comboBox()) {
         const QSignalBlocker blocker(list);

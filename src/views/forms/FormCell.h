@@ -10,11 +10,12 @@ class FormElement;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class FormSwitch;
 
 // The row that shows one form element: a text or number entry, a choice
-// list, a switch, a label, a multi-line text or a button, with its title and
+// list, a switch, a label, a multi-line text or entry, or a button, with its title and
 // optional themed image. Every change the user makes is written back into
 // the element at once; updateFromElement() shows the element's state again.
 //
@@ -42,6 +43,8 @@ public:
     // labels and texts.
     QWidget *control() const { return m_control; }
     QLineEdit *textField() const;
+    // The text of a multi-line entry.
+    QPlainTextEdit *textView() const;
     QComboBox *comboBox() const;
     FormSwitch *switchControl() const;
     QPushButton *button() const;
@@ -76,6 +79,7 @@ private:
     void buildBoolean();
     void buildLabel();
     void buildMultiline();
+    void buildMultilineEntry();
     void buildButton();
     QLabel *makeTitle();
     void makeImage(const QString &name);

@@ -65,6 +65,11 @@ std::unique_ptr<FormElement> FormElement::multilineText(const QString &text)
     return element;
 }
 
+std::unique_ptr<FormElement> FormElement::multilineEntry(const QString &title, const QString &key)
+{
+    return std::make_unique<FormElement>(Kind::MultilineEntry, title, key);
+}
+
 std::unique_ptr<FormElement> FormElement::button(const QString &title, const QString &action)
 {
     auto element = std::make_unique<FormElement>(Kind::Button, title);
@@ -79,6 +84,7 @@ bool FormElement::isBound() const
     case Kind::Number:
     case Kind::Radio:
     case Kind::Boolean:
+    case Kind::MultilineEntry:
         return !m_key.isEmpty();
     default:
         return false;
@@ -89,6 +95,7 @@ QVariant FormElement::value() const
 {
     switch (m_kind) {
     case Kind::Entry:
+    case Kind::MultilineEntry:
         return m_text;
     case Kind::Number:
         return RunTime::numberFromText(m_text);
@@ -108,6 +115,7 @@ void FormElement::setValue(const QVariant &value)
     switch (m_kind) {
     case Kind::Entry:
     case Kind::Number:
+    case Kind::MultilineEntry:
         // Numbers show without group separators, as they are typed.
         m_text = nil ? QString() : value.toString();
         break;

@@ -25,6 +25,7 @@ public:
         Boolean, // on/off; bound: its flag
         Label, // title and value, not bound
         MultilineText, // long read-only text, not bound
+        MultilineEntry, // text entry of several lines; bound: its text
         Button, // runs a named action of the form, not bound
     };
 
@@ -43,6 +44,8 @@ public:
         const QString &title, const QString &key, bool value);
     static std::unique_ptr<FormElement> label(const QString &title, const QString &value = {});
     static std::unique_ptr<FormElement> multilineText(const QString &text);
+    // A title above an editable text of several lines.
+    static std::unique_ptr<FormElement> multilineEntry(const QString &title, const QString &key);
     // `action` is the name of a form operation, "onSave:" for a Save button.
     static std::unique_ptr<FormElement> button(const QString &title, const QString &action);
 

@@ -678,7 +678,7 @@ void CollectionViewController::displayPageNumber()
                     guarded([&] { source->pickerViewDidSelectItem(self, item); });
             });
             auto *item = new QWidgetAction(this);
-            item->setDefaultWidget(picker);
+            item->setDefaultWidget(picker->labelledWidget(tr("Page")));
             m_pagePicker = picker;
             setPageItem(item);
         } else if (!rightBarButtonItems().contains(m_pagePickerItem.data())) {

@@ -44,6 +44,7 @@ void ColumnItemDelegate::paint(
         drawText(painter, cell, index.data(Qt::DisplayRole).toString(), m_font, m_foreground,
             Qt::AlignLeft | Qt::AlignVCenter);
     }
+    drawFocus(painter, option, cell);
     painter->restore();
 }
 

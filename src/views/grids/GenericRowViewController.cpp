@@ -143,7 +143,6 @@ void GenericRowViewController::addTilesButtons(
 int GenericRowViewController::dynamicColumns()
 {
     const float width = float(gridWidth());
-    qWarning("DYN width %f", double(width));
     int n = width < 300.0f ? 1 : int(std::floor(width / 300.0f));
     while (n > 1 && float(n) * 300.0f + 30.0f + 15.0f * float(n - 1) > width)
         --n;

@@ -6,6 +6,7 @@
 #include "views/grids/RowViewContoller.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -139,4 +140,10 @@ void GridFlowLayout::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (!RowItemDelegate::handlePartTap(this, event))
         QTableView::mouseDoubleClickEvent(event);
+}
+
+void GridFlowLayout::keyPressEvent(QKeyEvent *event)
+{
+    if (!RowItemDelegate::handleKey(this, event))
+        QTableView::keyPressEvent(event);
 }

@@ -53,6 +53,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // Return or Enter on the current row is a tap on its disclosure.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QPointer<RowViewContoller> m_presenter;

@@ -23,6 +23,7 @@
 #include "views/navigation/NavigationViewController.h"
 #include "views/navigation/Storyboard.h"
 #include "views/navigation/VerticalMenuViewController.h"
+#include "views/overlays/ActionSheetDatePicker.h"
 #include "views/widgets/HorizontalPickerView.h"
 
 #include <QScopeGuard>
@@ -105,7 +106,7 @@ void MainCollectionViewController::buildTablePicker()
         });
     });
     auto *item = new QWidgetAction(this);
-    item->setDefaultWidget(picker);
+    item->setDefaultWidget(picker->labelledWidget(tr("Table")));
     m_pickerView = picker;
     setRightBarButtonItem(item);
     picker->reloadData();
@@ -175,6 +176,30 @@ void MainCollectionViewController::showMenu(
 void MainCollectionViewController::showMenuPopup(const MenuItems &items, quint32 anchorButton)
 {
     guarded([&] { showMenu(items, this, anchorButton); });
+}
+
+QObject *MainCollectionViewController::showDatePicker(const QString &title, const QDateTime &date,
+    const QList<QPair<QString, QDateTime>> &presets, quint32 anchorButton,
+    const DateSelected &selected)
+{
+    QPointer<ActionSheetDatePicker> shown;
+    guarded([&] {
+        auto *picker = new ActionSheetDatePicker(title, date, presets, nullptr);
+        QPointer<ActionSheetDatePicker> self(picker);
+        picker->setSelected([self, selected](const QDateTime &chosen) {
+            if (selected)
+                selected(chosen, self.data());
+        });
+        QPointer<MainCollectionViewController> grid(this);
+        picker->setDismiss([grid] {
+            if (grid)
+                grid->dismissPopup();
+        });
+        showPopupController(
+            picker, ActionSheetDatePicker::contentSize(), 15, viewForButton(anchorButton), false);
+        shown = picker;
+    });
+    return shown.data();
 }
 
 void MainCollectionViewController::showPagerPopup()

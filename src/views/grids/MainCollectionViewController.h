@@ -50,6 +50,9 @@ public:
     // The menu's choice: 1 add, 2 edit, 3 delete, as the toolbar buttons.
     Q_INVOKABLE void AddEditDeleteAction(int action);
     void showMenuPopup(const MenuItems &items, quint32 anchorButton) override;
+    QObject *showDatePicker(const QString &title, const QDateTime &date,
+        const QList<QPair<QString, QDateTime>> &presets, quint32 anchorButton,
+        const DateSelected &selected) override;
 
     // The filter list ("InQuery") or the sort list ("Sort"), through the
     // parent node's next segue, or the one given.

@@ -4,8 +4,10 @@
 #include "views/grids/RowViewContoller.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 
 RowItemDelegate::RowItemDelegate(RowViewContoller *presenter)
     : QStyledItemDelegate(presenter)
@@ -60,4 +62,37 @@ bool RowItemDelegate::handlePartTap(QAbstractItemView *view, QMouseEvent *event)
     if (event->type() == QEvent::MouseButtonRelease)
         delegate->m_presenter->tapOnPart(quint64(index.row()), tag);
     return true;
+}
+
+bool RowItemDelegate::handleKey(QAbstractItemView *view, QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    if (event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))
+        return false;
+    auto *delegate = qobject_cast<RowItemDelegate *>(view->itemDelegate());
+    const QModelIndex current = view->currentIndex();
+    if (!delegate || !delegate->m_presenter || !current.isValid())
+        return false;
+    if (!delegate->m_presenter->openRow(quint64(current.row())))
+        return false;
+    event->accept();
+    return true;
+}
+
+void RowItemDelegate::drawFocus(
+    QPainter *painter, const QStyleOptionViewItem &option, const QRectF &frame)
+{
+    if (!(option.state & QStyle::State_HasFocus)
+        || !(option.state & QStyle::State_KeyboardFocusChange))
+        return;
+    // Dark and light together show on any tile colour, the selected one's
+    // included.
+    painter->save();
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(Qt::black, 1));
+    painter->drawRect(frame.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter->setPen(QPen(Qt::white, 1));
+    painter->drawRect(frame.adjusted(1.5, 1.5, -1.5, -1.5));
+    painter->restore();
 }

@@ -6,6 +6,7 @@
 class QAbstractItemView;
 class QColor;
 class QFont;
+class QKeyEvent;
 class QMouseEvent;
 class RowViewContoller;
 
@@ -32,6 +33,13 @@ public:
     // part and was handled (the release taps it); false to let the view
     // handle it as usual.
     static bool handlePartTap(QAbstractItemView *view, QMouseEvent *event);
+    // For the views' key handlers: Return or Enter on the current row does
+    // what a tap on its disclosure does; true when the key was used.
+    static bool handleKey(QAbstractItemView *view, QKeyEvent *event);
+    // A frame around the item that has the keyboard, once the user moves
+    // the keyboard focus (as Qt's own views show it).
+    static void drawFocus(
+        QPainter *painter, const QStyleOptionViewItem &option, const QRectF &frame);
 
     // Text keeps this distance from the left and right edges of its label,
     // so that it never touches the edge of a tile, a cell or a header.

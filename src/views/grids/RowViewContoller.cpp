@@ -155,6 +155,27 @@ void RowViewContoller::localtapOnDisclousure(quint64 index)
     });
 }
 
+void RowViewContoller::tapOnRow(quint64 row)
+{
+    guarded([&] {
+        if (GridViewControllerProtocol *owner = grid())
+            owner->selectRow(qint64(row));
+    });
+}
+
+bool RowViewContoller::hasDisclosure(quint64 row) const
+{
+    return row < quint64(qMax(0, rowCount())) && showsDisclosure() && !editing();
+}
+
+bool RowViewContoller::openRow(quint64 row)
+{
+    if (!hasDisclosure(row))
+        return false;
+    tapOnPart(row, ViewTag::Disclosure);
+    return true;
+}
+
 void RowViewContoller::tapOnHeader(int) { }
 
 QImage RowViewContoller::themedImage(const QString &name)

@@ -125,6 +125,15 @@ public:
     virtual void tapOnPart(quint64 row, int tag);
     // Selects the row, then opens its child screen (guarded).
     void localtapOnDisclousure(quint64 index);
+    // What a tap on the row itself does: the grid selects it (guarded). For
+    // the keyboard and assistive tools, which reach rows without a pointer.
+    void tapOnRow(quint64 row);
+    // True when the row shows a disclosure to tap: the screen has them and
+    // the tiles are not in edit mode, which hides them.
+    virtual bool hasDisclosure(quint64 row) const;
+    // What a tap on the row's disclosure does (the next screen, a login);
+    // false, doing nothing, for a row without one.
+    bool openRow(quint64 row);
     // A tap on a header section (column presenters).
     virtual void tapOnHeader(int section);
 

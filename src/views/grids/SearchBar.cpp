@@ -18,7 +18,11 @@ SearchBar::SearchBar(QWidget *parent)
 
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("searchField"));
+    m_field->setAccessibleName(LocalizedStrings::Search());
     m_field->setClearButtonEnabled(true);
+    // The field's own clear button shows only its image: named for readers.
+    if (auto *clear = m_field->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction")))
+        clear->setText(tr("Clear"));
     m_field->installEventFilter(this);
 
     m_cancel = new QToolButton(this);
@@ -29,6 +33,7 @@ SearchBar::SearchBar(QWidget *parent)
 
     m_bookmark = new QAction(this);
     m_bookmark->setObjectName(QStringLiteral("searchBookmark"));
+    m_bookmark->setText(tr("Bookmark"));
     m_bookmark->setCheckable(true);
     m_bookmark->setVisible(false);
     m_field->addAction(m_bookmark, QLineEdit::TrailingPosition);

@@ -86,6 +86,7 @@ void TileItemDelegate::paint(
     const bool highlighted = isHighlighted(presenter(), index);
     for (const RowPart &part : content.parts)
         paintPart(painter, part, tile.topLeft(), highlighted);
+    drawFocus(painter, option, tile);
     painter->restore();
 }
 

@@ -1,7 +1,9 @@
 #include "views/grids/TileListView.h"
 
+#include "views/grids/GridAccessible.h"
 #include "views/grids/RowItemDelegate.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QProxyStyle>
 #include <QScrollBar>
@@ -35,6 +37,8 @@ public:
 TileListView::TileListView(QWidget *parent)
     : QListView(parent)
 {
+    // Assistive tools see the tiles with their taps as actions.
+    GridAccessible::install();
     setViewMode(QListView::ListMode);
     setFlow(QListView::LeftToRight);
     setWrapping(true);
@@ -80,4 +84,10 @@ void TileListView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     if (!RowItemDelegate::handlePartTap(this, event))
         QListView::mouseDoubleClickEvent(event);
+}
+
+void TileListView::keyPressEvent(QKeyEvent *event)
+{
+    if (!RowItemDelegate::handleKey(this, event))
+        QListView::keyPressEvent(event);
 }

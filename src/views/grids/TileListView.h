@@ -22,6 +22,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // Return or Enter on the current row is a tap on its disclosure.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     int m_inset = 0;

@@ -527,6 +527,7 @@ void BaseViewController::dropFileDialog(FileDialogCache &cache)
         if (navigation->parent() == this)
             delete navigation;
     } else if (FileBrowserViewController *dialog = cache.dialog) {
+        dialog->setKeeper(nullptr);
         if (dialog->parent() == this)
             delete dialog;
     }
@@ -564,6 +565,9 @@ void BaseViewController::showFileDialog(FileDialogKind kind, bool save,
         dialog->setType(type);
         dialog->setStartupDir(startupdir);
         dialog->setLaunchingViewController(this);
+        // Pushed on a phone, it comes back here when popped: this screen
+        // shows it again, with its typed name and listing.
+        dialog->setKeeper(this);
         cache.dialog = dialog;
     }
     dialog->setFileBrowserDelegate(delegate);

@@ -1,6 +1,7 @@
 #include "views/navigation/NavigationController.h"
 
 #include "core/Theme.h"
+#include "views/navigation/ShownScreensAccessible.h"
 #include "views/navigation/ViewController.h"
 
 #include <QApplication>
@@ -57,6 +58,8 @@ NavigationController::~NavigationController()
 
 void NavigationController::build()
 {
+    // Assistive tools see the top screen only, or the overlay over it.
+    ShownScreensAccessible::install();
     m_navigationBar = new QWidget(this);
     m_navigationBar->setObjectName(QStringLiteral("navigationBar"));
     m_navigationBar->setFixedHeight(BarHeight);
@@ -69,9 +72,17 @@ void NavigationController::build()
     m_backButton->setArrowType(Qt::LeftArrow);
     m_backButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_backButton->setAutoRaise(true);
-    connect(m_backButton, &QToolButton::clicked, this, [this] { pop(true); });
+    // It shows the title of the screen it goes back to; a reader hears what
+    // it does first.
+    m_backButton->setAccessibleName(tr("Back"));
+    connect(m_backButton, &QToolButton::clicked, this, [this] {
+        if (ViewController *top = topViewController())
+            top->backRequested();
+    });
 
     m_titleLabel = new QLabel(m_navigationBar);
+    // A title may be a name the bridge sent: shown as it is, never as markup.
+    m_titleLabel->setTextFormat(Qt::PlainText);
     m_titleLabel->setObjectName(QStringLiteral("titleLabel"));
     m_titleLabel->setAlignment(Qt::AlignCenter);
     m_titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -289,6 +300,7 @@ void NavigationController::updateBars()
     // Left-hand items of the screen (Cancel, Done) take the back button's place.
     m_backButton->setVisible(canGoBack && top && top->leftBarButtonItems().isEmpty());
     m_backButton->setText(canGoBack ? list.at(list.size() - 2)->title() : QString());
+    m_backButton->setAccessibleDescription(m_backButton->text());
 }
 
 void NavigationController::updateToolbar()

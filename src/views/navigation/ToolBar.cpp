@@ -36,6 +36,7 @@ ImageButton *ToolBar::buttonForCode(quint32 code, QObject *owner)
         return nullptr;
     auto *item
         = new ImageButton(QString::fromLatin1(entry->image), nullptr, nullptr, int(code), owner);
+    item->button()->setAccessibleName(buttonName(code));
     const QByteArray action(entry->action);
     QPointer<QToolButton> inner = item->button();
     QPointer<ToolBar> self(this);
@@ -44,6 +45,100 @@ ImageButton *ToolBar::buttonForCode(quint32 code, QObject *owner)
             self->send(action, inner.data());
     });
     return item;
+}
+
+QString ToolBar::buttonName(quint32 code)
+{
+    switch (code) {
+    case BUTTON_ADD:
+        return tr("Add");
+    case BUTTON_EDIT:
+        return tr("Edit");
+    case BUTTON_DELETE:
+        return tr("Delete");
+    case BUTTON_REFRESH:
+        return tr("Refresh");
+    case BUTTON_QUERY:
+        return tr("Query");
+    case BUTTON_NEXT:
+        return tr("Next");
+    case BUTTON_SEARCH:
+        return tr("Search");
+    case BUTTON_SCRIPT:
+        return tr("Script");
+    case BUTTON_MAIL:
+        return tr("Mail");
+    case BUTTON_DEPENDENCY:
+        return tr("Dependencies");
+    case BUTTON_REFERENCE:
+        return tr("References");
+    case BUTTON_HOME:
+        return tr("Home");
+    case BUTTON_SIZE:
+        return tr("Size");
+    case BUTTON_START:
+        return tr("Start");
+    case BUTTON_STOP:
+        return tr("Stop");
+    case BUTTON_NOTE:
+        return tr("Note");
+    case BUTTON_HISTORY:
+        return tr("History");
+    case BUTTON_UNLOCK:
+        return tr("Unlock");
+    case BUTTON_UNDO:
+        return tr("Undo");
+    case BUTTON_CHECKIN:
+        return tr("Check In");
+    case BUTTON_CHECKOUT:
+        return tr("Check Out");
+    case BUTTON_PAUSE:
+        return tr("Pause");
+    case BUTTON_RESTART:
+        return tr("Restart");
+    case BUTTON_SUSPEND:
+        return tr("Suspend");
+    case BUTTON_HELP:
+        return tr("Help");
+    case BUTTON_CALENDAR:
+        return tr("Calendar");
+    case BUTTON_DETAIL:
+        return tr("Detail");
+    case BUTTON_SETTINGS:
+        return tr("Settings");
+    case BUTTON_ADDEDITDELETE:
+        return tr("Add, Edit or Delete");
+    case BUTTON_SAVE:
+        return tr("Save");
+    case BUTTON_OPEN:
+        return tr("Open");
+    case BUTTON_VIDEO:
+        return tr("Videos");
+    case BUTTON_QUICKSTART:
+        return tr("Quick Start");
+    case BUTTON_EXPANDCOLLAPSE:
+        return tr("Expand or Collapse");
+    case BUTTON_SORT:
+        return tr("Sort");
+    case BUTTON_COLUMNS:
+        return tr("Columns");
+    case BUTTON_ORDER:
+        return tr("Order");
+    case BUTTON_CHART:
+        return tr("Chart");
+    case BUTTON_SHARE:
+        return tr("Share");
+    case BUTTON_FILTER:
+        return tr("Filter");
+    case BUTTON_APPLY:
+        return tr("Apply");
+    case BUTTON_SENDICLOUD:
+        return tr("Send to the Cloud");
+    case BUTTON_DATABASE:
+        return tr("Database");
+    default:
+        return QString();
+    }
 }
 
 void ToolBar::send(const QByteArray &action, QObject *sender)

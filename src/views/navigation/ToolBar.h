@@ -48,8 +48,12 @@ public:
     // controller's right-hand navigation items (even with no button).
     void showTopBar(ViewController *controller);
 
-    // A new button for a code of the table (null for any other code).
+    // A new button for a code of the table (null for any other code), named
+    // for assistive tools by what it does.
     ImageButton *buttonForCode(quint32 code, QObject *owner = nullptr);
+    // What the button of a code does, as a reader names it ("Add"); empty
+    // for a code no button has.
+    static QString buttonName(quint32 code);
 
     // One getter per row of the button table, each a new button.
 

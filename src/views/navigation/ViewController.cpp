@@ -65,6 +65,14 @@ void ViewController::setNavigationController(NavigationController *controller)
 
 void ViewController::leftStack()
 {
+    if (QObject *keeper = m_keeper) {
+        // Kept to be shown again: its view leaves the stack's widgets, which
+        // may go before the keeper does.
+        if (isViewLoaded())
+            m_view->setParent(nullptr);
+        setParent(keeper);
+        return;
+    }
     deleteLater();
 }
 
@@ -112,6 +120,12 @@ void ViewController::viewWillDisappear(bool) { }
 void ViewController::viewDidDisappear(bool) { }
 
 void ViewController::prepareForSegue(const QString &, ViewController *, QObject *) { }
+
+void ViewController::backRequested()
+{
+    if (NavigationController *navigation = navigationController())
+        navigation->pop(true);
+}
 
 bool ViewController::performSegue(const QString &segue, QObject *sender)
 {

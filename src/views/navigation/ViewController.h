@@ -17,7 +17,8 @@ class QAction;
 // toolbar.
 //
 // Owned by the navigation controller that holds it (or by whoever made it
-// until it is pushed); owns its view and the bar items parented to it.
+// until it is pushed, or by its keeper once popped); owns its view and the
+// bar items parented to it.
 // Main thread only.
 class ViewController : public QObject
 {
@@ -36,6 +37,12 @@ public:
     // The navigation controller whose stack holds this controller, or null.
     NavigationController *navigationController() const;
     void setNavigationController(NavigationController *controller);
+
+    // The object that keeps this controller to show it again (a screen's
+    // file dialog): a stack that pops it hands it back to its keeper, view
+    // and all, instead of deleting it. Null (the default): popped, deleted.
+    QObject *keeper() const { return m_keeper; }
+    void setKeeper(QObject *keeper) { m_keeper = keeper; }
 
     // Items of the bottom toolbar while this controller is on top. Items
     // parented to this controller that a new list drops are deleted later.
@@ -60,8 +67,9 @@ public:
     virtual void viewDidDisappear(bool animated);
 
     // Called by the navigation controller once this controller has left its
-    // stack (popped). The base deletes it later; a controller that something
-    // else still needs hands itself to that owner instead.
+    // stack (popped). The base hands it to its keeper, if any, or deletes it
+    // later; a controller that something else still needs hands itself to
+    // that owner instead.
     virtual void leftStack();
 
     // Called by the storyboard before the destination of a segue performed
@@ -71,6 +79,10 @@ public:
     // Performs a storyboard segue from this controller; answers whether a
     // screen was pushed.
     bool performSegue(const QString &segue, QObject *sender);
+    // The back button was pressed while this controller is on top: the base
+    // pops it. A screen that must ask first (edits not yet saved) pops itself
+    // once the user has answered.
+    virtual void backRequested();
 
 signals:
     void titleChanged(const QString &title);
@@ -92,6 +104,7 @@ private:
     bool m_loading = false;
     QString m_title;
     QPointer<NavigationController> m_navigationController;
+    QPointer<QObject> m_keeper;
     QList<QAction *> m_toolbarItems;
     QList<QAction *> m_rightBarButtonItems;
     QList<QAction *> m_leftBarButtonItems;

@@ -4,6 +4,7 @@
 #include "utilities/ExceptionGuard.h"
 #include "views/navigation/MainWindow.h"
 #include "views/navigation/NavigationController.h"
+#include "views/navigation/ShownScreensAccessible.h"
 #include "views/overlays/VyxTouchView.h"
 
 #include <QApplication>
@@ -77,6 +78,9 @@ void OverlayViewController::loadView()
     root->setAttribute(Qt::WA_NoSystemBackground);
     root->setAutoFillBackground(false);
     root->setFocusPolicy(Qt::StrongFocus);
+    // The screen under it takes no taps while it shows, and is no more
+    // there for assistive tools.
+    root->setProperty(ShownScreensAccessible::CoversSiblingsProperty, true);
     m_touchView = new VyxTouchView(root);
     setView(root);
 }

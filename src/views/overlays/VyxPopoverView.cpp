@@ -198,6 +198,9 @@ void VyxPopoverView::setupViews()
     }
     m_titleLabel->setText(m_title);
     m_titleLabel->setAccessibleName(m_title);
+    // The label lies over the content's top: without a title it would take
+    // the taps meant for the content there (the first entry of a menu).
+    m_titleLabel->setVisible(!m_title.isEmpty());
     updateContentClip();
 }
 

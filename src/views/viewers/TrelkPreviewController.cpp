@@ -80,7 +80,14 @@ TrelkPreviewController::TrelkPreviewController(QObject *parent)
 {
 }
 
-TrelkPreviewController::~TrelkPreviewController() = default;
+TrelkPreviewController::~TrelkPreviewController()
+{
+    // The view renders pages on a thread of its own, reading the document,
+    // which reads the file: the view goes first (it waits for that thread),
+    // then the document, then the file.
+    delete m_pdfView.data();
+    delete m_pdf.data();
+}
 
 QString TrelkPreviewController::userGuidePath()
 {
@@ -114,9 +121,17 @@ QString TrelkPreviewController::previewItemAtIndex(int) const
 bool TrelkPreviewController::openWithDesktop(const QString &path)
 {
     // A file among the app's resources is not a file the desktop can open.
-    if (path.startsWith(QLatin1Char(':'))
-        || !QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+    if (path.startsWith(QLatin1Char(':'))) {
         tellUser(path, LocalizedStrings::OperationFailed());
+        return false;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+        // The file is fine and stays where it is: the user can take it
+        // from there to a machine that shows it.
+        const QFileInfo file(path);
+        MessageHelper::ShowMessage(LocalizedStrings::NoProgramForFile(file.fileName(),
+                                       QDir::toNativeSeparators(file.absolutePath())),
+            false);
         return false;
     }
     return true;

@@ -328,7 +328,9 @@ void WynWebViewController::actionButtonClicked()
         entry(text("Open in Safari"), OpenInSafari);
     if ((m_availableActions & OpenInChrome) && !chromeBrowser().isEmpty())
         entry(text("Open in Chrome"), OpenInChrome);
-    if ((m_availableActions & MailLink) && MailComposer::canSendMail())
+    // Offered while the mail-program check has not answered yet: the mail
+    // itself then says whether it can go.
+    if ((m_availableActions & MailLink) && MailComposer::mailProgramAnswer().value_or(true))
         entry(text("Mail Link to this Page"), MailLink);
     entry(text("Cancel"), 0);
     m_actionSheet = sheet;

@@ -3,6 +3,8 @@
 #include "core/Theme.h"
 #include "utilities/ExceptionGuard.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QSignalBlocker>
 
 HorizontalPickerView::HorizontalPickerView(const QSize &size, const QFont &font, QWidget *parent)
@@ -24,6 +26,19 @@ HorizontalPickerView::HorizontalPickerView(const QSize &size, const QFont &font,
                 m_delegate(index);
         });
     });
+}
+
+QWidget *HorizontalPickerView::labelledWidget(const QString &label)
+{
+    auto *holder = new QWidget;
+    auto *layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *name = new QLabel(label, holder);
+    name->setBuddy(this);
+    name->hide();
+    layout->addWidget(this);
+    return holder;
 }
 
 void HorizontalPickerView::setDataSource(CountSource count, TitleSource title)

@@ -26,6 +26,11 @@ public:
     void setDataSource(CountSource count, TitleSource title);
     void setDelegate(Delegate delegate) { m_delegate = std::move(delegate); }
 
+    // The widget for its bar item: the picker beside a label that assistive
+    // tools read as its name ("Page"), as they name lists by their labels;
+    // the label does not show.
+    QWidget *labelledWidget(const QString &label);
+
     // Asks the data source again.
     void reloadData();
     // Shows the item without telling the delegate; out of range is clamped.

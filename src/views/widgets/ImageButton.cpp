@@ -22,8 +22,6 @@ ImageButton::ImageButton(
     m_button->setIcon(QIcon(QPixmap::fromImage(image)));
     m_button->setIconSize(size);
     m_button->setFixedSize(size);
-    // The image is all a user sees of it; its name is what a reader hears.
-    m_button->setAccessibleName(imageName);
     m_button->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0px; }"));
     ViewTag::setTag(m_button, tag);
     setDefaultWidget(m_button);

@@ -8,8 +8,9 @@ class QToolButton;
 // A toolbar button: a bar item whose widget is a button showing the named
 // image tinted with the theme's button title colour, exactly the image's
 // size. The item and the button both carry the tag (ViewTag), so a handler
-// reading QObject::sender() sees the button code. Owned by the toolbar that
-// adds it (or the given parent); main thread only.
+// reading QObject::sender() sees the button code. The owner names the button
+// for assistive tools by what it does (the image's file name says nothing).
+// Owned by the toolbar that adds it (or the given parent); main thread only.
 class ImageButton : public QWidgetAction
 {
     Q_OBJECT

@@ -2,10 +2,12 @@
 
 #include "screens/ServerKind.h"
 
-// The saved SQL Server servers (type 2): the list screen the central factory
-// answers for the kind, and the login [data source, user, password, "S"/"N"
-// for Windows authentication, bridge token]. The list's columns, the form and
-// its checks come with the module's own classes. Class methods; any thread.
+// The saved SQL Server servers (type 2, image "sqlserver"): the list's
+// columns Name, Data Source and User; the form "Sql Server" (Name, Data
+// Source; under Login Info the Windows Authentication switch, User and
+// Password), no defaults (no port, no database); the data source, user and
+// password must be given; the login [data source, user, password, "S"/"N"
+// for Windows authentication, bridge token]. Class methods; any thread.
 class SqlServerKind
 {
 public:

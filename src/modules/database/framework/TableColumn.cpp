@@ -1,0 +1,1 @@
+#include "modules/database/framework/TableColumn.h"

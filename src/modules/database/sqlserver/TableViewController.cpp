@@ -1,0 +1,6 @@
+#include "modules/database/sqlserver/TableViewController.h"
+
+TableViewController::TableViewController(QObject *parent)
+    : TableDesignerViewController(parent)
+{
+}

@@ -1,0 +1,187 @@
+#include "modules/visualstudio/Listener.h"
+
+#include "core/Preferences.h"
+#include "core/TrelkAppDelegate.h"
+#include "modules/visualstudio/ListenerHTTPConnection.h"
+#include "modules/visualstudio/RequestHandler.h"
+#include "utilities/MessageHelper.h"
+
+#include <QHostInfo>
+#include <QMutexLocker>
+#include <QNetworkInterface>
+#include <QPointer>
+
+namespace {
+
+QString &ipOverride()
+{
+    static QString address;
+    return address;
+}
+
+} // namespace
+
+Listener *Listener::singleton()
+{
+    static QMutex creation;
+    QMutexLocker locker(&creation);
+    static Listener *instance = nullptr;
+    if (!instance)
+        instance = new Listener;
+    return instance;
+}
+
+Listener::Listener()
+{
+    const TrelkAppDelegate *app = TrelkAppDelegate::ApplicationDelegate();
+    const Preferences *preferences = app ? app->currentPreferences() : nullptr;
+    if (preferences)
+        m_listenerPort = preferences->listenerPort();
+}
+
+Listener::~Listener() = default;
+
+bool Listener::start()
+{
+    return start(m_listenerPort);
+}
+
+bool Listener::start(qint64 port)
+{
+    if (port < 1 || port > 65535) {
+        MessageHelper::ShowMessage(
+            tr("The listener port %1 is not a port: set one from 1 to 65535 in the settings.")
+                .arg(port),
+            true);
+        return false;
+    }
+    if (m_isStarted && m_httpServer) {
+        if (port == m_listenerPort)
+            return true;
+        m_httpServer.reset();
+    }
+    m_isStarted = false;
+    auto server = std::make_unique<ListenerHTTPConnection>(this);
+    QString error;
+    if (!server->listenOn(quint16(port), &error)) {
+        MessageHelper::ShowMessage(
+            tr("The build listener could not start on port %1: %2").arg(port).arg(error), true);
+        return false;
+    }
+    m_httpServer = std::move(server);
+    m_isStarted = true;
+    m_listenerPort = port;
+    return true;
+}
+
+void Listener::stop()
+{
+    m_httpServer.reset();
+    m_isStarted = false;
+}
+
+void Listener::addRequestHandler(const std::shared_ptr<RequestHandler> &handler)
+{
+    if (!handler)
+        return;
+    QMutexLocker locker(&m_lock);
+    m_requestHandlers.insert(handler->name(), handler);
+}
+
+std::shared_ptr<RequestHandler> Listener::addRequestHandler(const QString &name,
+    const QString &path, const std::function<void(const QString &)> &dataReceived)
+{
+    auto handler = std::make_shared<RequestHandler>(name, path, dataReceived);
+    addRequestHandler(handler);
+    return handler;
+}
+
+std::shared_ptr<RequestHandler> Listener::addRequestHandler(
+    const QString &path, const std::function<void(const QString &)> &dataReceived)
+{
+    return addRequestHandler(path, path, dataReceived);
+}
+
+std::shared_ptr<RequestHandler> Listener::handler(const QString &name) const
+{
+    QMutexLocker locker(&m_lock);
+    return m_requestHandlers.value(name);
+}
+
+void Listener::expectPeer(const QString &host)
+{
+    const quint64 lookup = ++m_lookup;
+    const auto take = [this](const QList<QHostAddress> &addresses) {
+        QMutexLocker locker(&m_lock);
+        m_peers.clear();
+        m_anyLocalPeer = false;
+        for (const QHostAddress &address : addresses) {
+            m_peers.append(address);
+            if (address.isLoopback())
+                m_anyLocalPeer = true;
+        }
+    };
+    QHostAddress address;
+    if (host.isEmpty()) {
+        take({});
+        return;
+    }
+    if (address.setAddress(host)) {
+        take({ address });
+        return;
+    }
+    take({});
+    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0) {
+        take({ QHostAddress(QHostAddress::LocalHost) });
+        return;
+    }
+    QPointer<Listener> self(this);
+    QHostInfo::lookupHost(host, this, [self, lookup, take](const QHostInfo &info) {
+        if (self && self->m_lookup == lookup)
+            take(info.addresses());
+    });
+}
+
+bool Listener::acceptsPeer(const QHostAddress &peer) const
+{
+    QMutexLocker locker(&m_lock);
+    bool mapped = false;
+    const QHostAddress v4(peer.toIPv4Address(&mapped));
+    const QHostAddress address = mapped ? v4 : peer;
+    for (const QHostAddress &known : m_peers) {
+        if (known.isEqual(address, QHostAddress::TolerantConversion))
+            return true;
+    }
+    if (m_anyLocalPeer) {
+        if (address.isLoopback())
+            return true;
+        for (const QHostAddress &own : QNetworkInterface::allAddresses()) {
+            if (own.isEqual(address, QHostAddress::TolerantConversion))
+                return true;
+        }
+    }
+    return false;
+}
+
+QString Listener::getIPAddress()
+{
+    if (!ipOverride().isEmpty())
+        return ipOverride();
+    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
+        const auto flags = interface.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp)
+            || flags.testFlag(QNetworkInterface::IsLoopBack))
+            continue;
+        for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
+            const QHostAddress address = entry.ip();
+            if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
+                return address.toString();
+        }
+    }
+    return QStringLiteral("error");
+}
+
+void Listener::setIPAddressOverride(const QString &address)
+{
+    ipOverride() = address;
+}

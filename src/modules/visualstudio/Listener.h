@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class ListenerHTTPConnection;
+class RequestHandler;
+
+// The device's own HTTP listener, through which a Visual Studio machine's
+// bridge streams build output back while a build runs: POST requests to a
+// registered path, each body handed as text to the path's handler and
+// answered "Received".
+//
+// Only posts are taken that come from the address the listener was told to
+// expect (the Visual Studio machine's; a machine on this device itself may
+// use any of the device's addresses), to a registered path exactly (no
+// query), with a declared body of at most MaxBody bytes; the body is read as
+// UTF-8 with bad bytes replaced. Everything else is refused.
+//
+// One shared instance (singleton(), made on first use); the port is read
+// once from the listenerPort preference. It is started by the first build
+// and runs until the process ends or stop(). The handler map is guarded by
+// one lock; handlers are called on the main thread. Main thread for
+// start/stop; registration and lookups from any thread.
+class Listener : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr qint64 MaxBody = 16 * 1024 * 1024;
+
+    static Listener *singleton();
+    ~Listener() override;
+
+    bool isStarted() const { return m_isStarted; }
+    qint64 listenerPort() const { return m_listenerPort; }
+
+    // Starts on listenerPort(); nothing while it runs on that port.
+    bool start();
+    // Starts or restarts on `port`. A port outside 1-65535 or one that cannot
+    // be opened is reported in an "Error" alert, and the answer is false.
+    bool start(qint64 port);
+    void stop();
+
+    void addRequestHandler(const std::shared_ptr<RequestHandler> &handler);
+    std::shared_ptr<RequestHandler> addRequestHandler(const QString &name, const QString &path,
+        const std::function<void(const QString &)> &dataReceived);
+    std::shared_ptr<RequestHandler> addRequestHandler(
+        const QString &path, const std::function<void(const QString &)> &dataReceived);
+    std::shared_ptr<RequestHandler> handler(const QString &name) const;
+
+    // The peer whose posts are taken: an address, or a host name looked up
+    // now. A loopback address stands for this device: any of its own
+    // addresses is then taken.
+    void expectPeer(const QString &host);
+    bool acceptsPeer(const QHostAddress &address) const;
+
+    // The first IPv4 address of an interface that is up and not a loopback,
+    // as text; "error" when there is none.
+    static QString getIPAddress();
+    // Replaces getIPAddress's answer (an empty text: back to the device's).
+    static void setIPAddressOverride(const QString &address);
+
+signals:
+    // A post was refused, with why (peer, path, size): for the log and tests.
+    void refused(const QString &reason);
+
+private:
+    Listener();
+    friend class ListenerHTTPConnection;
+
+    bool m_isStarted = false;
+    qint64 m_listenerPort = 12345;
+    std::unique_ptr<ListenerHTTPConnection> m_httpServer;
+    mutable QMutex m_lock;
+    QHash<QString, std::shared_ptr<RequestHandler>> m_requestHandlers;
+    QList<QHostAddress> m_peers;
+    bool m_anyLocalPeer = false;
+    quint64 m_lookup = 0;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The colouring rules of one source document as the Visual Studio machine
+// sends them with the text: keywords (joined into one pattern, not escaped)
+// and one comment pattern, plus the line to jump to after the first
+// colouring (0: none). colour() finds every coloured range of a text at once
+// over the whole text, so a comment may run over several lines.
+//
+// A pattern that does not compile, that runs past the regex engine's match
+// limit or past the time budget colours nothing: the text still shows,
+// uncoloured by that pattern. Plain value; any thread.
+class SyntaxHighlight
+{
+public:
+    struct Range
+    {
+        qsizetype start = 0;
+        qsizetype length = 0;
+        QColor colour;
+        bool operator==(const Range &other) const = default;
+    };
+
+    // The keywords text split at each CR LF (a trailing one leaves an empty
+    // keyword), the comment pattern as given.
+    static SyntaxHighlight fromBridge(const QString &keywords, const QString &comments);
+
+    QStringList keywords;
+    QString comments;
+    quint32 highlightLine = 0;
+
+    bool hasRules() const;
+    // Turns the two-character sequences backslash-r and backslash-n of the
+    // comment pattern into real line breaks (once: the result has none left).
+    void normaliseComments();
+    // The keyword ranges (blue) then the comment ranges (green), each list in
+    // text order; a keyword inside a comment is covered by both, the comment
+    // applied last.
+    QList<Range> colour(const QString &text);
+
+    static QColor keywordColour();
+    static QColor commentColour();
+    // The longest a pattern may run over one text before it counts as
+    // running away (milliseconds).
+    static constexpr int TimeBudget = 2000;
+
+    // Every match of `pattern` in `text`, or nothing when the pattern does
+    // not compile or runs away.
+    static QList<Range> matches(const QString &pattern, const QString &text, const QColor &colour);
+};

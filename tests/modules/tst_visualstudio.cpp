@@ -1,0 +1,588 @@
+#include <QtTest>
+
+#include "app/ApplicationPasswordStore.h"
+#include "app/ModuleRegistration.h"
+#include "app/OstradaAppDelegate.h"
+#include "app/ViewRegistration.h"
+#include "app/ViewScenes.h"
+#include "bridge/Bridge.h"
+#include "bridge/BridgeCaller.h"
+#include "bridge/CryptoHelper.h"
+#include "bridge/Server.h"
+#include "core/Preferences.h"
+#include "demo/bridge/BridgeDouble.h"
+#include "demo/bridge/DemoBridge.h"
+#include "demo/visualstudio/VisualStudioDemoService.h"
+#include "modules/visualstudio/Listener.h"
+#include "modules/visualstudio/RequestHandler.h"
+#include "modules/visualstudio/SourceHighlighter.h"
+#include "modules/visualstudio/SyntaxHighlight.h"
+#include "modules/visualstudio/VisualStudioBridgeScreenData.h"
+#include "modules/visualstudio/VisualStudioDataController.h"
+#include "modules/visualstudio/VisualStudioKind.h"
+#include "modules/visualstudio/VisualStudioScreenFactory.h"
+#include "modules/visualstudio/VisualStudioScreenIdentifiers.h"
+#include "platform/AlertCenter.h"
+#include "screens/ModuleScreenTable.h"
+#include "screens/Parent.h"
+#include "screens/ScreenFactory.h"
+#include "screens/ScreenIdentifiers.h"
+#include "support/FakeGridScreen.h"
+#include "support/FreshAppRoot.h"
+#include "support/ScreenTableCheck.h"
+#include "support/SilentDelegate.h"
+#include "support/TestBridge.h"
+#include "support/TestSupport.h"
+#include "utilities/LocalizedStrings.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QPlainTextEdit>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace {
+
+const QString kService = QStringLiteral("Velmora.Bridge.VisualStudio.Service");
+const QString kToken = QStringLiteral("Velmora.Bridge.Windows.Token");
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+// One HTTP exchange with the listener: the status, the body, and whether
+// the connection ended without an answer.
+struct Exchange
+{
+    int status = 0;
+    QByteArray body;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+};
+
+Exchange send(const QByteArray &verb, const QString &url, const QByteArray &body = {})
+{
+    static QNetworkAccessManager network;
+    QNetworkRequest request { QUrl(url) };
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/plain"));
+    QNetworkReply *reply = network.sendCustomRequest(request, verb, body);
+    if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 20000))
+        return { 0, {}, QNetworkReply::TimeoutError };
+    Exchange exchange;
+    exchange.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    exchange.body = reply->readAll();
+    exchange.error = reply->error();
+    reply->deleteLater();
+    return exchange;
+}
+
+// A list screen of Visual Studio machines opened as the app opens it: from
+// the home menu, which hangs below the Bridges screen's node of the bridge.
+struct MachineList
+{
+    std::unique_ptr<Parent> bridges;
+    std::unique_ptr<FakeGridScreen> grid;
+
+    MachineList(Bridge *bridge)
+    {
+        bridges = std::make_unique<Parent>();
+        bridges->setData(QVariant::fromValue(static_cast<QObject *>(bridge)));
+        auto menu = std::make_unique<Parent>();
+        menu->setParentNode(bridges.get());
+        grid = std::make_unique<FakeGridScreen>(
+            ScreenFactory::GetScreen(SCREEN_VISUALSTUDIO_SERVER, nullptr),
+            new VisualStudioDataController, std::move(menu));
+        controller()->loadData(nullptr);
+    }
+    VisualStudioDataController *controller() const
+    {
+        return static_cast<VisualStudioDataController *>(grid->controller());
+    }
+};
+
+} // namespace
+
+// The Visual Studio module: its machine list and form, the login that points
+// the bridge client at the machine (and back when it fails), its screen
+// table, the build-status listener, the colouring of source documents, and
+// the demo machine that builds by posting to the listener.
+class TestVisualStudio : public QObject
+{
+    Q_OBJECT
+private:
+    FreshAppRoot m_appRoot;
+    std::unique_ptr<OstradaAppDelegate> m_app;
+    quint16 m_listenerPort = 0;
+
+    Server *storedMachine(const QString &name, const QString &host, quint16 port,
+        const QString &password = QStringLiteral("pw"))
+    {
+        Server *record = Server::Add();
+        record->setName(name);
+        record->setType(Server::VisualStudio);
+        record->setServer(host);
+        record->setPort(port);
+        record->setSsl(false);
+        record->setUser(QStringLiteral("demo"));
+        record->setPassword(CryptoHelper::encrypt(password));
+        return record->Save() ? record : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+        QVERIFY(m_appRoot.setUp());
+        ApplicationPasswordStore::install();
+        registerViewClasses();
+        registerViewScenes();
+        registerModules();
+        m_listenerPort = freePort();
+    }
+    void init()
+    {
+        QVERIFY(m_appRoot.renew());
+        m_app = std::make_unique<OstradaAppDelegate>();
+        auto *preferences = new Preferences;
+        preferences->setListenerPort(m_listenerPort);
+        m_app->setCurrentPreferences(preferences);
+        AlertCenter::instance()->dismissAll();
+    }
+    void cleanup()
+    {
+        AlertCenter::instance()->dismissAll();
+        Listener::singleton()->expectPeer(QString());
+        m_app.reset();
+    }
+
+    // --- the screen table
+
+    void screenTableHolds()
+    {
+        const QStringList problems = ScreenTableCheck::problems(
+            VisualStudioScreenFactory::screenTable(), APP_VISUALSTUDIO, { SEGUE_VISUAL_STUDIO },
+            { QStringLiteral("VisualStudioHomeDataController"),
+                QStringLiteral("VisualStudioExplorerDataController"),
+                QStringLiteral("VisualStudioExplorerRowViewController"),
+                QStringLiteral("AddReferenceDataController"),
+                QStringLiteral("UnitTestDataController"),
+                QStringLiteral("ReflectorDataController"), QStringLiteral("unittests"),
+                SEGUE_VISUAL_STUDIO });
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+    }
+
+    void everyCallGoesToTheOneService_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("parameters");
+        QTest::newRow("explorer") << SCREEN_VISUALSTUDIO_EXPLORER << "OpenSolution"
+                                  << "explorerParameters";
+        QTest::newRow("projects") << SCREEN_VISUALSTUDIO_ADD_REFERENCE_SOLUTION << "GetProjects"
+                                  << "getReferenceParameters";
+        QTest::newRow("cache") << SCREEN_VISUALSTUDIO_ADD_GAC << "GetGAC"
+                               << "getReferenceParameters";
+        QTest::newRow("configuration") << SCREEN_VISUALSTUDIO_BUILD_CONFIG << "GetConfig"
+                                       << "";
+        QTest::newRow("errors") << SCREEN_VISUALSTUDIO_ERROR_LIST << "GetErrorList"
+                                << "";
+        QTest::newRow("classes") << SCREEN_VISUALSTUDIO_UNIT_TEST_ID << "GetUnitTests"
+                                 << "unittestParameters";
+        QTest::newRow("methods") << SCREEN_VISUALSTUDIO_UNIT_TEST_METHODS_ID
+                                 << "GetUnitTestMethods"
+                                 << "unittestParameters";
+        QTest::newRow("results") << SCREEN_VISUALSTUDIO_RUN_UNIT_TEST_ID << "RunUnitTest"
+                                 << "unittestParameters";
+        QTest::newRow("object browser")
+            << SCREEN_VISUALSTUDIO_REFLECTOR_ID << "GetReflectionChilds"
+            << "reflectorParameters";
+    }
+    void everyCallGoesToTheOneService()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, method);
+        QFETCH(QString, parameters);
+        std::unique_ptr<VisualStudioBridgeScreenData> record(
+            VisualStudioScreenFactory::GetScreen(id, nullptr));
+        QCOMPARE(record->application(), APP_VISUALSTUDIO);
+        QCOMPARE(record->brigeType(), kService);
+        QCOMPARE(record->bridgeMethod(), method);
+        QCOMPARE(record->determinBridgeParameters(), parameters);
+    }
+
+    // --- the list and its form
+
+    void newMachineAndItsChecks()
+    {
+        MachineList list(nullptr);
+        list.controller()->addRow();
+        QCOMPARE(list.grid->details.size(), 1);
+        Server *added = VisualStudioDataController::serverOf(list.grid->details.first());
+        QVERIFY(added);
+        QCOMPARE(added->port().toInt(), VisualStudioKind::DefaultPort);
+        QCOMPARE(added->ssl().toBool(), false);
+
+        added->setPort(0);
+        QCOMPARE(list.controller()->validationMessages(added),
+            (QStringList { LocalizedStrings::NameInvalid(), LocalizedStrings::ServerInvalid(),
+                LocalizedStrings::UserInvalid(), LocalizedStrings::PasswordInvalid(),
+                LocalizedStrings::PortInvalid() }));
+        QCOMPARE(LocalizedStrings::PortInvalid(), QStringLiteral("Port is invalid."));
+
+        // An older record whose flag was never set shows the switch off.
+        Server older;
+        older.setSsl(QVariant());
+        list.controller()->beforeEdit(QVariant::fromValue(static_cast<QObject *>(&older)));
+        QCOMPARE(older.ssl(), QVariant(false));
+    }
+
+    void machineAddresses_data()
+    {
+        QTest::addColumn<bool>("ssl");
+        QTest::addColumn<QString>("single");
+        QTest::addColumn<QString>("paged");
+        QTest::newRow("ssl") << true << "https://vs1:12300/api/Bridge"
+                             << "https://vs1:12300/api/BridgeMatrix";
+        QTest::newRow("plain") << false << "http://vs1:12300/api/Bridge"
+                               << "http://vs1:12300/api/BridgeMatrix";
+    }
+    void machineAddresses()
+    {
+        QFETCH(bool, ssl);
+        QFETCH(QString, single);
+        QFETCH(QString, paged);
+        Server server;
+        server.setServer(QStringLiteral("vs1"));
+        server.setPort(12300);
+        server.setSsl(ssl);
+        QCOMPARE(VisualStudioKind::machineUrls(server), qMakePair(single, paged));
+    }
+
+    // --- the login
+
+    // The login points the client at the machine, hands the machine the
+    // bridge, then asks for the token; a refused step or an unreachable
+    // machine puts the addresses back.
+    void loginSwitchesAndRestores_data()
+    {
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("logged in") << "ok";
+        QTest::newRow("init refused") << "init refused";
+        QTest::newRow("token refused") << "token refused";
+        QTest::newRow("machine unreachable") << "unreachable";
+    }
+    void loginSwitchesAndRestores()
+    {
+        QFETCH(QString, outcome);
+        m_app->currentPreferences()->setSslvalidation(false);
+        BridgeDouble bridge;
+        BridgeDouble machine;
+        std::unique_ptr<Bridge> record(makeBridge(bridge));
+        BridgeCaller::setBridgeUrl(record.get());
+        BridgeCaller::setToken(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWX"));
+        BridgeCaller::setAppToken(QStringLiteral("before"));
+        const QString bridgeUrl = BridgeCaller::configuration().urlBridge;
+        const QString bridgeMatrix = BridgeCaller::configuration().urlBridgeMatrix;
+
+        machine.reply(kToken, QStringLiteral("InitBridgeServer"),
+            outcome == QLatin1String("init refused") ? BridgeDouble::failure(QStringLiteral("no"))
+                                                     : BridgeDouble::success());
+        machine.reply(kToken, QStringLiteral("GetToken"),
+            outcome == QLatin1String("token refused")
+                ? BridgeDouble::failure(QStringLiteral("denied"))
+                : BridgeDouble::success({ QStringLiteral("VS-TOKEN") }));
+        const quint16 port = outcome == QLatin1String("unreachable") ? freePort() : machine.port();
+        QVERIFY(storedMachine(QStringLiteral("vs"), QStringLiteral("127.0.0.1"), port));
+        MachineList list(record.get());
+        list.controller()->tapOnDisclosure(0);
+        QTRY_VERIFY(list.grid->completed >= 1);
+
+        const QString machineUrl = QStringLiteral("http://127.0.0.1:%1/api/Bridge").arg(port);
+        if (outcome == QLatin1String("ok")) {
+            QTRY_COMPARE(list.grid->segues,
+                QStringList { SEGUE_VISUAL_STUDIO + ">" + SCREEN_VISUALSTUDIO_HOME });
+            QCOMPARE(BridgeCaller::AppToken(), QStringLiteral("VS-TOKEN"));
+            QCOMPARE(BridgeCaller::configuration().urlBridge, machineUrl);
+            QCOMPARE(BridgeCaller::configuration().urlBridgeMatrix,
+                QStringLiteral("http://127.0.0.1:%1/api/BridgeMatrix").arg(port));
+            const QList<BridgeDouble::Request> sent = machine.requests();
+            QCOMPARE(sent.size(), 2);
+            QCOMPARE(
+                sent.at(0).json.value("Method").toString(), QStringLiteral("InitBridgeServer"));
+            QCOMPARE(sent.at(0).parameters(),
+                (QJsonArray { record->server(), record->port().toInt(), "N",
+                    "ABCDEFGHIJKLMNOPQRSTUVWX", "N" }));
+            const QJsonArray login = sent.at(1).parameters();
+            QCOMPARE(login.size(), 4);
+            QCOMPARE(login.at(0).toString(), QStringLiteral("127.0.0.1"));
+            QCOMPARE(login.at(1).toString(), QStringLiteral("demo"));
+            QCOMPARE(BridgeDouble::readSecret(login.at(2).toString(), "ABCDEFGHIJKLMNOPQRSTUVWX"),
+                QStringLiteral("pw"));
+            QCOMPARE(login.at(3).toString(), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWX"));
+            QVERIFY(bridge.requests().isEmpty());
+            // A module tile of the home menu points the client back.
+            BridgeCaller::resetBridgeUrl();
+            QCOMPARE(BridgeCaller::configuration().urlBridge, bridgeUrl);
+            return;
+        }
+        QTRY_COMPARE(BridgeCaller::configuration().urlBridge, bridgeUrl);
+        QCOMPARE(BridgeCaller::configuration().urlBridgeMatrix, bridgeMatrix);
+        QVERIFY(list.grid->segues.isEmpty());
+        QCOMPARE(BridgeCaller::AppToken(), QStringLiteral("before"));
+        if (outcome == QLatin1String("init refused"))
+            QCOMPARE(machine.requestsFor(kToken, QStringLiteral("GetToken")).size(), 0);
+        QVERIFY(bridge.requests().isEmpty());
+    }
+
+    // --- the listener
+
+    void listenerTakesPostsFromTheMachine()
+    {
+        Listener *listener = Listener::singleton();
+        QCOMPARE(listener->listenerPort(), qint64(m_listenerPort));
+        QVERIFY(listener->start());
+        QVERIFY(listener->isStarted());
+        listener->expectPeer(QStringLiteral("127.0.0.1"));
+        QStringList received;
+        const std::shared_ptr<RequestHandler> handler = listener->addRequestHandler(
+            QStringLiteral("/buildstatus"), [&](const QString &text) { received << text; });
+        Listener::setIPAddressOverride(QStringLiteral("192.168.1.5"));
+        QCOMPARE(handler->getUrl(),
+            QStringLiteral("http://192.168.1.5:%1/buildstatus").arg(m_listenerPort));
+        Listener::setIPAddressOverride(QString());
+        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(m_listenerPort);
+
+        Exchange hello = send("POST", base + "/buildstatus", "hello");
+        QCOMPARE(hello.status, 200);
+        QCOMPARE(hello.body, QByteArray("Received"));
+        Exchange empty = send("POST", base + "/buildstatus");
+        QCOMPARE(empty.body, QByteArray("Received"));
+        // Bad bytes are replaced, the rest is shown.
+        send("POST", base + "/buildstatus", QByteArray("ok \xff\xfe end"));
+        QCOMPARE(received, (QStringList { "hello", QStringLiteral("ok \uFFFD\uFFFD end") }));
+
+        // Only the exact path, and only POST.
+        QVERIFY(send("POST", base + "/buildstatus?x=1", "x").body != "Received");
+        QVERIFY(send("POST", base + "/other", "x").body != "Received");
+        QVERIFY(send("GET", base + "/buildstatus").body != "Received");
+        QCOMPARE(received.size(), 2);
+    }
+
+    void listenerRefusesOversizedBodies()
+    {
+        Listener *listener = Listener::singleton();
+        QVERIFY(listener->start());
+        listener->expectPeer(QStringLiteral("127.0.0.1"));
+        int calls = 0;
+        listener->addRequestHandler(
+            QStringLiteral("/buildstatus"), [&](const QString &) { ++calls; });
+        QSignalSpy refused(listener, &Listener::refused);
+        // Declared over the bound: refused from the head, the body unread.
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(listener->listenerPort()));
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write(QByteArrayLiteral("POST /buildstatus HTTP/1.1\r\nHost: x\r\n"
+                                       "Content-Length: 16777217\r\n\r\n"));
+        QTRY_VERIFY(
+            socket.bytesAvailable() > 0 || socket.state() != QAbstractSocket::ConnectedState);
+        QVERIFY(socket.readAll().startsWith("HTTP/1.1 413"));
+        // Exactly at the bound: taken.
+        const QByteArray bound(Listener::MaxBody, 'a');
+        QCOMPARE(
+            send("POST",
+                QStringLiteral("http://127.0.0.1:%1/buildstatus").arg(listener->listenerPort()),
+                bound)
+                .body,
+            QByteArray("Received"));
+        QCOMPARE(calls, 1);
+        QCOMPARE(refused.size(), 1);
+    }
+
+    void listenerRefusesOtherPeers()
+    {
+        Listener *listener = Listener::singleton();
+        QVERIFY(listener->start());
+        listener->expectPeer(QStringLiteral("192.0.2.77"));
+        int calls = 0;
+        listener->addRequestHandler(
+            QStringLiteral("/buildstatus"), [&](const QString &) { ++calls; });
+        QSignalSpy refused(listener, &Listener::refused);
+        const Exchange exchange = send("POST",
+            QStringLiteral("http://127.0.0.1:%1/buildstatus").arg(listener->listenerPort()), "x");
+        QVERIFY(exchange.body != "Received");
+        QCOMPARE(calls, 0);
+        QTRY_COMPARE(refused.size(), 1);
+        QVERIFY(refused.first().first().toString().startsWith(QLatin1String("peer")));
+    }
+
+    void listenerPortsOutOfRangeOrTaken_data()
+    {
+        QTest::addColumn<qint64>("port");
+        QTest::newRow("zero") << qint64(0);
+        QTest::newRow("past 65535") << qint64(77881);
+        QTest::newRow("negative") << qint64(-1);
+        QTest::newRow("taken") << qint64(-2);
+    }
+    void listenerPortsOutOfRangeOrTaken()
+    {
+        QFETCH(qint64, port);
+        QTcpServer holder;
+        if (port == -2) {
+            QVERIFY(holder.listen(QHostAddress::Any, 0));
+            port = holder.serverPort();
+        }
+        Listener *listener = Listener::singleton();
+        listener->stop();
+        QVERIFY(!listener->start(port));
+        QVERIFY(!listener->isStarted());
+        QCOMPARE(alertTexts().size(), 1);
+        QVERIFY(alertTexts().first().startsWith(LocalizedStrings::Error()));
+        QCOMPARE(listener->listenerPort(), qint64(m_listenerPort));
+    }
+
+    // --- colouring
+
+    void colouring_data()
+    {
+        QTest::addColumn<QString>("keywords");
+        QTest::addColumn<QString>("comments");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<SyntaxHighlight::Range>>("ranges");
+        const QColor blue = SyntaxHighlight::keywordColour();
+        const QColor green = SyntaxHighlight::commentColour();
+        QTest::newRow("keyword inside a comment is green")
+            << "int"
+            << "//.*"
+            << "int x; // int\n"
+            << QList<SyntaxHighlight::Range> { { 0, 3, blue }, { 10, 3, blue }, { 7, 6, green } };
+        QTest::newRow("trailing CR LF leaves an empty keyword")
+            << "class\r\nint\r\n"
+            << ""
+            << "class A { int b; }"
+            << QList<SyntaxHighlight::Range> { { 0, 5, blue }, { 10, 3, blue } };
+        QTest::newRow("whole words only")
+            << "int"
+            << ""
+            << "print integer int" << QList<SyntaxHighlight::Range> { { 14, 3, blue } };
+        QTest::newRow("comment over lines")
+            << ""
+            << R"(/\*[\s\S]*?\*/)"
+            << "a /* b\nc */ d" << QList<SyntaxHighlight::Range> { { 2, 9, green } };
+        QTest::newRow("escaped line break in the pattern")
+            << ""
+            << R"(//[^\n]*\n)"
+            << "x // c\ny" << QList<SyntaxHighlight::Range> { { 2, 5, green } };
+        QTest::newRow("a keyword pattern that does not compile")
+            << "a)b\r\nint"
+            << "//.*"
+            << "int // c" << QList<SyntaxHighlight::Range> { { 4, 4, green } };
+        QTest::newRow("a comment pattern that does not compile")
+            << "int"
+            << "("
+            << "int x" << QList<SyntaxHighlight::Range> { { 0, 3, blue } };
+        QTest::newRow("a pattern past the engine's limit")
+            << ""
+            << "(a+)+$" << QString(40, QLatin1Char('a')) + QStringLiteral("!")
+            << QList<SyntaxHighlight::Range> {};
+    }
+    void colouring()
+    {
+        QFETCH(QString, keywords);
+        QFETCH(QString, comments);
+        QFETCH(QString, text);
+        QFETCH(QList<SyntaxHighlight::Range>, ranges);
+        SyntaxHighlight syntax = SyntaxHighlight::fromBridge(keywords, comments);
+        QCOMPARE(syntax.colour(text), ranges);
+        // The pattern is normalised once: a second colouring keeps it.
+        const QString stored = syntax.comments;
+        QCOMPARE(syntax.colour(text), ranges);
+        QCOMPARE(syntax.comments, stored);
+        QVERIFY(!syntax.comments.contains(QLatin1String("\\n")));
+    }
+
+    void highlighterColoursBlocksFromWholeTextRanges()
+    {
+        QPlainTextEdit editor;
+        editor.resize(400, 300);
+        editor.setPlainText(QStringLiteral("int a; /* one\ntwo */ int b;"));
+        auto *highlighter = new SourceHighlighter(&editor);
+        SyntaxHighlight syntax = SyntaxHighlight::fromBridge(
+            QStringLiteral("int"), QStringLiteral(R"(/\*[\s\S]*?\*/)"));
+        highlighter->setRanges(syntax.colour(editor.toPlainText()));
+        const auto colourAt = [&](int block, int column) {
+            const QTextBlock at = editor.document()->findBlockByNumber(block);
+            for (const QTextLayout::FormatRange &range : at.layout()->formats()) {
+                if (column >= range.start && column < range.start + range.length)
+                    return range.format.foreground().color();
+            }
+            return QColor();
+        };
+        QCOMPARE(colourAt(0, 0), SyntaxHighlight::keywordColour());
+        QCOMPARE(colourAt(0, 8), SyntaxHighlight::commentColour());
+        QCOMPARE(colourAt(1, 1), SyntaxHighlight::commentColour());
+        QCOMPARE(colourAt(1, 7), SyntaxHighlight::keywordColour());
+        QCOMPARE(colourAt(1, 11), QColor());
+    }
+
+    // --- the demo machine
+
+    // Logged in to the demo machine, a build of the demo solution streams
+    // its output to the real listener, line after line, each post the whole
+    // output so far.
+    void demoMachineBuildsIntoTheListener()
+    {
+        DemoData data = DemoData::standard();
+        data.user = QStringLiteral("admin");
+        data.password = QStringLiteral("secret");
+        DemoBridge demo(data);
+        VisualStudioDemoService service(demo);
+        QVERIFY(service.machine().isValid());
+        std::unique_ptr<Bridge> record(makeBridge(demo.http()));
+        SilentDelegate delegate;
+        bool loggedIn = false;
+        BridgeCaller::GetToken(
+            record.get(), &delegate, this, [&](const BridgeResponsePtr &) { loggedIn = true; });
+        QTRY_VERIFY(loggedIn);
+        QVERIFY(storedMachine(QStringLiteral("demo"), QStringLiteral("127.0.0.1"), demo.port(),
+            QStringLiteral("visualstudio-demo")));
+        MachineList list(record.get());
+        list.controller()->tapOnDisclosure(0);
+        QTRY_COMPARE(list.grid->segues.size(), 1);
+
+        BridgeResponsePtr opened;
+        QVariantList open { service.machine().solutionPath() };
+        BridgeCaller::InvokeAppMatrix(kService, QStringLiteral("OpenSolution"), {}, open,
+            &delegate, this, [&](const BridgeResponsePtr &reply) { opened = reply; });
+        QTRY_VERIFY(opened);
+        QVERIFY(opened->success());
+
+        Listener *listener = Listener::singleton();
+        QVERIFY(listener->start());
+        listener->expectPeer(QStringLiteral("127.0.0.1"));
+        QStringList posts;
+        const std::shared_ptr<RequestHandler> handler = listener->addRequestHandler(
+            QStringLiteral("/buildstatus"), [&](const QString &text) { posts << text; });
+        QSignalSpy done(&service, &VisualStudioDemoService::buildPosted);
+        BridgeResponsePtr started;
+        QVariantList build { QString(), handler->getUrl(), QStringLiteral("Build") };
+        BridgeCaller::InvokeAppSingle(kService, QStringLiteral("Build"), build, &delegate, this,
+            [&](const BridgeResponsePtr &reply) { started = reply; });
+        QTRY_VERIFY(started);
+        QVERIFY(started->success());
+        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 20000);
+        QCOMPARE(done.first().at(1).toBool(), true);
+        QCOMPARE(posts.size(), done.first().at(0).toInt());
+        QVERIFY(posts.size() >= 5);
+        for (int i = 1; i < posts.size(); ++i)
+            QVERIFY(posts.at(i).startsWith(posts.at(i - 1)));
+        QVERIFY(posts.last().contains(
+            QStringLiteral("========== Build: 2 succeeded, 0 failed, 0 skipped ==========")));
+        QVERIFY(alertTexts().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestVisualStudio)
+#include "tst_visualstudio.moc"
