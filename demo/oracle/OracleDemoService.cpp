@@ -1,8 +1,10 @@
 #include "demo/oracle/OracleDemoService.h"
 
 #include "demo/bridge/SqliteCatalogueService.h"
+#include "demo/oracle/OracleDesignerDdl.h"
 
 #include <QJsonArray>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -239,6 +241,82 @@ QList<Catalogue> catalogues()
     };
 }
 
+constexpr int OracleServerType = 3;
+
+// The table designer's single calls, answered from the demo catalogue's
+// column list; the statements are written, never run.
+void addDesignerCalls(DemoBridge &bridge, const SqliteCatalogueService &service)
+{
+    const QString tableService = service.serviceType(QStringLiteral("Table"));
+    bridge.handle(tableService, QStringLiteral("DataTypes"), DemoBridge::Access::Session,
+        [](const DemoBridge::Call &call) {
+            if (!call.session || call.session->serverType != OracleServerType)
+                return BridgeDouble::failure(SqliteCatalogueService::notLoggedInMessage());
+            return BridgeDouble::success(
+                QJsonArray::fromStringList(OracleDesignerDdl::dataTypes()));
+        });
+    const QString connection = service.connectionName();
+    for (const bool create : { true, false }) {
+        const QString method
+            = create ? QStringLiteral("CreateTable") : QStringLiteral("AlterTable");
+        bridge.handle(tableService, method, DemoBridge::Access::Session,
+            [connection, create, method](const DemoBridge::Call &call) {
+                if (!call.session || call.session->serverType != OracleServerType)
+                    return BridgeDouble::failure(SqliteCatalogueService::notLoggedInMessage());
+                const QJsonArray parameters = call.parameters();
+                if (parameters.size() != 4 || !parameters.at(3).isObject())
+                    return BridgeDouble::failure(
+                        QStringLiteral("%1 takes the table, the owner and the column table after "
+                                       "the token.")
+                            .arg(method));
+                const QString table = parameters.at(1).toString().trimmed();
+                const QString owner = parameters.at(2).toString().trimmed();
+                if (table.isEmpty() || owner.isEmpty())
+                    return BridgeDouble::failure(
+                        QStringLiteral("%1: the table and its owner are needed.").arg(method));
+                QString error;
+                const QList<DesignedColumn> wanted = DesignedTable::posted(
+                    parameters.at(3).toObject(), OracleDesignerDdl::cells(), &error);
+                if (wanted.isEmpty())
+                    return BridgeDouble::failure(error);
+                QSqlQuery query(QSqlDatabase::database(connection, false));
+                query.prepare(QStringLiteral(
+                    "SELECT COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, DATA_SCALE, "
+                    "NULLABLE, ISPRIMARYKEY, DATA_DEFAULT FROM ORA_COLUMNS "
+                    "WHERE OWNER = ? AND TABLE_NAME = ? ORDER BY COLUMN_ID"));
+                query.addBindValue(owner);
+                query.addBindValue(table);
+                if (!query.exec())
+                    return BridgeDouble::failure(query.lastError().databaseText());
+                QList<DesignedColumn> current;
+                while (query.next()) {
+                    DesignedColumn column;
+                    column.name = query.value(0).toString();
+                    column.type = query.value(1).toString();
+                    column.length = query.value(2).toInt();
+                    column.precision = query.value(3).toInt();
+                    column.scale = query.value(4).toInt();
+                    column.nullable = query.value(5).toString() == QLatin1String("Y");
+                    column.primaryKey = query.value(6).toString() == QLatin1String("Y");
+                    column.defaultValue = query.value(7).toString();
+                    current << column;
+                }
+                if (create) {
+                    if (!current.isEmpty())
+                        return BridgeDouble::failure(QStringLiteral(
+                            "ORA-00955: name is already used by an existing object"));
+                    return BridgeDouble::success(
+                        { OracleDesignerDdl::createTable(owner, table, wanted) });
+                }
+                if (current.isEmpty())
+                    return BridgeDouble::failure(
+                        QStringLiteral("ORA-00942: table or view does not exist"));
+                return BridgeDouble::success(
+                    { OracleDesignerDdl::alterTable(owner, table, current, wanted) });
+            });
+    }
+}
+
 } // namespace
 
 std::unique_ptr<DemoService> OracleDemoService::start(DemoBridge &bridge, QString *note)
@@ -276,6 +354,7 @@ std::unique_ptr<DemoService> OracleDemoService::start(DemoBridge &bridge, QStrin
         *note = QStringLiteral("no Oracle demo catalogue (%1)").arg(service->errorString());
         return nullptr;
     }
+    addDesignerCalls(bridge, *service);
     *note = QStringLiteral("Oracle: the demo catalogue of the user HR, on SQLite");
     return service;
 }

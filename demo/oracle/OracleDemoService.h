@@ -13,8 +13,11 @@ class DemoBridge;
 // CONSTRAINT_TYPE, OBJECT_NAME, ARGUMENT_NAME, NAME, ...). "Script" [key,
 // user, entity] answers the object's DDL in the column "QUERY" (a foreign
 // key asked for as "REF_CONSTRAINT"); "Execute" runs the text on the
-// tables EMPLOYEES and DEPARTMENTS of that database. The login is the demo
-// data's. Class methods; the service lives on the bridge's thread.
+// tables EMPLOYEES and DEPARTMENTS of that database. The table designer's
+// Table "DataTypes" [] answers Oracle's type names, and "CreateTable" /
+// "AlterTable" [table, owner, column table] the statement (written, never
+// run: OracleDesignerDdl) against the catalogue's columns of the table.
+// The login is the demo data's. Class methods; the service lives on the bridge's thread.
 class OracleDemoService
 {
 public:

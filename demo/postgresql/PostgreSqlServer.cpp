@@ -3,6 +3,7 @@
 #include "demo/postgresql/PostgreSqlDemoDatabase.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,7 @@
 #include <libpq-fe.h>
 
 const char *const PostgreSqlServer::StateVariable = "OSTRADA_POSTGRESQL_STATE";
+const char *const PostgreSqlServer::TemplateVariable = "OSTRADA_POSTGRESQL_TEMPLATE";
 
 namespace {
 
@@ -168,6 +170,53 @@ QByteArray quoteValue(const QString &value)
     return '\'' + quoted + '\'';
 }
 
+// The client rules of every cluster: the administrator by the socket's peer
+// credentials, everyone else by password; nothing over the network.
+QByteArray clientRules(const QString &admin)
+{
+    return "local all \"" + admin.toUtf8() + "\" peer\nlocal all all scram-sha-256\n";
+}
+
+// What a template's cluster depends on. A template made for another key is
+// never copied.
+QByteArray templateKey(const QString &bin, const QString &admin)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData("ostrada-postgresql-template 1\n");
+    for (const QStringList &statements :
+        { PostgreSqlDemoDatabase::serverStatements(), PostgreSqlDemoDatabase::statements() }) {
+        for (const QString &statement : statements)
+            hash.addData(statement.toUtf8() + '\0');
+    }
+    hash.addData(clientRules(admin) + '\0');
+    hash.addData(QByteArray::number(::geteuid()) + '\0');
+    const QFileInfo program(bin + QStringLiteral("/postgres"));
+    hash.addData(program.canonicalFilePath().toUtf8() + '\0');
+    hash.addData(QByteArray::number(program.size()) + '\0');
+    hash.addData(QByteArray::number(program.lastModified().toMSecsSinceEpoch()));
+    return hash.result().toHex();
+}
+
+QString keyPath(const QString &folder)
+{
+    return folder + QStringLiteral("/key");
+}
+
+// Copies a cluster's data folder with its modes and, where we are root, its
+// owner (the postgres user), which PostgreSQL checks.
+bool copyCluster(const QString &from, const QString &to, QString *error)
+{
+    QProcess copy;
+    copy.setProcessChannelMode(QProcess::MergedChannels);
+    copy.start(QStringLiteral("cp"), { QStringLiteral("-a"), from, to });
+    if (copy.waitForFinished(StartSeconds * 1000) && copy.exitStatus() == QProcess::NormalExit
+        && copy.exitCode() == 0)
+        return true;
+    *error = QStringLiteral("Cannot copy %1 to %2: %3")
+                 .arg(from, to, QString::fromLocal8Bit(copy.readAll()).trimmed());
+    return false;
+}
+
 std::unique_ptr<PostgreSqlServer> sharedServer;
 QString sharedError;
 bool sharedTried = false;
@@ -287,7 +336,8 @@ bool PostgreSqlServer::launch(Mode mode)
         cleanUp();
         return fail(QStringLiteral("Cannot give the folder to postgres: %1").arg(why));
     }
-    if (!initialise(bin)) {
+    m_fromTemplate = m_useTemplate && copyTemplate(bin);
+    if (!m_fromTemplate && !initialise(bin)) {
         cleanUp();
         return false;
     }
@@ -342,7 +392,7 @@ bool PostgreSqlServer::launch(Mode mode)
     m_owned = true;
     if (!waitUntilReady())
         return false;
-    if (!loadDemo()) {
+    if (!m_fromTemplate && !loadDemo()) {
         const QString why = m_error;
         stop();
         return fail(why);
@@ -377,14 +427,80 @@ bool PostgreSqlServer::initialise(const QString &bin)
         process.waitForFinished();
         return fail(QStringLiteral("initdb failed: %1").arg(logTail()));
     }
-    // The administrator by the socket's peer credentials, everyone else by
-    // password; nothing over the network.
     QFile rules(m_folder + QStringLiteral("/data/pg_hba.conf"));
     if (!rules.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || rules.write(
-               "local all \"" + m_admin.toUtf8() + "\" peer\nlocal all all scram-sha-256\n")
-            < 0)
+        || rules.write(clientRules(m_admin)) < 0)
         return fail(QStringLiteral("Cannot write pg_hba.conf: %1").arg(rules.errorString()));
+    return true;
+}
+
+bool PostgreSqlServer::copyTemplate(const QString &bin)
+{
+    const QString folder = templateFolder();
+    if (folder.isEmpty())
+        return false;
+    QFile key(keyPath(folder));
+    if (!key.open(QIODevice::ReadOnly) || key.readAll().trimmed() != templateKey(bin, m_admin))
+        return false;
+    const QString from = folder + QStringLiteral("/data");
+    if (!QFileInfo(from).isDir())
+        return false;
+    const QString data = m_folder + QStringLiteral("/data");
+    QString error;
+    if (copyCluster(from, data, &error))
+        return true;
+    // A half copy is no cluster: make one the slow way.
+    QDir(data).removeRecursively();
+    return false;
+}
+
+QString PostgreSqlServer::templateFolder()
+{
+    if (qEnvironmentVariableIsSet(TemplateVariable))
+        return qEnvironmentVariable(TemplateVariable);
+#ifdef OSTRADA_POSTGRESQL_TEMPLATE_DIR
+    return QStringLiteral(OSTRADA_POSTGRESQL_TEMPLATE_DIR);
+#else
+    return {};
+#endif
+}
+
+bool PostgreSqlServer::makeTemplate(const QString &folder, QString *error)
+{
+    const auto failed = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    // No start may take a template that is being replaced.
+    if (QFile::exists(keyPath(folder)) && !QFile::remove(keyPath(folder)))
+        return failed(QStringLiteral("Cannot remove %1").arg(keyPath(folder)));
+    const QString data = folder + QStringLiteral("/data");
+    if (!QDir(data).removeRecursively() || !QDir().mkpath(folder))
+        return failed(QStringLiteral("Cannot empty %1").arg(data));
+
+    PostgreSqlServer made;
+    made.m_useTemplate = false;
+    if (!made.launch(Mode::Owned))
+        return failed(made.errorString());
+    // A clean shutdown leaves a cluster that a copy can start from.
+    terminate(made.m_pid, made.m_folder, true);
+    made.m_pid = 0;
+    made.m_owned = false;
+    QString why;
+    const bool copied = copyCluster(made.m_folder + QStringLiteral("/data"), data, &why);
+    // Nothing of the run that made it: its socket's lock, its log.
+    QFile::remove(data + QStringLiteral("/postmaster.pid"));
+    made.cleanUp();
+    if (!copied) {
+        QDir(data).removeRecursively();
+        return failed(why);
+    }
+    QSaveFile key(keyPath(folder));
+    if (!key.open(QIODevice::WriteOnly)
+        || key.write(templateKey(binFolder(), made.m_admin) + '\n') < 0 || !key.commit())
+        return failed(
+            QStringLiteral("Cannot write %1: %2").arg(keyPath(folder), key.errorString()));
     return true;
 }
 

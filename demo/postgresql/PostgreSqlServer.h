@@ -19,6 +19,14 @@ typedef struct pg_conn PGconn;
 // login is checked by its password (scram-sha-256). The folder lies on
 // /dev/shm when that has room.
 //
+// Making the cluster (initdb, then the demo database) takes seconds, so the
+// build makes it once (makeTemplate, through `ostrada-postgresql template`)
+// into the build tree, and each start copies it. The template carries a
+// key: a hash of the demo database's statements, the client rules, the
+// administrator, the user that runs the server and the postgres program. A
+// start whose key differs, or that finds no template, makes the cluster
+// itself.
+//
 // Three ways to have one, as for MariaDbServer:
 // - start(): the server belongs to this object and stops with it, or with
 //   the thread that started it however that ends.
@@ -70,6 +78,18 @@ public:
     static const char *const StateVariable;
     static PostgreSqlServer *shared(QString *error = nullptr);
 
+    // Whether the running server's cluster was copied from the template.
+    bool startedFromTemplate() const { return m_fromTemplate; }
+    // Makes `folder` the template of the cluster, in place of what it held:
+    // the cluster with the demo database loaded, cleanly shut down, and its
+    // key. False, and why in *error, when it could not be made (the folder
+    // is then left without a key, so no start uses it).
+    static bool makeTemplate(const QString &folder, QString *error = nullptr);
+    // Where starts look for the template: OSTRADA_POSTGRESQL_TEMPLATE when
+    // set, otherwise the build tree's.
+    static QString templateFolder();
+    static const char *const TemplateVariable;
+
     // The number of the socket's file name (.s.PGSQL.<port>); no TCP port
     // is opened.
     static constexpr int Port = 5432;
@@ -78,6 +98,9 @@ private:
     enum class Mode { Owned, Detached };
     bool launch(Mode mode);
     bool initialise(const QString &bin);
+    // Copies the template's cluster when its key matches: false when there
+    // is no usable template (nothing was copied then).
+    bool copyTemplate(const QString &bin);
     bool loadDemo();
     bool waitUntilReady();
     bool fail(const QString &message);
@@ -89,4 +112,6 @@ private:
     QString m_error;
     pid_t m_pid = 0;
     bool m_owned = false;
+    bool m_fromTemplate = false;
+    bool m_useTemplate = true;
 };

@@ -42,23 +42,8 @@ QList<quint32> buttonsOf(const ScreenData &record)
 // Classes, segues and screens the root table names that later parts of the
 // program bring: the list shrinks as they arrive.
 const QStringList kNotYetBuilt {
-    // data controllers
-    "OracleDataController",
-    "PostegreSqlDataController",
-    "DB2DataController",
-    "AccessDataController",
-    // forms
-    "OracleDetailViewController",
-    "PostgreSqlDetailViewController",
-    "DB2DetailViewController",
-    "AccessDetailViewController",
     // segues
     "VISUAL_STUDIO",
-    // the modules' entry screens
-    SCREEN_ORACLE_USERS,
-    SCREEN_POSTGRESQL_HOME,
-    SCREEN_DB2_SCREEN_DB2_SCHEMA,
-    SCREEN_ACCESS_HOME,
 };
 
 // An image the themed lookup finds without falling back to the unknown one:

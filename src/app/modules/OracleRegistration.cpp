@@ -7,10 +7,14 @@
 #include "modules/database/oracle/OracleKind.h"
 #include "modules/database/oracle/OracleQueryDataController.h"
 #include "modules/database/oracle/OracleScreenFactory.h"
+#include "modules/database/oracle/OracleTableAddEditDataController.h"
+#include "modules/database/oracle/OracleTableColumnDetailViewController.h"
+#include "modules/database/oracle/OracleTableViewController.h"
 #include "screens/ClassRegistry.h"
 #include "screens/ScreenFactoryRegistry.h"
 #include "screens/ScreenIdentifiers.h"
 #include "screens/ServerKindRegistry.h"
+#include "views/navigation/Storyboard.h"
 
 void registerOracleModule()
 {
@@ -19,10 +23,18 @@ void registerOracleModule()
         &OracleDataController::staticMetaObject,
         &OracleBridgeDataController::staticMetaObject,
         &OracleQueryDataController::staticMetaObject,
+        &OracleTableAddEditDataController::staticMetaObject,
+        &OracleTableViewController::staticMetaObject,
     });
     QuickDetailViewController::registerForm<OracleDetailViewController>();
+    QuickDetailViewController::registerForm<OracleTableColumnDetailViewController>();
     ScreenFactoryRegistry::registerFactory(
         APP_ORACLE, [](const QString &id, Parent *parent) -> ScreenData * {
             return OracleScreenFactory::GetScreen(id, parent);
         });
+
+    // The table designer, opened from the tables screen.
+    const QString designer = QStringLiteral("OracleTableViewController");
+    Storyboard::registerScene(designer, [] { return new OracleTableViewController; });
+    Storyboard::registerSegue(QStringLiteral("SEGUE_ORACLE_TABLE"), designer);
 }
