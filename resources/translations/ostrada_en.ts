@@ -1312,6 +1312,13 @@ Debug details follow:
     </message>
 </context>
 <context>
+    <name>MySqlTableDesigner</name>
+    <message>
+        <source>Auto Increment</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>NavigationController</name>
     <message>
         <source>Back</source>

@@ -435,9 +435,7 @@ private slots:
         QTest::newRow("Oracle") << "Oracle" << APP_ORACLE
                                 << QStringList { SEGUE_MENUS1, SEGUE_QUERY, SEGUE_QUERY_STUDIO,
                                        "SEGUE_ORACLE_TABLE" }
-                                << QStringList { "OracleTableAddEditDataController",
-                                       "OracleTableColumnDetailViewController",
-                                       "SEGUE_ORACLE_TABLE" };
+                                << QStringList();
         QTest::newRow("DB2") << "DB2" << APP_DB2
                              << QStringList { SEGUE_MENUS1, SEGUE_QUERY, SEGUE_QUERY_STUDIO }
                              << QStringList();
