@@ -211,7 +211,8 @@ private:
         bool primaryKey, bool nullable, bool autoIncrement = false)
     {
         designer->dataController()->setLastDetailViewController(nullptr);
-        if (!ModuleWindow::press(designer, BUTTON_ADD))
+        // Add stays disabled while the table's columns load.
+        if (!QTest::qWaitFor([designer] { return ModuleWindow::press(designer, BUTTON_ADD); }))
             return QStringLiteral("no Add");
         MySqlTableColumnDetailViewController *form = shownColumnForm(designer);
         if (!form)

@@ -164,7 +164,8 @@ private:
         MainCollectionViewController *designer, int button)
     {
         designer->dataController()->setLastDetailViewController(nullptr);
-        if (!ModuleWindow::press(designer, button))
+        // Add stays disabled while the table's columns load.
+        if (!QTest::qWaitFor([designer, button] { return ModuleWindow::press(designer, button); }))
             return nullptr;
         return shownForm(designer);
     }
