@@ -164,13 +164,9 @@ private slots:
     {
         const QStringList problems = ScreenTableCheck::problems(
             VisualStudioScreenFactory::screenTable(), APP_VISUALSTUDIO, { SEGUE_VISUAL_STUDIO },
-            { QStringLiteral("VisualStudioHomeDataController"),
-                QStringLiteral("VisualStudioExplorerDataController"),
-                QStringLiteral("VisualStudioExplorerRowViewController"),
-                QStringLiteral("AddReferenceDataController"),
+            { QStringLiteral("AddReferenceDataController"),
                 QStringLiteral("UnitTestDataController"),
-                QStringLiteral("ReflectorDataController"), QStringLiteral("unittests"),
-                SEGUE_VISUAL_STUDIO });
+                QStringLiteral("ReflectorDataController") });
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 
