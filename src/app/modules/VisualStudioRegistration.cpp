@@ -1,5 +1,10 @@
 #include "app/ModuleRegistration.h"
 
+#include "modules/visualstudio/AddReferenceDataController.h"
+#include "modules/visualstudio/ReflectorDataController.h"
+#include "modules/visualstudio/ReflectorViewController.h"
+#include "modules/visualstudio/UnitTestDataController.h"
+#include "modules/visualstudio/UnitTestViewController.h"
 #include "modules/visualstudio/VisualStudioBridgeScreenData.h"
 #include "modules/visualstudio/VisualStudioDataController.h"
 #include "modules/visualstudio/VisualStudioDetailViewController.h"
@@ -22,4 +27,12 @@ void registerVisualStudioModule()
         APP_VISUALSTUDIO, [](const QString &id, Parent *parent) -> ScreenData * {
             return VisualStudioScreenFactory::GetScreen(id, parent);
         });
+    // The pickers, unit tests and object browser of the workspace.
+    ClassRegistry::registerClasses({
+        &AddReferenceDataController::staticMetaObject,
+        &UnitTestDataController::staticMetaObject,
+        &UnitTestViewController::staticMetaObject,
+        &ReflectorDataController::staticMetaObject,
+        &ReflectorViewController::staticMetaObject,
+    });
 }
