@@ -134,8 +134,7 @@ protected:
     }
 
 private:
-    template <class F>
-    bool select(F matches)
+    template <class F> bool select(F matches)
     {
         const QList<TabPage *> pages = tabs->tabPages();
         for (int i = 0; i < pages.size(); ++i) {
@@ -207,8 +206,8 @@ class TestVisualStudioTools : public QObject
         if (!m_app.open(tablet))
             return false;
         bool answered = false;
-        BridgeCaller::GetToken(
-            m_bridge.get(), &m_delegate, this, [&](const BridgeResponsePtr &) { answered = true; });
+        BridgeCaller::GetToken(m_bridge.get(), &m_delegate, this,
+            [&](const BridgeResponsePtr &) { answered = true; });
         if (!QTest::qWaitFor([&] { return answered; }, 30000) || BridgeCaller::Token().isEmpty())
             return false;
 
@@ -327,8 +326,7 @@ private slots:
         // Nothing selected in the explorer: said, and no picker.
         references.showAddReference();
         QCOMPARE(firstInfo(), QStringLiteral("Project is  not open."));
-        QVERIFY(!references.pickers()->visibleList()
-            || references.pickers()->visibleList() == nullptr);
+        QVERIFY(!references.pickers()->visibleList());
         AlertCenter::instance()->dismissAll();
 
         m_workspace->projectSelected = true;
@@ -355,8 +353,8 @@ private slots:
         ModuleWindow::clickRow(projectList, tests);
         QTRY_COMPARE(firstInfo(), QStringLiteral("Reference Demo.Tests added to Demo.App."));
         QCOMPARE(calls(QStringLiteral("AddReference")),
-            (QList<QStringList> {
-                { m_workspace->selectedId, QString(), ids.value(QStringLiteral("Demo.Tests")) } }));
+            (QList<QStringList> { { m_workspace->selectedId, QString(),
+                ids.value(QStringLiteral("Demo.Tests")) } }));
         QCOMPARE(m_workspace->explorerRefreshes, 1);
         // The list stays for another reference.
         QCOMPARE(references.pickers()->visibleList(), projectList);
@@ -369,14 +367,14 @@ private slots:
         ListSelectViewController *cache = shownList(references.pickers(), 5);
         QVERIFY(cache);
         QCOMPARE(cache->title(), QStringLiteral("Select Assembly"));
-        QCOMPARE(calls(QStringLiteral("GetGAC")),
-            (QList<QStringList> { { m_workspace->selectedId } }));
+        QCOMPARE(
+            calls(QStringLiteral("GetGAC")), (QList<QStringList> { { m_workspace->selectedId } }));
         ModuleWindow::clickRow(cache, rowOf(cache, QStringLiteral("System.Xml")));
         QTRY_COMPARE(firstInfo(), QStringLiteral("Reference System.Xml added to Demo.App."));
         QCOMPARE(calls(QStringLiteral("AddReference")).value(1),
             (QStringList { m_workspace->selectedId,
-                QStringLiteral(
-                    "System.Xml, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089"),
+                QStringLiteral("System.Xml, Version=4.0.0.0, Culture=neutral, "
+                               "PublicKeyToken=b77a5c561934e089"),
                 QString() }));
         QCOMPARE(m_workspace->explorerRefreshes, 2);
         QVERIFY(errorAlerts().isEmpty());
@@ -482,8 +480,8 @@ private slots:
         QTRY_COMPARE(m_workspace->opened.size(), 1);
         const SourceDocument document = m_workspace->opened.first();
         QCOMPARE(calls(QStringLiteral("GetErrorFile")),
-            (QList<QStringList> { { QStringLiteral("Demo.App"), source,
-                QString::number(errorLine), QStringLiteral("1") } }));
+            (QList<QStringList> { { QStringLiteral("Demo.App"), source, QString::number(errorLine),
+                QStringLiteral("1") } }));
         QCOMPARE(document.sourceFile, source);
         QCOMPARE(document.sourceId, QString());
         QCOMPARE(document.title, QFileInfo(source).fileName());
@@ -626,8 +624,8 @@ private slots:
         QVERIFY(ModuleWindow::press(methods, BUTTON_START));
         chooseMenuItem(methods, QStringLiteral("Run Selected"));
         QTRY_COMPARE(calls(QStringLiteral("RunUnitTest")).size(), 3);
-        QCOMPARE(calls(QStringLiteral("RunUnitTest")).last(),
-            (QStringList { dll, testClass, method }));
+        QCOMPARE(
+            calls(QStringLiteral("RunUnitTest")).last(), (QStringList { dll, testClass, method }));
 
         // The same container again selects its page.
         unitTests.showUnitTest(container);
@@ -646,21 +644,17 @@ private slots:
     {
         QFETCH(int, tables);
         const auto table = [](const QStringList &columns, const QList<QStringList> &rows) {
-            QJsonArray shownColumns;
-            for (int i = 0; i < columns.size(); ++i)
-                shownColumns.append(QJsonObject { { "Name", columns.at(i) },
-                    { "Header", columns.at(i) }, { "Type", "String" }, { "Order", i },
-                    { "Length", 10 }, { "Hide", false } });
-            QJsonArray shownRows;
-            for (int r = 0; r < rows.size(); ++r) {
-                QJsonArray cells;
-                for (int i = 0; i < columns.size(); ++i)
-                    cells.append(
-                        QJsonObject { { "Column", columns.at(i) }, { "Value", rows.at(r).at(i) } });
-                shownRows.append(QJsonObject { { "Order", r }, { "Columns", cells } });
-            }
-            return QJsonObject { { "Name", "T" }, { "CurrentPage", 1 }, { "TotalPages", 1 },
-                { "Columns", shownColumns }, { "Rows", shownRows } };
+            QList<QPair<QString, QString>> named;
+            for (const QString &column : columns)
+                named.append({ column, column });
+            QList<QJsonArray> cells;
+            for (const QStringList &row : rows)
+                cells.append(QJsonArray::fromStringList(row));
+            return BridgeDouble::matrixSuccess(QStringLiteral("T"), named, cells)
+                .value(QStringLiteral("Tables"))
+                .toArray()
+                .first()
+                .toObject();
         };
         QJsonArray all { table({ "TestName" }, { { "A" }, { "B" } }),
             table({ "Outcome", "Percentage" }, { { "Passed", "80" }, { "Failed", "20" } }),
@@ -669,13 +663,19 @@ private slots:
                     { "Passed", "CustomerTests", "50" } }) };
         while (all.size() > tables)
             all.removeLast();
-        const QByteArray body = QJsonDocument(QJsonObject {
-                                                  { "Success", true }, { "Tables", all } })
-                                    .toJson();
+        const QByteArray body
+            = QJsonDocument(QJsonObject { { "Success", true }, { "Tables", all } }).toJson();
         const MatrixResponse reply = MatrixResponse::fromJson(body);
         QCOMPARE(reply.Tables().size(), tables);
         const std::optional<ChartInfo> chart = UnitTestDataController::resultsChart(reply);
         QCOMPARE(chart.has_value(), tables >= 2);
+        // The size button says why there is no chart rather than drawing one.
+        UnitTestDataController controller;
+        controller.setResponse(reply);
+        controller.sizeTouched(nullptr);
+        QCOMPARE(firstInfo(),
+            tables < 2 ? QStringLiteral("These results hold no outcomes to chart.") : QString());
+        AlertCenter::instance()->dismissAll();
         if (!chart)
             return;
         QCOMPARE(chart->chartData().size(), 2);

@@ -62,7 +62,8 @@ void ReflectorDataController::tapOnDisclosure(qint64 index)
         return;
     const QVariant row = getRowData(index);
     bool isNumber = false;
-    const qint64 children = rowText(row, QStringLiteral("ChildCount")).trimmed().toLongLong(&isNumber);
+    const qint64 children
+        = rowText(row, QStringLiteral("ChildCount")).trimmed().toLongLong(&isNumber);
     if (!isNumber || children <= 0) {
         decompileRow(row);
         return;
@@ -71,7 +72,8 @@ void ReflectorDataController::tapOnDisclosure(qint64 index)
     std::unique_ptr<Parent> node = owner->createParent();
     auto *deeper
         = new ReflectorViewController(level->fileInfo(), level->assemblyId(), level->delegate());
-    deeper->setScreen(VisualStudioScreenFactory::GetScreen(SCREEN_VISUALSTUDIO_REFLECTOR_ID, node.get()));
+    deeper->setScreen(
+        VisualStudioScreenFactory::GetScreen(SCREEN_VISUALSTUDIO_REFLECTOR_ID, node.get()));
     deeper->setParentNode(std::move(node));
     deeper->setCallingViewController(level);
     if (!owner->pushScreen(deeper))
@@ -99,8 +101,8 @@ void ReflectorDataController::expandcollapseTouched(QObject *)
     if (!owner)
         return;
     const QObject *presenter = owner->rowViewContoller();
-    const bool tiles = presenter
-        && presenter->metaObject() == &ListSelectRowViewController::staticMetaObject;
+    const bool tiles
+        = presenter && presenter->metaObject() == &ListSelectRowViewController::staticMetaObject;
     owner->changeRowViewController(tiles ? &ListSelectColumnsRowViewController::staticMetaObject
                                          : &ListSelectRowViewController::staticMetaObject);
 }

@@ -56,8 +56,8 @@ QVariantList UnitTestDataController::unittestParameters()
     const QString id = screenIdOf(owner);
     Parent *parent = owner ? owner->parentNode() : nullptr;
     const auto testClass = [&] {
-        return text(
-            getColumnValueInScreen(SCREEN_VISUALSTUDIO_UNIT_TEST_ID, QStringLiteral("FullName"), parent));
+        return text(getColumnValueInScreen(
+            SCREEN_VISUALSTUDIO_UNIT_TEST_ID, QStringLiteral("FullName"), parent));
     };
     if (id == SCREEN_VISUALSTUDIO_UNIT_TEST_ID)
         return { container };
@@ -73,7 +73,7 @@ QVariantList UnitTestDataController::unittestParameters()
     const QString method = all || fromClasses
         ? QString()
         : text(getColumnValueInScreen(
-              SCREEN_VISUALSTUDIO_UNIT_TEST_METHODS_ID, QStringLiteral("Name"), parent));
+            SCREEN_VISUALSTUDIO_UNIT_TEST_METHODS_ID, QStringLiteral("Name"), parent));
     return { container, className, method };
 }
 
@@ -120,13 +120,13 @@ void UnitTestDataController::startTouched(QObject *)
         return;
     QPointer<UnitTestDataController> self = this;
     MenuItems items;
-    items.append(std::make_shared<MenuItem>(tr("Run All"), QStringLiteral("startmb"),
-        [self](MenuItem *) {
+    items.append(
+        std::make_shared<MenuItem>(tr("Run All"), QStringLiteral("startmb"), [self](MenuItem *) {
             if (self)
                 self->runUnitTest(true);
         }));
-    items.append(std::make_shared<MenuItem>(tr("Run Selected"), QStringLiteral("startmb"),
-        [self](MenuItem *) {
+    items.append(std::make_shared<MenuItem>(
+        tr("Run Selected"), QStringLiteral("startmb"), [self](MenuItem *) {
             if (self)
                 self->runUnitTest(false);
         }));
@@ -166,8 +166,9 @@ std::optional<ChartInfo> UnitTestDataController::resultsChart(const MatrixRespon
             for (int each = 0; each < classes.Rows().size(); ++each) {
                 if (text(classes.value(each, outcome)) != point.label())
                     continue;
-                drill.addChartData(ChartData(text(classes.value(each, QStringLiteral("TestClass"))),
-                    classes.value(each, percentage)));
+                drill.addChartData(
+                    ChartData(text(classes.value(each, QStringLiteral("TestClass"))),
+                        classes.value(each, percentage)));
             }
             point.setChildChart(drill);
         }

@@ -107,9 +107,9 @@ void VisualStudioObjectBrowser::openReflector(const FileInfo &fileInfo)
         QVariantList parameters { fileInfo.fullName() };
         BaseViewController *workspace = m_host.workspace;
         QPointer<VisualStudioObjectBrowser> self = this;
-        BridgeCaller::InvokeAppSingle(VisualStudioKind::service(),
-            QStringLiteral("OpenReflectionAssembly"), parameters, workspace,
-            workspace ? static_cast<QObject *>(workspace) : this,
+        BridgeCaller::InvokeAppSingle(
+            VisualStudioKind::service(), QStringLiteral("OpenReflectionAssembly"), parameters,
+            workspace, workspace ? static_cast<QObject *>(workspace) : this,
             [self, fileInfo](const BridgeResponsePtr &reply) {
                 if (self && reply && reply->success() && reply->singleResponse())
                     self->openReflectorHandler(
@@ -144,8 +144,9 @@ void VisualStudioObjectBrowser::decompile(const QString &itemId, const QString &
         QVariantList parameters { assemblyId, itemId };
         BaseViewController *workspace = m_host.workspace;
         QPointer<VisualStudioObjectBrowser> self = this;
-        BridgeCaller::InvokeAppSingle(VisualStudioKind::service(), QStringLiteral("Decompile"),
-            parameters, workspace, workspace ? static_cast<QObject *>(workspace) : this,
+        BridgeCaller::InvokeAppSingle(
+            VisualStudioKind::service(), QStringLiteral("Decompile"), parameters, workspace,
+            workspace ? static_cast<QObject *>(workspace) : this,
             [self, itemId](const BridgeResponsePtr &reply) {
                 if (!self || !reply || !reply->success() || !reply->singleResponse()
                     || !self->m_host.openSource)

@@ -19,7 +19,9 @@ class VisualStudioReferences;
 // Made and owned by the workspace, with the references tool whose cache list
 // it shows: the View menu's "Object Browser" calls showAssemblyBrowser().
 // The references tool is a weak link. Main thread only.
-class VisualStudioObjectBrowser : public QObject, public FileBrowserProtocol, public ReflectorProtocol
+class VisualStudioObjectBrowser : public QObject,
+                                  public FileBrowserProtocol,
+                                  public ReflectorProtocol
 {
     Q_OBJECT
 public:

@@ -87,22 +87,21 @@ void VisualStudioReferences::showAddReferenceHandler(qint64 index)
 void VisualStudioReferences::browseForReference()
 {
     if (m_host.workspace)
-        m_host.workspace->showFileBrowser(
-            false, QStringLiteral("*.dll"), QStringLiteral("DLL"), QString(), tr("Add Reference"),
-            this);
+        m_host.workspace->showFileBrowser(false, QStringLiteral("*.dll"), QStringLiteral("DLL"),
+            QString(), tr("Add Reference"), this);
 }
 
 void VisualStudioReferences::showAddReferenceSolution()
 {
     guarded([&] {
         QPointer<VisualStudioReferences> self = this;
-        ListSelectViewController *picker = m_pickers->listPicker(
-            SCREEN_VISUALSTUDIO_ADD_REFERENCE_SOLUTION, LocalizedStrings::SelectProject(),
-            QStringLiteral("labels"), { m_host.explorerSelectedId() },
-            [self](const QVariant &row, qint64) {
-                if (self)
-                    self->showAddReferenceSolutionHandler(row);
-            });
+        ListSelectViewController *picker
+            = m_pickers->listPicker(SCREEN_VISUALSTUDIO_ADD_REFERENCE_SOLUTION,
+                LocalizedStrings::SelectProject(), QStringLiteral("labels"),
+                { m_host.explorerSelectedId() }, [self](const QVariant &row, qint64) {
+                    if (self)
+                        self->showAddReferenceSolutionHandler(row);
+                });
         m_pickers->pushFollowUp(picker);
     });
 }
@@ -128,16 +127,17 @@ void VisualStudioReferences::showAddGAC()
 void VisualStudioReferences::showAddGACHandler(const QVariant &row)
 {
     ListSelectViewController *list = m_pickers->visibleList();
-    const QString assembly = VisualStudioPickers::columnText(list, row, QStringLiteral("FullName"));
+    const QString assembly
+        = VisualStudioPickers::columnText(list, row, QStringLiteral("FullName"));
     addReference(assembly, QString(), list);
 }
 
 void VisualStudioReferences::openGAC(const RowHandler &handler, const QString &projectId)
 {
     guarded([&] {
-        ListSelectViewController *picker
-            = m_pickers->listPicker(SCREEN_VISUALSTUDIO_ADD_GAC, LocalizedStrings::SelectAssembly(),
-                QStringLiteral("workitems"), { projectId }, handler);
+        ListSelectViewController *picker = m_pickers->listPicker(SCREEN_VISUALSTUDIO_ADD_GAC,
+            LocalizedStrings::SelectAssembly(), QStringLiteral("workitems"), { projectId },
+            handler);
         m_pickers->pushFollowUp(picker);
     });
 }
@@ -149,8 +149,9 @@ void VisualStudioReferences::addReference(
         QVariantList parameters { m_host.explorerSelectedId(), assembly, referenceProject };
         QPointer<VisualStudioReferences> self = this;
         auto *context = dynamic_cast<QObject *>(delegate);
-        BridgeCaller::InvokeAppSingle(VisualStudioKind::service(), QStringLiteral("AddReference"),
-            parameters, delegate, context ? context : this,
+        BridgeCaller::InvokeAppSingle(
+            VisualStudioKind::service(), QStringLiteral("AddReference"), parameters, delegate,
+            context ? context : this,
             [self](const BridgeResponsePtr &reply) {
                 if (!self || !succeeded(reply))
                     return;
@@ -178,11 +179,12 @@ void VisualStudioReferences::showBuildConfig()
         if (!m_host.solutionOpen())
             return;
         QPointer<VisualStudioReferences> self = this;
-        ListSelectViewController *picker = m_pickers->listPicker(SCREEN_VISUALSTUDIO_BUILD_CONFIG,
-            tr("Configuration"), QStringLiteral("labels"), {}, [self](const QVariant &row, qint64) {
-                if (self)
-                    self->showBuildConfigHandler(row);
-            });
+        ListSelectViewController *picker
+            = m_pickers->listPicker(SCREEN_VISUALSTUDIO_BUILD_CONFIG, tr("Configuration"),
+                QStringLiteral("labels"), {}, [self](const QVariant &row, qint64) {
+                    if (self)
+                        self->showBuildConfigHandler(row);
+                });
         m_pickers->showPopup(picker, QSizeF(500, 500));
     });
 }
@@ -201,8 +203,8 @@ void VisualStudioReferences::activateBuildConfig(
         QVariantList parameters { configuration, platform };
         BaseViewController *workspace = m_host.workspace;
         QPointer<VisualStudioReferences> self = this;
-        BridgeCaller::InvokeAppSingle(VisualStudioKind::service(),
-            QStringLiteral("ActivateConfig"), parameters, workspace,
+        BridgeCaller::InvokeAppSingle(
+            VisualStudioKind::service(), QStringLiteral("ActivateConfig"), parameters, workspace,
             workspace ? static_cast<QObject *>(workspace) : this,
             [self](const BridgeResponsePtr &reply) {
                 if (self && succeeded(reply))
@@ -220,12 +222,12 @@ void VisualStudioReferences::showErrorList()
         if (!m_host.solutionOpen())
             return;
         QPointer<VisualStudioReferences> self = this;
-        ListSelectViewController *picker = m_pickers->listPicker(SCREEN_VISUALSTUDIO_ERROR_LIST,
-            LocalizedStrings::Errors(), QStringLiteral("labels"), {},
-            [self](const QVariant &row, qint64) {
-                if (self)
-                    self->openErrorFile(row);
-            });
+        ListSelectViewController *picker
+            = m_pickers->listPicker(SCREEN_VISUALSTUDIO_ERROR_LIST, LocalizedStrings::Errors(),
+                QStringLiteral("labels"), {}, [self](const QVariant &row, qint64) {
+                    if (self)
+                        self->openErrorFile(row);
+                });
         const qreal width = m_host.workspace && m_host.workspace->view()
             ? m_host.workspace->view()->width()
             : 500;
@@ -246,10 +248,12 @@ void VisualStudioReferences::openErrorFile(const QVariant &row)
 {
     guarded([&] {
         ListSelectViewController *list = m_pickers->visibleList();
-        const QVariant project = VisualStudioPickers::columnValue(list, row, QStringLiteral("Project"));
+        const QVariant project
+            = VisualStudioPickers::columnValue(list, row, QStringLiteral("Project"));
         const QString file = VisualStudioPickers::columnText(list, row, QStringLiteral("File"));
         const QVariant line = VisualStudioPickers::columnValue(list, row, QStringLiteral("Line"));
-        const QVariant column = VisualStudioPickers::columnValue(list, row, QStringLiteral("Column"));
+        const QVariant column
+            = VisualStudioPickers::columnValue(list, row, QStringLiteral("Column"));
         const qint64 number = lineNumber(line);
         // A line below 1 names no place in the file.
         if (file.isEmpty() || number < 1)
@@ -266,8 +270,9 @@ void VisualStudioReferences::openErrorFile(const QVariant &row)
         QVariantList parameters { text(project), file, text(line), text(column) };
         BaseViewController *workspace = m_host.workspace;
         QPointer<VisualStudioReferences> self = this;
-        BridgeCaller::InvokeAppSingle(VisualStudioKind::service(), QStringLiteral("GetErrorFile"),
-            parameters, workspace, workspace ? static_cast<QObject *>(workspace) : this,
+        BridgeCaller::InvokeAppSingle(
+            VisualStudioKind::service(), QStringLiteral("GetErrorFile"), parameters, workspace,
+            workspace ? static_cast<QObject *>(workspace) : this,
             [self, file, number](const BridgeResponsePtr &reply) {
                 if (!self || !succeeded(reply) || !self->m_host.openSource)
                     return;

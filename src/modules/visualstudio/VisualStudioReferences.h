@@ -45,8 +45,8 @@ public:
     // "AddReference" for the explorer's selected item, with the assembly
     // (full name or path) or the referenced project's id; the reply goes to
     // the delegate given (the list or dialog the choice came from).
-    void addReference(const QString &assembly, const QString &referenceProject,
-        BridgeCallerProtocol *delegate);
+    void addReference(
+        const QString &assembly, const QString &referenceProject, BridgeCallerProtocol *delegate);
     // The file dialog for "Browse" ("DLL").
     void browseForReference();
 
