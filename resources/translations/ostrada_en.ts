@@ -1640,9 +1640,58 @@ Debug details follow:
     </message>
 </context>
 <context>
+    <name>UnitTestDataController</name>
+    <message>
+        <source>Run All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run Selected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These results hold no outcomes to chart.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VisualStudioDataController</name>
     <message>
         <source>The bridge you are logged in to is not known here: log in to it again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VisualStudioObjectBrowser</name>
+    <message>
+        <source>GAC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Assembly</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VisualStudioReferences</name>
+    <message>
+        <source>Solution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Assembly</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Reference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -11,7 +11,10 @@
 #include <QPushButton>
 #include <QThread>
 
-AlertCenter::AlertCenter(QObject *parent) : QObject(parent) {}
+AlertCenter::AlertCenter(QObject *parent)
+    : QObject(parent)
+{
+}
 
 AlertCenter *AlertCenter::instance()
 {
@@ -28,7 +31,7 @@ AlertCenter *AlertCenter::instance()
             } else {
                 created->moveToThread(app->thread());
                 connect(app, &QObject::destroyed, created, &QObject::deleteLater,
-                        Qt::DirectConnection);
+                    Qt::DirectConnection);
             }
         }
         center = created;
@@ -37,7 +40,7 @@ AlertCenter *AlertCenter::instance()
 }
 
 Alert *AlertCenter::show(const QString &title, const QString &message, const QStringList &buttons,
-                         int tag, AlertViewDelegate *delegate, QObject *delegateObject)
+    int tag, AlertViewDelegate *delegate, QObject *delegateObject)
 {
     if (delegate && !delegateObject)
         delegateObject = dynamic_cast<QObject *>(delegate);
@@ -59,7 +62,7 @@ Alert *AlertCenter::show(const QString &title, const QString &message, const QSt
     auto *alert = new Alert;
     alert->title = title;
     alert->message = message;
-    alert->buttons = buttons.isEmpty() ? QStringList{QStringLiteral("OK")} : buttons;
+    alert->buttons = buttons.isEmpty() ? QStringList { QStringLiteral("OK") } : buttons;
     alert->tag = tag;
     alert->delegate = delegate;
     alert->delegateObject = delegateObject;
@@ -172,8 +175,8 @@ void AlertCenter::answer(Alert *alert, int buttonIndex)
         alert->box->close();
     }
     emit alertAnswered(alert, buttonIndex);
-    const bool delegateAlive =
-        alert->delegate && (!alert->guardedDelegate || !alert->delegateObject.isNull());
+    const bool delegateAlive
+        = alert->delegate && (!alert->guardedDelegate || !alert->delegateObject.isNull());
     if (delegateAlive)
         alert->delegate->alertViewDidDismissWithButtonIndex(alert, buttonIndex);
     // The typed text may be a password: overwritten before it is let go.

@@ -29,7 +29,7 @@ public:
     AlertViewDelegate *delegate = nullptr;
     QPointer<QObject> delegateObject; // guards `delegate` when it is a QObject
     bool guardedDelegate = false;
-    QPointer<QMessageBox> box;        // the widget, when running with widgets
+    QPointer<QMessageBox> box; // the widget, when running with widgets
     // An alert with one text entry (masked when secure): what was typed is
     // read into `text` as the alert is answered, and wiped once its delegate
     // has had it.
@@ -54,8 +54,7 @@ public:
     // thread). A delegate that is also a QObject is guarded automatically:
     // once it is destroyed, the answer no longer reaches it.
     Alert *show(const QString &title, const QString &message, const QStringList &buttons,
-                int tag = 0, AlertViewDelegate *delegate = nullptr,
-                QObject *delegateObject = nullptr);
+        int tag = 0, AlertViewDelegate *delegate = nullptr, QObject *delegateObject = nullptr);
 
     // The same with one text entry under the message (masked when `secure`:
     // a password prompt). Main thread only: answers nullptr elsewhere.

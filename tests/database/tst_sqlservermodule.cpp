@@ -197,7 +197,8 @@ private:
         const QString &type, const QString &length, bool primaryKey, bool nullable)
     {
         designer->dataController()->setLastDetailViewController(nullptr);
-        if (!ModuleWindow::press(designer, BUTTON_ADD))
+        // Add stays disabled while the table's columns load.
+        if (!QTest::qWaitFor([designer] { return ModuleWindow::press(designer, BUTTON_ADD); }))
             return QStringLiteral("no Add");
         TableColumnDetailViewController *form = columnForm(designer);
         if (!form)

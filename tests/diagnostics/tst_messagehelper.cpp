@@ -48,7 +48,7 @@ public:
     QList<Answer> answers;
     void alertViewDidDismissWithButtonIndex(Alert *alert, int buttonIndex) override
     {
-        answers.append({alert->tag, buttonIndex});
+        answers.append({ alert->tag, buttonIndex });
     }
 };
 
@@ -89,14 +89,14 @@ private slots:
         QVERIFY(alert);
         QCOMPARE(alert->title, title);
         QCOMPARE(alert->message, QStringLiteral("Saved."));
-        QCOMPARE(alert->buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(alert->buttons, QStringList { QStringLiteral("OK") });
         QVERIFY(alert->box); // a real, non-blocking message box
         QVERIFY(alert->box->isVisible());
     }
 
     void multipleMessagesJoinedWithCrLf()
     {
-        MessageHelper::ShowMultipleMessage({"Name is invalid.", "Port is invalid.", "x"}, false);
+        MessageHelper::ShowMultipleMessage({ "Name is invalid.", "Port is invalid.", "x" }, false);
         Alert *alert = onlyAlert();
         QVERIFY(alert);
         QCOMPARE(alert->title, QStringLiteral("Information"));
@@ -163,8 +163,8 @@ private slots:
         bool after = false;
         const bool completed = guarded([&] {
             if (kind == 0)
-                throw Exception(QStringLiteral("KVXException"),
-                                QStringLiteral("Bridge not reachable."));
+                throw Exception(
+                    QStringLiteral("KVXException"), QStringLiteral("Bridge not reachable."));
             if (kind == 1)
                 throw std::runtime_error("bad thing");
             throw 42;
@@ -176,7 +176,7 @@ private slots:
         QVERIFY(alert);
         QCOMPARE(alert->title, QStringLiteral("Error"));
         QCOMPARE(alert->message, message);
-        QCOMPARE(alert->buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(alert->buttons, QStringList { QStringLiteral("OK") });
     }
 
     void guardPassesNormalRuns()
@@ -195,10 +195,10 @@ private slots:
         QTest::addColumn<QStringList>("strings");
         QTest::addColumn<bool>("valid");
         QTest::newRow("nothing to check") << QStringList() << true;
-        QTest::newRow("all filled") << QStringList{"a", "b", " "} << true;
-        QTest::newRow("empty last") << QStringList{"a", ""} << false;
-        QTest::newRow("empty first") << QStringList{"", "a"} << false;
-        QTest::newRow("null in the middle") << QStringList{"a", QString(), "b"} << false;
+        QTest::newRow("all filled") << QStringList { "a", "b", " " } << true;
+        QTest::newRow("empty last") << QStringList { "a", "" } << false;
+        QTest::newRow("empty first") << QStringList { "", "a" } << false;
+        QTest::newRow("null in the middle") << QStringList { "a", QString(), "b" } << false;
     }
     void validateTextString()
     {
@@ -213,10 +213,10 @@ private slots:
         QTest::addColumn<QStringList>("texts"); // "<null>" stands for a missing field
         QTest::addColumn<bool>("valid");
         QTest::newRow("no fields") << QStringList() << true;
-        QTest::newRow("filled") << QStringList{"host", "3306"} << true;
-        QTest::newRow("one empty") << QStringList{"host", ""} << false;
-        QTest::newRow("missing field skipped") << QStringList{"<null>", "x"} << true;
-        QTest::newRow("missing then empty") << QStringList{"<null>", ""} << false;
+        QTest::newRow("filled") << QStringList { "host", "3306" } << true;
+        QTest::newRow("one empty") << QStringList { "host", "" } << false;
+        QTest::newRow("missing field skipped") << QStringList { "<null>", "x" } << true;
+        QTest::newRow("missing then empty") << QStringList { "<null>", "" } << false;
     }
     void validateTextFields()
     {
@@ -243,14 +243,18 @@ private slots:
         QTest::addColumn<QVariant>("port");
         QTest::addColumn<bool>("baseOnly");
         QTest::addColumn<bool>("valid");
-        QTest::newRow("all set, uid empty") << "srv" << "" << QVariant(3306) << false << true;
-        QTest::newRow("number zero passes") << "srv" << "1" << QVariant(0) << false << true;
-        QTest::newRow("nil value fails") << "srv" << "1" << QVariant() << false << false;
-        QTest::newRow("empty string fails") << "srv" << "1" << QVariant(QString()) << false
-                                            << false;
-        QTest::newRow("superclass empty string") << "" << "1" << QVariant(1) << false << false;
-        QTest::newRow("superclass nil string") << QString() << "1" << QVariant(1) << false
-                                               << false;
+        QTest::newRow("all set, uid empty") << "srv"
+                                            << "" << QVariant(3306) << false << true;
+        QTest::newRow("number zero passes") << "srv"
+                                            << "1" << QVariant(0) << false << true;
+        QTest::newRow("nil value fails") << "srv"
+                                         << "1" << QVariant() << false << false;
+        QTest::newRow("empty string fails") << "srv"
+                                            << "1" << QVariant(QString()) << false << false;
+        QTest::newRow("superclass empty string") << ""
+                                                 << "1" << QVariant(1) << false << false;
+        QTest::newRow("superclass nil string")
+            << QString() << "1" << QVariant(1) << false << false;
         QTest::newRow("base class only") << "srv" << QString() << QVariant() << true << true;
     }
     void validateTextStringInObject()
@@ -274,11 +278,11 @@ private slots:
         QTest::addColumn<QVariantMap>("dictionary");
         QTest::addColumn<bool>("valid");
         QTest::newRow("empty dictionary") << QVariantMap() << true;
-        QTest::newRow("filled") << QVariantMap{{"name", "x"}, {"port", 0}} << true;
-        QTest::newRow("empty value") << QVariantMap{{"name", "x"}, {"host", ""}} << false;
-        QTest::newRow("uid skipped") << QVariantMap{{"uid", ""}, {"name", "x"}} << true;
-        QTest::newRow("non-text values pass") << QVariantMap{{"a", QVariant()}, {"b", false}}
-                                              << true;
+        QTest::newRow("filled") << QVariantMap { { "name", "x" }, { "port", 0 } } << true;
+        QTest::newRow("empty value") << QVariantMap { { "name", "x" }, { "host", "" } } << false;
+        QTest::newRow("uid skipped") << QVariantMap { { "uid", "" }, { "name", "x" } } << true;
+        QTest::newRow("non-text values pass")
+            << QVariantMap { { "a", QVariant() }, { "b", false } } << true;
     }
     void validateTextStringInDict()
     {
@@ -308,7 +312,7 @@ private slots:
         QVERIFY(alert);
         QCOMPARE(alert->title, QStringLiteral("Confirmation"));
         QCOMPARE(alert->message, QStringLiteral("Delete?"));
-        QCOMPARE(alert->buttons, (QStringList{"Cancel", "Ok"}));
+        QCOMPARE(alert->buttons, (QStringList { "Cancel", "Ok" }));
         QCOMPARE(alert->tag, 3);
         if (throughWidget) {
             QVERIFY(alert->box);
@@ -343,7 +347,10 @@ private slots:
         struct Gone : QObject, AlertViewDelegate
         {
             int *calls;
-            explicit Gone(int *c) : calls(c) {}
+            explicit Gone(int *c)
+                : calls(c)
+            {
+            }
             void alertViewDidDismissWithButtonIndex(Alert *, int) override { ++*calls; }
         };
         int calls = 0;

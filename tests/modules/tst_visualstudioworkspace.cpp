@@ -20,6 +20,7 @@
 #include "modules/visualstudio/VisualStudioScreenFactory.h"
 #include "modules/visualstudio/VisualStudioViewController.h"
 #include "modules/visualstudio/VisualStudioWorkspaceMenus.h"
+#include "modules/visualstudio/VisualStudioWorkspaceTools.h"
 #include "screens/ButtonCode.h"
 #include "screens/Parent.h"
 #include "screens/ScreenFactory.h"
@@ -314,7 +315,9 @@ private slots:
         m_bridge.reset();
         m_service.reset();
         m_demo.reset();
+        // Back to the app's own tools after a test put its own.
         VisualStudioWorkspaceMenus::clear();
+        VisualStudioWorkspaceTools::install();
     }
 
     // --- the explorer and the solution
@@ -577,6 +580,35 @@ private slots:
             VisualStudioViewController::tr(
                 "The build output cannot be shown: the listener is not running."));
         holder.close();
+    }
+
+    // --- the tools the menus open
+
+    // View > Unit Test: the machine's dlls, then the container as a page;
+    // choosing it again selects that page.
+    void unitTestContainerOpensAsAPage()
+    {
+        QVERIFY(openDemoSolution());
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(tapMenu(QStringLiteral("View"), QStringLiteral("Unit Test")));
+            FileBrowserViewController *shown = dialog();
+            QVERIFY(shown);
+            QCOMPARE(shown->type(), QStringLiteral("Unit Test"));
+            for (const char *folder : { "Demo", "Demo.Tests", "bin", "Debug" }) {
+                if (!FileDialogHost::namesOf(shown).contains(folder))
+                    continue;
+                FileDialogHost::openRow(shown, folder);
+                FileBrowserViewController *from = shown;
+                QVERIFY(QTest::qWaitFor([&] {
+                    shown = dialog();
+                    return shown && shown != from;
+                }));
+            }
+            FileDialogHost::openRow(shown, QStringLiteral("Demo.Tests.dll"));
+            QTRY_VERIFY(m_workspace->pageTitled(QStringLiteral("Demo.Tests.dll")));
+        }
+        QCOMPARE(m_workspace->multiTab()->tabPages().size(), 1);
+        QTRY_VERIFY(http().requestsFor(kService, QStringLiteral("GetUnitTests")).size() >= 1);
     }
 
     // --- the companions' entries

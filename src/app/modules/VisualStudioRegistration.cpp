@@ -1,5 +1,10 @@
 #include "app/ModuleRegistration.h"
 
+#include "modules/visualstudio/AddReferenceDataController.h"
+#include "modules/visualstudio/ReflectorDataController.h"
+#include "modules/visualstudio/ReflectorViewController.h"
+#include "modules/visualstudio/UnitTestDataController.h"
+#include "modules/visualstudio/UnitTestViewController.h"
 #include "modules/visualstudio/VisualStudioBridgeScreenData.h"
 #include "modules/visualstudio/VisualStudioDataController.h"
 #include "modules/visualstudio/VisualStudioDetailViewController.h"
@@ -9,6 +14,7 @@
 #include "modules/visualstudio/VisualStudioKind.h"
 #include "modules/visualstudio/VisualStudioScreenFactory.h"
 #include "modules/visualstudio/VisualStudioViewController.h"
+#include "modules/visualstudio/VisualStudioWorkspaceTools.h"
 #include "screens/ClassRegistry.h"
 #include "screens/ScreenFactoryRegistry.h"
 #include "screens/ScreenIdentifiers.h"
@@ -32,7 +38,16 @@ void registerVisualStudioModule()
         APP_VISUALSTUDIO, [](const QString &id, Parent *parent) -> ScreenData * {
             return VisualStudioScreenFactory::GetScreen(id, parent);
         });
+    // The pickers, unit tests and object browser of the workspace.
+    ClassRegistry::registerClasses({
+        &AddReferenceDataController::staticMetaObject,
+        &UnitTestDataController::staticMetaObject,
+        &UnitTestViewController::staticMetaObject,
+        &ReflectorDataController::staticMetaObject,
+        &ReflectorViewController::staticMetaObject,
+    });
     const QString workspace = QStringLiteral("VisualStudioViewController");
     Storyboard::registerScene(workspace, [] { return new VisualStudioViewController; });
     Storyboard::registerSegue(SEGUE_VISUAL_STUDIO, workspace);
+    VisualStudioWorkspaceTools::install();
 }
