@@ -5,6 +5,7 @@
 #include "bridge/BridgeCaller.h"
 #include "bridge/CryptoHelper.h"
 #include "bridge/Server.h"
+#include "core/BButton.h"
 #include "core/Preferences.h"
 #include "demo/bridge/BridgeDouble.h"
 #include "demo/bridge/DemoBridge.h"
@@ -129,13 +130,14 @@ private:
     {
         FileBrowserViewController *shown = nullptr;
         static_cast<void>(QTest::qWaitFor([&] {
+            // In a popup on a tablet, pushed over the workspace on a phone.
             SimplePopupViewController *popup = m_workspace->simplepopupController();
             auto *stack = popup
                 ? qobject_cast<NavigationViewController *>(popup->contentViewController())
                 : nullptr;
-            shown = stack ? qobject_cast<FileBrowserViewController *>(
-                        stack->navigation()->topViewController())
-                          : nullptr;
+            shown = qobject_cast<FileBrowserViewController *>(stack
+                    ? stack->navigation()->topViewController()
+                    : m_window.navigation()->topViewController());
             return shown && shown->grid() && shown->grid()->model()->rowCount() > 0
                 && shown->hudCount() == 0;
         }));
@@ -242,6 +244,20 @@ private:
         return true;
     }
 
+    void pushWorkspace()
+    {
+        // The segue's screen, pushed as the storyboard pushes it.
+        auto *workspace = qobject_cast<VisualStudioViewController *>(
+            Storyboard::instantiateViewControllerWithIdentifier(
+                Storyboard::sceneForSegue(SEGUE_VISUAL_STUDIO)));
+        QVERIFY(workspace);
+        workspace->setScreen(
+            VisualStudioScreenFactory::GetScreen(SCREEN_VISUALSTUDIO_HOME, nullptr));
+        m_window.navigation()->push(workspace, false);
+        m_workspace = workspace;
+        QTRY_VERIFY(m_workspace->view()->isVisible());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -294,16 +310,7 @@ private slots:
         machines->tapOnDisclosure(0);
         QTRY_COMPARE(m_list->segues.size(), 1);
 
-        // The segue's screen, pushed as the storyboard pushes it.
-        auto *workspace = qobject_cast<VisualStudioViewController *>(
-            Storyboard::instantiateViewControllerWithIdentifier(
-                Storyboard::sceneForSegue(SEGUE_VISUAL_STUDIO)));
-        QVERIFY(workspace);
-        workspace->setScreen(
-            VisualStudioScreenFactory::GetScreen(SCREEN_VISUALSTUDIO_HOME, nullptr));
-        m_window.navigation()->push(workspace, false);
-        m_workspace = workspace;
-        QTRY_VERIFY(m_workspace->view()->isVisible());
+        pushWorkspace();
         AlertCenter::instance()->dismissAll();
     }
 
@@ -364,6 +371,76 @@ private slots:
         QVERIFY(!m_workspace->explorerVisible());
     }
 
+    // Solution > New: a name in a folder of the machine; the new solution
+    // opens at once.
+    void newSolutionOpensIt()
+    {
+        QVERIFY(tapMenu(QStringLiteral("Solution"), QStringLiteral("New")));
+        FileBrowserViewController *shown = dialog();
+        QVERIFY(shown);
+        QVERIFY(shown->saveDialog());
+        FileDialogHost::openRow(shown, QStringLiteral("Demo"));
+        FileBrowserViewController *from = shown;
+        QVERIFY(QTest::qWaitFor([&] {
+            shown = dialog();
+            return shown && shown != from;
+        }));
+        FileDialogHost::typeName(shown->fileName(), QStringLiteral("Other.sln"));
+        QTest::mouseClick(shown->buttonSave(), Qt::LeftButton);
+        QTRY_COMPARE(calls(QStringLiteral("NewSolution")), 1);
+        const QJsonArray sent = lastParameters(QStringLiteral("NewSolution"));
+        QVERIFY(sent.at(1).toString().endsWith(QLatin1String("/Demo")));
+        QCOMPARE(sent.at(2).toString(), QStringLiteral("Other.sln"));
+        QTRY_VERIFY(ModuleWindow::showing(LocalizedStrings::SolutionCreated()));
+        QTRY_COMPARE(calls(QStringLiteral("OpenSolution")), 1);
+        QCOMPARE(m_workspace->solution()->name(), QStringLiteral("Other.sln"));
+        QVERIFY(lastParameters(QStringLiteral("OpenSolution"))
+                    .last()
+                    .toString()
+                    .endsWith(QLatin1String("/Demo/Other.sln")));
+        QVERIFY(m_workspace->explorerVisible());
+    }
+
+    // New Project sends the name before the template; an existing item goes
+    // into the level shown, with no template.
+    void newProjectAndExistingItem()
+    {
+        QVERIFY(openDemoSolution());
+        QVERIFY(tapMenu(QStringLiteral("Project"), QStringLiteral("New Project")));
+        FileBrowserViewController *templates = dialog();
+        QVERIFY(templates);
+        QCOMPARE(templates->type(), QStringLiteral("ProjectTemplates"));
+        FileDialogHost::openRow(templates, QStringLiteral("ClassLibrary.vstemplate"));
+        QVERIFY(typeInForm(LocalizedStrings::ProjectName(), QStringLiteral("Demo.Lib")));
+        QTRY_COMPARE(calls(QStringLiteral("NewProject")), 1);
+        const QJsonArray project = lastParameters(QStringLiteral("NewProject"));
+        QCOMPARE(project.at(1).toString(), QString());
+        QCOMPARE(project.at(2).toString(), QStringLiteral("Demo.Lib"));
+        QVERIFY(project.at(3).toString().endsWith(QLatin1String("ClassLibrary.vstemplate")));
+        QTRY_VERIFY(ModuleWindow::captions(level()).contains(QStringLiteral("Demo.Lib")));
+        AlertCenter::instance()->dismissAll();
+
+        openNode(QStringLiteral("Demo.App"));
+        QVERIFY(waitForLevel(2));
+        const QString appId = lastParameters(QStringLiteral("GetSolutionChild")).last().toString();
+        QVERIFY(tapMenu(QStringLiteral("Project"), QStringLiteral("Add Existing Item")));
+        FileBrowserViewController *shown = dialog();
+        QVERIFY(shown);
+        QCOMPARE(shown->type(), QStringLiteral("Add Existing Item"));
+        FileDialogHost::openRow(shown, QStringLiteral("Demo"));
+        FileBrowserViewController *from = shown;
+        QVERIFY(QTest::qWaitFor([&] {
+            shown = dialog();
+            return shown && shown != from;
+        }));
+        FileDialogHost::openRow(shown, QStringLiteral("README.md"));
+        QTRY_COMPARE(calls(QStringLiteral("AddItem")), 1);
+        const QJsonArray item = lastParameters(QStringLiteral("AddItem"));
+        QCOMPARE(item.at(1).toString(), appId);
+        QCOMPARE(item.at(2).toString(), QString());
+        QVERIFY(item.at(3).toString().endsWith(QLatin1String("/Demo/README.md")));
+    }
+
     // Walk down, add an item from a template, leave a folder form unsaved,
     // then rename: the rename is the one call its save makes.
     void walkAddAndRename()
@@ -372,6 +449,7 @@ private slots:
         openNode(QStringLiteral("Demo.App"));
         QVERIFY(waitForLevel(2));
         QVERIFY(ModuleWindow::captions(level()).contains(QStringLiteral("Program.cs")));
+        QVERIFY(savePicture(m_window.window.get(), QStringLiteral("vs-tablet-explorer.png")));
         const QString appId = lastParameters(QStringLiteral("GetSolutionChild")).last().toString();
         QVERIFY(!appId.isEmpty());
 
@@ -547,6 +625,7 @@ private slots:
         QVERIFY(posted.first().at(1).toBool());
         QTRY_VERIFY(m_workspace->buildStatus()->toPlainText().contains(
             QStringLiteral("========== Build: 2 succeeded, 0 failed, 0 skipped ==========")));
+        QVERIFY(savePicture(m_window.window.get(), QStringLiteral("vs-tablet-build.png")));
 
         // A project build: the selected project's id; the page starts empty.
         QVERIFY(tapMenu(QString()));
@@ -580,6 +659,27 @@ private slots:
             VisualStudioViewController::tr(
                 "The build output cannot be shown: the listener is not running."));
         holder.close();
+    }
+
+    // On a phone the dialogs are pushed over the workspace and the explorer
+    // spans the screen's width.
+    void phoneLayout()
+    {
+        m_window.close();
+        QVERIFY(m_window.open(false));
+        pushWorkspace();
+        QVERIFY(!QTest::currentTestFailed());
+        QVERIFY(openDemoSolution());
+        QTRY_COMPARE(m_window.navigation()->topViewController(), m_workspace.data());
+        QWidget *pane = m_workspace->controller()->parentWidget();
+        QTRY_COMPARE(pane->width(), m_workspace->view()->width());
+        QVERIFY(pane->y() >= m_workspace->menubarView()->geometry().bottom());
+        openNode(QStringLiteral("Solution Items"));
+        QVERIFY(waitForLevel(2));
+        openNode(QStringLiteral("README.md"));
+        QTRY_VERIFY(page(0));
+        QVERIFY(!m_workspace->explorerVisible());
+        QVERIFY(savePicture(m_window.window.get(), QStringLiteral("vs-phone-document.png")));
     }
 
     // --- the tools the menus open

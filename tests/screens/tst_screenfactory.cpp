@@ -52,8 +52,6 @@ const QStringList kNotYetBuilt {
     "PostgreSqlDetailViewController",
     "DB2DetailViewController",
     "AccessDetailViewController",
-    // segues
-    "VISUAL_STUDIO",
     // the modules' entry screens
     SCREEN_ORACLE_USERS,
     SCREEN_POSTGRESQL_HOME,

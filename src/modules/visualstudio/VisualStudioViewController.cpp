@@ -827,6 +827,10 @@ void VisualStudioViewController::fileBrowseCompleted(
     guarded([&] {
         const QString type = sender ? sender->type() : QString();
         using Entry = VisualStudioWorkspaceMenus::Entry;
+        // Every dialog but the reference browser's closes once a file is
+        // chosen, whichever stack it stands on.
+        if (type != QLatin1String("DLL"))
+            dismissPopup();
         if (type == QLatin1String("ProjectTemplates")) {
             m_lastSelectedTemplate = file.fullName();
             if (VisualStudioExplorerViewController *level = currentExplorer())
