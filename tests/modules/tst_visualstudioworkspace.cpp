@@ -565,6 +565,52 @@ private slots:
         QVERIFY(QString::fromUtf8(file.readAll()).startsWith(QLatin1String("// edited")));
     }
 
+    void linesAndTheLineJump()
+    {
+        SourceContentViewController *page = m_workspace->addSourcePage(QStringLiteral("a\nbc\n"),
+            QStringLiteral("a.cs"), QStringLiteral("a.cs"), QStringLiteral("i1"),
+            VisualStudioViewController::getSyntax(QString(), QString()));
+        QVERIFY(page);
+        QCOMPARE(page->getLine(1), qMakePair(qsizetype(2), qsizetype(2)));
+        QCOMPARE(page->getLine(5), qMakePair(qsizetype(5), qsizetype(0)));
+        // Line index 0 means no jump; a later line is selected once.
+        page->syntax().highlightLine = 0;
+        page->keywordHighlight();
+        QCOMPARE(page->source()->textCursor().position(), 0);
+        page->syntax().highlightLine = 1;
+        page->keywordHighlight();
+        QCOMPARE(page->source()->textCursor().selectedText(), QStringLiteral("bc"));
+        QCOMPARE(page->syntax().highlightLine, quint32(0));
+    }
+
+    // Save sends the page on show: an error's file with an empty id, a
+    // member's source never.
+    void saveSendsOnlyFilePages()
+    {
+        SourceContentViewController *member
+            = m_workspace->addSourcePage(QStringLiteral("class A {}"), QStringLiteral("A()"),
+                SourceContentViewController::decompiledMarker(), QStringLiteral("m1"),
+                VisualStudioViewController::getSyntax(QString(), QString()));
+        QVERIFY(member);
+        QTRY_COMPARE(m_workspace->currentSourcePage(), member);
+        QVERIFY(ModuleWindow::press(m_workspace, BUTTON_SAVE));
+        QTest::qWait(50);
+        QCOMPARE(calls(QStringLiteral("SaveFile")), 0);
+
+        const QString file
+            = m_service->machine().root() + QStringLiteral("/Demo/Demo.App/Program.cs");
+        SourceContentViewController *error
+            = m_workspace->addSourcePage(QStringLiteral("// fixed"), QStringLiteral("Program.cs"),
+                file, QString(), VisualStudioViewController::getSyntax(QString(), QString()));
+        QTRY_COMPARE(m_workspace->currentSourcePage(), error);
+        QVERIFY(ModuleWindow::press(m_workspace, BUTTON_SAVE));
+        QTRY_COMPARE(calls(QStringLiteral("SaveFile")), 1);
+        const QJsonArray saved = lastParameters(QStringLiteral("SaveFile"));
+        QCOMPARE(saved.at(1).toString(), QString());
+        QCOMPARE(saved.at(2).toString(), file);
+        QCOMPARE(saved.at(3).toString(), QStringLiteral("// fixed"));
+    }
+
     void unsavedEditsAreAskedFor()
     {
         QVERIFY(openDemoSolution());
