@@ -583,6 +583,29 @@ private slots:
         QCOMPARE(page->syntax().highlightLine, quint32(0));
     }
 
+    // A hardware keyboard's bar leaves the page as it is; an on-screen
+    // keyboard takes its height less the toolbar's, and gives it back.
+    void keyboardMakesRoom()
+    {
+        SourceContentViewController *page = m_workspace->addSourcePage(QStringLiteral("text"),
+            QStringLiteral("a.cs"), QStringLiteral("a.cs"), QStringLiteral("i1"),
+            VisualStudioViewController::getSyntax(QString(), QString()));
+        QTRY_VERIFY(page->view()->isVisible());
+        const int height = page->view()->height();
+        const int parent = page->view()->parentWidget()->height();
+        page->keyboardWillShow(QRectF(0, parent - 20, 1024, 300), 44);
+        QVERIFY(page->hardwwareKeyboardPresent());
+        QCOMPARE(page->view()->height(), height);
+        page->keyboardWillHide(QRectF(0, parent - 20, 1024, 300), 44);
+        QVERIFY(!page->hardwwareKeyboardPresent());
+        QCOMPARE(page->view()->height(), height);
+
+        page->keyboardWillShow(QRectF(0, parent - 300, 1024, 300), 44);
+        QCOMPARE(page->view()->height(), height - 256);
+        page->keyboardWillHide(QRectF(0, parent - 300, 1024, 300), 44);
+        QCOMPARE(page->view()->height(), height);
+    }
+
     // Save sends the page on show: an error's file with an empty id, a
     // member's source never.
     void saveSendsOnlyFilePages()

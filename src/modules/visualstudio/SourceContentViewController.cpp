@@ -3,12 +3,16 @@
 #include "modules/visualstudio/SourceHighlighter.h"
 #include "modules/visualstudio/VisualStudioViewController.h"
 #include "utilities/ExceptionGuard.h"
+#include "views/navigation/NavigationController.h"
 
 #include <QEvent>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTextBlock>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 SourceContentViewController::SourceContentViewController(QObject *parent)
@@ -40,6 +44,52 @@ void SourceContentViewController::loadView()
     layout->addWidget(m_scrollView);
     m_highlighter = new SourceHighlighter(m_source);
     setView(page);
+    // The on-screen keyboard, where the platform has one.
+    connect(QGuiApplication::inputMethod(), &QInputMethod::keyboardRectangleChanged, this, [this] {
+        if (!m_source || !m_source->hasFocus() || !view()->parentWidget())
+            return;
+        const QRectF shown = QGuiApplication::inputMethod()->keyboardRectangle();
+        const QWidget *parent = view()->parentWidget();
+        const QRectF end(parent->mapFromGlobal(shown.topLeft().toPoint()), shown.size());
+        const qreal toolbar = m_workspace && m_workspace->navigationController()
+            ? m_workspace->navigationController()->toolbar()->height()
+            : 0;
+        if (shown.isEmpty())
+            keyboardWillHide(m_keyboard, toolbar);
+        else
+            keyboardWillShow(end, toolbar);
+    });
+}
+
+void SourceContentViewController::keyboardWillShow(const QRectF &keyboardEnd, qreal toolbarHeight)
+{
+    guarded([&] {
+        const QWidget *parent = view()->parentWidget();
+        const qreal parentHeight = parent ? parent->height() : view()->height();
+        if (parentHeight < keyboardEnd.y() + keyboardEnd.height()) {
+            m_hardwareKeyboard = true;
+            return;
+        }
+        m_keyboard = keyboardEnd;
+        QWidget *page = view();
+        page->resize(
+            page->width(), qMax(0, page->height() - int(keyboardEnd.height() - toolbarHeight)));
+    });
+}
+
+void SourceContentViewController::keyboardWillHide(const QRectF &keyboardEnd, qreal toolbarHeight)
+{
+    guarded([&] {
+        if (m_hardwareKeyboard) {
+            m_hardwareKeyboard = false;
+            return;
+        }
+        if (keyboardEnd.isEmpty())
+            return;
+        QWidget *page = view();
+        page->resize(page->width(), page->height() + int(keyboardEnd.height() - toolbarHeight));
+        m_keyboard = QRectF();
+    });
 }
 
 SourceHighlighter *SourceContentViewController::highlighter() const

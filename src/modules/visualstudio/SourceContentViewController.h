@@ -4,6 +4,7 @@
 #include "views/navigation/ViewController.h"
 
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 
 class QPlainTextEdit;
@@ -61,6 +62,15 @@ public:
     // Colours the whole text, then jumps to the pending line (once).
     void keywordHighlight();
 
+    // The on-screen keyboard: its final frame in the coordinates of the
+    // page's parent. A keyboard that ends below the parent is a hardware
+    // keyboard's bar: the page keeps its height, and so at the next hide.
+    // Otherwise the page gives up the keyboard's height less the
+    // workspace's toolbar, and takes it back at the hide.
+    void keyboardWillShow(const QRectF &keyboardEnd, qreal toolbarHeight);
+    void keyboardWillHide(const QRectF &keyboardEnd, qreal toolbarHeight);
+    bool hardwwareKeyboardPresent() const { return m_hardwareKeyboard; }
+
 protected:
     void loadView() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -73,4 +83,6 @@ private:
     QString m_sourceFile;
     SyntaxHighlight m_syntax;
     QPointer<VisualStudioViewController> m_workspace;
+    bool m_hardwareKeyboard = false;
+    QRectF m_keyboard;
 };

@@ -717,7 +717,7 @@ void VisualStudioViewController::sendSingle(const QString &method, const QVarian
     // Bound to the workspace: a reply after it has gone does nothing.
     BridgeCaller::InvokeAppSingle(
         VisualStudioKind::service(), method, sent, this, this,
-        [this, done](const BridgeResponsePtr &response) {
+        [done](const BridgeResponsePtr &response) {
             const SingleResponse *reply = response ? response->singleResponse() : nullptr;
             // A refusal has been shown by the bridge client.
             if (!reply || !reply->Success())
