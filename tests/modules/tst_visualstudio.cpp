@@ -166,8 +166,7 @@ private slots:
             VisualStudioScreenFactory::screenTable(), APP_VISUALSTUDIO, { SEGUE_VISUAL_STUDIO },
             { QStringLiteral("VisualStudioHomeDataController"),
                 QStringLiteral("VisualStudioExplorerDataController"),
-                QStringLiteral("VisualStudioExplorerRowViewController"),
-                QStringLiteral("unittests"), SEGUE_VISUAL_STUDIO });
+                QStringLiteral("VisualStudioExplorerRowViewController"), SEGUE_VISUAL_STUDIO });
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 
