@@ -1,9 +1,12 @@
 #pragma once
 
 // Shared by the benchmark programs: heap measured as glibc counts it, a
-// stopwatch, and the median of the ratios of paired timings.
+// stopwatch, a thread's wait for a processor, and the median of the ratios
+// of paired timings.
 #include <benchmark/benchmark.h>
 
+#include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -37,6 +40,19 @@ inline double medianOf(std::vector<double> values)
         return 0;
     std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
     return values[values.size() / 2];
+}
+
+// Nanoseconds the calling thread has spent waiting for a processor (0 where
+// the kernel does not say). Taken out of a gap between two timer ticks, it
+// leaves the time the thread itself was kept from its events, whatever the
+// load of the machine.
+inline qint64 runQueueWait()
+{
+    QFile stats(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!stats.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = stats.readAll().simplified().split(' ');
+    return fields.size() >= 2 ? fields.at(1).toLongLong() : 0;
 }
 
 // Seconds that the body takes.

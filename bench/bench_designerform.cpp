@@ -6,9 +6,10 @@
 // 10 ms while the types are on their way: they are fetched before the form
 // is built, never waited for on the GUI thread. Building and showing the
 // form once they are there is told apart, and so is what the machine's own
-// scheduling adds to any gap (the idle run). The bridge double answers from
+// scheduling adds to any gap: the idle run, and each gap also given with the
+// thread's wait for a processor taken out. The bridge double answers from
 // its own thread.
-#include <benchmark/benchmark.h>
+#include "BenchSupport.h"
 
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
@@ -92,7 +93,8 @@ private:
     std::unique_ptr<Bridge> m_record;
 };
 
-// Ticks every millisecond on the GUI thread and keeps the longest gap.
+// Ticks every millisecond on the GUI thread and keeps the longest gap, as
+// measured and with the thread's own wait for a processor taken out.
 class TickGaps
 {
 public:
@@ -102,23 +104,36 @@ public:
         m_ticker.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_ticker, &QTimer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
-            m_longest = std::max(m_longest, now - m_lastTick);
-            m_lastTick = now;
+            const qint64 waited = runQueueWait();
+            // The hook sees the longest gap before this one, so that a
+            // phase which ended inside this gap does not take it.
             m_onTick();
+            m_longest = std::max(m_longest, now - m_lastTick);
+            m_longestOwn = std::max(m_longestOwn, (now - m_lastTick) - (waited - m_lastWaited));
+            m_lastTick = now;
+            m_lastWaited = waited;
         });
+        m_lastWaited = runQueueWait();
         m_clock.start();
         m_ticker.start(1);
     }
     void stop() { m_ticker.stop(); }
     double longestMs() const { return double(m_longest) / 1e6; }
-    void resetLongest() { m_longest = 0; }
+    double longestOwnMs() const { return double(m_longestOwn) / 1e6; }
+    void resetLongest()
+    {
+        m_longest = 0;
+        m_longestOwn = 0;
+    }
 
 private:
     std::function<void()> m_onTick;
     QTimer m_ticker;
     QElapsedTimer m_clock;
     qint64 m_lastTick = 0;
+    qint64 m_lastWaited = 0;
     qint64 m_longest = 0;
+    qint64 m_longestOwn = 0;
 };
 
 // The screens above a designer opened to add a table to the database Sales.
@@ -156,10 +171,10 @@ Setting *setting = nullptr;
 
 // One designer, its columns and schemas loaded; the press on Add; ticks
 // until the column form shows. The longest gap in milliseconds while the
-// types were awaited, the time the form took in *waitedMs and the longest
-// gap while it was then built and shown in *showingMs; negative when the
-// form did not come.
-double longestGapOpeningTheForm(double *waitedMs, double *showingMs)
+// types were awaited (in *ownMs with the wait for a processor taken out),
+// the time the form took in *waitedMs and the longest gap while it was then
+// built and shown in *showingMs; negative when the form did not come.
+double longestGapOpeningTheForm(double *ownMs, double *waitedMs, double *showingMs)
 {
     auto *designer = new TableDesignerViewController;
     std::unique_ptr<Parent> node = setting->above.node();
@@ -184,6 +199,7 @@ double longestGapOpeningTheForm(double *waitedMs, double *showingMs)
     gaps = std::make_unique<TickGaps>([&] {
         if (waitingGapMs < 0 && controller && controller->dataTypesFetched()) {
             waitingGapMs = gaps->longestMs();
+            *ownMs = gaps->longestOwnMs();
             gaps->resetLongest();
         }
         auto *form = qobject_cast<QuickDetailViewController *>(
@@ -208,21 +224,25 @@ double longestGapOpeningTheForm(double *waitedMs, double *showingMs)
 void BM_GuiGapWhileTheColumnFormWaitsForTypes(benchmark::State &state)
 {
     double longest = 0;
+    double longestOwn = 0;
     double waited = 0;
     double showing = 0;
     for (auto _ : state) {
+        double ownMs = 0;
         double waitedMs = 0;
         double showingMs = 0;
-        const double gap = longestGapOpeningTheForm(&waitedMs, &showingMs);
+        const double gap = longestGapOpeningTheForm(&ownMs, &waitedMs, &showingMs);
         if (gap < 0) {
             state.SkipWithError("the column form did not show");
             break;
         }
         longest = std::max(longest, gap);
+        longestOwn = std::max(longestOwn, ownMs);
         showing = std::max(showing, showingMs);
         waited = std::max(waited, waitedMs);
     }
     state.counters["longest_gui_gap_ms"] = longest;
+    state.counters["longest_own_gap_ms"] = longestOwn;
     state.counters["form_shown_after_ms"] = waited;
     state.counters["longest_gap_building_form_ms"] = showing;
 }
@@ -236,14 +256,17 @@ BENCHMARK(BM_GuiGapWhileTheColumnFormWaitsForTypes)
 void BM_GuiGapIdle(benchmark::State &state)
 {
     double longest = 0;
+    double longestOwn = 0;
     for (auto _ : state) {
         QEventLoop loop;
         TickGaps gaps([] {});
         QTimer::singleShot(TypesDelayMs, &loop, &QEventLoop::quit);
         loop.exec();
         longest = std::max(longest, gaps.longestMs());
+        longestOwn = std::max(longestOwn, gaps.longestOwnMs());
     }
     state.counters["longest_gui_gap_ms"] = longest;
+    state.counters["longest_own_gap_ms"] = longestOwn;
 }
 BENCHMARK(BM_GuiGapIdle)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
