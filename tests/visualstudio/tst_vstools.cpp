@@ -15,6 +15,7 @@
 #include "bridge/MatrixResponse.h"
 #include "bridge/Server.h"
 #include "bridge/SingleResponse.h"
+#include "core/UIImage.h"
 #include "demo/bridge/BridgeDouble.h"
 #include "demo/bridge/DemoBridge.h"
 #include "demo/visualstudio/VisualStudioDemoService.h"
@@ -689,6 +690,45 @@ private slots:
             QCOMPARE(failed->chartData().first().label(), QStringLiteral("OrderTests"));
             QCOMPARE(chart->chartData().at(0).childChart()->chartData().size(), 2);
         }
+    }
+
+    // The file dialogs of a test container and of an assembly: each closes
+    // and its file opens as a page titled with the file's name.
+    void theDialogsOpenAContainerAndAnAssembly()
+    {
+        QVERIFY(start(true));
+        const QString dll = machine().testContainer();
+        const FileInfo container(QFileInfo(dll).fileName(), false, dll);
+        VisualStudioUnitTests unitTests(m_workspace->host());
+        unitTests.chooseContainer();
+        FileBrowserViewController *dialog = m_workspace->fbViewcontroller();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->type(), QStringLiteral("Unit Test"));
+        QVERIFY(m_workspace->simplepopupController());
+        unitTests.fileBrowseCompleted(container, dialog);
+        QTRY_VERIFY(!m_workspace->simplepopupController());
+        QCOMPARE(m_workspace->tabs->tabPages().size(), 1);
+        QCOMPARE(m_workspace->tabs->tabPages().first()->title(), container.name());
+
+        VisualStudioReferences references(m_workspace->host());
+        VisualStudioObjectBrowser browser(m_workspace->host(), &references);
+        browser.showAssemblyBrowser();
+        ListSelectViewController *kinds = shownList(references.pickers(), 2);
+        QVERIFY(kinds);
+        ModuleWindow::clickRow(kinds, 1);
+        QTRY_VERIFY(m_workspace->fbViewcontroller()
+            && m_workspace->fbViewcontroller()->type() == QLatin1String("Object Browser"));
+        browser.fileBrowseCompleted(container, m_workspace->fbViewcontroller());
+        QTRY_COMPARE(
+            calls(QStringLiteral("OpenReflectionAssembly")), (QList<QStringList> { { dll } }));
+        // A page of that title is open already (the unit tests): selected.
+        QTRY_VERIFY(!m_workspace->simplepopupController());
+        QCOMPARE(m_workspace->tabs->tabPages().size(), 1);
+        QVERIFY(errorAlerts().isEmpty());
+
+        // The tools' images are among the app's.
+        for (const char *image : { "unittests", "unittest", "startmb", "labels" })
+            QVERIFY2(!UIImage::themedimageNamed1(QString::fromLatin1(image)).isNull(), image);
     }
 
     // --- object browser

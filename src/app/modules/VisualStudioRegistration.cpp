@@ -38,7 +38,9 @@ void registerVisualStudioModule()
         APP_VISUALSTUDIO, [](const QString &id, Parent *parent) -> ScreenData * {
             return VisualStudioScreenFactory::GetScreen(id, parent);
         });
-    // The pickers, unit tests and object browser of the workspace.
+    // The pickers, unit tests and object browser of the workspace, and
+    // their images.
+    Q_INIT_RESOURCE(ostrada_vstools_images);
     ClassRegistry::registerClasses({
         &AddReferenceDataController::staticMetaObject,
         &UnitTestDataController::staticMetaObject,
