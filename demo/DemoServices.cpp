@@ -1,6 +1,10 @@
 #include "demo/DemoServices.h"
 
+#include "demo/access/AccessDemoService.h"
+#include "demo/db2/DB2DemoService.h"
 #include "demo/mysql/MySqlDemoService.h"
+#include "demo/oracle/OracleDemoService.h"
+#include "demo/postgresql/PostgreSqlDemoService.h"
 #include "demo/tfs/TfsDemoService.h"
 #include "demo/visualstudio/VisualStudioDemoService.h"
 #include "demo/windows/WindowsDemoService.h"
@@ -12,6 +16,10 @@ const QList<DemoService::Start> &DemoServices::all()
 {
     static const QList<DemoService::Start> services {
         &MySqlDemoService::start,
+        &PostgreSqlDemoService::start,
+        &OracleDemoService::start,
+        &DB2DemoService::start,
+        &AccessDemoService::start,
         &TfsDemoService::start,
         &WindowsDemoService::start,
         &VisualStudioDemoService::start,

@@ -19,6 +19,9 @@ PACKAGES=(
     # the demo bridge's MySQL: MariaDB's server and client programs without
     # a system service, its client library, and Qt's MySQL driver
     mariadb-server-core mariadb-client-core libmariadb-dev libqt6sql6-mysql
+    # the demo bridge's PostgreSQL: the server programs (started by the
+    # bridge itself, never as a system service), libpq and Qt's driver
+    postgresql-15 libpq-dev libqt6sql6-psql
     # the sanitizer build and its fuzz targets (make sanitize)
     clang-14 libclang-rt-14-dev
 )
@@ -38,5 +41,11 @@ echo "Installing: ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
+# The demo bridge makes its own PostgreSQL cluster: the package is not to make
+# and start a system one.
+if [[ " ${missing[*]} " == *" postgresql-15 "* ]] && [ ! -e /etc/postgresql-common/createcluster.conf ]; then
+    $SUDO mkdir -p /etc/postgresql-common
+    echo "create_main_cluster = false" | $SUDO tee /etc/postgresql-common/createcluster.conf >/dev/null
+fi
 $SUDO apt-get update -qq
 $SUDO apt-get install -y --no-install-recommends "${missing[@]}"

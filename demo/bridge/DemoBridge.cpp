@@ -43,7 +43,7 @@ const QList<ModuleLogin> &moduleLogins()
         { 7, "Velmora.Bridge.TFS.Connection, Velmora.Bridge.TFS", 0, 1, 2, -1, { 2 } },
         // The Visual Studio bridge names its service without the assembly part.
         { 8, "Velmora.Bridge.Windows.Token", 0, 1, 2, -1, { 2 } },
-        // Access sends its database path encrypted like the password.
+        // Access sends its database password encrypted like the password.
         { 9, "Velmora.Bridge.Access.Connection, Velmora.Bridge.Access", 0, 1, 2, -1, { 2, 3 } },
     };
     return logins;

@@ -36,10 +36,11 @@ DemoData DemoData::standard()
         // The demo machine's bridge is the demo bridge itself.
         { 8, QStringLiteral("Demo Visual Studio"), host, 0, user,
             QStringLiteral("visualstudio-demo"), {}, {}, false, false, true },
-        // The Access module stores its database encrypted like a password, so
-        // an import of a plain path could never be sent: the demo names none.
-        { 9, QStringLiteral("Demo Access"), QStringLiteral("DEMO-PC"), 0, user,
-            QStringLiteral("access-demo"), {}, {}, false, false },
+        // An Access database is a file on the bridge's machine (the one the
+        // bridge's file service lists), opened by Access's default user; its
+        // "database" is the database password, here none.
+        { 9, QStringLiteral("Demo Access"), QStringLiteral("C:\\Demo\\Northwind.accdb"), 0,
+            QStringLiteral("Admin"), QStringLiteral("access-demo"), {}, {}, false, false },
     };
     return data;
 }

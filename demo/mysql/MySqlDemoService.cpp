@@ -3,6 +3,7 @@
 #include "demo/bridge/MatrixReplyWriter.h"
 #include "demo/mysql/MariaDbServer.h"
 #include "demo/mysql/MySqlDemoDatabase.h"
+#include "demo/mysql/MySqlDesignerDdl.h"
 #include "demo/mysql/MySqlNames.h"
 
 #include <QCryptographicHash>
@@ -617,6 +618,19 @@ MySqlDemoService::MySqlDemoService(DemoBridge &bridge, const MariaDbServer &serv
         Access::Session, [this](const DemoBridge::Call &call) { return script(call); });
     m_bridge.handleWritten(serviceType(QStringLiteral("Script")), QStringLiteral("Execute"),
         Access::Session, [this](const DemoBridge::Call &call) { return execute(call); });
+    m_bridge.handle(serviceType(QStringLiteral("Table")), QStringLiteral("DataTypes"),
+        Access::Session, [this](const DemoBridge::Call &call) {
+            QString error;
+            if (!loginOf(call, &error))
+                return BridgeDouble::failure(error);
+            return BridgeDouble::success(
+                QJsonArray::fromStringList(MySqlDesignerDdl::dataTypes()));
+        });
+    for (const bool create : { true, false }) {
+        m_bridge.handle(serviceType(QStringLiteral("Table")),
+            create ? QStringLiteral("CreateTable") : QStringLiteral("AlterTable"), Access::Session,
+            [this, create](const DemoBridge::Call &call) { return designedTable(call, create); });
+    }
 }
 
 MySqlDemoService::~MySqlDemoService()
@@ -755,6 +769,65 @@ DemoBridge::Written MySqlDemoService::catalogue(
     }
     QSqlDatabase db = QSqlDatabase::database(login->connection, false);
     return page(call, db, entry.method, entry.sql, binds, entry.order);
+}
+
+QJsonObject MySqlDemoService::designedTable(const DemoBridge::Call &call, bool create)
+{
+    QString error;
+    Login *login = loginOf(call, &error);
+    if (!login)
+        return BridgeDouble::failure(error);
+    const QString method = call.request.method();
+    const QJsonArray parameters = call.parameters();
+    if (parameters.size() != 4 || !parameters.at(3).isObject())
+        return BridgeDouble::failure(
+            QStringLiteral("%1 takes the table, the schema and the column table after the token.")
+                .arg(method));
+    const QString table = textOf(parameters.at(1)).trimmed();
+    const QString schema = textOf(parameters.at(2)).trimmed();
+    if (table.isEmpty() || schema.isEmpty())
+        return BridgeDouble::failure(
+            QStringLiteral("%1: the table and its schema are needed.").arg(method));
+    const QList<DesignedColumn> wanted
+        = DesignedTable::posted(parameters.at(3).toObject(), MySqlDesignerDdl::cells(), &error);
+    if (wanted.isEmpty())
+        return BridgeDouble::failure(error);
+
+    // The table as MariaDB has it; the statement is only written, never run.
+    QSqlDatabase db = QSqlDatabase::database(login->connection, false);
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral(
+        "SELECT COLUMN_NAME, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, "
+        "NUMERIC_SCALE, IS_NULLABLE, COLUMN_KEY, EXTRA, COLUMN_DEFAULT "
+        "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? "
+        "ORDER BY ORDINAL_POSITION"));
+    query.addBindValue(schema);
+    query.addBindValue(table);
+    if (!query.exec())
+        return BridgeDouble::failure(query.lastError().databaseText());
+    QList<DesignedColumn> current;
+    while (query.next()) {
+        DesignedColumn column;
+        column.name = query.value(0).toString();
+        column.type = query.value(1).toString();
+        column.length = query.value(2).toInt();
+        column.precision = query.value(3).toInt();
+        column.scale = query.value(4).toInt();
+        column.nullable = query.value(5).toString() == QLatin1String("YES");
+        column.primaryKey = query.value(6).toString() == QLatin1String("PRI");
+        column.identity = query.value(7).toString() == QLatin1String("auto_increment");
+        column.defaultValue = query.value(8).toString();
+        current << column;
+    }
+    if (create) {
+        if (!current.isEmpty())
+            return BridgeDouble::failure(QStringLiteral("Table '%1' already exists").arg(table));
+        return BridgeDouble::success({ MySqlDesignerDdl::createTable(schema, table, wanted) });
+    }
+    if (current.isEmpty())
+        return BridgeDouble::failure(
+            QStringLiteral("Table '%1.%2' doesn't exist").arg(schema, table));
+    return BridgeDouble::success({ MySqlDesignerDdl::alterTable(schema, table, current, wanted) });
 }
 
 DemoBridge::Written MySqlDemoService::browse(const DemoBridge::Call &call)

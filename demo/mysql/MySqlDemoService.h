@@ -99,6 +99,13 @@ class QSqlQuery;
 //   "Table1", ...), Message "n rows returned." (or "n rows affected." when
 //   nothing returned rows). Every row on one page.
 //
+// The table designer's single calls (Table service):
+//   "DataTypes" [] -> Rows [the type names]
+//   "CreateTable" / "AlterTable" [table, schema, column table] -> Rows [the
+//   statement]: CREATE TABLE, or one ALTER TABLE taking the table as MariaDB
+//   has it to the columns sent; written, never run (MySqlDesignerDdl).
+//   Creating a table that exists, or altering one that does not, is refused.
+//
 // Values: whole numbers and decimals of up to 15 digits as JSON numbers,
 // numbers a JSON reader would round (longer decimals, BIGINT UNSIGNED past
 // the 64-bit range) as text, dates and times as MariaDB writes them, binary
@@ -154,6 +161,7 @@ private:
     void close(Login &login);
     DemoBridge::Written catalogue(const DemoBridge::Call &call, const Catalogue &entry);
     DemoBridge::Written browse(const DemoBridge::Call &call);
+    QJsonObject designedTable(const DemoBridge::Call &call, bool create);
     DemoBridge::Written script(const DemoBridge::Call &call);
     DemoBridge::Written execute(const DemoBridge::Call &call);
     // One page of `base` (a SELECT with `binds` for its ?), filtered and

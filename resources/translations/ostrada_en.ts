@@ -102,6 +102,10 @@
         <source>The table designer</source>
         <translation>The table designer</translation>
     </message>
+    <message>
+        <source>The selected object has no value to name it by.</source>
+        <translation>The selected object has no value to name it by.</translation>
+    </message>
 </context>
 <context>
     <name>GridRowAccessible</name>
@@ -1308,6 +1312,13 @@ Debug details follow:
     </message>
 </context>
 <context>
+    <name>MySqlTableDesigner</name>
+    <message>
+        <source>Auto Increment</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>NavigationController</name>
     <message>
         <source>Back</source>
@@ -1410,6 +1421,13 @@ Debug details follow:
     <message>
         <source>Done</source>
         <translation>Done</translation>
+    </message>
+</context>
+<context>
+    <name>SourceContentViewController</name>
+    <message>
+        <source>Source</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1633,9 +1651,185 @@ Debug details follow:
     </message>
 </context>
 <context>
+    <name>UnitTestDataController</name>
+    <message>
+        <source>Run All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run Selected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These results hold no outcomes to chart.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>VisualStudioDataController</name>
     <message>
         <source>The bridge you are logged in to is not known here: log in to it again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VisualStudioObjectBrowser</name>
+    <message>
+        <source>GAC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Assembly</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VisualStudioReferences</name>
+    <message>
+        <source>Solution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Assembly</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Reference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>VisualStudioViewController</name>
+    <message>
+        <source>Build output</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished">Open</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation type="unfinished">New</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">Close</translation>
+    </message>
+    <message>
+        <source>Add Solution Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solution Explorer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation type="unfinished">Errors</translation>
+    </message>
+    <message>
+        <source>Unit Test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Object Browser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Existing Project</source>
+        <translation type="unfinished">Add Existing Project</translation>
+    </message>
+    <message>
+        <source>Add Existing Item</source>
+        <translation type="unfinished">Add Existing Item</translation>
+    </message>
+    <message>
+        <source>Add Reference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Build Solution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rebuild Solution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clean Solution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Build Project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rebuild Project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clean Project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A document has changes that were not saved. Discard them?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The build output cannot be shown: the listener is not running.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This device has no network address the Visual Studio machine can reach: the build output cannot be shown.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 has changes that were not saved. Close it anyway?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

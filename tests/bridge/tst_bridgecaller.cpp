@@ -460,9 +460,11 @@ void TestBridgeCaller::moduleLogins_data()
         << Login(&BridgeCaller::GetOracleToken)
         << "Velmora.Bridge.Oracle.Connection, Velmora.Bridge.Oracle" << QString()
         << QJsonArray { "db.local", "root", "<pw>", "S", token };
+    // A DB2 login names its database (one without is refused before sending).
     QTest::newRow("DB2") << Login(&BridgeCaller::GetDB2Token)
-                         << "Velmora.Bridge.DB2.Connection, Velmora.Bridge.DB2" << QString()
-                         << QJsonArray { "db.local", 3306, "", "root", "<pw>", token };
+                         << "Velmora.Bridge.DB2.Connection, Velmora.Bridge.DB2"
+                         << QStringLiteral("SAMPLE")
+                         << QJsonArray { "db.local", 3306, "SAMPLE", "root", "<pw>", token };
     QTest::newRow("SQL Server, winauth")
         << Login(&BridgeCaller::GetSqlServerToken)
         << "Velmora.Bridge.Sql.Connection, Velmora.Bridge.Sql" << QString()

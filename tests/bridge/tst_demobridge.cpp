@@ -10,6 +10,7 @@
 #include "bridge/Server.h"
 #include "core/Preferences.h"
 #include "core/TrelkAppDelegate.h"
+#include "demo/DemoServices.h"
 #include "demo/bridge/DemoBridge.h"
 #include "demo/bridge/MatrixReplyWriter.h"
 #include "demo/mysql/MariaDbServer.h"
@@ -91,6 +92,7 @@ private slots:
     void vendorSite();
     void demoServerLogins_data();
     void demoServerLogins();
+    void everyKindLogsInWithItsService();
     void sessionsGuardModuleCalls_data();
     void sessionsGuardModuleCalls();
     void logHidesSecrets();
@@ -342,6 +344,37 @@ void TestDemoBridge::demoServerLogins()
         QCOMPARE(alertTexts(),
             QStringList { LocalizedStrings::Error() + ": " + DemoBridge::loginFailedMessage() });
     }
+}
+
+// With every module's service started, as `make run` starts them, each
+// server of the list logs in: PostgreSQL and MySQL checked by their real
+// servers, the others by their services or the demo data.
+void TestDemoBridge::everyKindLogsInWithItsService()
+{
+    const DemoServices services(*m_demo);
+    QVERIFY2(services.problems().isEmpty(), qPrintable(services.problems().join('\n')));
+    const std::unique_ptr<Bridge> bridge = importedBridge();
+    QVERIFY(logIn(bridge.get()));
+    const QList<QPair<int, Login>> kinds { { 1, &BridgeCaller::GetMySqlToken },
+        { 2, &BridgeCaller::GetSqlServerToken }, { 3, &BridgeCaller::GetOracleToken },
+        { 4, &BridgeCaller::GetPostgreSqlToken }, { 5, &BridgeCaller::GetDB2Token },
+        { 6, &BridgeCaller::GetWindowsToken }, { 7, &BridgeCaller::GetTFSToken },
+        { 8, &BridgeCaller::GetVisualStudioToken }, { 9, &BridgeCaller::GetAccessToken } };
+    QStringList refused;
+    for (const auto &[type, login] : kinds) {
+        const std::unique_ptr<Server> server = importedServer(type, QString());
+        QCOMPARE(server->type().toInt(), type);
+        const BridgeResponsePtr reply = moduleLogIn(login, server.get());
+        if (!reply || !reply->singleResponse() || !reply->singleResponse()->Success())
+            refused << QStringLiteral("%1 (%2): %3")
+                           .arg(server->name())
+                           .arg(type)
+                           .arg(reply && reply->singleResponse()
+                                   ? reply->singleResponse()->Message()
+                                   : QStringLiteral("no reply"));
+        AlertCenter::instance()->dismissAll();
+    }
+    QVERIFY2(refused.isEmpty(), qPrintable(refused.join('\n')));
 }
 
 void TestDemoBridge::sessionsGuardModuleCalls_data()

@@ -7,8 +7,10 @@
 #include "bridge/Server.h"
 #include "core/TrelkAppDelegate.h"
 #include "demo/bridge/DemoData.h"
+#include "modules/database/framework/TableDesignerViewController.h"
 #include "modules/database/mysql/MySqlDataController.h"
 #include "modules/database/mysql/MySqlDetailViewController.h"
+#include "modules/database/mysql/MySqlTableColumnDetailViewController.h"
 #include "platform/Paths.h"
 #include "screens/BaseDataController.h"
 #include "screens/ButtonCode.h"
@@ -21,10 +23,12 @@
 #include "support/ReportFixture.h"
 #include "support/TestSupport.h"
 #include "utilities/LocalizedStrings.h"
+#include "views/forms/FormSwitch.h"
 #include "views/forms/FormTableView.h"
 #include "views/grids/SearchBar.h"
 #include "views/widgets/UIImageButton.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QNetworkProxy>
 #include <QScopeGuard>
@@ -35,6 +39,7 @@ namespace {
 
 const QString kDemoPassword = QStringLiteral("mysql-demo");
 const QString kEarlierToken = QStringLiteral("token-of-an-earlier-login");
+const QString TableService = QStringLiteral("Velmora.Bridge.MySql.Table, Velmora.Bridge.MySql");
 
 // A stored server of the demo database's login, MySQL unless said.
 Server *storeServer(const QString &name, const QString &password, int type = 1)
@@ -142,6 +147,102 @@ private:
     }
 
     static QString completed() { return LocalizedStrings::QueryExecutionCompleted(); }
+
+    static QJsonArray afterToken(const BridgeDouble::Request &request)
+    {
+        QJsonArray parameters = request.parameters();
+        parameters.removeFirst();
+        return parameters;
+    }
+
+    QString studioText()
+    {
+        if (!QTest::qWaitFor([this] { return m_app.studio() != nullptr; }, 30000)
+            || !ModuleWindow::shown(m_app.studio(), 0))
+            return QStringLiteral("no studio");
+        return ModuleWindow::tab(m_app.studio(), 0)->queryText();
+    }
+
+    // Runs the studio's first tab as it stands; false when MariaDB refused.
+    bool runInTheStudio()
+    {
+        QueryStudioContentViewController *content = ModuleWindow::tab(m_app.studio(), 0);
+        ModuleWindow::execute(content);
+        if (!QTest::qWaitFor([content] { return !content->resultText().isEmpty(); }, 30000))
+            return false;
+        const QStringList shown = ModuleWindow::messages();
+        if (!shown.isEmpty())
+            qWarning() << shown;
+        return shown.isEmpty();
+    }
+
+    static FormSwitch *switchOf(QuickDetailViewController *form, const char *key)
+    {
+        return qobject_cast<FormSwitch *>(form->tableView()->controlForKey(key));
+    }
+
+    static MySqlTableColumnDetailViewController *shownColumnForm(
+        MainCollectionViewController *designer)
+    {
+        MySqlTableColumnDetailViewController *form = nullptr;
+        const bool shown = QTest::qWaitFor([&] {
+            form = qobject_cast<MySqlTableColumnDetailViewController *>(
+                designer->dataController()->lastDetailViewController());
+            return form && form->tableView() && form->tableView()->isVisible();
+        });
+        return shown ? form : nullptr;
+    }
+
+    static MySqlTableColumnDetailViewController *editColumn(
+        MainCollectionViewController *designer, int row)
+    {
+        ModuleWindow::clickRow(designer, row);
+        if (!QTest::qWaitFor([&] { return designer->selectedRow() == row; }))
+            return nullptr;
+        designer->dataController()->setLastDetailViewController(nullptr);
+        if (!ModuleWindow::press(designer, BUTTON_EDIT))
+            return nullptr;
+        return shownColumnForm(designer);
+    }
+
+    // Fills the column form from Add ({name, type, length, precision,
+    // scale}) and saves it; the messages it refused with, if any.
+    static QString addColumn(MainCollectionViewController *designer, const QStringList &values,
+        bool primaryKey, bool nullable, bool autoIncrement = false)
+    {
+        designer->dataController()->setLastDetailViewController(nullptr);
+        // Add stays disabled while the table's columns load.
+        if (!QTest::qWaitFor([designer] { return ModuleWindow::press(designer, BUTTON_ADD); }))
+            return QStringLiteral("no Add");
+        MySqlTableColumnDetailViewController *form = shownColumnForm(designer);
+        if (!form)
+            return QStringLiteral("no form");
+        typeIntoField(form, QStringLiteral("name"), values.value(0));
+        if (QComboBox *types = formList(form, QStringLiteral("type")))
+            types->setCurrentIndex(types->findText(values.value(1)));
+        const char *numbers[] = { "length", "precision", "scale" };
+        for (int i = 0; i < 3; ++i) {
+            if (values.size() > i + 2)
+                typeIntoField(form, QLatin1String(numbers[i]), values.at(i + 2));
+        }
+        const QList<QPair<const char *, bool>> flags { { "primarykey", primaryKey },
+            { "nullable", nullable }, { "identity", autoIncrement } };
+        for (const auto &[key, on] : flags) {
+            FormSwitch *flag = switchOf(form, key);
+            if (!flag)
+                return QStringLiteral("no switch ") + QLatin1String(key);
+            if (flag->isChecked() != on)
+                QTest::mouseClick(flag, Qt::LeftButton);
+        }
+        clickFormSave(form);
+        const QStringList shown = ModuleWindow::messages();
+        if (!shown.isEmpty())
+            return shown.join('|');
+        if (!QTest::qWaitFor(
+                [form] { return !form->tableView() || !form->tableView()->isVisible(); }))
+            return QStringLiteral("form stays");
+        return QString();
+    }
 
 private slots:
     void initTestCase()
@@ -570,16 +671,108 @@ private slots:
             qPrintable(error));
     }
 
-    // Add and Edit on the tables lead to the table designer, which says
-    // that it is not there yet.
-    void theDesignerIsNotThereYet()
+    // A table designed, its CREATE run in the studio, then edited in the
+    // designer and its ALTER run: the catalogue shows the columns added.
+    // The bridge writes the statements; only the studio runs them.
+    void aDesignedTableIsCreatedThenAltered()
     {
+        const QString dropIt = QStringLiteral("DROP TABLE IF EXISTS demo.designer_shipments");
+        QVERIFY(m_demo.server()->runAsAdmin({ dropIt }));
+        auto cleanUp = qScopeGuard([&] { m_demo.server()->runAsAdmin({ dropIt }); });
         MainCollectionViewController *tables = openTables();
         QVERIFY(tables);
+        BridgeDouble &http = m_demo.bridge()->http();
+        http.clearRequests();
+
         QVERIFY(ModuleWindow::press(tables, BUTTON_ADD));
-        QCOMPARE(ModuleWindow::messages(),
-            QStringList { "Information: The table designer is not available in this version." });
-        QCOMPARE(m_app.top(), tables);
+        auto *designer = qobject_cast<TableDesignerViewController *>(
+            m_app.waitForScreen(QStringLiteral("SCREEN_MYSQL_TABLE_ADD_EDIT_ID")));
+        QVERIFY(designer);
+        QCOMPARE(designer->title(), LocalizedStrings::AddTable());
+        QVERIFY(designer->tableField()->isEnabled());
+        QVERIFY(!designer->schemaPicker() && !designer->schemaField());
+        QCOMPARE(tables->screen()->childscreen(), QStringLiteral("SCREEN_MYSQL_TABLE_HOME"));
+        QTRY_COMPARE(http.requestsFor(TableService, "Columns").size(), 1);
+        QCOMPARE(afterToken(http.requestsFor(TableService, "Columns").first()),
+            (QJsonArray { "", "" }));
+
+        QTest::keyClicks(designer->tableField(), QStringLiteral("designer_shipments"));
+        QCOMPARE(addColumn(designer, { "id", "int" }, true, false, true), QString());
+        QCOMPARE(addColumn(designer, { "carrier", "varchar", "40" }, false, true), QString());
+        QTRY_COMPARE(designer->grid()->model()->rowCount(), 2);
+        QVERIFY(ModuleWindow::press(designer, BUTTON_SCRIPT));
+        QCOMPARE(studioText(),
+            QStringLiteral("CREATE TABLE `demo`.`designer_shipments` (\n"
+                           "  `id` int NOT NULL AUTO_INCREMENT,\n"
+                           "  `carrier` varchar(40) NULL,\n"
+                           "  PRIMARY KEY (`id`)\n);\n"));
+        const auto created = http.requestsFor(TableService, "CreateTable");
+        QCOMPARE(created.size(), 1);
+        const QJsonArray sent = afterToken(created.first());
+        QCOMPARE(sent.size(), 3);
+        QCOMPARE(sent.at(0).toString(), QStringLiteral("designer_shipments"));
+        QCOMPARE(sent.at(1).toString(), QStringLiteral("demo"));
+        QCOMPARE(sent.at(2).toObject().value("Rows").toArray().size(), 2);
+        QVERIFY(runInTheStudio());
+
+        // Back on the tables, the new one is there to edit.
+        m_app.navigation()->pop(false);
+        m_app.navigation()->pop(false);
+        QTRY_COMPARE(m_app.top(), tables);
+        QVERIFY(ModuleWindow::press(tables, BUTTON_REFRESH));
+        QTRY_VERIFY(ModuleWindow::captions(tables).contains("designer_shipments"));
+        ModuleWindow::clickRow(
+            tables, int(ModuleWindow::captions(tables).indexOf("designer_shipments")));
+        http.clearRequests();
+        QVERIFY(ModuleWindow::press(tables, BUTTON_EDIT));
+        designer = qobject_cast<TableDesignerViewController *>(
+            m_app.waitForScreen(QStringLiteral("SCREEN_MYSQL_TABLE_ADD_EDIT_ID")));
+        QVERIFY(designer);
+        QCOMPARE(designer->title(), LocalizedStrings::EditTable());
+        QCOMPARE(designer->tableName(), QStringLiteral("designer_shipments"));
+        QVERIFY(!designer->tableField()->isEnabled());
+        QTRY_COMPARE(designer->grid()->model()->rowCount(), 2);
+        QCOMPARE(afterToken(http.requestsFor(TableService, "Columns").first()),
+            (QJsonArray { "designer_shipments", "demo" }));
+
+        // The key column reads back auto-numbered; the carrier becomes
+        // required and a weight is added.
+        MySqlTableColumnDetailViewController *form = editColumn(designer, 0);
+        QVERIFY(form);
+        QVERIFY(switchOf(form, "identity")->isChecked());
+        QVERIFY(switchOf(form, "primarykey")->isChecked());
+        QVERIFY(!switchOf(form, "nullable")->isChecked());
+        clickFormSave(form);
+        QTRY_VERIFY(!form->tableView() || !form->tableView()->isVisible());
+        form = editColumn(designer, 1);
+        QVERIFY(form);
+        QCOMPARE(formList(form, QStringLiteral("type"))->currentText(), QStringLiteral("varchar"));
+        QVERIFY(switchOf(form, "nullable")->isChecked());
+        QTest::mouseClick(switchOf(form, "nullable"), Qt::LeftButton);
+        clickFormSave(form);
+        QTRY_VERIFY(!form->tableView() || !form->tableView()->isVisible());
+        QCOMPARE(
+            addColumn(designer, { "weight", "decimal", "0", "8", "2" }, false, true), QString());
+        QVERIFY(ModuleWindow::press(designer, BUTTON_SCRIPT));
+        QCOMPARE(studioText(),
+            QStringLiteral("ALTER TABLE `demo`.`designer_shipments`\n"
+                           "  MODIFY COLUMN `carrier` varchar(40) NOT NULL,\n"
+                           "  ADD COLUMN `weight` decimal(8,2) NULL;\n"));
+        const auto altered = http.requestsFor(TableService, "AlterTable");
+        QCOMPARE(altered.size(), 1);
+        QCOMPARE(afterToken(altered.first()).at(1).toString(), QStringLiteral("demo"));
+        QVERIFY(runInTheStudio());
+
+        m_app.navigation()->pop(false);
+        m_app.navigation()->pop(false);
+        QTRY_COMPARE(m_app.top(), tables);
+        QVERIFY(
+            open(QStringLiteral("designer_shipments"), QStringLiteral("SCREEN_MYSQL_TABLE_HOME")));
+        MainCollectionViewController *columns
+            = open(QStringLiteral("Columns"), QStringLiteral("SCREEN_MYSQL_TABLE_COLUMN"));
+        QVERIFY(columns);
+        QCOMPARE(ModuleWindow::captions(columns), (QStringList { "id", "carrier", "weight" }));
+        QVERIFY(ModuleWindow::messages().isEmpty());
     }
 
     // A query run in the foreground and in the background: MariaDB's rows

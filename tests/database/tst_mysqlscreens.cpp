@@ -298,16 +298,13 @@ private slots:
         QCOMPARE(buttonsOf(*studio), (QList<quint32> { 9, 12, 31, 32 }));
     }
 
-    // What the table names is there (the shared table check): classes but
-    // the table designer's, which is not part of the app yet, operations,
-    // images, the screens its rows lead to and read from, the segues the
-    // module performs.
+    // What the table names is there (the shared table check): classes (the
+    // table designer's too), operations, images, the screens its rows lead
+    // to and read from, the segues the module performs.
     void everythingTheTableNamesResolves()
     {
         const QStringList problems = ScreenTableCheck::problems(MySqlScreenFactory::screenTable(),
-            APP_MYSQL, { SEGUE_MENUS1, SEGUE_QUERY, SEGUE_QUERY_STUDIO, "SEGUE_MYSQL_TABLE" },
-            { "MySqlTableAddEditDataController", "MySqlTableColumnDetailViewController",
-                "SEGUE_MYSQL_TABLE" });
+            APP_MYSQL, { SEGUE_MENUS1, SEGUE_QUERY, SEGUE_QUERY_STUDIO, "SEGUE_MYSQL_TABLE" });
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 

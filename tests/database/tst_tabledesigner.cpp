@@ -5,6 +5,9 @@
 #include "bridge/BridgeCaller.h"
 #include "demo/bridge/BridgeDouble.h"
 #include "modules/database/framework/TableColumn.h"
+#include "modules/database/framework/TableDesignerColumnForm.h"
+#include "modules/database/mysql/MySqlTableDesigner.h"
+#include "modules/database/oracle/OracleTableDesigner.h"
 #include "modules/database/sqlserver/SqlServerBridgeScreenData.h"
 #include "modules/database/sqlserver/SqlServerScreenFactory.h"
 #include "modules/database/sqlserver/SqlServerScreenIdentifiers.h"
@@ -18,8 +21,17 @@
 #include "support/TableFixtures.h"
 #include "support/TestBridge.h"
 #include "utilities/LocalizedStrings.h"
+#include "views/forms/FormElement.h"
+#include "views/forms/FormRoot.h"
+#include "views/forms/FormSection.h"
 
 namespace {
+
+const TableDesignerDialect &dialectNamed(const QString &name)
+{
+    return name == QLatin1String("MySQL") ? MySqlTableDesigner::dialect()
+                                          : OracleTableDesigner::dialect();
+}
 
 const QString Tables = QStringLiteral("Velmora.Bridge.Sql.Table, Velmora.Bridge.Sql");
 
@@ -268,6 +280,109 @@ private slots:
         QCOMPARE(m_bridge->requestsFor(Tables, "GetSqlDataTypes").size(), 1);
         QCOMPARE(m_bridge->requestsFor(Tables, "GetSqlDataTypes").first().parameters(),
             QJsonArray { "T" });
+    }
+
+    // The MySQL and Oracle dialects read a flag as yes only for the first
+    // of their own two words, and a length, precision or scale their
+    // catalogue leaves out as 0. Flags: nullable, primary key, identity.
+    void dialectsReadTheirOwnWords_data()
+    {
+        QTest::addColumn<QString>("dialect");
+        QTest::addColumn<QVariantMap>("cells");
+        QTest::addColumn<QString>("flags");
+        QTest::addColumn<int>("length");
+        QTest::newRow("MySQL's words")
+            << "MySQL"
+            << QVariantMap { { "IS_NULLABLE", "YES" }, { "IS_PRIMARYKEY", "Yes" },
+                   { "EXTRA", "auto_increment" } }
+            << "YYY" << 0;
+        QTest::newRow("MySQL, other spellings")
+            << "MySQL"
+            << QVariantMap { { "IS_NULLABLE", "Yes" }, { "IS_PRIMARYKEY", "YES" },
+                   { "EXTRA", "auto_increment on update CURRENT_TIMESTAMP" },
+                   { "CHARACTER_MAXIMUM_LENGTH", 40 } }
+            << "NNN" << 40;
+        QTest::newRow("Oracle's words")
+            << "Oracle"
+            << QVariantMap { { "NULLABLE", "Y" }, { "ISPRIMARYKEY", "Y" }, { "DATA_LENGTH", 22 } }
+            << "YYN" << 22;
+        QTest::newRow("Oracle, other spellings")
+            << "Oracle" << QVariantMap { { "NULLABLE", "y" }, { "ISPRIMARYKEY", "Yes" } } << "NNN"
+            << 0;
+    }
+    void dialectsReadTheirOwnWords()
+    {
+        QFETCH(QString, dialect);
+        QFETCH(QVariantMap, cells);
+        QFETCH(QString, flags);
+        QFETCH(int, length);
+        const TableDesignerDialect &words = dialectNamed(dialect);
+        cells.insert(words.cells.name, "a");
+        cells.insert(words.cells.type, "int");
+        QList<QPair<QString, QString>> columns;
+        QJsonArray row;
+        for (auto cell = cells.cbegin(); cell != cells.cend(); ++cell) {
+            columns.append({ cell.key(), cell.key() });
+            row.append(QJsonValue::fromVariant(cell.value()));
+        }
+        const ResponseTable table = tableOf(columns, { row });
+        const TableColumn read = words.columnFromRow(table.row(0), table.Columns());
+        QCOMPARE(read.name, QStringLiteral("a"));
+        QCOMPARE(QString(QChar(read.nullable ? 'Y' : 'N')) + QChar(read.primarykey ? 'Y' : 'N')
+                + QChar(read.identity ? 'Y' : 'N'),
+            flags);
+        QCOMPARE(read.length.toInt(), length);
+        QVERIFY(read.precision.isValid() && read.scale.isValid());
+        QCOMPARE(read.precision.toInt(), 0);
+        QCOMPARE(read.scale.toInt(), 0);
+    }
+
+    // A column is written in the dialect's cells and words, in order: MySQL
+    // nine (an identity off empties "EXTRA"), Oracle eight, with no
+    // identity cell even for a column marked as one; the column forms
+    // follow: "Auto Increment" for MySQL, no identity switch for Oracle.
+    void dialectsWriteTheirOwnWords_data()
+    {
+        QTest::addColumn<QString>("dialect");
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QStringList>("captions");
+        const QStringList start { "Name", "Type", "Length", "Precision", "Scale", "Nullable",
+            "Primary Key" };
+        QTest::newRow("MySQL") << "MySQL"
+                               << QStringList { "COLUMN_NAME=qty", "DATA_TYPE=int",
+                                      "CHARACTER_MAXIMUM_LENGTH=0", "NUMERIC_PRECISION=10",
+                                      "NUMERIC_SCALE=0", "IS_NULLABLE=YES", "IS_PRIMARYKEY=No",
+                                      "EXTRA=", "COLUMN_DEFAULT=1" }
+                               << start + QStringList { "Auto Increment", "Default", "Save" };
+        QTest::newRow("Oracle") << "Oracle"
+                                << QStringList { "COLUMN_NAME=qty", "DATA_TYPE=int",
+                                       "DATA_LENGTH=0", "DATA_PRECISION=10", "DATA_SCALE=0",
+                                       "NULLABLE=Y", "ISPRIMARYKEY=N", "DATA_DEFAULT=1" }
+                                << start + QStringList { "Default", "Save" };
+    }
+    void dialectsWriteTheirOwnWords()
+    {
+        QFETCH(QString, dialect);
+        QFETCH(QStringList, written);
+        QFETCH(QStringList, captions);
+        const TableDesignerDialect &words = dialectNamed(dialect);
+        TableColumn qty = column("qty", "int");
+        qty.precision = 10;
+        qty.nullable = true;
+        qty.identity = dialect == QLatin1String("Oracle");
+        qty.defaultvalue = QStringLiteral("1");
+        QStringList cells;
+        for (const auto &[name, value] : words.cellsOf(qty))
+            cells << name + QLatin1Char('=') + value.toString();
+        QCOMPARE(cells, written);
+
+        const auto form = TableDesignerColumnForm::buildForm(words, "Add Column", "X");
+        QStringList shown;
+        for (FormSection *section : form->sections()) {
+            for (FormElement *element : section->elements())
+                shown << element->title();
+        }
+        QCOMPARE(shown, captions);
     }
 
     // The columns call: the selected table when editing, none when adding.

@@ -163,14 +163,7 @@ private slots:
     void screenTableHolds()
     {
         const QStringList problems = ScreenTableCheck::problems(
-            VisualStudioScreenFactory::screenTable(), APP_VISUALSTUDIO, { SEGUE_VISUAL_STUDIO },
-            { QStringLiteral("VisualStudioHomeDataController"),
-                QStringLiteral("VisualStudioExplorerDataController"),
-                QStringLiteral("VisualStudioExplorerRowViewController"),
-                QStringLiteral("AddReferenceDataController"),
-                QStringLiteral("UnitTestDataController"),
-                QStringLiteral("ReflectorDataController"), QStringLiteral("unittests"),
-                SEGUE_VISUAL_STUDIO });
+            VisualStudioScreenFactory::screenTable(), APP_VISUALSTUDIO, { SEGUE_VISUAL_STUDIO });
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 

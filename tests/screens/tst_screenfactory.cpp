@@ -39,28 +39,6 @@ QList<quint32> buttonsOf(const ScreenData &record)
     return record.buttonBits() ? record.buttonBits()->setBits() : QList<quint32> {};
 }
 
-// Classes, segues and screens the root table names that later parts of the
-// program bring: the list shrinks as they arrive.
-const QStringList kNotYetBuilt {
-    // data controllers
-    "OracleDataController",
-    "PostegreSqlDataController",
-    "DB2DataController",
-    "AccessDataController",
-    // forms
-    "OracleDetailViewController",
-    "PostgreSqlDetailViewController",
-    "DB2DetailViewController",
-    "AccessDetailViewController",
-    // segues
-    "VISUAL_STUDIO",
-    // the modules' entry screens
-    SCREEN_ORACLE_USERS,
-    SCREEN_POSTGRESQL_HOME,
-    SCREEN_DB2_SCREEN_DB2_SCHEMA,
-    SCREEN_ACCESS_HOME,
-};
-
 // An image the themed lookup finds without falling back to the unknown one:
 // the plain image, or a master to tint.
 bool hasImage(const QString &name)
@@ -106,9 +84,7 @@ private slots:
     // What must hold of the root table, walked from the first screen and
     // from the screens the grid opens by identifier: every screen it names
     // exists, every segue is registered, every image is among the app's
-    // images, every class resolves. What later parts of the program bring
-    // is listed in kNotYetBuilt; an entry that resolves fails the test
-    // until it leaves the list.
+    // images, every class resolves.
     void rootTableHolds()
     {
         registerViewClasses();
@@ -116,18 +92,11 @@ private slots:
         registerViewScenes();
         registerModules();
         QStringList problems;
-        QSet<QString> metMissing;
-        const auto check = [&](const QString &what, const QString &name, const QString &screen,
-                               bool holds) {
-            if (kNotYetBuilt.contains(name)) {
-                metMissing.insert(name);
-                if (holds)
-                    problems << QStringLiteral("%1 %2 is there now: drop it from kNotYetBuilt")
-                                    .arg(what, name);
-            } else if (!holds) {
-                problems << QStringLiteral("%1 %2 of %3 is missing").arg(what, name, screen);
-            }
-        };
+        const auto check
+            = [&](const QString &what, const QString &name, const QString &screen, bool holds) {
+                  if (!holds)
+                      problems << QStringLiteral("%1 %2 of %3 is missing").arg(what, name, screen);
+              };
 
         QStringList queue { SCREEN_BRIDGE, SCREEN_INQUERY_GENERAL, SCREEN_SORT_GENERA,
             SCREEN_QUERY_RESULT, SCREEN_FILE_BROWSER, SCREEN_LIST_SELECT,
@@ -172,11 +141,6 @@ private slots:
                     check(QStringLiteral("screen"), child, id,
                         !answer->title().isEmpty() || !answer->dataControllerClass().isNull());
             }
-        }
-        for (const QString &name : kNotYetBuilt) {
-            if (!metMissing.contains(name))
-                problems
-                    << QStringLiteral("%1 is named nowhere: drop it from kNotYetBuilt").arg(name);
         }
         problems.removeDuplicates();
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));

@@ -2,6 +2,7 @@
 
 #include "core/Preferences.h"
 #include "core/TrelkAppDelegate.h"
+#include "modules/visualstudio/ListenerAdvertiser.h"
 #include "modules/visualstudio/ListenerHTTPConnection.h"
 #include "modules/visualstudio/RequestHandler.h"
 #include "utilities/MessageHelper.h"
@@ -32,6 +33,7 @@ Listener *Listener::singleton()
 }
 
 Listener::Listener()
+    : m_advertiser(new ListenerAdvertiser(this))
 {
     const TrelkAppDelegate *app = TrelkAppDelegate::ApplicationDelegate();
     const Preferences *preferences = app ? app->currentPreferences() : nullptr;
@@ -64,6 +66,7 @@ bool Listener::start(qint64 port)
     auto server = std::make_unique<ListenerHTTPConnection>(this);
     QString error;
     if (!server->listenOn(quint16(port), &error)) {
+        m_advertiser->withdraw();
         MessageHelper::ShowMessage(
             tr("The build listener could not start on port %1: %2").arg(port).arg(error), true);
         return false;
@@ -71,6 +74,7 @@ bool Listener::start(qint64 port)
     m_httpServer = std::move(server);
     m_isStarted = true;
     m_listenerPort = port;
+    m_advertiser->advertise(quint16(port));
     return true;
 }
 
@@ -78,6 +82,7 @@ void Listener::stop()
 {
     m_httpServer.reset();
     m_isStarted = false;
+    m_advertiser->withdraw();
 }
 
 void Listener::addRequestHandler(const std::shared_ptr<RequestHandler> &handler)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class ListenerAdvertiser;
 class ListenerHTTPConnection;
 class RequestHandler;
 
@@ -26,7 +27,9 @@ class RequestHandler;
 //
 // One shared instance (singleton(), made on first use); the port is read
 // once from the listenerPort preference. It is started by the first build
-// and runs until the process ends or stop(). The handler map is guarded by
+// and runs until the process ends or stop(); while it runs it is announced
+// on the local network as an "_http._tcp" service where an Avahi daemon
+// runs (ListenerAdvertiser), and silently not otherwise. The handler map is guarded by
 // one lock; handlers are called on the main thread. Main thread for
 // start/stop; registration and lookups from any thread.
 class Listener : public QObject
@@ -54,6 +57,7 @@ public:
     std::shared_ptr<RequestHandler> addRequestHandler(
         const QString &path, const std::function<void(const QString &)> &dataReceived);
     std::shared_ptr<RequestHandler> handler(const QString &name) const;
+    ListenerAdvertiser *advertiser() const { return m_advertiser; }
 
     // The peer whose posts are taken: an address, or a host name looked up
     // now. A loopback address stands for this device: any of its own
@@ -78,6 +82,7 @@ private:
     bool m_isStarted = false;
     qint64 m_listenerPort = 12345;
     std::unique_ptr<ListenerHTTPConnection> m_httpServer;
+    ListenerAdvertiser *m_advertiser = nullptr;
     mutable QMutex m_lock;
     QHash<QString, std::shared_ptr<RequestHandler>> m_requestHandlers;
     QList<QHostAddress> m_peers;

@@ -2,10 +2,13 @@
 
 #include "screens/ServerKind.h"
 
-// The saved Access databases (type 9): the list screen the central factory
-// answers for the kind, and the login [database file, user, password,
-// database password, bridge token]. The list's columns, the form and its
-// checks come with the module's own classes. Class methods; any thread.
+// The saved Access databases (type 9): files on the bridge's machine, each
+// added by picking it in the bridge's file dialog (AccessDataController).
+// The list (name, database file, user), the form (name, database file;
+// user, password, database password, both passwords stored encrypted), the
+// checks in the form's order (no password is required), and the login
+// [file, user, password, database password, bridge token]. Class methods;
+// any thread.
 class AccessKind
 {
 public:

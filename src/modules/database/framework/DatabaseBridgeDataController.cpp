@@ -3,6 +3,7 @@
 #include "bridge/BridgeCaller.h"
 #include "bridge/BridgeCallerProtocol.h"
 #include "bridge/ResponseRow.h"
+#include "platform/Exception.h"
 #include "screens/GridScreen.h"
 #include "screens/ScreenIdentifiers.h"
 #include "utilities/LocalizedStrings.h"
@@ -23,6 +24,19 @@ QString DatabaseBridgeDataController::dropTableStatement(
     const QString &context, const QString &table) const
 {
     return m_dialect.dropTableFormat.arg(m_dialect.quoted(context), m_dialect.quoted(table));
+}
+
+QVariantList DatabaseBridgeDataController::requiredKeyValues(
+    const DatabaseDialect::ScriptTarget &target)
+{
+    QVariantList keys;
+    for (const QVariant &key : target.keys) {
+        if (!key.isValid() || key.isNull())
+            throw Exception(QStringLiteral("ScriptKeyMissing"),
+                tr("The selected object has no value to name it by."));
+        keys.append(Strings::getString(key));
+    }
+    return keys;
 }
 
 void DatabaseBridgeDataController::tapOnItem(qint64) { }

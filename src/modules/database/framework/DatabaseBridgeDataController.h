@@ -39,6 +39,12 @@ public:
     // The dialect's drop statement of a table, both names quoted.
     QString dropTableStatement(const QString &context, const QString &table) const;
 
+    // The key values of a script target as texts, for a call that names the
+    // object by all of them; throws (an Exception whose reason the toolbar
+    // shows in an "Error" alert) when one is missing, since an empty text
+    // would name another object, or none.
+    static QVariantList requiredKeyValues(const DatabaseDialect::ScriptTarget &target);
+
 protected:
     DatabaseBridgeDataController(DatabaseDialect dialect, QObject *parent);
 

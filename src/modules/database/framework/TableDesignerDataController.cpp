@@ -64,6 +64,14 @@ bool TableDesignerDataController::columnsLoaded() const
     return !m_columnsFailed && hasTable();
 }
 
+QString TableDesignerDataController::valueOnPath(
+    const QString &screen, const QString &column) const
+{
+    const GridScreen *owner = mainGridViewController();
+    return Strings::getString(
+        getColumnValueInScreen(screen, column, owner ? owner->parentNode() : nullptr));
+}
+
 QVariantList TableDesignerDataController::tableParameters()
 {
     const TableDesignerDialect &words = dialect();

@@ -65,6 +65,11 @@ public:
     // The grid's DDL from the bridge into the query studio.
     Q_INVOKABLE void scriptTouched(QObject *sender);
 
+    // The text of that column in the row selected on that screen of the
+    // designer's navigation path (the tables screen's table, the database
+    // or owner above it); empty when the path has none.
+    QString valueOnPath(const QString &screen, const QString &column) const;
+
     // The problems of a column, in the order the form reports them.
     QStringList validationMessages(const TableColumn &column) const;
     // The Order a new row gets: one more than the largest there is.

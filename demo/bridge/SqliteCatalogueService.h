@@ -1,0 +1,91 @@
+#pragma once
+
+#include "demo/bridge/DemoBridge.h"
+#include "demo/bridge/DemoService.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class MatrixReplyWriter;
+class QSqlQuery;
+
+// A module's calls of the demo bridge answered from an SQLite database of
+// its own, for the kinds of server Debian has none of (Oracle, DB2,
+// Access): the demo data's login opens the session (DemoBridge), the
+// catalogue calls read the service's catalogue tables, written with the
+// column names the module's screens read, and "Execute" runs the text on
+// the same database, so that results carry real typed values.
+//
+// A module's service describes itself (Setup): its server type, the
+// statements that make the database, its catalogue calls (services, method,
+// a SELECT with one ? per parameter after the token, the rows' order), how
+// a script is answered, and its execute call. Paging, filters and sorts are
+// read as the MySQL service reads them; values are bound and names quoted.
+// A failing statement answers Success false with SQLite's message.
+//
+// Runs on the demo bridge's thread; lives no longer than the bridge.
+class SqliteCatalogueService : public DemoService
+{
+public:
+    struct Catalogue
+    {
+        QStringList services;
+        QString method;
+        int parameters = 0; // after the token
+        QString sql; // a SELECT with one ? per parameter, in their order
+        QStringList order;
+    };
+    // A script: the parameters after the token; the text, or a failure
+    // message in *error.
+    using Script
+        = std::function<QString(const QJsonArray &parameters, QSqlQuery &query, QString *error)>;
+
+    struct Setup
+    {
+        int serverType = 0;
+        QString module; // "Oracle": services are "Velmora.Bridge.Oracle.<Service>, ..."
+        QStringList statements;
+        QList<Catalogue> catalogues;
+        // Script: paged (one table, the text in `scriptColumn`) or, when
+        // the column is empty, a single call whose first row is the text.
+        QString scriptColumn;
+        Script script;
+        // Table "Browse": the rows of the table named by the first
+        // parameter after the token (one of the database's own tables),
+        // `browseParameters` parameters in all.
+        int browseParameters = 0;
+        // "Execute" [text, flag, context?]: the context is not read.
+    };
+
+    SqliteCatalogueService(DemoBridge &bridge, Setup setup);
+    ~SqliteCatalogueService() override;
+    SqliteCatalogueService(const SqliteCatalogueService &) = delete;
+    SqliteCatalogueService &operator=(const SqliteCatalogueService &) = delete;
+
+    bool isReady() const { return m_ready; }
+    QString errorString() const { return m_error; }
+    QString serviceType(const QString &service) const;
+    // The service's database connection (its QSqlDatabase name).
+    QString connectionName() const { return m_connection; }
+
+    static QString notLoggedInMessage();
+
+private:
+    bool loggedIn(const DemoBridge::Call &call, QString *error) const;
+    DemoBridge::Written catalogue(const DemoBridge::Call &call, const Catalogue &entry);
+    DemoBridge::Written script(const DemoBridge::Call &call);
+    DemoBridge::Written browse(const DemoBridge::Call &call);
+    DemoBridge::Written execute(const DemoBridge::Call &call);
+    DemoBridge::Written page(const DemoBridge::Call &call, const QString &table,
+        const QString &base, const QVariantList &binds, const QStringList &order);
+    static void writeResult(MatrixReplyWriter &writer, QSqlQuery &query, const QString &table,
+        quint64 currentPage, quint64 totalPages);
+
+    DemoBridge &m_bridge;
+    Setup m_setup;
+    QString m_connection;
+    bool m_ready = false;
+    QString m_error;
+};

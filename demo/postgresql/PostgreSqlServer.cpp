@@ -1,0 +1,638 @@
+#include "demo/postgresql/PostgreSqlServer.h"
+
+#include "demo/postgresql/PostgreSqlDemoDatabase.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSaveFile>
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
+#include <memory>
+#include <pwd.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <libpq-fe.h>
+
+const char *const PostgreSqlServer::StateVariable = "OSTRADA_POSTGRESQL_STATE";
+const char *const PostgreSqlServer::TemplateVariable = "OSTRADA_POSTGRESQL_TEMPLATE";
+
+namespace {
+
+const QString FolderPrefix = QStringLiteral("ostrada-postgresql-");
+constexpr int StartSeconds = 60;
+constexpr int StopSeconds = 60;
+constexpr quint64 ShmRoom = quint64(512) << 20;
+
+// The newest of Debian's PostgreSQL server programs.
+QString binFolder()
+{
+    const QDir versions(QStringLiteral("/usr/lib/postgresql"));
+    QStringList found = versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(found.begin(), found.end(),
+        [](const QString &a, const QString &b) { return a.toInt() > b.toInt(); });
+    for (const QString &version : found) {
+        const QString bin = versions.filePath(version + QStringLiteral("/bin"));
+        if (QFileInfo(bin + QStringLiteral("/postgres")).isExecutable()
+            && QFileInfo(bin + QStringLiteral("/initdb")).isExecutable())
+            return bin;
+    }
+    return {};
+}
+
+QString baseFolder()
+{
+    struct statvfs room = {};
+    if (::access("/dev/shm", W_OK | X_OK) == 0 && ::statvfs("/dev/shm", &room) == 0
+        && quint64(room.f_bavail) * room.f_frsize >= ShmRoom)
+        return QStringLiteral("/dev/shm");
+    return QDir::tempPath();
+}
+
+QString osUser()
+{
+    const passwd *entry = ::getpwuid(::geteuid());
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : qEnvironmentVariable("USER");
+}
+
+// Who runs initdb and the server: the `postgres` system user when we are
+// root (PostgreSQL refuses root), else ourselves.
+struct RunAs
+{
+    bool change = false;
+    uid_t uid = 0;
+    gid_t gid = 0;
+};
+
+bool runAs(RunAs *who, QString *error)
+{
+    if (::geteuid() != 0)
+        return true;
+    const passwd *entry = ::getpwnam("postgres");
+    if (!entry) {
+        *error = QStringLiteral("PostgreSQL cannot run as root, and there is no `postgres` "
+                                "system user (Debian's postgresql-common makes it).");
+        return false;
+    }
+    who->change = true;
+    who->uid = entry->pw_uid;
+    who->gid = entry->pw_gid;
+    return true;
+}
+
+// In a child, before exec: become the user that runs PostgreSQL. Only calls
+// that are safe after fork.
+bool becomeUser(const RunAs &who)
+{
+    if (!who.change)
+        return true;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(who.gid) == 0 && ::setuid(who.uid) == 0;
+}
+
+bool runsOn(pid_t pid, const QString &folder)
+{
+    if (pid <= 0 || folder.isEmpty())
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray fields = stat.readAll();
+    const qsizetype name = fields.lastIndexOf(')');
+    if (name < 0 || fields.mid(name + 2, 1) == "Z")
+        return false;
+    QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return command.open(QIODevice::ReadOnly) && command.readAll().contains(folder.toLocal8Bit());
+}
+
+bool waitForEnd(pid_t pid, const QString &folder, bool child, int seconds)
+{
+    QDeadlineTimer deadline(seconds * 1000);
+    while (!deadline.hasExpired()) {
+        if (child) {
+            int status = 0;
+            const pid_t done = ::waitpid(pid, &status, WNOHANG);
+            if (done == pid || (done < 0 && errno == ECHILD))
+                return true;
+        } else if (!runsOn(pid, folder)) {
+            return true;
+        }
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+// A fast shutdown (SIGINT: sessions end at once), SIGQUIT when that takes
+// too long.
+void terminate(pid_t pid, const QString &folder, bool child)
+{
+    if (::kill(pid, SIGINT) != 0)
+        return;
+    if (!waitForEnd(pid, folder, child, StopSeconds)) {
+        ::kill(pid, SIGQUIT);
+        waitForEnd(pid, folder, child, 5);
+    }
+}
+
+bool ownFolder(const QString &folder)
+{
+    return QFileInfo(folder).fileName().startsWith(FolderPrefix) && QDir(folder).exists();
+}
+
+QJsonObject readState(const QString &stateFile)
+{
+    QFile file(stateFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QByteArray quoteValue(const QString &value)
+{
+    QByteArray quoted = value.toUtf8();
+    quoted.replace('\\', "\\\\");
+    quoted.replace('\'', "\\'");
+    return '\'' + quoted + '\'';
+}
+
+// The client rules of every cluster: the administrator by the socket's peer
+// credentials, everyone else by password; nothing over the network.
+QByteArray clientRules(const QString &admin)
+{
+    return "local all \"" + admin.toUtf8() + "\" peer\nlocal all all scram-sha-256\n";
+}
+
+// What a template's cluster depends on. A template made for another key is
+// never copied.
+QByteArray templateKey(const QString &bin, const QString &admin)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData("ostrada-postgresql-template 1\n");
+    for (const QStringList &statements :
+        { PostgreSqlDemoDatabase::serverStatements(), PostgreSqlDemoDatabase::statements() }) {
+        for (const QString &statement : statements)
+            hash.addData(statement.toUtf8() + '\0');
+    }
+    hash.addData(clientRules(admin) + '\0');
+    hash.addData(QByteArray::number(::geteuid()) + '\0');
+    const QFileInfo program(bin + QStringLiteral("/postgres"));
+    hash.addData(program.canonicalFilePath().toUtf8() + '\0');
+    hash.addData(QByteArray::number(program.size()) + '\0');
+    hash.addData(QByteArray::number(program.lastModified().toMSecsSinceEpoch()));
+    return hash.result().toHex();
+}
+
+QString keyPath(const QString &folder)
+{
+    return folder + QStringLiteral("/key");
+}
+
+// Copies a cluster's data folder with its modes and, where we are root, its
+// owner (the postgres user), which PostgreSQL checks.
+bool copyCluster(const QString &from, const QString &to, QString *error)
+{
+    QProcess copy;
+    copy.setProcessChannelMode(QProcess::MergedChannels);
+    copy.start(QStringLiteral("cp"), { QStringLiteral("-a"), from, to });
+    if (copy.waitForFinished(StartSeconds * 1000) && copy.exitStatus() == QProcess::NormalExit
+        && copy.exitCode() == 0)
+        return true;
+    *error = QStringLiteral("Cannot copy %1 to %2: %3")
+                 .arg(from, to, QString::fromLocal8Bit(copy.readAll()).trimmed());
+    return false;
+}
+
+std::unique_ptr<PostgreSqlServer> sharedServer;
+QString sharedError;
+bool sharedTried = false;
+
+void stopShared()
+{
+    sharedServer.reset();
+}
+
+} // namespace
+
+PostgreSqlServer::~PostgreSqlServer()
+{
+    stop();
+}
+
+bool PostgreSqlServer::start()
+{
+    return launch(Mode::Owned);
+}
+
+bool PostgreSqlServer::startDetached(const QString &stateFile)
+{
+    QString stale;
+    if (!stopDetached(stateFile, &stale))
+        return fail(QStringLiteral("An earlier server is still running: %1").arg(stale));
+    if (!launch(Mode::Detached))
+        return false;
+    const QJsonObject state { { QStringLiteral("pid"), qint64(m_pid) },
+        { QStringLiteral("folder"), m_folder }, { QStringLiteral("admin"), m_admin } };
+    QSaveFile file(stateFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(state).toJson()) < 0
+        || !file.commit()) {
+        const QString why = file.errorString();
+        stop();
+        return fail(QStringLiteral("Cannot write %1: %2").arg(stateFile, why));
+    }
+    m_owned = false;
+    return true;
+}
+
+bool PostgreSqlServer::attach(const QString &stateFile)
+{
+    stop();
+    const QJsonObject state = readState(stateFile);
+    const pid_t pid = pid_t(state.value(QStringLiteral("pid")).toInteger());
+    const QString folder = state.value(QStringLiteral("folder")).toString();
+    if (!runsOn(pid, folder))
+        return fail(QStringLiteral("No PostgreSQL server of this test run is running "
+                                   "(%1 names none that runs).")
+                        .arg(stateFile));
+    m_pid = pid;
+    m_folder = folder;
+    m_admin = state.value(QStringLiteral("admin")).toString();
+    m_owned = false;
+    QString error;
+    if (!runAsAdmin(QStringLiteral("postgres"), { QStringLiteral("SELECT 1") }, &error)) {
+        m_pid = 0;
+        return fail(
+            QStringLiteral("The test run's PostgreSQL server does not answer: %1").arg(error));
+    }
+    return true;
+}
+
+void PostgreSqlServer::stop()
+{
+    if (m_owned && m_pid > 0) {
+        terminate(m_pid, m_folder, true);
+        cleanUp();
+    }
+    m_pid = 0;
+    m_owned = false;
+}
+
+bool PostgreSqlServer::stopDetached(const QString &stateFile, QString *error)
+{
+    const QJsonObject state = readState(stateFile);
+    if (state.isEmpty())
+        return !QFile::exists(stateFile) || QFile::remove(stateFile);
+    const pid_t pid = pid_t(state.value(QStringLiteral("pid")).toInteger());
+    const QString folder = state.value(QStringLiteral("folder")).toString();
+    if (runsOn(pid, folder)) {
+        terminate(pid, folder, false);
+        if (runsOn(pid, folder)) {
+            if (error)
+                *error = QStringLiteral("postgres %1 on %2 does not stop").arg(pid).arg(folder);
+            return false;
+        }
+    }
+    if (ownFolder(folder))
+        QDir(folder).removeRecursively();
+    QFile::remove(stateFile);
+    return true;
+}
+
+bool PostgreSqlServer::launch(Mode mode)
+{
+    stop();
+    m_error.clear();
+    const QString bin = binFolder();
+    if (bin.isEmpty())
+        return fail(QStringLiteral("PostgreSQL's server programs were not found: install "
+                                   "Debian's postgresql-15 (scripts/install-deps.sh does)."));
+    RunAs who;
+    QString error;
+    if (!runAs(&who, &error))
+        return fail(error);
+
+    QByteArray pattern = QDir(baseFolder()).filePath(FolderPrefix + "XXXXXX").toLocal8Bit();
+    if (!::mkdtemp(pattern.data()))
+        return fail(QStringLiteral("Cannot make a folder for PostgreSQL: %1")
+                        .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    m_folder = QString::fromLocal8Bit(pattern);
+    m_admin = osUser();
+    if (who.change && ::chown(pattern.constData(), who.uid, who.gid) != 0) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        cleanUp();
+        return fail(QStringLiteral("Cannot give the folder to postgres: %1").arg(why));
+    }
+    m_fromTemplate = m_useTemplate && copyTemplate(bin);
+    if (!m_fromTemplate && !initialise(bin)) {
+        cleanUp();
+        return false;
+    }
+
+    const QString program = bin + QStringLiteral("/postgres");
+    const QStringList arguments { QStringLiteral("-D"), m_folder + QStringLiteral("/data"),
+        QStringLiteral("-k"), m_folder, QStringLiteral("-p"), QString::number(Port),
+        QStringLiteral("-c"), QStringLiteral("listen_addresses="), QStringLiteral("-c"),
+        QStringLiteral("fsync=off"), QStringLiteral("-c"),
+        QStringLiteral("synchronous_commit=off"), QStringLiteral("-c"),
+        QStringLiteral("full_page_writes=off"), QStringLiteral("-c"),
+        QStringLiteral("shared_buffers=32MB"), QStringLiteral("-c"),
+        QStringLiteral("max_connections=200"), QStringLiteral("-c"),
+        QStringLiteral("logging_collector=off") };
+    QList<QByteArray> storage { program.toLocal8Bit() };
+    for (const QString &argument : arguments)
+        storage << argument.toLocal8Bit();
+    std::vector<char *> argv;
+    for (QByteArray &argument : storage)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const QByteArray log = (m_folder + QStringLiteral("/server.log")).toLocal8Bit();
+    const pid_t parent = ::getpid();
+
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        cleanUp();
+        return fail(QStringLiteral("Cannot start postgres: %1")
+                        .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    if (pid == 0) {
+        if (mode == Mode::Owned) {
+            ::prctl(PR_SET_PDEATHSIG, SIGINT);
+            if (::getppid() != parent)
+                ::_exit(1);
+            ::setpgid(0, 0);
+        } else {
+            ::setsid();
+        }
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        if (!becomeUser(who))
+            ::_exit(126);
+        const int out = ::open(log.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        ::dup2(out >= 0 ? out : null, 1);
+        ::dup2(out >= 0 ? out : null, 2);
+        ::close_range(3, ~0U, 0);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    m_pid = pid;
+    m_owned = true;
+    if (!waitUntilReady())
+        return false;
+    if (!m_fromTemplate && !loadDemo()) {
+        const QString why = m_error;
+        stop();
+        return fail(why);
+    }
+    return true;
+}
+
+bool PostgreSqlServer::initialise(const QString &bin)
+{
+    RunAs who;
+    QString error;
+    runAs(&who, &error);
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardOutputFile(m_folder + QStringLiteral("/initdb.log"));
+    process.setWorkingDirectory(m_folder);
+    process.setChildProcessModifier([who] {
+        if (!becomeUser(who))
+            ::_exit(126);
+    });
+    // trust only while the cluster is made; the server's own rules are
+    // written below before it starts.
+    process.start(bin + QStringLiteral("/initdb"),
+        { QStringLiteral("-D"), m_folder + QStringLiteral("/data"), QStringLiteral("-U"), m_admin,
+            QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8"),
+            QStringLiteral("--auth=trust"), QStringLiteral("--no-sync") });
+    if (!process.waitForStarted())
+        return fail(QStringLiteral("Cannot run initdb: %1").arg(process.errorString()));
+    if (!process.waitForFinished(StartSeconds * 3000)
+        || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished();
+        return fail(QStringLiteral("initdb failed: %1").arg(logTail()));
+    }
+    QFile rules(m_folder + QStringLiteral("/data/pg_hba.conf"));
+    if (!rules.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || rules.write(clientRules(m_admin)) < 0)
+        return fail(QStringLiteral("Cannot write pg_hba.conf: %1").arg(rules.errorString()));
+    return true;
+}
+
+bool PostgreSqlServer::copyTemplate(const QString &bin)
+{
+    const QString folder = templateFolder();
+    if (folder.isEmpty())
+        return false;
+    QFile key(keyPath(folder));
+    if (!key.open(QIODevice::ReadOnly) || key.readAll().trimmed() != templateKey(bin, m_admin))
+        return false;
+    const QString from = folder + QStringLiteral("/data");
+    if (!QFileInfo(from).isDir())
+        return false;
+    const QString data = m_folder + QStringLiteral("/data");
+    QString error;
+    if (copyCluster(from, data, &error))
+        return true;
+    // A half copy is no cluster: make one the slow way.
+    QDir(data).removeRecursively();
+    return false;
+}
+
+QString PostgreSqlServer::templateFolder()
+{
+    if (qEnvironmentVariableIsSet(TemplateVariable))
+        return qEnvironmentVariable(TemplateVariable);
+#ifdef OSTRADA_POSTGRESQL_TEMPLATE_DIR
+    return QStringLiteral(OSTRADA_POSTGRESQL_TEMPLATE_DIR);
+#else
+    return {};
+#endif
+}
+
+bool PostgreSqlServer::makeTemplate(const QString &folder, QString *error)
+{
+    const auto failed = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    // No start may take a template that is being replaced.
+    if (QFile::exists(keyPath(folder)) && !QFile::remove(keyPath(folder)))
+        return failed(QStringLiteral("Cannot remove %1").arg(keyPath(folder)));
+    const QString data = folder + QStringLiteral("/data");
+    if (!QDir(data).removeRecursively() || !QDir().mkpath(folder))
+        return failed(QStringLiteral("Cannot empty %1").arg(data));
+
+    PostgreSqlServer made;
+    made.m_useTemplate = false;
+    if (!made.launch(Mode::Owned))
+        return failed(made.errorString());
+    // A clean shutdown leaves a cluster that a copy can start from.
+    terminate(made.m_pid, made.m_folder, true);
+    made.m_pid = 0;
+    made.m_owned = false;
+    QString why;
+    const bool copied = copyCluster(made.m_folder + QStringLiteral("/data"), data, &why);
+    // Nothing of the run that made it: its socket's lock, its log.
+    QFile::remove(data + QStringLiteral("/postmaster.pid"));
+    made.cleanUp();
+    if (!copied) {
+        QDir(data).removeRecursively();
+        return failed(why);
+    }
+    QSaveFile key(keyPath(folder));
+    if (!key.open(QIODevice::WriteOnly)
+        || key.write(templateKey(binFolder(), made.m_admin) + '\n') < 0 || !key.commit())
+        return failed(
+            QStringLiteral("Cannot write %1: %2").arg(keyPath(folder), key.errorString()));
+    return true;
+}
+
+bool PostgreSqlServer::loadDemo()
+{
+    QString error;
+    if (!runAsAdmin(
+            QStringLiteral("postgres"), PostgreSqlDemoDatabase::serverStatements(), &error))
+        return fail(QStringLiteral("The demo database could not be made: %1").arg(error));
+    if (!runAsAdmin(PostgreSqlDemoDatabase::name(), PostgreSqlDemoDatabase::statements(), &error))
+        return fail(QStringLiteral("The demo database could not be loaded: %1").arg(error));
+    return true;
+}
+
+bool PostgreSqlServer::waitUntilReady()
+{
+    QDeadlineTimer deadline(StartSeconds * 1000);
+    QString error;
+    const QString socket = m_folder + QStringLiteral("/.s.PGSQL.%1").arg(Port);
+    while (!deadline.hasExpired()) {
+        int status = 0;
+        if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_pid = 0;
+            m_owned = false;
+            const QString why = QStringLiteral("postgres ended at start: %1").arg(logTail());
+            cleanUp();
+            return fail(why);
+        }
+        if (QFile::exists(socket)
+            && runAsAdmin(QStringLiteral("postgres"), { QStringLiteral("SELECT 1") }, &error))
+            return true;
+        QThread::msleep(30);
+    }
+    const QString why = QStringLiteral("postgres did not answer within %1 s: %2 %3")
+                            .arg(StartSeconds)
+                            .arg(error, logTail());
+    stop();
+    return fail(why);
+}
+
+PGconn *PostgreSqlServer::connect(
+    const QString &user, const QString &password, const QString &database, QString *error) const
+{
+    const QByteArray info = "host=" + quoteValue(m_folder) + " port=" + QByteArray::number(Port)
+        + " user=" + quoteValue(user) + " password=" + quoteValue(password)
+        + " dbname=" + quoteValue(database.isEmpty() ? QStringLiteral("postgres") : database)
+        + " client_encoding=UTF8 connect_timeout=30";
+    PGconn *connection = PQconnectdb(info.constData());
+    if (PQstatus(connection) != CONNECTION_OK) {
+        if (error) {
+            // libpq puts where it connected before the server's own words
+            // ("connection to server on socket ... failed: FATAL:  ...").
+            QString message = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
+            const qsizetype level = message.indexOf(QLatin1String("FATAL:"));
+            if (level >= 0)
+                message = message.mid(level + 6).trimmed();
+            *error = message;
+        }
+        PQfinish(connection);
+        return nullptr;
+    }
+    return connection;
+}
+
+bool PostgreSqlServer::runAsAdmin(
+    const QString &database, const QStringList &statements, QString *error) const
+{
+    PGconn *connection = connect(m_admin, QString(), database, error);
+    if (!connection)
+        return false;
+    bool done = true;
+    for (const QString &statement : statements) {
+        PGresult *result = PQexec(connection, statement.toUtf8().constData());
+        const ExecStatusType status = PQresultStatus(result);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            if (error)
+                *error = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+            done = false;
+        }
+        PQclear(result);
+        if (!done)
+            break;
+    }
+    PQfinish(connection);
+    return done;
+}
+
+PostgreSqlServer *PostgreSqlServer::shared(QString *error)
+{
+    if (!sharedTried) {
+        sharedTried = true;
+        auto server = std::make_unique<PostgreSqlServer>();
+        const QString stateFile = qEnvironmentVariable(StateVariable);
+        const bool ready = stateFile.isEmpty() ? server->start() : server->attach(stateFile);
+        if (ready) {
+            sharedServer = std::move(server);
+            if (QCoreApplication::instance())
+                qAddPostRoutine(stopShared);
+            else
+                std::atexit(stopShared);
+        } else {
+            sharedError = server->errorString();
+        }
+    }
+    if (!sharedServer && error)
+        *error = sharedError;
+    return sharedServer.get();
+}
+
+bool PostgreSqlServer::fail(const QString &message)
+{
+    m_error = message;
+    return false;
+}
+
+void PostgreSqlServer::cleanUp()
+{
+    if (ownFolder(m_folder))
+        QDir(m_folder).removeRecursively();
+    m_folder.clear();
+}
+
+QString PostgreSqlServer::logTail() const
+{
+    QString tail;
+    for (const QString &name : { QStringLiteral("initdb.log"), QStringLiteral("server.log") }) {
+        QFile log(m_folder + QLatin1Char('/') + name);
+        if (!log.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> lines = log.readAll().trimmed().split('\n');
+        for (qsizetype i = qMax<qsizetype>(0, lines.size() - 8); i < lines.size(); ++i)
+            tail += QString::fromLocal8Bit(lines.at(i)) + QLatin1Char('\n');
+    }
+    return tail.trimmed();
+}

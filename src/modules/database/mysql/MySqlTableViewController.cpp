@@ -1,0 +1,6 @@
+#include "modules/database/mysql/MySqlTableViewController.h"
+
+MySqlTableViewController::MySqlTableViewController(QObject *parent)
+    : TableDesignerViewController(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "modules/database/oracle/OracleTableViewController.h"
+
+OracleTableViewController::OracleTableViewController(QObject *parent)
+    : TableDesignerViewController(parent)
+{
+}
