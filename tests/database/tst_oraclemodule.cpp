@@ -308,8 +308,9 @@ private slots:
         QCOMPARE(afterToken(http.requestsFor(TableService, "Columns").first()),
             (QJsonArray { "", "" }));
 
-        // Script before anything is typed or added.
-        QVERIFY(ModuleWindow::press(designer, BUTTON_SCRIPT));
+        // Script before anything is typed or added, once the columns are in.
+        QVERIFY(
+            QTest::qWaitFor([designer] { return ModuleWindow::press(designer, BUTTON_SCRIPT); }));
         QCOMPARE(ModuleWindow::messages(),
             QStringList { "Information: " + LocalizedStrings::InvalidTable() });
         QVERIFY(ModuleWindow::answer(LocalizedStrings::InvalidTable(), 0));

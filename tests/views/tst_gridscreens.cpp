@@ -862,7 +862,8 @@ private slots:
         scriptPages(DatabasesMethod, 3);
         makeWindow(true);
         MainCollectionViewController *screen = openScreen(TilesScreen);
-        QTRY_VERIFY(screen->pagePicker());
+        // The bar shows the page picker once it has laid itself out again.
+        QTRY_VERIFY(screen->pagePicker() && screen->pagePicker()->isVisible());
         QTRY_COMPARE(screen->grid()->model()->rowCount(), 4);
 
         const QList<QAccessible::Role> controls { QAccessible::Button, QAccessible::PushButton,
