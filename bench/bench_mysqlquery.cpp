@@ -12,13 +12,11 @@
 // median of the app's time over the driver's: other work on the machine slows
 // both of a pair alike, so the ratio holds where the times themselves wander.
 #include "BenchSupport.h"
+#include "BridgeOnItsThread.h"
 
-#include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
 #include "bridge/CryptoHelper.h"
-#include "bridge/MD5.h"
 #include "bridge/Server.h"
-#include "demo/bridge/DemoBridge.h"
 #include "demo/bridge/DemoData.h"
 #include "demo/mysql/MariaDbServer.h"
 #include "demo/mysql/MySqlDemoDatabase.h"
@@ -34,7 +32,6 @@
 #include <QNetworkProxy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QThread>
 
 #include <cstdio>
 #include <memory>
@@ -44,81 +41,6 @@ namespace {
 constexpr int RowCount = 100000;
 constexpr int ColumnCount = 10;
 const QString Driver = QStringLiteral("bench_mysqlquery");
-
-// The demo bridge with the MySQL module's calls, answered from the test run's
-// MariaDB server, on a thread of its own; the bridge client pointed at it and
-// logged in.
-class BridgeOnItsThread
-{
-public:
-    ~BridgeOnItsThread() { stop(); }
-
-    bool start(QString *error)
-    {
-        m_server = MariaDbServer::shared(error);
-        if (!m_server)
-            return false;
-        m_thread.start();
-        m_anchor.moveToThread(&m_thread);
-        quint16 port = 0;
-        QMetaObject::invokeMethod(
-            &m_anchor,
-            [this, &port] {
-                m_demo = new DemoBridge;
-                m_mysql = new MySqlDemoService(*m_demo, *m_server);
-                port = m_demo->isListening() ? m_demo->port() : 0;
-            },
-            Qt::BlockingQueuedConnection);
-        if (port == 0) {
-            *error = QStringLiteral("the demo bridge does not listen");
-            return false;
-        }
-        const DemoData data = DemoData::standard();
-        m_bridge.setServer(QStringLiteral("127.0.0.1"));
-        m_bridge.setPort(int(port));
-        m_bridge.setTimeout(600);
-        m_bridge.setUserid(data.user);
-        m_bridge.setPassword(MD5(data.password));
-        BridgeCaller::setBridgeUrl(&m_bridge);
-        bool answered = false;
-        BridgeCaller::GetToken(&m_bridge, &m_delegate, &m_delegate,
-            [&answered](const BridgeResponsePtr &) { answered = true; });
-        if (!QTest::qWaitFor([&answered] { return answered; }, 30000)
-            || BridgeCaller::Token().isEmpty()) {
-            *error = QStringLiteral("no bridge login");
-            return false;
-        }
-        return true;
-    }
-
-    void stop()
-    {
-        if (!m_thread.isRunning())
-            return;
-        QMetaObject::invokeMethod(
-            &m_anchor,
-            [this] {
-                delete m_mysql;
-                delete m_demo;
-                m_mysql = nullptr;
-                m_demo = nullptr;
-            },
-            Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    MariaDbServer *server() const { return m_server; }
-
-private:
-    MariaDbServer *m_server = nullptr;
-    QThread m_thread;
-    QObject m_anchor;
-    DemoBridge *m_demo = nullptr;
-    MySqlDemoService *m_mysql = nullptr;
-    SilentDelegate m_delegate;
-    Bridge m_bridge;
-};
 
 // The app logged in to the demo bridge and its MySQL server, the studio
 // open over the demo database with the query typed in; Qt's driver
@@ -250,7 +172,7 @@ private:
 
     FreshAppRoot m_appRoot;
     ModuleWindow m_app;
-    BridgeOnItsThread m_demo;
+    BridgeOnItsThread<MySqlDemoService, MariaDbServer> m_demo;
     SilentDelegate m_delegate;
     QueryStudioViewController *m_studio = nullptr;
     QueryStudioContentViewController *m_content = nullptr;

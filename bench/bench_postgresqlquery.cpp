@@ -4,22 +4,28 @@
 // against the same query read whole with Qt's PostgreSQL driver straight
 // from the same server (every value of every row taken).
 //
+// The demo bridge runs on a thread of its own, as a real bridge runs in a
+// process of its own: the app's GUI thread does none of the bridge's work,
+// and what is timed is the app's.
+//
 // Each iteration times both, in turn first, and the column x_qpsql is the
 // median of the app's time over the driver's: other work on the machine slows
 // both of a pair alike, so the ratio holds where the times themselves wander.
 #include "BenchSupport.h"
+#include "BridgeOnItsThread.h"
 
 #include "bridge/BridgeCaller.h"
 #include "bridge/CryptoHelper.h"
 #include "bridge/Server.h"
 #include "demo/bridge/DemoData.h"
 #include "demo/postgresql/PostgreSqlDemoDatabase.h"
+#include "demo/postgresql/PostgreSqlDemoService.h"
+#include "demo/postgresql/PostgreSqlServer.h"
 #include "modules/database/postgresql/PostgreSqlScreenData.h"
 #include "modules/database/postgresql/PostgreSqlScreenFactory.h"
 #include "screens/BaseDataController.h"
 #include "screens/ScreenData.h"
 #include "screens/ScreenIdentifiers.h"
-#include "support/DemoPostgreSql.h"
 #include "support/FreshAppRoot.h"
 #include "support/ModuleWindow.h"
 #include "support/SilentDelegate.h"
@@ -51,12 +57,10 @@ public:
             return fail("no application root");
         ModuleWindow::registerEverything();
         QString error;
-        if (!m_demo.start(&error))
-            return fail(error);
         if (!m_app.open(true))
             return fail("the app did not start");
-        if (!m_demo.use())
-            return fail("no bridge login");
+        if (!m_demo.start(&error))
+            return fail(error);
 
         DemoData::Server demo;
         for (const DemoData::Server &candidate : DemoData::standard().servers) {
@@ -183,7 +187,7 @@ private:
 
     FreshAppRoot m_appRoot;
     ModuleWindow m_app;
-    DemoPostgreSql m_demo;
+    BridgeOnItsThread<PostgreSqlDemoService, PostgreSqlServer> m_demo;
     SilentDelegate m_delegate;
     QueryStudioViewController *m_studio = nullptr;
     QueryStudioContentViewController *m_content = nullptr;
