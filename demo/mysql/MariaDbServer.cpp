@@ -1,5 +1,6 @@
 #include "demo/mysql/MariaDbServer.h"
 
+#include "demo/bridge/ServerProcess.h"
 #include "demo/mysql/MySqlDemoDatabase.h"
 
 #include <QCoreApplication>
@@ -36,11 +37,15 @@ const char *const MariaDbServer::TemplateVariable = "OSTRADA_MARIADB_TEMPLATE";
 
 namespace {
 
+using ServerProcess::baseFolder;
+using ServerProcess::osUser;
+using ServerProcess::readState;
+using ServerProcess::runsOn;
+
 const QString FolderPrefix = QStringLiteral("ostrada-mariadb-");
 constexpr int StartSeconds = 60;
 constexpr int StopSeconds = 60;
 // /dev/shm is used only with this much room (the data folder needs ~40 MB).
-constexpr quint64 ShmRoom = quint64(512) << 20;
 
 std::atomic<int> connectionCounter { 0 };
 
@@ -62,21 +67,6 @@ QString missingPackages()
 {
     return QStringLiteral("install Debian's mariadb-server-core and mariadb-client-core "
                           "(scripts/install-deps.sh does)");
-}
-
-QString baseFolder()
-{
-    struct statvfs room = {};
-    if (::access("/dev/shm", W_OK | X_OK) == 0 && ::statvfs("/dev/shm", &room) == 0
-        && quint64(room.f_bavail) * room.f_frsize >= ShmRoom)
-        return QStringLiteral("/dev/shm");
-    return QDir::tempPath();
-}
-
-QString osUser()
-{
-    const passwd *entry = ::getpwuid(::geteuid());
-    return entry ? QString::fromLocal8Bit(entry->pw_name) : qEnvironmentVariable("USER");
 }
 
 bool runningAsRoot()
@@ -153,62 +143,16 @@ QString sqlError(const QSqlError &error)
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
-// Whether `pid` is a live process (not a zombie) started on `folder`.
-bool runsOn(pid_t pid, const QString &folder)
-{
-    if (pid <= 0 || folder.isEmpty())
-        return false;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray fields = stat.readAll();
-    const qsizetype name = fields.lastIndexOf(')');
-    if (name < 0 || fields.mid(name + 2, 1) == "Z")
-        return false;
-    QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
-    return command.open(QIODevice::ReadOnly) && command.readAll().contains(folder.toLocal8Bit());
-}
-
-bool waitForEnd(pid_t pid, const QString &folder, bool child, int seconds)
-{
-    QDeadlineTimer deadline(seconds * 1000);
-    while (!deadline.hasExpired()) {
-        if (child) {
-            int status = 0;
-            const pid_t done = ::waitpid(pid, &status, WNOHANG);
-            if (done == pid || (done < 0 && errno == ECHILD))
-                return true;
-        } else if (!runsOn(pid, folder)) {
-            return true;
-        }
-        QThread::msleep(20);
-    }
-    return false;
-}
-
 // Ends the server: SIGTERM and a clean shutdown, SIGKILL when that takes
 // too long.
 void terminate(pid_t pid, const QString &folder, bool child)
 {
-    if (::kill(pid, SIGTERM) != 0)
-        return;
-    if (!waitForEnd(pid, folder, child, StopSeconds)) {
-        ::kill(pid, SIGKILL);
-        waitForEnd(pid, folder, child, 5);
-    }
+    ServerProcess::terminate(pid, folder, child, SIGTERM, SIGKILL, StopSeconds);
 }
 
 bool ownFolder(const QString &folder)
 {
-    return QFileInfo(folder).fileName().startsWith(FolderPrefix) && QDir(folder).exists();
-}
-
-QJsonObject readState(const QString &stateFile)
-{
-    QFile file(stateFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
+    return ServerProcess::ownFolder(folder, FolderPrefix);
 }
 
 std::unique_ptr<MariaDbServer> sharedServer;

@@ -1,5 +1,6 @@
 #include "demo/postgresql/PostgreSqlServer.h"
 
+#include "demo/bridge/ServerProcess.h"
 #include "demo/postgresql/PostgreSqlDemoDatabase.h"
 
 #include <QCoreApplication>
@@ -35,10 +36,14 @@ const char *const PostgreSqlServer::TemplateVariable = "OSTRADA_POSTGRESQL_TEMPL
 
 namespace {
 
+using ServerProcess::baseFolder;
+using ServerProcess::osUser;
+using ServerProcess::readState;
+using ServerProcess::runsOn;
+
 const QString FolderPrefix = QStringLiteral("ostrada-postgresql-");
 constexpr int StartSeconds = 60;
 constexpr int StopSeconds = 60;
-constexpr quint64 ShmRoom = quint64(512) << 20;
 
 // The newest of Debian's PostgreSQL server programs.
 QString binFolder()
@@ -54,21 +59,6 @@ QString binFolder()
             return bin;
     }
     return {};
-}
-
-QString baseFolder()
-{
-    struct statvfs room = {};
-    if (::access("/dev/shm", W_OK | X_OK) == 0 && ::statvfs("/dev/shm", &room) == 0
-        && quint64(room.f_bavail) * room.f_frsize >= ShmRoom)
-        return QStringLiteral("/dev/shm");
-    return QDir::tempPath();
-}
-
-QString osUser()
-{
-    const passwd *entry = ::getpwuid(::geteuid());
-    return entry ? QString::fromLocal8Bit(entry->pw_name) : qEnvironmentVariable("USER");
 }
 
 // Who runs initdb and the server: the `postgres` system user when we are
@@ -105,61 +95,16 @@ bool becomeUser(const RunAs &who)
     return ::setgroups(0, nullptr) == 0 && ::setgid(who.gid) == 0 && ::setuid(who.uid) == 0;
 }
 
-bool runsOn(pid_t pid, const QString &folder)
-{
-    if (pid <= 0 || folder.isEmpty())
-        return false;
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray fields = stat.readAll();
-    const qsizetype name = fields.lastIndexOf(')');
-    if (name < 0 || fields.mid(name + 2, 1) == "Z")
-        return false;
-    QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
-    return command.open(QIODevice::ReadOnly) && command.readAll().contains(folder.toLocal8Bit());
-}
-
-bool waitForEnd(pid_t pid, const QString &folder, bool child, int seconds)
-{
-    QDeadlineTimer deadline(seconds * 1000);
-    while (!deadline.hasExpired()) {
-        if (child) {
-            int status = 0;
-            const pid_t done = ::waitpid(pid, &status, WNOHANG);
-            if (done == pid || (done < 0 && errno == ECHILD))
-                return true;
-        } else if (!runsOn(pid, folder)) {
-            return true;
-        }
-        QThread::msleep(20);
-    }
-    return false;
-}
-
 // A fast shutdown (SIGINT: sessions end at once), SIGQUIT when that takes
 // too long.
 void terminate(pid_t pid, const QString &folder, bool child)
 {
-    if (::kill(pid, SIGINT) != 0)
-        return;
-    if (!waitForEnd(pid, folder, child, StopSeconds)) {
-        ::kill(pid, SIGQUIT);
-        waitForEnd(pid, folder, child, 5);
-    }
+    ServerProcess::terminate(pid, folder, child, SIGINT, SIGQUIT, StopSeconds);
 }
 
 bool ownFolder(const QString &folder)
 {
-    return QFileInfo(folder).fileName().startsWith(FolderPrefix) && QDir(folder).exists();
-}
-
-QJsonObject readState(const QString &stateFile)
-{
-    QFile file(stateFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
+    return ServerProcess::ownFolder(folder, FolderPrefix);
 }
 
 QByteArray quoteValue(const QString &value)

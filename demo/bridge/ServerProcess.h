@@ -1,0 +1,40 @@
+#pragma once
+
+// What the demo bridge's own database servers (MariaDB, PostgreSQL) share in
+// running a server process: where its private folder goes, whose name it
+// runs under, whether a recorded process still runs on its folder, and how
+// it is ended. Any thread.
+#include <QJsonObject>
+#include <QString>
+
+#include <sys/types.h>
+
+namespace ServerProcess {
+
+// /dev/shm when it is writable and has room for a server's folder (no disk
+// waits), else the temporary folder.
+QString baseFolder();
+
+// The name of the user the process runs as.
+QString osUser();
+
+// Whether `pid` is a live process (not a zombie) started on `folder`.
+bool runsOn(pid_t pid, const QString &folder);
+
+// Waits up to `seconds` for the process to end: reaped when it is our
+// `child`, else no longer running on `folder`. Whether it ended.
+bool waitForEnd(pid_t pid, const QString &folder, bool child, int seconds);
+
+// Ends the process with `politeSignal`, and `forceSignal` when it takes more
+// than `seconds`.
+void terminate(
+    pid_t pid, const QString &folder, bool child, int politeSignal, int forceSignal, int seconds);
+
+// Whether `folder` exists and is one of ours (its name starts with `prefix`),
+// so that only such a folder is ever removed.
+bool ownFolder(const QString &folder, const QString &prefix);
+
+// The state file a detached server was recorded in (empty when unreadable).
+QJsonObject readState(const QString &stateFile);
+
+} // namespace ServerProcess
