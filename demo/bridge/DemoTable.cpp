@@ -1,11 +1,15 @@
 #include "demo/bridge/DemoTable.h"
 
+#include "demo/bridge/DemoSql.h"
+
 #include <QCryptographicHash>
 #include <QJsonDocument>
 
 #include <algorithm>
 
 namespace {
+
+using DemoSql::textOf;
 
 const QStringList &comparisons()
 {
@@ -19,25 +23,6 @@ const QStringList &comparisons()
 bool isNull(const QJsonValue &value)
 {
     return value.isNull() || value.isUndefined();
-}
-
-// A cell or filter value as text: texts as they are, numbers in their
-// shortest form, flags as 1 and 0; null for nothing.
-QString textOf(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Double:
-        return QString::fromUtf8(QJsonDocument(QJsonArray { value })
-                                     .toJson(QJsonDocument::Compact)
-                                     .sliced(1)
-                                     .chopped(1));
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    default:
-        return {};
-    }
 }
 
 // Orders two cells: nulls first, numbers by value, texts ignoring case.

@@ -1,5 +1,6 @@
 #include "demo/bridge/SqliteCatalogueService.h"
 
+#include "demo/bridge/DemoSql.h"
 #include "demo/bridge/MatrixReplyWriter.h"
 
 #include <QCryptographicHash>
@@ -15,39 +16,10 @@
 
 namespace {
 
+using DemoSql::comparisons;
+using DemoSql::textOf;
+
 std::atomic<int> connections { 0 };
-
-const QHash<QString, QString> &comparisons()
-{
-    static const QHash<QString, QString> operators {
-        { QStringLiteral("Equal To"), QStringLiteral("=") },
-        { QStringLiteral("Not Equal To"), QStringLiteral("<>") },
-        { QStringLiteral("Greater Than"), QStringLiteral(">") },
-        { QStringLiteral("Greater Than or Equal To"), QStringLiteral(">=") },
-        { QStringLiteral("Less Than"), QStringLiteral("<") },
-        { QStringLiteral("Less Than or Equal To"), QStringLiteral("<=") },
-        { QStringLiteral("Contains"), QStringLiteral("LIKE") },
-        { QStringLiteral("Not Contains"), QStringLiteral("NOT LIKE") },
-    };
-    return operators;
-}
-
-QString textOf(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Double:
-        return QString::fromUtf8(QJsonDocument(QJsonArray { value })
-                                     .toJson(QJsonDocument::Compact)
-                                     .sliced(1)
-                                     .chopped(1));
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    default:
-        return {};
-    }
-}
 
 QString quoteIdentifier(const QString &name)
 {

@@ -1,5 +1,6 @@
 #include "demo/mysql/MySqlDemoService.h"
 
+#include "demo/bridge/DemoSql.h"
 #include "demo/bridge/MatrixReplyWriter.h"
 #include "demo/mysql/MariaDbServer.h"
 #include "demo/mysql/MySqlDemoDatabase.h"
@@ -35,6 +36,9 @@ struct MySqlDemoService::Catalogue
 };
 
 namespace {
+
+using DemoSql::comparisons;
+using DemoSql::textOf;
 
 constexpr int MySqlServerType = 1;
 // Connections kept open at once; the least recently used one closes first.
@@ -165,41 +169,6 @@ const QHash<QString, QString> &scriptColumns()
         { QStringLiteral("TRIGGER"), QStringLiteral("SQL Original Statement") },
     };
     return columns;
-}
-
-// The wire words of the filter operators and their comparison.
-const QHash<QString, QString> &comparisons()
-{
-    static const QHash<QString, QString> operators {
-        { QStringLiteral("Equal To"), QStringLiteral("=") },
-        { QStringLiteral("Not Equal To"), QStringLiteral("<>") },
-        { QStringLiteral("Greater Than"), QStringLiteral(">") },
-        { QStringLiteral("Greater Than or Equal To"), QStringLiteral(">=") },
-        { QStringLiteral("Less Than"), QStringLiteral("<") },
-        { QStringLiteral("Less Than or Equal To"), QStringLiteral("<=") },
-        { QStringLiteral("Contains"), QStringLiteral("LIKE") },
-        { QStringLiteral("Not Contains"), QStringLiteral("NOT LIKE") },
-    };
-    return operators;
-}
-
-// A parameter as text: strings as they are, numbers in their shortest
-// form; null when there is none.
-QString textOf(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Double:
-        return QString::fromUtf8(QJsonDocument(QJsonArray { value })
-                                     .toJson(QJsonDocument::Compact)
-                                     .sliced(1)
-                                     .chopped(1));
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    default:
-        return {};
-    }
 }
 
 QString sqlError(const QSqlError &error)

@@ -1,5 +1,6 @@
 #include "demo/postgresql/PostgreSqlDemoService.h"
 
+#include "demo/bridge/DemoSql.h"
 #include "demo/bridge/MatrixReplyWriter.h"
 #include "demo/postgresql/PostgreSqlDemoDatabase.h"
 #include "demo/postgresql/PostgreSqlServer.h"
@@ -23,6 +24,9 @@ struct PostgreSqlDemoService::Catalogue
 };
 
 namespace {
+
+using DemoSql::comparisons;
+using DemoSql::textOf;
 
 constexpr int PostgreSqlServerType = 4;
 // Connections kept open at once, over all logins.
@@ -226,38 +230,6 @@ const QHash<QString, ScriptQuery> &scriptQueries()
                 "WHERE k.conname = $1 AND n.nspname = $2" } },
     };
     return queries;
-}
-
-const QHash<QString, QString> &comparisons()
-{
-    static const QHash<QString, QString> operators {
-        { QStringLiteral("Equal To"), QStringLiteral("=") },
-        { QStringLiteral("Not Equal To"), QStringLiteral("<>") },
-        { QStringLiteral("Greater Than"), QStringLiteral(">") },
-        { QStringLiteral("Greater Than or Equal To"), QStringLiteral(">=") },
-        { QStringLiteral("Less Than"), QStringLiteral("<") },
-        { QStringLiteral("Less Than or Equal To"), QStringLiteral("<=") },
-        { QStringLiteral("Contains"), QStringLiteral("LIKE") },
-        { QStringLiteral("Not Contains"), QStringLiteral("NOT LIKE") },
-    };
-    return operators;
-}
-
-QString textOf(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Double:
-        return QString::fromUtf8(QJsonDocument(QJsonArray { value })
-                                     .toJson(QJsonDocument::Compact)
-                                     .sliced(1)
-                                     .chopped(1));
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    default:
-        return {};
-    }
 }
 
 QString quoteIdentifier(const QString &name)

@@ -1,5 +1,6 @@
 #include "demo/sqlserver/SqlServerDemoService.h"
 
+#include "demo/bridge/DemoSql.h"
 #include "demo/bridge/MatrixReplyWriter.h"
 #include "demo/sqlserver/SqlServerDemoTable.h"
 #include "demo/sqlserver/SqlServerScripts.h"
@@ -13,28 +14,13 @@
 
 namespace {
 
+using DemoSql::textOf;
+
 constexpr int SqlServerType = 2;
 const QString Placeholder = QStringLiteral("PLACEHOLDER_PARAM");
 
 using Column = SqlServerDemoTable::Column;
 using Instance = SqlServerDemoInstance;
-
-QString textOf(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::String:
-        return value.toString();
-    case QJsonValue::Double:
-        return QString::fromUtf8(QJsonDocument(QJsonArray { value })
-                                     .toJson(QJsonDocument::Compact)
-                                     .sliced(1)
-                                     .chopped(1));
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    default:
-        return {};
-    }
-}
 
 QString yesNo(bool flag)
 {
