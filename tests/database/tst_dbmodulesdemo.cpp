@@ -265,12 +265,14 @@ private slots:
         const QString child = list->screen()->childscreen();
         QVERIFY(!child.isEmpty());
 
-        // Nothing selected: nothing opens, nothing is sent.
+        // Nothing selected: the user is asked to select a row; nothing opens, nothing
+        // is sent.
         BridgeDouble &http = m_demo->http();
         http.clearRequests();
         QVERIFY(ModuleWindow::press(list, button));
         QCoreApplication::processEvents();
         QCOMPARE(m_app.top(), list);
+        QVERIFY(ModuleWindow::answer(QStringLiteral("Please select a Row."), 0));
         QVERIFY(http.requestsFor(OracleDatabase, "Dependencies").isEmpty());
         QVERIFY(http.requestsFor(OracleDatabase, "References").isEmpty());
 
@@ -291,7 +293,8 @@ private slots:
             : QStringLiteral("Dependencies");
         QVERIFY(http.requestsFor(OracleDatabase, other).isEmpty());
         QCOMPARE(sorted(ModuleWindow::captions(result)), rows);
-        QVERIFY(ModuleWindow::messages().isEmpty());
+        QVERIFY2(ModuleWindow::messages().isEmpty(),
+            qPrintable(ModuleWindow::messages().join(QLatin1Char(10))));
 
         // Back: the object list, its child as before.
         QCOMPARE(list->screen()->childscreen(), child);
