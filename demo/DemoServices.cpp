@@ -5,10 +5,10 @@
 #include "demo/mysql/MySqlDemoService.h"
 #include "demo/oracle/OracleDemoService.h"
 #include "demo/postgresql/PostgreSqlDemoService.h"
+#include "demo/sqlserver/SqlServerDemoService.h"
 #include "demo/tfs/TfsDemoService.h"
 #include "demo/visualstudio/VisualStudioDemoService.h"
 #include "demo/windows/WindowsDemoService.h"
-#include "demo/sqlserver/SqlServerDemoService.h"
 
 // A module's demo service adds its start function here, and nowhere else:
 // its folder demo/<module>/ is built with the rest (demo/CMakeLists.txt).
