@@ -18,6 +18,15 @@ const QHash<QString, QString> &DemoSql::comparisons()
     return operators;
 }
 
+QString DemoSql::containing(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('!'), QLatin1String("!!"));
+    escaped.replace(QLatin1Char('%'), QLatin1String("!%"));
+    escaped.replace(QLatin1Char('_'), QLatin1String("!_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
 QString DemoSql::textOf(const QJsonValue &value)
 {
     switch (value.type()) {

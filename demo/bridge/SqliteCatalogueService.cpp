@@ -17,6 +17,7 @@
 namespace {
 
 using DemoSql::comparisons;
+using DemoSql::containing;
 using DemoSql::textOf;
 
 std::atomic<int> connections { 0 };
@@ -54,15 +55,6 @@ bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &bin
         return false;
     }
     return true;
-}
-
-QString containing(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('!'), QLatin1String("!!"));
-    escaped.replace(QLatin1Char('%'), QLatin1String("!%"));
-    escaped.replace(QLatin1Char('_'), QLatin1String("!_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
 bool whereClause(const QJsonArray &filters, QString *clause, QVariantList *binds, QString *error)

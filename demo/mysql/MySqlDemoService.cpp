@@ -38,6 +38,7 @@ struct MySqlDemoService::Catalogue
 namespace {
 
 using DemoSql::comparisons;
+using DemoSql::containing;
 using DemoSql::textOf;
 
 constexpr int MySqlServerType = 1;
@@ -493,17 +494,6 @@ bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &bin
         return false;
     }
     return true;
-}
-
-// A LIKE pattern that finds the text anywhere, its own % and _ taken as
-// they are (with ESCAPE '!').
-QString containing(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('!'), QLatin1String("!!"));
-    escaped.replace(QLatin1Char('%'), QLatin1String("!%"));
-    escaped.replace(QLatin1Char('_'), QLatin1String("!_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
 // The WHERE clause of the filters, their values bound; false with *error

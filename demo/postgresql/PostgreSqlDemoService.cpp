@@ -26,6 +26,7 @@ struct PostgreSqlDemoService::Catalogue
 namespace {
 
 using DemoSql::comparisons;
+using DemoSql::containing;
 using DemoSql::textOf;
 
 constexpr int PostgreSqlServerType = 4;
@@ -414,15 +415,6 @@ void writeResult(MatrixReplyWriter &writer, const PGresult *result, const QStrin
         writer.endRow();
     }
     writer.endTable();
-}
-
-QString containing(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('!'), QLatin1String("!!"));
-    escaped.replace(QLatin1Char('%'), QLatin1String("!%"));
-    escaped.replace(QLatin1Char('_'), QLatin1String("!_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
 // The WHERE clause of the filters, their values bound after `binds`.
