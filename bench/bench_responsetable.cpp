@@ -17,6 +17,7 @@
 // where the times themselves wander.
 #include "BenchSupport.h"
 
+#include "bridge/LargeBlockCache.h"
 #include "bridge/MatrixReplyParser.h"
 #include "bridge/MatrixResponse.h"
 #include "bridge/MemoryReleaser.h"
@@ -350,12 +351,18 @@ void BM_DocumentThenFromJsonObject(benchmark::State &state)
     });
 }
 
-// The heap a read table holds; the heap that the reader keeps afterwards in
-// its parsers, just after the page and once its large parser has been idle
-// long enough to be released. The reading runs on a thread of its own, which
-// has read a page of 80 rows before (so that its small parser is as large as
-// small pages make it) and stays alive while the heap is measured, as a
-// reader of the bridge client does.
+// The memory a read table holds (heap, and the resident pages of its large
+// buffers); the memory that the reader keeps afterwards in its parsers and
+// in the large blocks let go, just after the page and once they have been
+// idle long enough to be released. The reading runs on a thread of its own,
+// which has read a page of 80 rows before (so that its small parser is as
+// large as small pages make it) and stays alive while the memory is
+// measured, as a reader of the bridge client does.
+size_t memoryInUse()
+{
+    return heapInUse() + LargeBlockCache::residentInUse() + LargeBlockCache::residentKept();
+}
+
 void printMemory(int rowCount)
 {
     const QByteArray &bytes = replyBytes(rowCount);
@@ -363,27 +370,31 @@ void printMemory(int rowCount)
     auto response = std::make_unique<MatrixResponse>();
     auto smallResponse = std::make_unique<MatrixResponse>();
     MatrixReplyParser::setLargeParserKeptFor(std::chrono::milliseconds(200));
-    const size_t before = heapInUse();
+    LargeBlockCache::setKeptFor(std::chrono::milliseconds(200));
+    const size_t before = memoryInUse();
     size_t justAfter = 0;
     size_t afterRelease = 0;
     std::thread reader([&] {
         readReply(*smallResponse, small);
         smallResponse.reset();
         readReply(*response, bytes);
-        justAfter = heapInUse();
-        while (MatrixReplyParser::keptLargeParserCapacity() > 0)
+        justAfter = memoryInUse();
+        while (MatrixReplyParser::keptLargeParserCapacity() > 0
+            || LargeBlockCache::residentKept() > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         MemoryReleaser::waitForReleases();
-        afterRelease = heapInUse();
+        afterRelease = memoryInUse();
     });
     reader.join();
-    const size_t table = heapInUse() - before;
+    // The reader's own small parser has gone with its thread.
+    const size_t table = memoryInUse() - before;
     std::printf("%6d rows x %d columns: reply %7.2f MB, table %7.2f MB (%.2fx the reply), "
                 "kept by the reader just after %7.2f MB, after the idle release %5.2f MB\n",
         rowCount, ColumnCount, megabytes(size_t(bytes.size())), megabytes(table),
         double(table) / double(bytes.size()), megabytes(justAfter - before - table),
         megabytes(afterRelease - before - table));
     MatrixReplyParser::setLargeParserKeptFor(std::chrono::seconds(10));
+    LargeBlockCache::setKeptFor(std::chrono::seconds(10));
 }
 
 // Each case at 10,000 rows (for a second at least) and at 100,000 rows (nine

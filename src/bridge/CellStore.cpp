@@ -1,6 +1,5 @@
 #include "bridge/CellStore.h"
 
-#include "bridge/MemoryReleaser.h"
 #include "platform/Exception.h"
 #include "utilities/RawJson.h"
 #include "utilities/RunTime.h"
@@ -10,33 +9,7 @@
 #include <cstring>
 #include <limits>
 
-#include <QCoreApplication>
-#include <QThread>
-
 namespace {
-
-// A text's payload: where it starts in the text buffer (bytes) and its
-// length (characters).
-quint64 textPayload(size_t offset, size_t length)
-{
-    return (quint64(offset) << 32) | quint64(length);
-}
-
-bool isAscii(std::string_view text)
-{
-    // Eight bytes at a time: texts are short, but there are many of them.
-    const char *at = text.data();
-    const char *end = at + text.size();
-    quint64 any = 0;
-    for (; end - at >= 8; at += 8) {
-        quint64 word;
-        std::memcpy(&word, at, sizeof word);
-        any |= word;
-    }
-    for (; at < end; ++at)
-        any |= static_cast<unsigned char>(*at);
-    return (any & 0x8080808080808080ull) == 0;
-}
 
 bool isLatin1(QStringView text)
 {
@@ -46,42 +19,10 @@ bool isLatin1(QStringView text)
     return any < 0x100;
 }
 
-// Below this a store is freed where it is let go: a page of a few thousand
-// cells frees in microseconds.
-constexpr size_t LargeStore = 1024 * 1024;
-
 // The shortest row ({"Order":1,"Columns":[]}) and cell ({"Column":1}) that
 // a reply can hold.
 constexpr size_t ShortestRow = 24;
 constexpr size_t ShortestCell = 12;
-
-bool onMainThread()
-{
-    const QCoreApplication *app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
-struct Release
-{
-    void operator()(CellStore *store) const
-    {
-        if (store->heapBytes() < LargeStore) {
-            delete store;
-            return;
-        }
-        auto release = [store] {
-            store->dropPages();
-            delete store;
-        };
-        // Not at once: a table is let go when the next page replaces it,
-        // and freeing it while the window lays out and paints that page
-        // slows the window down, even from another thread.
-        if (onMainThread())
-            MemoryReleaser::releaseAfter(std::chrono::milliseconds(500), release);
-        else
-            release();
-    }
-};
 
 [[noreturn]] void tooLarge()
 {
@@ -93,12 +34,12 @@ struct Release
 
 std::shared_ptr<CellStore> CellStore::make()
 {
-    return std::shared_ptr<CellStore>(new CellStore, Release());
+    return std::make_shared<CellStore>();
 }
 
 std::shared_ptr<CellStore> CellStore::copyOf(const CellStore &other)
 {
-    return std::shared_ptr<CellStore>(new CellStore(other), Release());
+    return std::make_shared<CellStore>(other);
 }
 
 size_t CellStore::heapBytes() const
@@ -106,15 +47,6 @@ size_t CellStore::heapBytes() const
     return m_rows.capacity() * sizeof(Row) + m_kinds.capacity() * sizeof(Kind)
         + m_payload.capacity() * sizeof(quint64) + m_columns.capacity() * sizeof(quint64)
         + m_text.capacity();
-}
-
-void CellStore::dropPages()
-{
-    MemoryReleaser::dropPages(m_rows.block(), m_rows.blockSize());
-    MemoryReleaser::dropPages(m_kinds.block(), m_kinds.blockSize());
-    MemoryReleaser::dropPages(m_payload.block(), m_payload.blockSize());
-    MemoryReleaser::dropPages(m_columns.block(), m_columns.blockSize());
-    MemoryReleaser::dropPages(m_text.block(), m_text.blockSize());
 }
 
 quint64 CellStore::column(quint32 row, quint32 position) const
@@ -268,22 +200,8 @@ void CellStore::appendBool(quint32 row, quint64 column, bool value)
     slot(row, column, value ? Kind::True : Kind::False, 0);
 }
 
-void CellStore::appendInteger(quint32 row, quint64 column, qint64 value)
+void CellStore::appendWideText(quint32 row, quint64 column, std::string_view utf8)
 {
-    slot(row, column, Kind::Integer, quint64(value));
-}
-
-void CellStore::appendReal(quint32 row, quint64 column, double value)
-{
-    slot(row, column, Kind::Real, std::bit_cast<quint64>(value));
-}
-
-void CellStore::appendText(quint32 row, quint64 column, std::string_view utf8)
-{
-    if (isAscii(utf8)) {
-        slot(row, column, Kind::Latin1, storeText(utf8.data(), utf8.size(), utf8.size()));
-        return;
-    }
     // A leading byte order mark is part of the text, as it is of any other.
     appendText(
         row, column, RawJson::fromUtf8(QByteArrayView(utf8.data(), qsizetype(utf8.size()))));
@@ -377,15 +295,9 @@ void CellStore::squeeze()
     m_variants.squeeze();
 }
 
-quint64 CellStore::storeText(const void *bytes, size_t size, size_t length)
+void CellStore::textTooLarge()
 {
-    const size_t offset = m_text.size();
-    if (offset + size > std::numeric_limits<quint32>::max())
-        tooLarge();
-    char *at = m_text.extend(size);
-    if (bytes && size)
-        std::memcpy(at, bytes, size);
-    return textPayload(offset, length);
+    tooLarge();
 }
 
 void CellStore::placeSlot(quint32 row, quint64 column, Kind kind, quint64 payload)

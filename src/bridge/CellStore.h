@@ -7,6 +7,8 @@
 #include <QStringView>
 #include <QVariant>
 
+#include <bit>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -27,10 +29,10 @@
 // Shared through std::shared_ptr by a ResponseTable, its copies and the row
 // and cell views made from it; a holder changes it only while it is the only
 // holder (copy on write). Const functions are safe from several threads.
-// Made by make() and copyOf(): a large store whose last holder lets it go on
-// the main thread is freed on the MemoryReleaser's thread a little later, so
-// that dropping the previous page of a large result does not stall the
-// window while it shows the next.
+// Made by make() and copyOf(). The buffers of a large store come from the
+// LargeBlockCache and go back to it when the store goes: letting go of the
+// previous page of a large result costs the window nothing, and the next
+// page is written into the same memory.
 class CellStore
 {
 public:
@@ -40,9 +42,6 @@ public:
     static std::shared_ptr<CellStore> copyOf(const CellStore &other);
     // The heap that the store's buffers take (QVariants aside).
     size_t heapBytes() const;
-    // Hands the pages of the store's large buffers back before the store is
-    // freed (see MemoryReleaser::dropPages); the store must go next.
-    void dropPages();
 
     quint32 rowCount() const { return quint32(m_rows.size()); }
     quint64 order(quint32 row) const { return m_rows[row].order; }
@@ -83,10 +82,23 @@ public:
     // A new cell at the end of the row.
     void appendNil(quint32 row, quint64 column) { slot(row, column, Kind::Nil, 0); }
     void appendBool(quint32 row, quint64 column, bool value);
-    void appendInteger(quint32 row, quint64 column, qint64 value);
-    void appendReal(quint32 row, quint64 column, double value);
+    Q_ALWAYS_INLINE void appendInteger(quint32 row, quint64 column, qint64 value)
+    {
+        slot(row, column, Kind::Integer, quint64(value));
+    }
+    Q_ALWAYS_INLINE void appendReal(quint32 row, quint64 column, double value)
+    {
+        slot(row, column, Kind::Real, std::bit_cast<quint64>(value));
+    }
     // Valid UTF-8, kept as written (a leading byte order mark included).
-    void appendText(quint32 row, quint64 column, std::string_view utf8);
+    // Inline for the usual text of a reply, plain ASCII.
+    Q_ALWAYS_INLINE void appendText(quint32 row, quint64 column, std::string_view utf8)
+    {
+        if (isAscii(utf8))
+            slot(row, column, Kind::Latin1, storeText(utf8.data(), utf8.size(), utf8.size()));
+        else
+            appendWideText(row, column, utf8);
+    }
     void appendText(quint32 row, quint64 column, QStringView text);
     // Kept exactly as given, type included.
     void appendVariant(quint32 row, quint64 column, const QVariant &value);
@@ -125,7 +137,7 @@ private:
     // the row's cells (and columns) to the end of the store first when
     // other cells follow them. Inline for the usual cell of a reply: the
     // next one of the last row, numbering its column on by one.
-    void slot(quint32 row, quint64 column, Kind kind, quint64 payload)
+    Q_ALWAYS_INLINE void slot(quint32 row, quint64 column, Kind kind, quint64 payload)
     {
         Row &r = m_rows[row];
         if (r.layout == Layout::Numbered && r.count != 0 && r.first + r.count == m_kinds.size()
@@ -138,8 +150,36 @@ private:
         placeSlot(row, column, kind, payload);
     }
     void placeSlot(quint32 row, quint64 column, Kind kind, quint64 payload);
+    void appendWideText(quint32 row, quint64 column, std::string_view utf8);
+    Q_ALWAYS_INLINE static bool isAscii(std::string_view text)
+    {
+        // Eight bytes at a time: texts are short, but there are many of them.
+        const char *at = text.data();
+        const char *end = at + text.size();
+        quint64 any = 0;
+        for (; end - at >= 8; at += 8) {
+            quint64 word;
+            std::memcpy(&word, at, sizeof word);
+            any |= word;
+        }
+        for (; at < end; ++at)
+            any |= static_cast<unsigned char>(*at);
+        return (any & 0x8080808080808080ull) == 0;
+    }
+    // Where a text's bytes go; answers its payload: where it starts in the
+    // text buffer (bytes) and its length (characters).
+    Q_ALWAYS_INLINE quint64 storeText(const void *bytes, size_t size, size_t length)
+    {
+        const size_t offset = m_text.size();
+        if (offset + size > 0xffffffffu) [[unlikely]]
+            textTooLarge();
+        char *at = m_text.extend(size);
+        if (bytes && size)
+            std::memcpy(at, bytes, size);
+        return (quint64(offset) << 32) | quint64(length);
+    }
+    [[noreturn]] static void textTooLarge();
     void placeColumn(Row &row, quint64 column);
-    quint64 storeText(const void *bytes, size_t size, size_t length);
     const quint64 *columnsOf(const Row &row) const { return m_columns.data() + row.key; }
     QString text(quint64 payload, bool wide) const;
 

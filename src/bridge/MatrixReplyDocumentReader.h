@@ -2,13 +2,18 @@
 
 #include "bridge/MatrixReplyParser.h"
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 
-// Reads a paged reply through simdjson's document (DOM), which settles every
-// text simdjson takes with the exact rules and messages: the road of the
-// replies that the one-pass reader finds unusual. Stateless; any thread: each
-// call has a parser of its own, freed before it returns.
+// Reads a paged reply through simdjson's document (DOM). The usual reply is
+// read straight from the document's tape by a reader that knows only the
+// shape the bridge sends; anything else is read from the same document by
+// the tree reader, which settles every text simdjson takes with the exact
+// rules and messages.
+//
+// Any thread: each thread keeps its own small parser, and large replies share
+// one that is kept while pages come and freed once idle (see the source).
 class MatrixReplyDocumentReader
 {
 public:
@@ -19,4 +24,11 @@ public:
     // refuses the text or it is no object; reading errors raise Exception.
     static std::optional<MatrixReplyParser::Reply> read(
         const char *data, size_t length, size_t capacity);
+
+    // The capacity (bytes of JSON) of the parser kept for large replies; 0
+    // when none is kept.
+    static size_t keptLargeParserCapacity();
+    // How long that parser is kept after its last reply (10 seconds unless
+    // changed).
+    static void setLargeParserKeptFor(std::chrono::milliseconds keptFor);
 };

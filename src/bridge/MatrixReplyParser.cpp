@@ -1,7 +1,6 @@
 #include "bridge/MatrixReplyParser.h"
 
 #include "bridge/MatrixReplyDocumentReader.h"
-#include "bridge/MatrixReplyOnDemandReader.h"
 #include "bridge/MatrixReplyQtReader.h"
 
 #include <simdjson.h>
@@ -10,9 +9,8 @@
 
 static_assert(MatrixReplyParser::Padding >= qsizetype(simdjson::SIMDJSON_PADDING));
 
-// The readers share one set of rules (MatrixReplyRules.h): the one-pass
-// reader takes the usual reply, the document reader whatever the first finds
-// unusual, and the Qt reader an object already parsed.
+// The readers share one set of rules (MatrixReplyRules.h): the document
+// reader takes the bytes, the Qt reader an object already parsed.
 std::optional<MatrixReplyParser::Reply> MatrixReplyParser::parse(const QByteArray &data)
 {
     // QJsonDocument skips a byte order mark; simdjson does not know one.
@@ -33,8 +31,6 @@ std::optional<MatrixReplyParser::Reply> MatrixReplyParser::parse(const QByteArra
         capacity = copy->size() + simdjson::SIMDJSON_PADDING;
     }
     const size_t length = size_t(text.size());
-    if (std::optional<Reply> read = MatrixReplyOnDemandReader::read(bytes, length, capacity))
-        return read;
     return MatrixReplyDocumentReader::read(bytes, length, capacity);
 }
 
@@ -45,10 +41,10 @@ MatrixReplyParser::Reply MatrixReplyParser::read(const QJsonObject &object)
 
 size_t MatrixReplyParser::keptLargeParserCapacity()
 {
-    return MatrixReplyOnDemandReader::keptLargeParserCapacity();
+    return MatrixReplyDocumentReader::keptLargeParserCapacity();
 }
 
 void MatrixReplyParser::setLargeParserKeptFor(std::chrono::milliseconds keptFor)
 {
-    MatrixReplyOnDemandReader::setLargeParserKeptFor(keptFor);
+    MatrixReplyDocumentReader::setLargeParserKeptFor(keptFor);
 }

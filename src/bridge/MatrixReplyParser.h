@@ -27,9 +27,10 @@
 // with a byte order mark is not the key without it, and the least of several
 // unknown keys is the least by code points.
 //
-// The usual reply is read in one pass, each value where it stands, with no
-// document built; a reply in any other shape, or one that fails, is read
-// again through simdjson's document, which gives the exact result or error.
+// The bytes become simdjson's document; the usual reply is read straight
+// from the document's tape, and a reply in any other shape, or one that
+// fails there, is read again from the same document with the exact rules,
+// which give the exact result or error.
 //
 // Safe from any thread, at once: each thread keeps its own small simdjson
 // parser, reused from one reply to the next and never holding more than

@@ -22,7 +22,7 @@
 // every reader gives the same records and the same errors, in the same
 // order. Keys are compared, and ordered, as their UTF-8 bytes on every road.
 // Used by the readers of this folder only (MatrixReplyQtReader,
-// MatrixReplyDocumentReader, MatrixReplyOnDemandReader); stateless, safe
+// MatrixReplyDocumentReader); stateless, safe
 // from any thread.
 namespace MatrixReplyRules {
 

@@ -2,9 +2,11 @@
 
 #include "bridge/FilterExtended.h"
 #include "bridge/JSONConverter.h"
+#include "bridge/LargeBlockCache.h"
 #include "bridge/MatrixReplyParser.h"
 #include "bridge/MatrixRequest.h"
 #include "bridge/MatrixResponse.h"
+#include "bridge/PodBuffer.h"
 #include "bridge/Query.h"
 #include "bridge/SingleRequest.h"
 #include "bridge/SingleResponse.h"
@@ -180,6 +182,9 @@ private slots:
     void readsFromSeveralThreadsAtOnce_data();
     void readsFromSeveralThreadsAtOnce();
     void largePagesShareAParserThatIsReleasedWhenIdle();
+    void largeBuffersKeepTheirValues_data();
+    void largeBuffersKeepTheirValues();
+    void largeBlocksAreTakenAgainAndReleasedWhenIdle();
     void readsSingleReply_data();
     void readsSingleReply();
     void singleReplyWithNullSuccessFails();
@@ -782,7 +787,7 @@ void TestWireModel::fastReaderAgreesWithDocumentReader_data()
         "{'Order': 18446744073709551615, 'Columns': [{'Column': 0, 'Value': 18446744073709551615},"
         " {'Column': 1, 'Value': -9.223372036854775808e18}]}")
                                                    << true;
-    // The one-pass reader of the installed simdjson misreads these; both roads
+    // The installed simdjson's one-pass reader misreads these; every road
     // must give what QJsonDocument gives.
     QTest::newRow("20 or more digits after 0.")
         << QByteArray(R"({"Success":true,"Id":0.1234567890123456789012})") << true;
@@ -806,6 +811,10 @@ void TestWireModel::fastReaderAgreesWithDocumentReader_data()
                " 'Rows': [{'Order': -2.5, 'Columns': [{'Column': 2e0, 'Value': -1.5e-3},"
                " {'Column': false, 'Value': 1e-310}]}]}]}")
         << true;
+    QTest::newRow("cells numbered otherwise") << reply(
+        "{'Order': 1, 'Columns': [{'Column': -1, 'Value': 'negative'},"
+        " {'Column': 9223372036854775808, 'Value': 'unsigned'}, {'Column': 1.0, 'Value': 2},"
+        " {'Column': true, 'Value': 3}]}") << true;
     QTest::newRow("escaped key") << raw("{'Succ\\u0065ss': true}") << true;
     QTest::newRow("duplicate key") << raw("{'Id': 'a', 'Id': 'b'}") << true;
     QTest::newRow("repeated keys in tables, columns and cells")
@@ -1027,6 +1036,69 @@ void TestWireModel::largePagesShareAParserThatIsReleasedWhenIdle()
     QCOMPARE(last.Id(), QStringLiteral("3"));
     QTRY_COMPARE(MatrixReplyParser::keptLargeParserCapacity(), size_t(0));
     MatrixReplyParser::setLargeParserKeptFor(std::chrono::seconds(10));
+}
+
+// A buffer moves between malloc's blocks and the cache's as it grows and
+// shrinks across the threshold, and keeps every value each time.
+void TestWireModel::largeBuffersKeepTheirValues_data()
+{
+    QTest::addColumn<QList<qsizetype>>("sizes"); // each step: grow (+) or squeeze to (-)
+
+    constexpr qsizetype Large = qsizetype(LargeBlockCache::Threshold / sizeof(quint64));
+    QTest::newRow("small to large") << QList<qsizetype> { 100, Large * 2 };
+    QTest::newRow("large to larger") << QList<qsizetype> { Large * 2, Large * 5 };
+    QTest::newRow("large squeezed to small") << QList<qsizetype> { Large * 3, -100 };
+    QTest::newRow("large squeezed, then grown in its block")
+        << QList<qsizetype> { Large * 4, -Large * 2, Large * 3 };
+}
+
+void TestWireModel::largeBuffersKeepTheirValues()
+{
+    QFETCH(QList<qsizetype>, sizes);
+
+    PodBuffer<quint64> buffer;
+    for (const qsizetype step : sizes) {
+        if (step > 0) {
+            while (buffer.size() < size_t(step))
+                buffer.push_back(buffer.size() * 7);
+        } else {
+            PodBuffer<quint64> kept;
+            kept.append(buffer.data(), size_t(-step));
+            kept.squeeze();
+            buffer = std::move(kept);
+        }
+        for (size_t i = 0; i < buffer.size(); i += 997)
+            QCOMPARE(buffer[i], quint64(i * 7));
+        QCOMPARE(buffer.back(), quint64((buffer.size() - 1) * 7));
+    }
+    const PodBuffer<quint64> copy = buffer;
+    QCOMPARE(copy.size(), buffer.size());
+    QVERIFY(std::equal(copy.data(), copy.data() + copy.size(), buffer.data()));
+}
+
+// The blocks of a page let go are what the next page of the same size gets;
+// once none has been taken or let go for the time they are kept, they go.
+void TestWireModel::largeBlocksAreTakenAgainAndReleasedWhenIdle()
+{
+    LargeBlockCache::setKeptFor(std::chrono::hours(1));
+    const size_t bytes = 3 * LargeBlockCache::Threshold;
+    LargeBlockCache::Block first = LargeBlockCache::take(bytes);
+    QVERIFY(first.size >= bytes);
+    std::memset(first.data, 1, bytes);
+    LargeBlockCache::give(first);
+    QVERIFY(LargeBlockCache::residentKept() >= bytes);
+
+    const LargeBlockCache::Block again = LargeBlockCache::take(bytes - 4096);
+    QCOMPARE(again.data, first.data);
+    const LargeBlockCache::Block larger = LargeBlockCache::take(bytes * 2);
+    QVERIFY(larger.data != first.data);
+    LargeBlockCache::give(again);
+    LargeBlockCache::give(larger);
+
+    LargeBlockCache::setKeptFor(std::chrono::milliseconds(20));
+    LargeBlockCache::give(LargeBlockCache::take(bytes)); // starts the wait again
+    QTRY_COMPARE(LargeBlockCache::residentKept(), size_t(0));
+    LargeBlockCache::setKeptFor(std::chrono::seconds(10));
 }
 
 void TestWireModel::readsSingleReply_data()
