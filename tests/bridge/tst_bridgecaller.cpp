@@ -207,37 +207,38 @@ private:
 };
 
 // The reader of a paged reply gets its body in one array with room after it,
-// however the network handed the body over, and the bytes as sent.
+// the bytes as sent, whether the reply announced its length or not.
 void TestBridgeCaller::rawBodyIsJoinedWithRoomAfterIt_data()
 {
     QTest::addColumn<QByteArrayList>("pieces");
-    QTest::addColumn<bool>("sharedBuffer");
+    QTest::addColumn<bool>("announced");
     QTest::newRow("one piece") << QByteArrayList { "{\"Success\":true}" } << false;
-    QTest::newRow("pieces") << QByteArrayList { "{\"Succ", "ess\":", QByteArray(300000, ' '),
-        "true}" } << false;
-    QTest::newRow("the network's buffer")
-        << QByteArrayList { QByteArray(70000, ' '), "{}" } << true;
+    QTest::newRow("pieces, growing")
+        << QByteArrayList { "{\"Succ", "ess\":", QByteArray(300000, ' '), "true}" } << false;
+    QTest::newRow("pieces, announced")
+        << QByteArrayList { QByteArray(70000, ' '), "{", QByteArray(200000, ' '), "}" } << true;
 }
 
 void TestBridgeCaller::rawBodyIsJoinedWithRoomAfterIt()
 {
     QFETCH(QByteArrayList, pieces);
-    QFETCH(bool, sharedBuffer);
+    QFETCH(bool, announced);
     const QByteArray whole = pieces.join();
     BridgeTransport::RawBody body;
-    body.size = whole.size();
-    if (sharedBuffer) {
-        body.buffer
-            = QSharedPointer<char>(new char[size_t(whole.size())], [](char *p) { delete[] p; });
-        std::memcpy(body.buffer.data(), whole.constData(), size_t(whole.size()));
-    } else {
-        body.pieces = pieces;
+    const char *first = nullptr;
+    for (const QByteArray &piece : pieces) {
+        char *to = body.room(piece.size(), 64, announced ? whole.size() : 0);
+        first = first ? first : to;
+        std::memcpy(to, piece.constData(), size_t(piece.size()));
+        body.size += piece.size();
     }
+    if (announced) // sized once: no piece moved the array
+        QCOMPARE(body.bytes.constData(), first);
     const QByteArray taken = body.take(64);
     QCOMPARE(taken, whole);
     QVERIFY(taken.capacity() - taken.size() >= 64);
-    QVERIFY(!body.buffer);
-    QVERIFY(body.pieces.isEmpty());
+    QVERIFY(body.isEmpty());
+    QVERIFY(body.bytes.isNull());
 }
 
 void TestBridgeCaller::initTestCase()
