@@ -42,7 +42,10 @@ public:
     MatrixReplyWriter();
     explicit MatrixReplyWriter(Sink sink, qsizetype pieceSize = DefaultPieceSize);
 
-    static constexpr qsizetype DefaultPieceSize = 256 * 1024;
+    // Small enough that a client takes each piece in memory it has used
+    // before rather than in pages fresh from the system, and that its
+    // network layer hands the pieces on while more are coming.
+    static constexpr qsizetype DefaultPieceSize = 64 * 1024;
 
     void beginTable(const QString &name, quint64 currentPage, quint64 totalPages);
     void addColumn(const QString &name, const QString &type);
