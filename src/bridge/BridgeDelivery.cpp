@@ -228,9 +228,18 @@ void BridgeDelivery::finish(const BridgeRequestPtr &request, const BridgePending
             call->touch();
         readers().start([ticket, request, call, raw = std::move(outcome.rawBody)]() mutable {
             SignalStack::installForCurrentThread();
-            // The body came in one array with the parser's room after it:
-            // the parser reads it where it lies.
+            // Read once into an array with the parser's room after it: the
+            // parser reads it where it lies.
+            // The network layer's own buffer is let go here too, once the
+            // body is taken: the reply itself, deleted on the main thread
+            // meanwhile, must not be the one to free it.
+            const qsizetype networkSize = raw.buffer ? raw.size : 0;
+            QSharedPointer<char> network = raw.buffer;
             QByteArray body = raw.take(MatrixReplyParser::Padding);
+            if (network) {
+                MemoryReleaser::dropPages(network.data(), size_t(networkSize));
+                network.reset();
+            }
             qCDebug(lcBridge).noquote()
                 << QStringLiteral("Reading the reply of %1 (%2 bytes) off the main thread")
                        .arg(BridgeTransport::callName(request))

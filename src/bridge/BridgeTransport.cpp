@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QThread>
 
+#include <cstring>
 #include <utility>
 
 #include <sys/mman.h>
@@ -33,9 +34,10 @@ constexpr qint64 PieceSize = 256 * 1024;
 constexpr qsizetype LargeBody = 4 * 1024 * 1024;
 // The longest that one step of taking a body holds the main thread.
 constexpr qint64 StepMs = 4;
-// The largest announced length that a body's array is sized from at once;
-// past it the array grows as the bytes come.
-constexpr qint64 LargestAnnouncedBody = 256 * 1024 * 1024;
+// The largest paged reply that the network layer collects in one buffer.
+constexpr int LargestSharedBuffer = 256 * 1024 * 1024;
+// The room a large body of unknown length is given at once.
+constexpr qsizetype LargeBodyRoom = LargestSharedBuffer;
 
 // The managers of the client, on the main thread, where every exchange runs.
 QPointer<QNetworkAccessManager> validatingManager;
@@ -137,7 +139,15 @@ qsizetype announcedLength(QNetworkReply *reply)
 {
     bool ok = false;
     const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
-    return ok && length > 0 && length <= LargestAnnouncedBody ? qsizetype(length) : 0;
+    return ok && length > 0 && length <= LargeBodyRoom ? qsizetype(length) : 0;
+}
+
+void finishCollecting(QNetworkReply *reply, const CollectedPtr &collected)
+{
+    collected->ended = true;
+    reply->deleteLater();
+    collected->done(readOutcome(reply, std::exchange(collected->body, BridgeTransport::RawBody()),
+        collected->keepRawBody));
 }
 
 void collect(QNetworkReply *reply, const CollectedPtr &collected)
@@ -145,6 +155,17 @@ void collect(QNetworkReply *reply, const CollectedPtr &collected)
     collected->stepQueued = false;
     if (collected->ended)
         return;
+    const QVariant shared = reply->attribute(QNetworkRequest::DownloadBufferAttribute);
+    if (shared.isValid()) {
+        // A body of announced length is collected by the network layer on
+        // its own thread; the main thread does not touch it.
+        if (!collected->finished)
+            return;
+        collected->body.buffer = shared.value<QSharedPointer<char>>();
+        collected->body.size = reply->isOpen() ? qsizetype(reply->bytesAvailable()) : 0;
+        finishCollecting(reply, collected);
+        return;
+    }
     // Pieces until the step has taken its share of the window's time, so
     // that a body that came faster than it was taken goes in a few steps.
     QElapsedTimer step;
@@ -171,12 +192,8 @@ void collect(QNetworkReply *reply, const CollectedPtr &collected)
         }
         return;
     }
-    if (!collected->finished)
-        return;
-    collected->ended = true;
-    reply->deleteLater();
-    collected->done(readOutcome(reply, std::exchange(collected->body, BridgeTransport::RawBody()),
-        collected->keepRawBody));
+    if (collected->finished)
+        finishCollecting(reply, collected);
 }
 
 } // namespace
@@ -193,7 +210,7 @@ char *BridgeTransport::RawBody::room(qsizetype count, qsizetype padding, qsizety
         // A large body of unknown length takes room for the largest at
         // once: address space, not memory, as only the pages written are
         // taken, and the pages it has then never move again.
-        grown = qMax(grown, qsizetype(LargestAnnouncedBody));
+        grown = qMax(grown, LargeBodyRoom);
     }
     // Grown by realloc, which moves a large array by remapping its pages
     // rather than copying them.
@@ -206,7 +223,18 @@ QByteArray BridgeTransport::RawBody::take(qsizetype padding)
 {
     if (size == 0) {
         bytes = QByteArray();
+        buffer.reset();
         return QByteArray();
+    }
+    if (buffer) {
+        // The network layer's buffer has no room after the body: copied
+        // once, into pages taken two megabytes at a time where the system
+        // allows it, which costs little beside pages taken one by one.
+        const qsizetype length = std::exchange(size, 0);
+        bytes = QByteArray();
+        std::memcpy(room(length, padding, length), buffer.data(), size_t(length));
+        size = length;
+        buffer.reset();
     }
     room(0, padding);
     QByteArray whole = std::exchange(bytes, QByteArray());
@@ -315,6 +343,10 @@ void BridgeTransport::start(const QString &url, const BridgeRequestPtr &request,
         QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
     networkRequest.setRawHeader("Accept", "application/json");
     networkRequest.setTransferTimeout(timeoutMs);
+    if (paged) {
+        networkRequest.setAttribute(
+            QNetworkRequest::MaximumDownloadBufferSizeAttribute, LargestSharedBuffer);
+    }
     const bool validate = configuration.sslvalidation;
     QNetworkReply *reply = manager(validate)->post(networkRequest, body);
 

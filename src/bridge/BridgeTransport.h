@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QJsonValue>
+#include <QSharedPointer>
 
 #include <functional>
 
@@ -24,13 +25,15 @@ class BridgeTransport
 public:
     BridgeTransport() = delete;
 
-    // The bytes of a reply body as they are taken from the network, read
-    // piece by piece straight into one array that keeps room after them, so
-    // that a paged reply reaches its reader without being copied again. The
-    // array is sized once from the announced length when there is one.
+    // The bytes of a reply body as they are taken from the network: the one
+    // buffer that the network layer filled on its own thread for a body of
+    // announced length, or else pieces read straight into one array that
+    // keeps room after them, so that a paged reply reaches its reader
+    // without being joined.
     struct RawBody
     {
-        QByteArray bytes; // the body is bytes[0, size); what follows is room
+        QSharedPointer<char> buffer; // the network layer's, holding the body
+        QByteArray bytes; // or the body is bytes[0, size); what follows is room
         qsizetype size = 0;
 
         bool isEmpty() const { return size == 0; }
@@ -40,7 +43,8 @@ public:
         char *room(qsizetype count, qsizetype padding, qsizetype expected = 0);
         // The body in one array with at least `padding` bytes of room after
         // it (a reader that needs room past the end reads it in place); no
-        // copy when the room is there already.
+        // copy when the room is there already. The network layer's buffer
+        // is let go.
         QByteArray take(qsizetype padding = 0);
     };
 
