@@ -2,6 +2,7 @@
 
 #include "demo/bridge/HttpRequestReader.h"
 #include "demo/bridge/ReferenceCipher.h"
+#include "demo/bridge/ReplyStream.h"
 
 #include <QCryptographicHash>
 #include <QHostAddress>
@@ -375,7 +376,16 @@ void BridgeDouble::answer(QTcpSocket *socket, const Request &request)
         send(socket, reply);
         return;
     }
-    reply = found->handler(request);
+    if (found->fault == Fault::None && request.isMatrix()) {
+        // A large paged reply may be sent while it is written.
+        Request streamed = request;
+        streamed.stream = std::make_shared<ReplyStream>(socket);
+        reply = found->handler(streamed);
+        if (reply.sent)
+            return;
+    } else {
+        reply = found->handler(request);
+    }
     switch (found->fault) {
     case Fault::None:
         break;

@@ -17,6 +17,7 @@
 
 class QTcpServer;
 class QTcpSocket;
+class ReplyStream;
 
 // A stand-in bridge for tests: a real HTTP (or HTTPS) server on 127.0.0.1 at
 // a random port that answers POST /api/Bridge and /api/BridgeMatrix with
@@ -69,6 +70,8 @@ public:
         int pieceIntervalMs = 0;
         // Kept until the test calls release(): a gate in place of a delay.
         bool held = false;
+        // The handler sent the reply itself through the request's stream.
+        bool sent = false;
 
         static Reply json(const QJsonObject &object);
         static Reply json(const QJsonArray &array);
@@ -83,6 +86,9 @@ public:
         QJsonObject json; // the body parsed (empty when it is no JSON object)
         bool parsed = false;
         QList<QPair<QByteArray, QByteArray>> headers;
+        // Where a handler may send a paged reply while it writes it; null
+        // when the call is scripted to go wrong on the wire.
+        std::shared_ptr<ReplyStream> stream;
 
         QByteArray header(const QByteArray &name) const; // case-insensitive; first match
         QString type() const { return json.value(QStringLiteral("Type")).toString(); }

@@ -227,6 +227,17 @@ BridgeDouble::Reply DemoBridge::dispatch(const BridgeDouble::Request &request, A
                         : QStringLiteral("Failure")
                 + (written.message.isEmpty() ? QString() : ": " + written.message));
     BridgeDouble::Reply reply;
+    if (ReplyStream *stream = request.stream.get(); stream && stream->isStarted()) {
+        // What was sent already ends the reply; a body besides it (a
+        // handler that failed after it began to send) cannot follow it, so
+        // the reply is cut short and reaches the client as a failure.
+        if (written.json.isEmpty())
+            stream->end();
+        else
+            stream->abort();
+        reply.sent = true;
+        return reply;
+    }
     reply.body = std::move(written.json);
     return reply;
 }

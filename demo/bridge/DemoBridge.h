@@ -2,6 +2,7 @@
 
 #include "demo/bridge/BridgeDouble.h"
 #include "demo/bridge/DemoData.h"
+#include "demo/bridge/ReplyStream.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -67,6 +68,10 @@ public:
         // The session of the caller's token; nullptr for Access::Anyone.
         const Session *session = nullptr;
         QJsonArray parameters() const { return request.parameters(); }
+        // Where a WrittenHandler may send its reply while it writes it (a
+        // MatrixReplyWriter with a sink): it then answers an empty body,
+        // and the bridge ends the reply. Null when the reply cannot go so.
+        ReplyStream *stream() const { return request.stream.get(); }
     };
     using Handler = std::function<QJsonObject(const Call &call)>;
     // What a handler that writes its reply itself answers: the body as

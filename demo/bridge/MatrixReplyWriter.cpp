@@ -118,8 +118,25 @@ void MatrixReplyWriter::Buffer::string(QStringView text)
 MatrixReplyWriter::MatrixReplyWriter()
 {
     // The reply's own fields follow its tables, so that the body is written
-    // once, where it is sent from, whatever the message turns out to be.
-    m_out.put("{\"Success\":true,\"Tables\":[");
+    // once, where it is sent from, whatever the outcome and the message turn
+    // out to be.
+    m_out.put("{\"Tables\":[");
+}
+
+MatrixReplyWriter::MatrixReplyWriter(Sink sink, qsizetype pieceSize)
+    : MatrixReplyWriter()
+{
+    m_sink = std::move(sink);
+    m_pieceSize = pieceSize;
+}
+
+void MatrixReplyWriter::sendFull()
+{
+    if (!m_sink || m_out.used < m_pieceSize)
+        return;
+    m_sink(m_out.view());
+    m_out.used = 0;
+    m_sent = true;
 }
 
 void MatrixReplyWriter::beginTable(const QString &name, quint64 currentPage, quint64 totalPages)
@@ -168,6 +185,7 @@ void MatrixReplyWriter::beginRow()
     m_out.number(m_tableRows);
     m_out.put(",\"Columns\":[");
     m_firstCell = true;
+    m_rowOpen = true;
 }
 
 void MatrixReplyWriter::beginCell(int column)
@@ -238,23 +256,51 @@ void MatrixReplyWriter::numberTokenCell(int column, QByteArrayView token)
 void MatrixReplyWriter::endRow()
 {
     m_out.put("]}");
+    m_rowOpen = false;
+    sendFull();
 }
 
 void MatrixReplyWriter::endTable()
 {
+    if (m_rowOpen)
+        endRow();
     m_out.put(m_state == State::Columns ? QByteArrayView("],\"Rows\":[]}") : QByteArrayView("]}"));
     m_state = State::None;
+    sendFull();
 }
 
 QByteArray MatrixReplyWriter::finish(const QString &message, const QString &id)
 {
-    m_out.put("],\"Message\":");
+    m_out.put("],\"Success\":true,\"Message\":");
     m_out.string(QStringView(message));
     if (!id.isNull()) {
         m_out.put(",\"Id\":");
         m_out.string(QStringView(id));
     }
-    m_out.put('}');
+    return end("}");
+}
+
+QByteArray MatrixReplyWriter::fail(const QString &message)
+{
+    if (!m_sent) {
+        m_out = Buffer();
+        return failure(message);
+    }
+    if (m_state != State::None)
+        endTable();
+    m_out.put("],\"Success\":false,\"Message\":");
+    m_out.string(QStringView(message));
+    return end("}");
+}
+
+QByteArray MatrixReplyWriter::end(QByteArrayView fields)
+{
+    m_out.put(fields);
+    if (m_sent) {
+        m_sink(m_out.view());
+        m_out = Buffer();
+        return QByteArray();
+    }
     QByteArray body = std::exchange(m_out.bytes, QByteArray());
     body.truncate(m_out.used);
     body.squeeze(); // gives the spare room back, without a copy

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 // Writes the JSON body of a paged reply straight into bytes, table by table
 // and cell by cell, for replies far too large to build as a QJsonObject
 // first (a query of a hundred thousand rows):
@@ -23,11 +25,27 @@
 // "Order"), rows likewise; each column's header is its name, its length 0
 // (the grid measures it) and it is shown ("Hide" "N"). A cell names the
 // column it belongs to by that number. Numbers are written in the shortest
-// form that reads back the same. A plain value; any thread.
+// form that reads back the same.
+//
+// A writer given a sink sends the reply while it is written: once a piece
+// of the body has grown past the piece size it goes to the sink at the end
+// of a row, and its room is written again, so a large reply never stands
+// whole in memory. The reply's own fields follow its tables, so that a
+// failure found after rows went out still ends the reply as a failure with
+// its message (the reader drops the rows of a failed reply). A plain value;
+// any thread.
 class MatrixReplyWriter
 {
 public:
+    using Sink = std::function<void(QByteArrayView piece)>;
+
     MatrixReplyWriter();
+    explicit MatrixReplyWriter(Sink sink, qsizetype pieceSize = DefaultPieceSize);
+
+    // Small enough that a client takes each piece in memory it has used
+    // before rather than in pages fresh from the system, and that its
+    // network layer hands the pieces on while more are coming.
+    static constexpr qsizetype DefaultPieceSize = 64 * 1024;
 
     void beginTable(const QString &name, quint64 currentPage, quint64 totalPages);
     void addColumn(const QString &name, const QString &type);
@@ -48,8 +66,16 @@ public:
 
     // The whole reply: Success true, the tables written, the message and the
     // identifier (left out when null). The body is the buffer written into,
-    // handed over: the writer is spent.
+    // handed over: the writer is spent. A writer that has sent pieces sends
+    // the rest and answers an empty array.
     QByteArray finish(const QString &message, const QString &id = QString());
+    // The reply as a failure with the message, whatever was written. Before
+    // any piece went out: failure(message), and nothing is sent. After:
+    // the open table is closed, the reply ends with Success false and the
+    // message, the rest is sent and an empty array answered.
+    QByteArray fail(const QString &message);
+    // Whether pieces of the reply went to the sink.
+    bool isSending() const { return m_sent; }
     static QByteArray failure(const QString &message);
     // Whether the text is a JSON number as it stands ("-12.50", "1e300").
     static bool numberToken(QByteArrayView text);
@@ -76,10 +102,16 @@ private:
     };
 
     void beginCell(int column);
+    void sendFull();
+    QByteArray end(QByteArrayView fields);
 
     enum class State { None, Columns, Rows };
 
     Buffer m_out;
+    Sink m_sink;
+    qsizetype m_pieceSize = 0;
+    bool m_sent = false;
+    bool m_rowOpen = false;
     // `{"Column":n,"Value":` of each column of the table, made once.
     QList<QByteArray> m_cellStarts;
     State m_state = State::None;

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -444,22 +445,12 @@ void writeRawCell(MatrixReplyWriter &writer, int column, const MYSQL_FIELD &fiel
     }
 }
 
-// Writes the current result of a query run as text (not prepared) straight
-// from MariaDB's client library, which is several times quicker for large
+// Writes a result of a query run as text (not prepared) straight from
+// MariaDB's client library, which is several times quicker for large
 // results than reading each value through Qt's driver, and keeps every
-// value exactly as MariaDB sent it. False when the driver gives no such
-// result to read.
-bool writeRawResult(MatrixReplyWriter &writer, const QSqlQuery &query, const QString &table)
+// value exactly as MariaDB sent it.
+void writeRawResult(MatrixReplyWriter &writer, MYSQL_RES *result, const QString &table)
 {
-    const QVariant handle = query.result()->handle();
-    // The driver names the type by the struct behind MYSQL_RES.
-    if (!handle.isValid()
-        || (qstrcmp(handle.typeName(), "MYSQL_RES*") != 0
-            && qstrcmp(handle.typeName(), "st_mysql_res*") != 0))
-        return false;
-    MYSQL_RES *result = *static_cast<MYSQL_RES *const *>(handle.constData());
-    if (!result)
-        return false;
     const unsigned int count = mysql_num_fields(result);
     const MYSQL_FIELD *fields = mysql_fetch_fields(result);
     writer.beginTable(table, 1, 1);
@@ -476,8 +467,39 @@ bool writeRawResult(MatrixReplyWriter &writer, const QSqlQuery &query, const QSt
         writer.endRow();
     }
     writer.endTable();
+}
+
+// The same for the current result of a query run through Qt's driver; false
+// when the driver gives no such result to read.
+bool writeRawResult(MatrixReplyWriter &writer, const QSqlQuery &query, const QString &table)
+{
+    const QVariant handle = query.result()->handle();
+    // The driver names the type by the struct behind MYSQL_RES.
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "MYSQL_RES*") != 0
+            && qstrcmp(handle.typeName(), "st_mysql_res*") != 0))
+        return false;
+    MYSQL_RES *result = *static_cast<MYSQL_RES *const *>(handle.constData());
+    if (!result)
+        return false;
+    writeRawResult(writer, result, table);
     return true;
 }
+
+// MariaDB's own connection under a connection of Qt's driver; null when the
+// driver gives none.
+MYSQL *connectionOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "MYSQL*") != 0
+            && qstrcmp(handle.typeName(), "st_mysql*") != 0))
+        return nullptr;
+    return *static_cast<MYSQL *const *>(handle.constData());
+}
+
+DemoBridge::Written executeDirect(
+    MYSQL *mysql, const QString &text, bool nonQuery, ReplyStream *stream);
 
 bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &binds, QString *error)
 {
@@ -960,7 +982,11 @@ DemoBridge::Written MySqlDemoService::execute(const DemoBridge::Call &call)
         }
     }
 
-    QSqlQuery query(QSqlDatabase::database(login->connection, false));
+    QSqlDatabase db = QSqlDatabase::database(login->connection, false);
+    if (MYSQL *mysql = connectionOf(db))
+        return executeDirect(mysql, text, nonQuery, call.stream());
+
+    QSqlQuery query(db);
     query.setForwardOnly(true);
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!query.exec(text))
@@ -987,6 +1013,60 @@ DemoBridge::Written MySqlDemoService::execute(const DemoBridge::Call &call)
         : rows(affected, "affected");
     return { true, message, writer.finish(message) };
 }
+
+// The text run on MariaDB's own connection, each result read a row at a time
+// as the server sends it (not stored first) and written as it is read; with
+// a stream the reply goes out while it is written. A failure found after
+// rows went out still ends the reply as a failure with MariaDB's message.
+namespace {
+
+DemoBridge::Written executeDirect(
+    MYSQL *mysql, const QString &text, bool nonQuery, ReplyStream *stream)
+{
+    MatrixReplyWriter writer = stream
+        ? MatrixReplyWriter([stream](QByteArrayView piece) { stream->send(piece); })
+        : MatrixReplyWriter();
+    const auto failed = [&] {
+        const QString message = QString::fromUtf8(mysql_error(mysql));
+        return DemoBridge::Written { false, message, writer.fail(message) };
+    };
+    const QByteArray sql = text.toUtf8();
+    if (mysql_real_query(mysql, sql.constData(), static_cast<unsigned long>(sql.size())) != 0)
+        return failed();
+    qint64 affected = 0;
+    for (;;) {
+        if (MYSQL_RES *result = mysql_use_result(mysql)) {
+            if (nonQuery) {
+                while (mysql_fetch_row(result)) { }
+            } else {
+                const int tables = writer.tableCount();
+                writeRawResult(writer, result,
+                    tables ? QStringLiteral("Table%1").arg(tables) : QStringLiteral("Table"));
+            }
+            const bool broken = mysql_errno(mysql) != 0;
+            mysql_free_result(result);
+            if (broken)
+                return failed();
+        } else if (mysql_field_count(mysql) == 0) {
+            const my_ulonglong count = mysql_affected_rows(mysql);
+            if (count != static_cast<my_ulonglong>(-1))
+                affected += qint64(count);
+        } else {
+            return failed();
+        }
+        const int next = mysql_next_result(mysql);
+        if (next > 0)
+            return failed();
+        if (next < 0)
+            break;
+    }
+    const QString message = !nonQuery && writer.tableCount() > 0
+        ? rows(writer.rowCount(), "returned")
+        : rows(affected, "affected");
+    return { true, message, writer.finish(message) };
+}
+
+} // namespace
 
 void MySqlDemoService::writeResult(MatrixReplyWriter &writer, QSqlQuery &query,
     const QString &table, quint64 currentPage, quint64 totalPages)

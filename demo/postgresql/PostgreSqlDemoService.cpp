@@ -397,23 +397,37 @@ void writeCell(
     }
 }
 
-void writeResult(MatrixReplyWriter &writer, const PGresult *result, const QString &table,
-    quint64 currentPage, quint64 totalPages)
+// A table's name and columns, from the first result of its rows.
+void beginResult(MatrixReplyWriter &writer, const PGresult *result, const QString &table,
+    quint64 currentPage, quint64 totalPages, std::vector<Oid> *types)
 {
     writer.beginTable(table, currentPage, totalPages);
     const int fields = PQnfields(result);
-    std::vector<Oid> types;
+    types->clear();
     for (int i = 0; i < fields; ++i) {
-        types.push_back(PQftype(result, i));
-        writer.addColumn(QString::fromUtf8(PQfname(result, i)), typeName(types.back()));
+        types->push_back(PQftype(result, i));
+        writer.addColumn(QString::fromUtf8(PQfname(result, i)), typeName(types->back()));
     }
+}
+
+void writeRows(MatrixReplyWriter &writer, const PGresult *result, const std::vector<Oid> &types)
+{
     const int count = PQntuples(result);
+    const int fields = int(types.size());
     for (int row = 0; row < count; ++row) {
         writer.beginRow();
         for (int i = 0; i < fields; ++i)
             writeCell(writer, i + 1, types[size_t(i)], result, row, i);
         writer.endRow();
     }
+}
+
+void writeResult(MatrixReplyWriter &writer, const PGresult *result, const QString &table,
+    quint64 currentPage, quint64 totalPages)
+{
+    std::vector<Oid> types;
+    beginResult(writer, result, table, currentPage, totalPages, &types);
+    writeRows(writer, result, types);
     writer.endTable();
 }
 
@@ -813,17 +827,37 @@ DemoBridge::Written PostgreSqlDemoService::execute(const DemoBridge::Call &call)
         return failure(error);
     if (!PQsendQuery(connection, text.toUtf8().constData()))
         return failure(errorOf(connection));
-    MatrixReplyWriter writer;
+    // Rows one at a time as the server sends them, written as they come
+    // (and, with a stream, sent): nothing is stored first. Where the mode
+    // cannot be set the results come whole, which the loop reads the same.
+    PQsetSingleRowMode(connection);
+    ReplyStream *stream = call.stream();
+    MatrixReplyWriter writer = stream
+        ? MatrixReplyWriter([stream](QByteArrayView piece) { stream->send(piece); })
+        : MatrixReplyWriter();
     qint64 affected = 0;
     QString failed;
+    bool inTable = false;
+    std::vector<Oid> types;
     while (PGresult *result = PQgetResult(connection)) {
-        switch (PQresultStatus(result)) {
+        const ExecStatusType status = PQresultStatus(result);
+        switch (status) {
+        case PGRES_SINGLE_TUPLE:
         case PGRES_TUPLES_OK:
             if (!nonQuery && failed.isNull()) {
-                const int tables = writer.tableCount();
-                writeResult(writer, result,
-                    tables ? QStringLiteral("Table%1").arg(tables) : QStringLiteral("Table"), 1,
-                    1);
+                if (!inTable) {
+                    const int tables = writer.tableCount();
+                    beginResult(writer, result,
+                        tables ? QStringLiteral("Table%1").arg(tables) : QStringLiteral("Table"),
+                        1, 1, &types);
+                    inTable = true;
+                }
+                writeRows(writer, result, types);
+                // The zero-row result that ends a table's rows.
+                if (status == PGRES_TUPLES_OK) {
+                    writer.endTable();
+                    inTable = false;
+                }
             }
             break;
         case PGRES_COMMAND_OK:
@@ -835,8 +869,9 @@ DemoBridge::Written PostgreSqlDemoService::execute(const DemoBridge::Call &call)
         }
         PQclear(result);
     }
+    // A failure after rows went out still ends the reply as a failure.
     if (!failed.isNull())
-        return failure(failed);
+        return { false, failed, writer.fail(failed) };
     const QString message = !nonQuery && writer.tableCount() > 0
         ? rows(writer.rowCount(), "returned")
         : rows(affected, "affected");

@@ -131,6 +131,11 @@ ReadReply readMatrixReply(const QByteArray &body)
                 break;
             }
         }
+        // A bridge that sends its rows while it reads them may find a
+        // failure after some went out: the reply then ends as a failure,
+        // and the rows of a failed reply are no result.
+        if (!response.Success())
+            response.setTables({});
         read.matrix = std::move(response);
     } catch (...) {
         read.unreadable = std::current_exception();
@@ -226,11 +231,15 @@ void BridgeDelivery::finish(const BridgeRequestPtr &request, const BridgePending
             // Read once into an array with the parser's room after it: the
             // parser reads it where it lies.
             // The network layer's own buffer is let go here too, once the
-            // reply is read: the reply itself, deleted on the main thread
+            // body is taken: the reply itself, deleted on the main thread
             // meanwhile, must not be the one to free it.
             const qsizetype networkSize = raw.buffer ? raw.size : 0;
             QSharedPointer<char> network = raw.buffer;
             QByteArray body = raw.take(MatrixReplyParser::Padding);
+            if (network) {
+                MemoryReleaser::dropPages(network.data(), size_t(networkSize));
+                network.reset();
+            }
             qCDebug(lcBridge).noquote()
                 << QStringLiteral("Reading the reply of %1 (%2 bytes) off the main thread")
                        .arg(BridgeTransport::callName(request))
@@ -240,10 +249,6 @@ void BridgeDelivery::finish(const BridgeRequestPtr &request, const BridgePending
             if (body.isDetached())
                 MemoryReleaser::dropPages(body.data(), size_t(body.capacity()));
             body = QByteArray();
-            if (network) {
-                MemoryReleaser::dropPages(network.data(), size_t(networkSize));
-                network.reset();
-            }
             if (call)
                 call->touch();
             BridgeTransport::runOnMainThread([ticket, request, call,

@@ -5,9 +5,11 @@
 #include "bridge/BridgeCallerState.h"
 #include "bridge/BridgeDelivery.h"
 #include "bridge/BridgeFailures.h"
+#include "bridge/MatrixReplyParser.h"
 #include "utilities/ExceptionGuard.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,7 +19,10 @@
 #include <QPointer>
 #include <QThread>
 
+#include <cstring>
 #include <utility>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -25,8 +30,14 @@ namespace {
 constexpr int WaitMarginMs = 5000;
 
 constexpr qint64 PieceSize = 256 * 1024;
+// Past this a body of unknown length is given room for the largest.
+constexpr qsizetype LargeBody = 4 * 1024 * 1024;
+// The longest that one step of taking a body holds the main thread.
+constexpr qint64 StepMs = 4;
 // The largest paged reply that the network layer collects in one buffer.
 constexpr int LargestSharedBuffer = 256 * 1024 * 1024;
+// The room a large body of unknown length is given at once.
+constexpr qsizetype LargeBodyRoom = LargestSharedBuffer;
 
 // The managers of the client, on the main thread, where every exchange runs.
 QPointer<QNetworkAccessManager> validatingManager;
@@ -94,12 +105,13 @@ BridgeTransport::Outcome readOutcome(
 
 // The body of one reply as it is taken from the network. The main thread
 // never copies more than one piece at a time, so a large page that arrives
-// faster than it is taken does not stall the window; and a paged reply of a
-// known length is collected by the network layer on its own thread into one
-// buffer, which the main thread does not touch at all.
+// faster than it is taken does not stall the window; each piece goes
+// straight to its place in the body's one array, which has the reader's
+// room after it, so the body is never joined or copied again.
 struct Collected
 {
     BridgeTransport::RawBody body;
+    qsizetype padding = 0;
     bool finished = false;
     bool stepQueued = false;
     bool ended = false;
@@ -109,6 +121,35 @@ struct Collected
 };
 using CollectedPtr = std::shared_ptr<Collected>;
 
+// Fresh memory costs a fault per page, and on a virtual machine a fault is
+// dear: a large body takes its pages two megabytes at a time where the
+// system allows it.
+void adviseLargePages(char *data, qsizetype size)
+{
+    constexpr quintptr Large = 2 * 1024 * 1024;
+    if (size < qsizetype(4 * Large))
+        return;
+    const quintptr begin = (quintptr(data) + Large - 1) & ~(Large - 1);
+    const quintptr end = (quintptr(data) + quintptr(size)) & ~(Large - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+qsizetype announcedLength(QNetworkReply *reply)
+{
+    bool ok = false;
+    const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+    return ok && length > 0 && length <= LargeBodyRoom ? qsizetype(length) : 0;
+}
+
+void finishCollecting(QNetworkReply *reply, const CollectedPtr &collected)
+{
+    collected->ended = true;
+    reply->deleteLater();
+    collected->done(readOutcome(reply, std::exchange(collected->body, BridgeTransport::RawBody()),
+        collected->keepRawBody));
+}
+
 void collect(QNetworkReply *reply, const CollectedPtr &collected)
 {
     collected->stepQueued = false;
@@ -116,54 +157,89 @@ void collect(QNetworkReply *reply, const CollectedPtr &collected)
         return;
     const QVariant shared = reply->attribute(QNetworkRequest::DownloadBufferAttribute);
     if (shared.isValid()) {
+        // A body of announced length is collected by the network layer on
+        // its own thread; the main thread does not touch it.
         if (!collected->finished)
             return;
         collected->body.buffer = shared.value<QSharedPointer<char>>();
         collected->body.size = reply->isOpen() ? qsizetype(reply->bytesAvailable()) : 0;
-    } else {
-        if (reply->isOpen() && reply->bytesAvailable() > 0) { // not after an abort
-            QByteArray piece = reply->read(PieceSize);
-            collected->body.size += piece.size();
-            collected->body.pieces.append(std::move(piece));
-            if (collected->onActivity)
-                collected->onActivity();
-        }
-        if (reply->isOpen() && reply->bytesAvailable() > 0) {
-            // The rest in later steps, with the window's own events in between.
-            if (!std::exchange(collected->stepQueued, true)) {
-                QMetaObject::invokeMethod(
-                    reply, [reply, collected] { collect(reply, collected); },
-                    Qt::QueuedConnection);
-            }
-            return;
-        }
-        if (!collected->finished)
-            return;
+        finishCollecting(reply, collected);
+        return;
     }
-    collected->ended = true;
-    reply->deleteLater();
-    collected->done(readOutcome(reply, std::exchange(collected->body, BridgeTransport::RawBody()),
-        collected->keepRawBody));
+    // Pieces until the step has taken its share of the window's time, so
+    // that a body that came faster than it was taken goes in a few steps.
+    QElapsedTimer step;
+    step.start();
+    bool took = false;
+    while (reply->isOpen() && reply->bytesAvailable() > 0 // not after an abort
+        && step.elapsed() < StepMs) {
+        const qint64 count = qMin(PieceSize, reply->bytesAvailable());
+        char *to
+            = collected->body.room(qsizetype(count), collected->padding, announcedLength(reply));
+        const qint64 read = reply->read(to, count);
+        if (read <= 0)
+            break;
+        collected->body.size += qsizetype(read);
+        took = true;
+    }
+    if (took && collected->onActivity)
+        collected->onActivity();
+    if (reply->isOpen() && reply->bytesAvailable() > 0) {
+        // The rest in later steps, with the window's own events in between.
+        if (!std::exchange(collected->stepQueued, true)) {
+            QMetaObject::invokeMethod(
+                reply, [reply, collected] { collect(reply, collected); }, Qt::QueuedConnection);
+        }
+        return;
+    }
+    if (collected->finished)
+        finishCollecting(reply, collected);
 }
 
 } // namespace
 
+char *BridgeTransport::RawBody::room(qsizetype count, qsizetype padding, qsizetype expected)
+{
+    const qsizetype needed = size + count + padding;
+    if (needed <= bytes.size())
+        return bytes.data() + size;
+    qsizetype grown = bytes.size() * 2;
+    if (bytes.isEmpty() && expected > 0) {
+        grown = expected + padding; // sized once
+    } else if (bytes.size() >= LargeBody) {
+        // A large body of unknown length takes room for the largest at
+        // once: address space, not memory, as only the pages written are
+        // taken, and the pages it has then never move again.
+        grown = qMax(grown, LargeBodyRoom);
+    }
+    // Grown by realloc, which moves a large array by remapping its pages
+    // rather than copying them.
+    bytes.resize(qMax(needed, grown));
+    adviseLargePages(bytes.data(), bytes.size());
+    return bytes.data() + size;
+}
+
 QByteArray BridgeTransport::RawBody::take(qsizetype padding)
 {
-    if (pieces.size() == 1 && pieces.first().capacity() - pieces.first().size() >= padding) {
-        QByteArray whole = std::exchange(pieces.first(), QByteArray());
-        pieces.clear();
-        return whole;
+    if (size == 0) {
+        bytes = QByteArray();
+        buffer.reset();
+        return QByteArray();
     }
-    QByteArray whole;
-    whole.reserve(size + padding);
     if (buffer) {
-        whole.append(buffer.data(), size);
+        // The network layer's buffer has no room after the body: copied
+        // once, into pages taken two megabytes at a time where the system
+        // allows it, which costs little beside pages taken one by one.
+        const qsizetype length = std::exchange(size, 0);
+        bytes = QByteArray();
+        std::memcpy(room(length, padding, length), buffer.data(), size_t(length));
+        size = length;
         buffer.reset();
     }
-    for (QByteArray &piece : pieces)
-        whole.append(std::exchange(piece, QByteArray()));
-    pieces.clear();
+    room(0, padding);
+    QByteArray whole = std::exchange(bytes, QByteArray());
+    whole.truncate(size); // the room stays
+    size = 0;
     return whole;
 }
 
@@ -214,6 +290,7 @@ void BridgeTransport::watch(QNetworkReply *reply, bool validateCertificates, boo
 {
     auto collected = std::make_shared<Collected>();
     collected->keepRawBody = keepRawBody;
+    collected->padding = keepRawBody ? MatrixReplyParser::Padding : 0;
     collected->onActivity = onActivity;
     collected->done = done;
     QObject::connect(reply, &QNetworkReply::readyRead, reply,

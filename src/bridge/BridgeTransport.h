@@ -5,7 +5,6 @@
 #include "platform/Error.h"
 
 #include <QByteArray>
-#include <QByteArrayList>
 #include <QJsonValue>
 #include <QSharedPointer>
 
@@ -26,20 +25,26 @@ class BridgeTransport
 public:
     BridgeTransport() = delete;
 
-    // The bytes of a reply body as they were taken from the network: pieces
-    // copied out of the reply one at a time, or the one buffer that the
-    // network layer filled on its own thread. Joined by whoever reads them,
-    // which for a paged reply is never the main thread.
+    // The bytes of a reply body as they are taken from the network: the one
+    // buffer that the network layer filled on its own thread for a body of
+    // announced length, or else pieces read straight into one array that
+    // keeps room after them, so that a paged reply reaches its reader
+    // without being joined.
     struct RawBody
     {
-        QByteArrayList pieces;
-        QSharedPointer<char> buffer;
+        QSharedPointer<char> buffer; // the network layer's, holding the body
+        QByteArray bytes; // or the body is bytes[0, size); what follows is room
         qsizetype size = 0;
 
         bool isEmpty() const { return size == 0; }
+        // Where the next `count` bytes go, with at least `padding` bytes of
+        // room after them; the array grows to `expected` bytes (the length
+        // the reply announced) at the first call.
+        char *room(qsizetype count, qsizetype padding, qsizetype expected = 0);
         // The body in one array with at least `padding` bytes of room after
-        // it (a reader that needs room past the end reads it in place),
-        // copied once; the pieces or the buffer are let go.
+        // it (a reader that needs room past the end reads it in place); no
+        // copy when the room is there already. The network layer's buffer
+        // is let go.
         QByteArray take(qsizetype padding = 0);
     };
 

@@ -207,37 +207,50 @@ private:
 };
 
 // The reader of a paged reply gets its body in one array with room after it,
-// however the network handed the body over, and the bytes as sent.
+// the bytes as sent, however the network handed them over: pieces of a body
+// of unknown or announced length, or the network layer's own buffer.
 void TestBridgeCaller::rawBodyIsJoinedWithRoomAfterIt_data()
 {
     QTest::addColumn<QByteArrayList>("pieces");
-    QTest::addColumn<bool>("sharedBuffer");
-    QTest::newRow("one piece") << QByteArrayList { "{\"Success\":true}" } << false;
-    QTest::newRow("pieces") << QByteArrayList { "{\"Succ", "ess\":", QByteArray(300000, ' '),
-        "true}" } << false;
+    QTest::addColumn<QString>("way");
+    QTest::newRow("one piece") << QByteArrayList { "{\"Success\":true}" } << "pieces";
+    QTest::newRow("pieces, growing")
+        << QByteArrayList { "{\"Succ", "ess\":", QByteArray(300000, ' '), "true}" } << "pieces";
+    QTest::newRow("pieces, announced") << QByteArrayList { QByteArray(70000, ' '), "{",
+        QByteArray(200000, ' '), "}" } << "announced";
     QTest::newRow("the network's buffer")
-        << QByteArrayList { QByteArray(70000, ' '), "{}" } << true;
+        << QByteArrayList { QByteArray(70000, ' '), "{}" } << "buffer";
 }
 
 void TestBridgeCaller::rawBodyIsJoinedWithRoomAfterIt()
 {
     QFETCH(QByteArrayList, pieces);
-    QFETCH(bool, sharedBuffer);
+    QFETCH(QString, way);
     const QByteArray whole = pieces.join();
     BridgeTransport::RawBody body;
-    body.size = whole.size();
-    if (sharedBuffer) {
+    if (way == "buffer") {
         body.buffer
             = QSharedPointer<char>(new char[size_t(whole.size())], [](char *p) { delete[] p; });
         std::memcpy(body.buffer.data(), whole.constData(), size_t(whole.size()));
+        body.size = whole.size();
     } else {
-        body.pieces = pieces;
+        const bool announced = way == "announced";
+        const char *first = nullptr;
+        for (const QByteArray &piece : pieces) {
+            char *to = body.room(piece.size(), 64, announced ? whole.size() : 0);
+            first = first ? first : to;
+            std::memcpy(to, piece.constData(), size_t(piece.size()));
+            body.size += piece.size();
+        }
+        if (announced) // sized once: no piece moved the array
+            QCOMPARE(body.bytes.constData(), first);
     }
     const QByteArray taken = body.take(64);
     QCOMPARE(taken, whole);
     QVERIFY(taken.capacity() - taken.size() >= 64);
+    QVERIFY(body.isEmpty());
+    QVERIFY(body.bytes.isNull());
     QVERIFY(!body.buffer);
-    QVERIFY(body.pieces.isEmpty());
 }
 
 void TestBridgeCaller::initTestCase()

@@ -676,11 +676,14 @@ void TestDemoBridge::writtenReplyReadsBackWhole_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("id");
     QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("inPieces");
     QTest::newRow("message and identifier")
-        << QStringLiteral("2 rows \"returned\".") << QStringLiteral("r7") << 2;
-    QTest::newRow("no identifier") << QString() << QString() << 2;
+        << QStringLiteral("2 rows \"returned\".") << QStringLiteral("r7") << 2 << false;
+    QTest::newRow("no identifier") << QString() << QString() << 2 << false;
     QTest::newRow("no rows, grown past its first room")
-        << QString(5000, u'\u00e9') << QStringLiteral("r8") << 0;
+        << QString(5000, u'\u00e9') << QStringLiteral("r8") << 0 << false;
+    QTest::newRow("sent in pieces")
+        << QStringLiteral("300 rows returned.") << QStringLiteral("r9") << 300 << true;
 }
 
 void TestDemoBridge::writtenReplyReadsBackWhole()
@@ -688,7 +691,12 @@ void TestDemoBridge::writtenReplyReadsBackWhole()
     QFETCH(QString, message);
     QFETCH(QString, id);
     QFETCH(int, rows);
-    MatrixReplyWriter writer;
+    QFETCH(bool, inPieces);
+    QByteArrayList pieces;
+    MatrixReplyWriter writer = inPieces
+        ? MatrixReplyWriter(
+            [&pieces](QByteArrayView piece) { pieces << piece.toByteArray(); }, 1024)
+        : MatrixReplyWriter();
     writer.beginTable(QStringLiteral("Result"), 1, 1);
     writer.addColumn(QStringLiteral("id"), QStringLiteral("INT"));
     writer.addColumn(QStringLiteral("name"), QStringLiteral("VARCHAR"));
@@ -702,7 +710,11 @@ void TestDemoBridge::writtenReplyReadsBackWhole()
         writer.endRow();
     }
     writer.endTable();
-    const QByteArray body = writer.finish(message, id);
+    const QByteArray last = writer.finish(message, id);
+    QCOMPARE(writer.isSending(), inPieces);
+    QCOMPARE(last.isEmpty(), inPieces);
+    QVERIFY(!inPieces || pieces.size() > 2);
+    const QByteArray body = pieces.join() + last;
 
     MatrixResponse reply;
     QCOMPARE(reply.readBody(body), MatrixResponse::BodyKind::Object);

@@ -685,6 +685,20 @@ void TestMySqlBridge::execute_data()
                                     << QStringList { "Table: id, quantity, amount, name, city, "
                                                      "day, even, bucket, digit, code: 1000" }
                                     << true;
+    // Past the first piece of the reply, rows go out while they are read.
+    QTest::newRow("a result sent while it is read")
+        << MySqlDemoDatabase::wideQuery(20000) << "N"
+        << ""
+        << "20000 rows returned."
+        << QStringList { "Table: id, quantity, amount, name, city, day, even, bucket, digit, "
+                         "code: 20000" }
+        << true;
+    QTest::newRow("a failure after rows went out")
+        << "SELECT seq, REPEAT('x', 100) AS pad, "
+           "(SELECT 1 UNION ALL SELECT 2 FROM DUAL WHERE seq > 20000) AS late "
+           "FROM seq_1_to_30000"
+        << "N" << MySqlDemoDatabase::name() << "Subquery returns more than 1 row" << QStringList()
+        << false;
     QTest::newRow("no database") << "SELECT name FROM items"
                                  << "N"
                                  << ""

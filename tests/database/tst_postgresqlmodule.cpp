@@ -333,19 +333,36 @@ private slots:
         QCOMPARE(shown, (QStringList { "demo", "", "6", "19.99", "2024-04-01 08:00:00" }));
     }
 
-    // PostgreSQL's refusal of a statement is shown, and becomes the result.
+    // PostgreSQL's refusal of a statement is shown, and becomes the result:
+    // no rows, even when rows went out before the refusal came.
+    void aFailingStatementShowsPostgreSqlsMessage_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("refused at once")
+            << QStringLiteral("SELECT * FROM no_such_table")
+            << QStringLiteral("relation \"no_such_table\" does not exist");
+        QTest::newRow("refused after rows went out") << QStringLiteral(
+            "SELECT n, repeat('x', 100) AS pad, 1 / (20000 - n) AS late "
+            "FROM generate_series(1, 30000) AS n") << QStringLiteral("division by zero");
+    }
+
     void aFailingStatementShowsPostgreSqlsMessage()
     {
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
         QVERIFY(openSchema());
         QVERIFY(ModuleWindow::press(m_app.top(), BUTTON_QUERY));
         QTRY_VERIFY(m_app.studio());
         QVERIFY(ModuleWindow::shown(m_app.studio(), 0));
         QueryStudioContentViewController *content = ModuleWindow::tab(m_app.studio(), 0);
-        ModuleWindow::type(content, QStringLiteral("SELECT * FROM no_such_table"));
+        ModuleWindow::type(content, text);
         ModuleWindow::execute(content);
-        const QString refusal = QStringLiteral("relation \"no_such_table\" does not exist");
         QTRY_COMPARE_WITH_TIMEOUT(
             ModuleWindow::messages(), QStringList { "Error: " + refusal }, 30000);
+        QTRY_COMPARE(content->resultText(), refusal);
+        QVERIFY(!content->isTableButtonShown());
+        QVERIFY(content->response() && content->response()->Tables().isEmpty());
     }
 };
 

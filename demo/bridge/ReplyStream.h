@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QPointer>
+
+class QTcpSocket;
+
+// The body of one reply sent while it is being written, as HTTP chunks on
+// the connection that asked for it: the head goes out with the first
+// piece, the last chunk with end(), and the connection closes after it.
+// The socket's own buffer is kept to about a megabyte by waiting for the
+// client to take the bytes, so that a large reply need not stand whole in
+// memory; a client that takes nothing for StallMs (one that answers from
+// this very thread cannot before the handler returns) is no longer waited
+// for, and the rest is held for it. A connection that has gone drops the
+// rest. Shared by the request it answers; the double's thread.
+class ReplyStream
+{
+public:
+    static constexpr int StallMs = 50;
+
+    explicit ReplyStream(QTcpSocket *socket,
+        QByteArray contentType = QByteArrayLiteral("application/json; charset=utf-8"));
+
+    void send(QByteArrayView piece);
+    // The last chunk: the reply is complete.
+    void end();
+    // Closes the connection without the last chunk: the client sees the
+    // reply cut short, never as complete.
+    void abort();
+    bool isStarted() const { return m_started; }
+    bool isEnded() const { return m_ended; }
+
+private:
+    bool writable() const;
+    void write(QByteArrayView bytes);
+
+    QPointer<QTcpSocket> m_socket;
+    QByteArray m_contentType;
+    bool m_started = false;
+    bool m_ended = false;
+    bool m_waiting = true;
+};
