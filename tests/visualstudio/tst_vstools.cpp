@@ -605,7 +605,7 @@ private slots:
         QVERIFY(!testClass.isEmpty());
 
         // Without a selection Run Selected says so and opens nothing.
-        QVERIFY(ModuleWindow::press(methods, BUTTON_START));
+        QVERIFY(QTest::qWaitFor([&] { return ModuleWindow::press(methods, BUTTON_START); }));
         chooseMenuItem(methods, QStringLiteral("Run Selected"));
         QTRY_COMPARE(firstInfo(), QStringLiteral("Please select a Row."));
         QCOMPARE(navigation->topViewController(), methods);
@@ -613,7 +613,7 @@ private slots:
 
         ModuleWindow::clickRow(methods, 1);
         const QString method = ModuleWindow::captions(methods).value(1);
-        QVERIFY(ModuleWindow::press(methods, BUTTON_START));
+        QVERIFY(QTest::qWaitFor([&] { return ModuleWindow::press(methods, BUTTON_START); }));
         chooseMenuItem(methods, QStringLiteral("Run All"));
         QTRY_COMPARE(calls(QStringLiteral("RunUnitTest")).size(), 2);
         QCOMPARE(calls(QStringLiteral("RunUnitTest")).last(),
@@ -622,7 +622,7 @@ private slots:
         QTRY_COMPARE(navigation->topViewController(), methods);
 
         // Run Selected after Run All on the same screen runs the selection.
-        QVERIFY(ModuleWindow::press(methods, BUTTON_START));
+        QVERIFY(QTest::qWaitFor([&] { return ModuleWindow::press(methods, BUTTON_START); }));
         chooseMenuItem(methods, QStringLiteral("Run Selected"));
         QTRY_COMPARE(calls(QStringLiteral("RunUnitTest")).size(), 3);
         QCOMPARE(
