@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QHostAddress>
+#include <QJsonDocument>
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QSslServer>
@@ -115,6 +116,36 @@ BridgeDouble::Reply BridgeDouble::Reply::json(const QJsonArray &array)
     Reply reply;
     reply.body = QJsonDocument(array).toJson(QJsonDocument::Compact);
     return reply;
+}
+
+BridgeDouble::Request::PageAsk BridgeDouble::Request::pageAsk() const
+{
+    PageAsk ask;
+    ask.pageSize = json.value(QStringLiteral("PageSize")).toInteger(-1);
+    const QJsonArray tables = json.value(QStringLiteral("Tables")).toArray();
+    if (!tables.isEmpty()) {
+        const QJsonObject asked = tables.first().toObject();
+        ask.page = asked.value(QStringLiteral("Page")).toInteger(1);
+        ask.pageSize = asked.value(QStringLiteral("PageSize")).toInteger(ask.pageSize);
+        ask.filters = asked.value(QStringLiteral("Filters")).toArray();
+        ask.sorts = asked.value(QStringLiteral("Sorts")).toArray();
+    }
+    return ask;
+}
+
+QString BridgeDouble::Request::queryId(const QJsonArray &more) const
+{
+    QJsonArray query = parameters();
+    if (!query.isEmpty())
+        query.removeFirst();
+    query.prepend(method());
+    query.prepend(type());
+    for (const QJsonValue &value : more)
+        query.append(value);
+    return QString::fromLatin1(QCryptographicHash::hash(
+        QJsonDocument(query).toJson(QJsonDocument::Compact), QCryptographicHash::Sha1)
+                                   .toHex()
+                                   .left(32));
 }
 
 QByteArray BridgeDouble::Request::header(const QByteArray &name) const

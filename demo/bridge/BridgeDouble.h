@@ -98,6 +98,20 @@ public:
             return json.value(QStringLiteral("Parameters")).toArray();
         }
         bool isMatrix() const { return path.endsWith(QLatin1String("/api/BridgeMatrix")); }
+
+        // What a paged call asks of its first table: the page (from 1), the
+        // page size (-1: all rows), its filters and sorts.
+        struct PageAsk
+        {
+            qint64 page = 1;
+            qint64 pageSize = -1;
+            QJsonArray filters;
+            QJsonArray sorts;
+        };
+        PageAsk pageAsk() const;
+        // The identifier of one query, whatever its page: a hash of its call,
+        // its parameters after the token and `more` (its filters and sorts).
+        QString queryId(const QJsonArray &more = {}) const;
     };
 
     using Handler = std::function<Reply(const Request &)>;

@@ -2,8 +2,6 @@
 
 #include "demo/bridge/DemoSql.h"
 
-#include <QCryptographicHash>
-#include <QJsonDocument>
 
 #include <algorithm>
 
@@ -138,19 +136,11 @@ bool DemoTable::matches(const QJsonArray &row, const QList<Condition> &condition
 
 QJsonObject DemoTable::page(const BridgeDouble::Request &request) const
 {
-    const QJsonObject &json = request.json;
-    qint64 pageSize = json.value(QStringLiteral("PageSize")).toInteger(-1);
-    qint64 page = 1;
-    QJsonArray filters;
-    QJsonArray sorts;
-    const QJsonArray tables = json.value(QStringLiteral("Tables")).toArray();
-    if (!tables.isEmpty()) {
-        const QJsonObject asked = tables.first().toObject();
-        page = asked.value(QStringLiteral("Page")).toInteger(1);
-        pageSize = asked.value(QStringLiteral("PageSize")).toInteger(pageSize);
-        filters = asked.value(QStringLiteral("Filters")).toArray();
-        sorts = asked.value(QStringLiteral("Sorts")).toArray();
-    }
+    const BridgeDouble::Request::PageAsk ask = request.pageAsk();
+    qint64 page = ask.page;
+    const qint64 pageSize = ask.pageSize;
+    const QJsonArray &filters = ask.filters;
+    const QJsonArray &sorts = ask.sorts;
 
     QList<Condition> where;
     QString error;
@@ -189,17 +179,7 @@ QJsonObject DemoTable::page(const BridgeDouble::Request &request) const
         page = 1;
     }
 
-    // One query, whatever its page: its call, parameters, filters and sorts.
-    QJsonArray query = request.parameters();
-    if (!query.isEmpty())
-        query.removeFirst();
-    query.prepend(request.method());
-    query.prepend(request.type());
-    query << filters << sorts;
-    const QString id = QString::fromLatin1(QCryptographicHash::hash(
-        QJsonDocument(query).toJson(QJsonDocument::Compact), QCryptographicHash::Sha1)
-                                               .toHex()
-                                               .left(32));
+    const QString id = request.queryId(QJsonArray { filters, sorts });
     return reply(rows, page, totalPages, id);
 }
 

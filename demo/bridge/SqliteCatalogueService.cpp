@@ -3,7 +3,6 @@
 #include "demo/bridge/DemoSql.h"
 #include "demo/bridge/MatrixReplyWriter.h"
 
-#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -183,19 +182,11 @@ DemoBridge::Written SqliteCatalogueService::catalogue(
 DemoBridge::Written SqliteCatalogueService::page(const DemoBridge::Call &call,
     const QString &table, const QString &base, const QVariantList &binds, const QStringList &order)
 {
-    const QJsonObject &request = call.request.json;
-    qint64 pageSize = request.value(QStringLiteral("PageSize")).toInteger(-1);
-    qint64 page = 1;
-    QJsonArray filters;
-    QJsonArray sorts;
-    const QJsonArray tables = request.value(QStringLiteral("Tables")).toArray();
-    if (!tables.isEmpty()) {
-        const QJsonObject asked = tables.first().toObject();
-        page = asked.value(QStringLiteral("Page")).toInteger(1);
-        pageSize = asked.value(QStringLiteral("PageSize")).toInteger(pageSize);
-        filters = asked.value(QStringLiteral("Filters")).toArray();
-        sorts = asked.value(QStringLiteral("Sorts")).toArray();
-    }
+    const BridgeDouble::Request::PageAsk ask = call.request.pageAsk();
+    qint64 page = ask.page;
+    const qint64 pageSize = ask.pageSize;
+    const QJsonArray &filters = ask.filters;
+    const QJsonArray &sorts = ask.sorts;
     QString where;
     QVariantList whereBinds = binds;
     QString error;
@@ -240,15 +231,7 @@ DemoBridge::Written SqliteCatalogueService::page(const DemoBridge::Call &call,
         return failure(error);
     MatrixReplyWriter writer;
     writeResult(writer, rowsQuery, table, quint64(page), totalPages);
-    QJsonArray query = call.parameters();
-    query.removeFirst();
-    query.prepend(call.request.method());
-    query.prepend(call.request.type());
-    query << filters << sorts;
-    const QString id = QString::fromLatin1(QCryptographicHash::hash(
-        QJsonDocument(query).toJson(QJsonDocument::Compact), QCryptographicHash::Sha1)
-                                               .toHex()
-                                               .left(32));
+    const QString id = call.request.queryId(QJsonArray { filters, sorts });
     return { true, QString(), writer.finish(QString(), id) };
 }
 

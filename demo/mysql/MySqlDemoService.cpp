@@ -7,10 +7,8 @@
 #include "demo/mysql/MySqlDesignerDdl.h"
 #include "demo/mysql/MySqlNames.h"
 
-#include <QCryptographicHash>
 #include <QDate>
 #include <QDateTime>
-#include <QJsonDocument>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -844,19 +842,11 @@ DemoBridge::Written MySqlDemoService::browse(const DemoBridge::Call &call)
 DemoBridge::Written MySqlDemoService::page(const DemoBridge::Call &call, QSqlDatabase &db,
     const QString &table, const QString &base, const QVariantList &binds, const QStringList &order)
 {
-    const QJsonObject &request = call.request.json;
-    qint64 pageSize = request.value(QStringLiteral("PageSize")).toInteger(-1);
-    qint64 page = 1;
-    QJsonArray filters;
-    QJsonArray sorts;
-    const QJsonArray tables = request.value(QStringLiteral("Tables")).toArray();
-    if (!tables.isEmpty()) {
-        const QJsonObject asked = tables.first().toObject();
-        page = asked.value(QStringLiteral("Page")).toInteger(1);
-        pageSize = asked.value(QStringLiteral("PageSize")).toInteger(pageSize);
-        filters = asked.value(QStringLiteral("Filters")).toArray();
-        sorts = asked.value(QStringLiteral("Sorts")).toArray();
-    }
+    const BridgeDouble::Request::PageAsk ask = call.request.pageAsk();
+    qint64 page = ask.page;
+    const qint64 pageSize = ask.pageSize;
+    const QJsonArray &filters = ask.filters;
+    const QJsonArray &sorts = ask.sorts;
 
     QString where;
     QVariantList whereBinds = binds;
@@ -903,16 +893,7 @@ DemoBridge::Written MySqlDemoService::page(const DemoBridge::Call &call, QSqlDat
 
     MatrixReplyWriter writer;
     writeResult(writer, rowsQuery, table, quint64(page), totalPages);
-    // One query, whatever its page: its call, parameters, filters and sorts.
-    QJsonArray query = call.parameters();
-    query.removeFirst();
-    query.prepend(call.request.method());
-    query.prepend(call.request.type());
-    query << filters << sorts;
-    const QString id = QString::fromLatin1(QCryptographicHash::hash(
-        QJsonDocument(query).toJson(QJsonDocument::Compact), QCryptographicHash::Sha1)
-                                               .toHex()
-                                               .left(32));
+    const QString id = call.request.queryId(QJsonArray { filters, sorts });
     return { true, QString(), writer.finish(QString(), id) };
 }
 

@@ -5,9 +5,7 @@
 #include "demo/postgresql/PostgreSqlDemoDatabase.h"
 #include "demo/postgresql/PostgreSqlServer.h"
 
-#include <QCryptographicHash>
 #include <QHash>
-#include <QJsonDocument>
 
 #include <algorithm>
 #include <vector>
@@ -691,19 +689,11 @@ DemoBridge::Written PostgreSqlDemoService::browse(const DemoBridge::Call &call)
 DemoBridge::Written PostgreSqlDemoService::page(const DemoBridge::Call &call, PGconn *connection,
     const QString &table, const QString &base, const QStringList &binds, const QStringList &order)
 {
-    const QJsonObject &request = call.request.json;
-    qint64 pageSize = request.value(QStringLiteral("PageSize")).toInteger(-1);
-    qint64 page = 1;
-    QJsonArray filters;
-    QJsonArray sorts;
-    const QJsonArray tables = request.value(QStringLiteral("Tables")).toArray();
-    if (!tables.isEmpty()) {
-        const QJsonObject asked = tables.first().toObject();
-        page = asked.value(QStringLiteral("Page")).toInteger(1);
-        pageSize = asked.value(QStringLiteral("PageSize")).toInteger(pageSize);
-        filters = asked.value(QStringLiteral("Filters")).toArray();
-        sorts = asked.value(QStringLiteral("Sorts")).toArray();
-    }
+    const BridgeDouble::Request::PageAsk ask = call.request.pageAsk();
+    qint64 page = ask.page;
+    const qint64 pageSize = ask.pageSize;
+    const QJsonArray &filters = ask.filters;
+    const QJsonArray &sorts = ask.sorts;
     QString where;
     QStringList whereBinds = binds;
     QString error;
@@ -752,15 +742,7 @@ DemoBridge::Written PostgreSqlDemoService::page(const DemoBridge::Call &call, PG
     MatrixReplyWriter writer;
     writeResult(writer, result, table, quint64(page), totalPages);
     PQclear(result);
-    QJsonArray query = call.parameters();
-    query.removeFirst();
-    query.prepend(call.request.method());
-    query.prepend(call.request.type());
-    query << filters << sorts;
-    const QString id = QString::fromLatin1(QCryptographicHash::hash(
-        QJsonDocument(query).toJson(QJsonDocument::Compact), QCryptographicHash::Sha1)
-                                               .toHex()
-                                               .left(32));
+    const QString id = call.request.queryId(QJsonArray { filters, sorts });
     return { true, QString(), writer.finish(QString(), id) };
 }
 

@@ -182,19 +182,11 @@ bool SqlServerDemoTable::accepts(
 DemoBridge::Written SqlServerDemoTable::answer(
     const DemoBridge::Call &call, const QString &message) const
 {
-    const QJsonObject &request = call.request.json;
-    qint64 pageSize = request.value(QStringLiteral("PageSize")).toInteger(-1);
-    qint64 page = 1;
-    QJsonArray filters;
-    QJsonArray sorts;
-    const QJsonArray tables = request.value(QStringLiteral("Tables")).toArray();
-    if (!tables.isEmpty()) {
-        const QJsonObject asked = tables.first().toObject();
-        page = asked.value(QStringLiteral("Page")).toInteger(1);
-        pageSize = asked.value(QStringLiteral("PageSize")).toInteger(pageSize);
-        filters = asked.value(QStringLiteral("Filters")).toArray();
-        sorts = asked.value(QStringLiteral("Sorts")).toArray();
-    }
+    const BridgeDouble::Request::PageAsk ask = call.request.pageAsk();
+    qint64 page = ask.page;
+    const qint64 pageSize = ask.pageSize;
+    const QJsonArray &filters = ask.filters;
+    const QJsonArray &sorts = ask.sorts;
 
     QList<QPair<QString, QJsonObject>> checked;
     for (qsizetype i = 0; i < filters.size(); ++i) {

@@ -2,8 +2,6 @@
 
 #include "demo/bridge/MatrixReplyWriter.h"
 
-#include <QCryptographicHash>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
@@ -59,19 +57,12 @@ DemoBridge::Written writtenFailure(const QString &message)
 // One page of the listing, as the request asks for it.
 DemoBridge::Written page(const DemoBridge::Call &call, const WindowsDemoListing &listing)
 {
-    const QJsonObject &request = call.request.json;
-    qint64 pageSize = request.value(QStringLiteral("PageSize")).toInteger(-1);
-    qint64 pageNumber = 1;
-    const QJsonArray tables = request.value(QStringLiteral("Tables")).toArray();
-    if (!tables.isEmpty()) {
-        const QJsonObject asked = tables.first().toObject();
-        pageNumber = asked.value(QStringLiteral("Page")).toInteger(1);
-        pageSize = asked.value(QStringLiteral("PageSize")).toInteger(pageSize);
-        if (!asked.value(QStringLiteral("Filters")).toArray().isEmpty()
-            || !asked.value(QStringLiteral("Sorts")).toArray().isEmpty())
-            return writtenFailure(QStringLiteral(
-                "The Windows machine neither filters nor sorts its lists: ask without them."));
-    }
+    const BridgeDouble::Request::PageAsk ask = call.request.pageAsk();
+    if (!ask.filters.isEmpty() || !ask.sorts.isEmpty())
+        return writtenFailure(QStringLiteral(
+            "The Windows machine neither filters nor sorts its lists: ask without them."));
+    const qint64 pageSize = ask.pageSize;
+    qint64 pageNumber = ask.page;
     const qint64 total = listing.rows.size();
     qint64 totalPages = 1;
     qint64 first = 0;
@@ -104,16 +95,7 @@ DemoBridge::Written page(const DemoBridge::Call &call, const WindowsDemoListing 
         writer.endRow();
     }
     writer.endTable();
-    // One query, whatever its page: its call and parameters.
-    QJsonArray query = call.parameters();
-    if (!query.isEmpty())
-        query.removeFirst();
-    query.prepend(call.request.method());
-    query.prepend(call.request.type());
-    const QString id = QString::fromLatin1(QCryptographicHash::hash(
-        QJsonDocument(query).toJson(QJsonDocument::Compact), QCryptographicHash::Sha1)
-                                               .toHex()
-                                               .left(32));
+    const QString id = call.request.queryId();
     return { true, QString(), writer.finish(QString(), id) };
 }
 
