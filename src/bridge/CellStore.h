@@ -95,9 +95,14 @@ public:
     Q_ALWAYS_INLINE void appendText(quint32 row, quint64 column, std::string_view utf8)
     {
         if (isAscii(utf8))
-            slot(row, column, Kind::Latin1, storeText(utf8.data(), utf8.size(), utf8.size()));
+            appendAsciiText(row, column, utf8);
         else
             appendWideText(row, column, utf8);
+    }
+    // A text that the caller knows to be plain ASCII.
+    Q_ALWAYS_INLINE void appendAsciiText(quint32 row, quint64 column, std::string_view ascii)
+    {
+        slot(row, column, Kind::Latin1, storeText(ascii.data(), ascii.size(), ascii.size()));
     }
     void appendText(quint32 row, quint64 column, QStringView text);
     // Kept exactly as given, type included.

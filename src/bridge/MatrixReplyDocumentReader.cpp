@@ -9,9 +9,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstring>
+#include <deque>
+#include <limits>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 using namespace MatrixReplyRules;
 
@@ -197,21 +202,24 @@ struct SimdJson
     }
 };
 
-// The usual reply, read from the document with nothing but the shape the
-// bridge sends in mind: known keys, each at most once, in any order, members
-// passed over where the reply, a table or a row holds others, scalar cell
-// values. Anything else (a repeated key, an unknown key where one is an
-// error, a list or object as a cell value, a field of the wrong kind) raises
-// Unusual, and the same document is read again by the tree reader, which
-// settles it with its exact rules and messages. So this road only ever gives
-// what the tree reader would have given, several times faster: it reads the
-// document's tape itself, and a cell costs a few loads.
+// The usual reply, read in one pass over the bytes with nothing but the
+// shape the bridge sends in mind: known keys, each at most once, in any
+// order, members passed over where the reply, a table or a row holds others,
+// scalar cell values. simdjson's first stage finds where every structural
+// character, text and other value starts (and checks the UTF-8 and the texts'
+// characters); this reader follows those places and writes the cells
+// straight into the store, checking the grammar as it goes, so the document
+// is never built. Anything else (a repeated key, an escaped key, an unknown
+// key where one is an error, a list or object as a cell value, a field of the
+// wrong kind, an integer past 63 bits, a number or text that is not plain
+// JSON) raises Unusual, and the bytes are parsed into simdjson's document and
+// read by the tree reader, which settles them with its exact rules and
+// messages. So this road only ever gives what the tree reader would have
+// given.
 struct Unusual
 {
 };
 
-// A scalar field, read: its texts stay in the document while the reply is
-// read.
 struct Scalar
 {
     Kind kind = Kind::Undefined;
@@ -305,70 +313,315 @@ Q_ALWAYS_INLINE bool matches(std::string_view key, const KeyPattern &pattern)
         == 0;
 }
 
-class UsualReader : FieldRules<Scalars>
+// Reads the reply from the places that simdjson's first stage found. A
+// position is an index into those places; the text between two places is
+// one structural character, text or other value, and white space.
+class StructuralReader : FieldRules<Scalars>
 {
     using Rules = FieldRules<Scalars>;
 
 public:
-    explicit UsualReader(const simdjson::dom::document &document)
-        : m_tape(document.tape.get())
-        , m_strings(document.string_buf.get())
+    StructuralReader(const char *text, size_t length,
+        const simdjson::internal::dom_parser_implementation &stage1)
+        : m_text(text)
+        , m_length(length)
+        , m_places(stage1.structural_indexes.get())
+        , m_count(stage1.n_structural_indexes)
+        , m_stage1(stage1)
     {
     }
 
-    // `replyBytes`: the size of the whole reply, which bounds its tables.
-    MatrixReplyParser::Reply readReply(size_t replyBytes) const
+    MatrixReplyParser::Reply readReply()
     {
         MatrixReplyParser::Reply read;
         std::array<Scalar, 4> fields;
-        forFields<Others::Skipped, ReplyKeys>(Root, [&](size_t key, size_t value) {
+        forFields<Others::Skipped, ReplyKeys>([&](size_t key) {
             if (key == 3)
-                readList(value, fields[3],
-                    [&](size_t table) { read.tables.append(readTable(table, replyBytes)); });
+                readList(fields[3], [&] { read.tables.append(readTable()); });
             else
-                fields[key] = readScalar(value);
+                fields[key] = readScalar();
         });
+        if (m_at != m_count) // more after the reply's object
+            throw Unusual {};
         Rules::readReplyFields(read, fields.data());
         Rules::isList(fields[3], noOwner, {});
         return read;
     }
 
 private:
-    // The document's tape: one word per value (two for a number, whose
-    // second word is the number itself), the kind in its top byte and, for
-    // a text, where it lies in the document's texts (its length in four
-    // bytes, then its bytes); an object or list starts with a word that
-    // says where the word after its end is. The root value is the second
-    // word.
-    static constexpr size_t Root = 1;
-    static constexpr quint64 PayloadMask = (quint64(1) << 56) - 1;
+    // Deeper lists and objects among members passed over are left to the
+    // document, which has its own limit.
+    static constexpr int MaximumDepth = 64;
 
-    Q_ALWAYS_INLINE char kindAt(size_t at) const { return char(m_tape[at] >> 56); }
-    // The word after the value at `at`.
-    Q_ALWAYS_INLINE size_t after(size_t at) const
+    Q_ALWAYS_INLINE static bool isSpace(char c)
     {
-        switch (kindAt(at)) {
-        case '{':
-        case '[':
-            return size_t(quint32(m_tape[at]));
-        case 'l':
-        case 'u':
-        case 'd':
-            return at + 2;
+        return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+    }
+    // The character at the place `ahead` places on, or none past the last.
+    Q_ALWAYS_INLINE char peek(quint32 ahead = 0) const
+    {
+        return m_at + ahead < m_count ? m_text[m_places[m_at + ahead]] : '\0';
+    }
+    Q_ALWAYS_INLINE bool take(char c)
+    {
+        if (peek() != c)
+            return false;
+        ++m_at;
+        return true;
+    }
+    Q_ALWAYS_INLINE void expect(char c)
+    {
+        if (!take(c))
+            throw Unusual {};
+    }
+    // Where the value at the place `at` ends: white space before the next
+    // place is not its own.
+    Q_ALWAYS_INLINE const char *endOf(quint32 at) const
+    {
+        const char *end = m_text + (at + 1 < m_count ? m_places[at + 1] : m_length);
+        while (end > m_text && isSpace(end[-1]))
+            --end;
+        return end;
+    }
+    // The raw characters of the text at the place `at`, between its quotes.
+    Q_ALWAYS_INLINE std::string_view rawTextAt(quint32 at) const
+    {
+        const char *start = m_text + m_places[at] + 1;
+        const char *end = endOf(at) - 1;
+        if (end < start || *end != '"')
+            throw Unusual {};
+        return { start, size_t(end - start) };
+    }
+
+    // What a text holds that needs care: escapes, and characters past ASCII.
+    // Eight bytes at a time; the buffer has room after the text for the last
+    // word.
+    struct TextScan
+    {
+        bool escaped = false;
+        bool ascii = true;
+    };
+    Q_ALWAYS_INLINE static TextScan scan(std::string_view text)
+    {
+        constexpr quint64 Ones = 0x0101010101010101ull;
+        constexpr quint64 Highs = 0x8080808080808080ull;
+        constexpr quint64 Backslashes = Ones * '\\';
+        quint64 any = 0;
+        quint64 backslash = 0;
+        size_t i = 0;
+        for (;; i += 8) {
+            quint64 word;
+            std::memcpy(&word, text.data() + i, sizeof word);
+            const size_t left = text.size() - i;
+            if (left < 8)
+                word &= left == 0 ? 0 : ~quint64(0) >> (64 - 8 * left);
+            any |= word;
+            const quint64 x = word ^ Backslashes;
+            backslash |= (x - Ones) & ~x & Highs;
+            if (left <= 8)
+                break;
+        }
+        return { backslash != 0, (any & Highs) == 0 };
+    }
+
+    // The text at the current place, escapes resolved by simdjson's own
+    // reading of texts. An escaped text goes to `into`.
+    template <typename Into>
+    Q_ALWAYS_INLINE std::string_view readText(Into &&into, TextScan &found)
+    {
+        if (peek() != '"')
+            throw Unusual {};
+        const std::string_view raw = rawTextAt(m_at++);
+        found = scan(raw);
+        if (!found.escaped) [[likely]]
+            return raw;
+        auto *out = reinterpret_cast<quint8 *>(into(raw.size() + simdjson::SIMDJSON_PADDING));
+        const quint8 *end
+            = m_stage1.parse_string(reinterpret_cast<const quint8 *>(raw.data()), out);
+        if (!end)
+            throw Unusual {};
+        const std::string_view text(reinterpret_cast<const char *>(out), size_t(end - out));
+        found.ascii = scan(text).ascii;
+        return text;
+    }
+    // A text read only for a while: until the next one.
+    Q_ALWAYS_INLINE std::string_view readPassingText(TextScan &found)
+    {
+        return readText(
+            [this](size_t size) {
+                if (m_passing.size() < size)
+                    m_passing.resize(size);
+                return m_passing.data();
+            },
+            found);
+    }
+    // A text that stays until the reply is read.
+    std::string_view readKeptText()
+    {
+        TextScan found;
+        return readText(
+            [this](size_t size) { return m_kept.emplace_back(size, '\0').data(); }, found);
+    }
+    // A key, compared as it is written: an escaped key is unusual.
+    Q_ALWAYS_INLINE std::string_view readKey()
+    {
+        if (peek() != '"')
+            throw Unusual {};
+        const std::string_view key = rawTextAt(m_at++);
+        if (scan(key).escaped)
+            throw Unusual {};
+        expect(':');
+        return key;
+    }
+
+    // A JSON number at the current place, as simdjson's document would hold
+    // it, or unusual where it is not plain JSON or past qint64's integers.
+    Q_ALWAYS_INLINE Number readNumber()
+    {
+        const char *start = m_text + m_places[m_at];
+        const char *end = endOf(m_at);
+        const char *at = start;
+        const bool negative = *at == '-';
+        if (negative)
+            ++at;
+        const char *digits = at;
+        quint64 magnitude = 0;
+        if (at < end && *at == '0') {
+            if (++at < end && quint8(*at - '0') < 10)
+                throw Unusual {}; // no digit after a leading zero
+        } else {
+            while (at < end && quint8(*at - '0') < 10 && at - digits < 19)
+                magnitude = magnitude * 10 + quint64(*at++ - '0');
+        }
+        if (at == digits)
+            throw Unusual {};
+        if (at == end) {
+            ++m_at;
+            if (negative) {
+                if (magnitude > quint64(1) << 63)
+                    throw Unusual {};
+                return numberOfInteger(qint64(0 - magnitude));
+            }
+            if (magnitude > quint64(std::numeric_limits<qint64>::max()))
+                throw Unusual {};
+            return numberOfInteger(qint64(magnitude));
+        }
+        // A fraction, an exponent, or more digits than a qint64 holds.
+        while (at < end && quint8(*at - '0') < 10)
+            ++at;
+        bool real = false;
+        if (at < end && *at == '.') {
+            real = true;
+            const char *fraction = ++at;
+            while (at < end && quint8(*at - '0') < 10)
+                ++at;
+            if (at == fraction)
+                throw Unusual {};
+        }
+        if (at < end && (*at == 'e' || *at == 'E')) {
+            real = true;
+            ++at;
+            if (at < end && (*at == '+' || *at == '-'))
+                ++at;
+            const char *exponent = at;
+            while (at < end && quint8(*at - '0') < 10)
+                ++at;
+            if (at == exponent)
+                throw Unusual {};
+        }
+        if (at != end || !real)
+            throw Unusual {}; // not a number, or an integer past qint64
+        double value = 0;
+        const auto [last, problem] = std::from_chars(start, end, value);
+        if (problem != std::errc() || last != end)
+            throw Unusual {}; // past a double's range, either way
+        ++m_at;
+        return numberOf(value);
+    }
+
+    Q_ALWAYS_INLINE bool isWord(std::string_view word) const
+    {
+        const char *start = m_text + m_places[m_at];
+        return size_t(endOf(m_at) - start) == word.size()
+            && std::memcmp(start, word.data(), word.size()) == 0;
+    }
+
+    // A scalar value; its text, if any, stays until the reply is read.
+    Scalar readScalar()
+    {
+        Scalar scalar;
+        switch (peek()) {
+        case '"':
+            scalar.kind = Kind::String;
+            scalar.text = readKeptText();
+            return scalar;
+        case 't':
+        case 'f':
+            scalar.kind = Kind::Bool;
+            scalar.boolean = peek() == 't';
+            if (!isWord(scalar.boolean ? "true" : "false"))
+                throw Unusual {};
+            ++m_at;
+            return scalar;
+        case 'n':
+            if (!isWord("null"))
+                throw Unusual {};
+            ++m_at;
+            scalar.kind = Kind::Null;
+            return scalar;
+        case '-':
+        case '0':
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9':
+            scalar.kind = Kind::Number;
+            scalar.number = readNumber();
+            return scalar;
         default:
-            return at + 1;
+            throw Unusual {};
         }
     }
-    Q_ALWAYS_INLINE std::string_view textAt(size_t at) const
+
+    // Passes over any value, checking it as the document would.
+    void skipValue(int depth = 0)
     {
-        const quint8 *text = m_strings + (m_tape[at] & PayloadMask);
-        quint32 length;
-        std::memcpy(&length, text, sizeof length);
-        return { reinterpret_cast<const char *>(text + sizeof length), length };
-    }
-    Q_ALWAYS_INLINE qint64 integerAt(size_t at) const
-    {
-        return std::bit_cast<qint64>(m_tape[at + 1]);
+        if (depth > MaximumDepth)
+            throw Unusual {};
+        switch (peek()) {
+        case '{':
+            ++m_at;
+            if (take('}'))
+                return;
+            do {
+                readKey();
+                skipValue(depth + 1);
+            } while (take(','));
+            expect('}');
+            return;
+        case '[':
+            ++m_at;
+            if (take(']'))
+                return;
+            do
+                skipValue(depth + 1);
+            while (take(','));
+            expect(']');
+            return;
+        case '"': {
+            TextScan found;
+            readPassingText(found);
+            return;
+        }
+        default:
+            readScalar();
+            return;
+        }
     }
 
     // Owners are only asked for a message, and a failure here is read again.
@@ -378,105 +631,77 @@ private:
     // row pass over other members; a column or a cell refuses them.
     enum class Others { Skipped, Refused };
 
-    // Calls `onField` with the place in `keys` of each known field of the
-    // object at `at` and where its value is; a repeated key, or anything but
-    // an object, is unusual.
+    // Reads the object at the current place, calling `onField` with the place
+    // in `keys` of each known field, its value at the current place, to be
+    // read by it; a repeated key, or anything but an object, is unusual.
     template <Others others, const auto &keys, typename OnField>
-    Q_ALWAYS_INLINE void forFields(size_t at, OnField &&onField) const
+    Q_ALWAYS_INLINE void forFields(OnField &&onField)
     {
         constexpr size_t N = keys.size();
         static_assert(N <= 32);
         static constexpr auto patterns = patternsOf(keys);
         static_assert(std::all_of(keys.begin(), keys.end(),
             [](std::string_view key) { return key.size() <= sizeof(KeyPattern::words); }));
-        if (kindAt(at) != '{')
-            throw Unusual {};
-        const size_t end = after(at) - 1;
+        expect('{');
+        if (take('}'))
+            return;
         quint32 seen = 0;
-        for (size_t field = at + 1; field < end; field = after(field + 1)) {
-            const std::string_view key = textAt(field);
+        do {
+            const std::string_view key = readKey();
             size_t i = 0;
             while (i < N && !matches(key, patterns[i]))
                 ++i;
             if (i == N) {
                 if (others == Others::Refused)
                     throw Unusual {};
+                skipValue();
                 continue;
             }
             if (seen & (1u << i))
                 throw Unusual {};
             seen |= 1u << i;
-            onField(i, field + 1);
-        }
+            onField(i);
+        } while (take(','));
+        expect('}');
     }
 
-    // A list field: its elements go to `onElement` and the slot says Array;
-    // anything else is read as a scalar for the rules to judge.
+    // A list field: its elements go to `onElement`, which reads each from
+    // the current place, and the slot says Array; anything else is read as a
+    // scalar for the rules to judge.
     template <typename OnElement>
-    Q_ALWAYS_INLINE void readList(size_t at, Scalar &slot, OnElement &&onElement) const
+    Q_ALWAYS_INLINE void readList(Scalar &slot, OnElement &&onElement)
     {
-        if (kindAt(at) != '[') {
-            slot = readScalar(at);
+        if (peek() != '[') {
+            slot = readScalar();
             return;
         }
+        ++m_at;
         slot.kind = Kind::Array;
-        const size_t end = after(at) - 1;
-        for (size_t element = at + 1; element < end; element = after(element))
-            onElement(element);
+        if (take(']'))
+            return;
+        do
+            onElement();
+        while (take(','));
+        expect(']');
     }
 
-    Q_ALWAYS_INLINE Scalar readScalar(size_t at) const
-    {
-        Scalar scalar;
-        switch (kindAt(at)) {
-        case '"':
-            scalar.kind = Kind::String;
-            scalar.text = textAt(at);
-            break;
-        case 'l':
-            scalar.kind = Kind::Number;
-            scalar.number = numberOfInteger(integerAt(at));
-            break;
-        case 'u':
-            scalar.kind = Kind::Number;
-            scalar.number = numberOfUnsigned(m_tape[at + 1]);
-            break;
-        case 'd':
-            scalar.kind = Kind::Number;
-            scalar.number = numberOf(std::bit_cast<double>(m_tape[at + 1]));
-            break;
-        case 't':
-        case 'f':
-            scalar.kind = Kind::Bool;
-            scalar.boolean = kindAt(at) == 't';
-            break;
-        case 'n':
-            scalar.kind = Kind::Null;
-            break;
-        default:
-            throw Unusual {};
-        }
-        return scalar;
-    }
-
-    ResponseTable readTable(size_t at, size_t replyBytes) const
+    ResponseTable readTable()
     {
         ResponseTable table;
         std::array<Scalar, 5> fields;
         QList<ResponseColumn> columns;
         std::shared_ptr<CellStore> cells;
-        forFields<Others::Skipped, TableKeys>(at, [&](size_t key, size_t field) {
+        forFields<Others::Skipped, TableKeys>([&](size_t key) {
             if (key == 3) {
-                readList(
-                    field, fields[3], [&](size_t column) { columns.append(readColumn(column)); });
+                readList(fields[3], [&] { columns.append(readColumn()); });
             } else if (key == 4) {
                 cells = CellStore::make();
                 // Room for every row at once: a large page never moves its
                 // cells while it is read.
-                cells->reserveForReply(replyBytes);
-                readList(field, fields[4], [&](size_t row) { readRow(*cells, row); });
+                cells->reserveForReply(m_length);
+                readList(fields[4], [&] { readRow(*cells); });
             } else {
-                fields[key] = readScalar(field);
+                fields[key] = readScalar();
             }
         });
         Rules::readTableFields(table, fields.data(), noOwner);
@@ -490,79 +715,144 @@ private:
         return table;
     }
 
-    ResponseColumn readColumn(size_t at) const
+    ResponseColumn readColumn()
     {
         std::array<Scalar, 6> fields;
-        forFields<Others::Refused, ColumnKeys>(
-            at, [&](size_t key, size_t field) { fields[key] = readScalar(field); });
+        forFields<Others::Refused, ColumnKeys>([&](size_t key) { fields[key] = readScalar(); });
         return Rules::readColumnFields(fields.data(), noOwner);
     }
 
     // The row's order may follow its cells: the row is made first and given
     // its order once the object is read.
-    void readRow(CellStore &cells, size_t at) const
+    void readRow(CellStore &cells)
     {
         const quint32 row = cells.appendRow(0);
         std::array<Scalar, 2> fields;
-        forFields<Others::Skipped, RowKeys>(at, [&](size_t key, size_t field) {
+        forFields<Others::Skipped, RowKeys>([&](size_t key) {
             if (key == 1)
-                readList(field, fields[1], [&](size_t cell) { readCell(cells, row, cell); });
+                readList(fields[1], [&] { readCell(cells, row); });
             else
-                fields[0] = readScalar(field);
+                fields[0] = readScalar();
         });
         cells.setOrder(row, Rules::readUnsigned(fields[0], noOwner, {}));
         Rules::isList(fields[1], noOwner, {});
     }
 
+    // The key at the place `at`, in the buffer, with its closing quote next.
+    Q_ALWAYS_INLINE bool isKeyAt(quint32 at, const KeyPattern &pattern) const
+    {
+        const char *start = m_text + m_places[at] + 1;
+        return start[pattern.size] == '"' && endOf(at) == start + pattern.size + 1
+            && matches({ start, pattern.size }, pattern);
+    }
+
     // A cell as the bridge writes it, {"Column":n,"Value":v} with n a plain
-    // integer, is taken as it stands; any other is read field by field.
-    Q_ALWAYS_INLINE void readCell(CellStore &cells, quint32 row, size_t at) const
+    // whole number, is taken as it stands; any other is read field by field.
+    Q_ALWAYS_INLINE void readCell(CellStore &cells, quint32 row)
     {
         static constexpr auto patterns = patternsOf(CellKeys);
-        if (kindAt(at) == '{' && kindAt(at + 1) == '"' && kindAt(at + 2) == 'l'
-            && kindAt(at + 4) == '"' && matches(textAt(at + 1), patterns[0])
-            && matches(textAt(at + 4), patterns[1]) && integerAt(at + 2) >= 0
-            && after(at + 5) == after(at) - 1) {
-            storeValue(cells, row, quint64(integerAt(at + 2)), at + 5);
+        if (peek() == '{' && peek(1) == '"' && peek(2) == ':' && peek(4) == ',' && peek(5) == '"'
+            && peek(6) == ':' && peek(8) == '}' && isKeyAt(m_at + 1, patterns[0])
+            && isKeyAt(m_at + 5, patterns[1])) {
+            const char *digit = m_text + m_places[m_at + 3];
+            const char *end = endOf(m_at + 3);
+            if (end - digit <= 18 && (*digit != '0' || end - digit == 1)) {
+                quint64 column = 0;
+                while (digit < end && quint8(*digit - '0') < 10)
+                    column = column * 10 + quint64(*digit++ - '0');
+                if (digit == end) {
+                    m_at += 7;
+                    storeValue(cells, row, column);
+                    expect('}');
+                    return;
+                }
+            }
+        }
+        quint32 value = 0;
+        Scalar column;
+        forFields<Others::Refused, CellKeys>([&](size_t key) {
+            if (key == 0) {
+                column = readScalar();
+            } else {
+                value = m_at;
+                skipValue();
+            }
+        });
+        const quint64 number = Rules::readCellColumn(column, noOwner);
+        if (value == 0) {
+            cells.appendNil(row, number); // no "Value" is no value
             return;
         }
-        size_t fields[2] = { 0, 0 };
-        forFields<Others::Refused, CellKeys>(
-            at, [&](size_t key, size_t field) { fields[key] = field; });
-        const quint64 column
-            = fields[0] ? Rules::readCellColumn(readScalar(fields[0]), noOwner) : 0;
-        if (fields[1])
-            storeValue(cells, row, column, fields[1]);
-        else
-            cells.appendNil(row, column); // no "Value" is no value
+        const quint32 end = m_at;
+        m_at = value;
+        storeValue(cells, row, number);
+        m_at = end;
     }
 
-    Q_ALWAYS_INLINE void storeValue(CellStore &cells, quint32 row, quint64 column, size_t at) const
+    Q_ALWAYS_INLINE void storeValue(CellStore &cells, quint32 row, quint64 column)
     {
-        switch (kindAt(at)) {
-        case '"':
-            cells.appendText(row, column, textAt(at));
-            break;
-        case 'l':
-            cells.appendInteger(row, column, integerAt(at));
-            break;
-        default:
+        switch (peek()) {
+        case '"': {
+            TextScan found;
+            const std::string_view text = readPassingText(found);
+            if (found.ascii)
+                cells.appendAsciiText(row, column, text);
+            else
+                cells.appendText(row, column, text);
+            return;
+        }
+        case '{':
+        case '[':
+            // Lists and objects as cell values are left to the document.
+            throw Unusual {};
+        case 't':
+        case 'f':
+        case 'n':
             // A JSON null is no value.
-            Scalars::store(cells, row, column, readScalar(at));
-            break;
+            Scalars::store(cells, row, column, readScalar());
+            return;
+        default: {
+            const Number number = readNumber();
+            if (number.whole)
+                cells.appendInteger(row, column, number.integer);
+            else
+                cells.appendReal(row, column, number.real);
+            return;
+        }
         }
     }
 
-    const std::uint64_t *m_tape;
-    const std::uint8_t *m_strings;
+    const char *m_text;
+    size_t m_length;
+    const quint32 *m_places;
+    quint32 m_count;
+    const simdjson::internal::dom_parser_implementation &m_stage1;
+    quint32 m_at = 0;
+    std::vector<char> m_passing;
+    std::deque<std::string> m_kept;
 };
 
 // A thread keeps a parser between replies, so that the usual small page
 // costs no allocation; it holds about 14 bytes for each byte of the largest
-// document it has read (structural indexes 4, the tape 8, texts 5/3), so it
-// reads documents of up to 64 KiB, about 0.9 MB held. Larger replies share
-// the large parser below.
+// reply it has read (structural places 4, and for the document the tape 8
+// and texts 5/3, touched only by a reply in another shape), so it reads
+// replies of up to 64 KiB, about 0.9 MB held. Larger replies share the large
+// parser below.
 constexpr size_t KeptParserCapacity = 64 * 1024;
+
+struct KeptParser
+{
+    // Room for a reply of `length` bytes; grown by halves again, so that
+    // replies growing a little at a time do not each take new memory.
+    static bool fit(simdjson::dom::parser &parser, size_t length)
+    {
+        if (parser.capacity() >= length)
+            return true;
+        const size_t grown
+            = std::min(parser.capacity() + parser.capacity() / 2, KeptParserCapacity);
+        return parser.allocate(std::max(length, grown)) == simdjson::SUCCESS;
+    }
+};
 
 // Large replies share one parser, kept for a while after its last reply, so
 // that paging through a large result reads each page into memory already in
@@ -669,16 +959,21 @@ std::optional<MatrixReplyParser::Reply> MatrixReplyDocumentReader::read(
         if (large)
             LargeParser::giveBack(std::move(large));
     });
+    if (large ? !LargeParser::fit(*parser, length) : !KeptParser::fit(*parser, length))
+        return std::nullopt;
+    const auto *bytes = reinterpret_cast<const quint8 *>(data);
+    if (parser->implementation->stage1(bytes, length, simdjson::stage1_mode::regular)
+        == simdjson::SUCCESS) {
+        try {
+            return StructuralReader(data, length, *parser->implementation).readReply();
+        } catch (const Unusual &) {
+        } catch (const Exception &) {
+        }
+    }
     simdjson::dom::element root;
-    if ((large && !LargeParser::fit(*parser, length))
-        || parser->parse(data, length, false).get(root) != simdjson::SUCCESS
+    if (parser->parse(data, length, false).get(root) != simdjson::SUCCESS
         || root.type() != simdjson::dom::element_type::OBJECT)
         return std::nullopt;
-    try {
-        return UsualReader(parser->doc).readReply(length);
-    } catch (const Unusual &) {
-    } catch (const Exception &) {
-    }
     return TreeReader<SimdJson>::readReply(SimdJson::Value { root, true });
 }
 

@@ -6,11 +6,12 @@
 #include <cstddef>
 #include <optional>
 
-// Reads a paged reply through simdjson's document (DOM). The usual reply is
-// read straight from the document's tape by a reader that knows only the
-// shape the bridge sends; anything else is read from the same document by
-// the tree reader, which settles every text simdjson takes with the exact
-// rules and messages.
+// Reads a paged reply with simdjson. The usual reply is read in one pass
+// over the places of its values that simdjson's first stage finds, straight
+// into the records, by a reader that knows only the shape the bridge sends;
+// anything else is parsed into simdjson's document and read by the tree
+// reader, which settles every text simdjson takes with the exact rules and
+// messages.
 //
 // Any thread: each thread keeps its own small parser, and large replies share
 // one that is kept while pages come and freed once idle (see the source).

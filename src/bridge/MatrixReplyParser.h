@@ -27,10 +27,10 @@
 // with a byte order mark is not the key without it, and the least of several
 // unknown keys is the least by code points.
 //
-// The bytes become simdjson's document; the usual reply is read straight
-// from the document's tape, and a reply in any other shape, or one that
-// fails there, is read again from the same document with the exact rules,
-// which give the exact result or error.
+// The usual reply is read in one pass from the places that simdjson's first
+// stage finds, without building simdjson's document; a reply in any other
+// shape, or one that fails there, becomes the document and is read with the
+// exact rules, which give the exact result or error.
 //
 // Safe from any thread, at once: each thread keeps its own small simdjson
 // parser, reused from one reply to the next and never holding more than

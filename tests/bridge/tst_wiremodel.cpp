@@ -173,6 +173,8 @@ private slots:
     void readsDataThatIsNotJsonAsEmptyReply();
     void fastReaderAgreesWithDocumentReader_data();
     void fastReaderAgreesWithDocumentReader();
+    void textThatIsNotJsonIsRefusedWherever_data();
+    void textThatIsNotJsonIsRefusedWherever();
     void fastReaderKeepsCellValueTypes_data() { fastReaderAgreesWithDocumentReader_data(); }
     void fastReaderKeepsCellValueTypes();
     void bothReadersFailAlike_data();
@@ -840,6 +842,71 @@ void TestWireModel::fastReaderAgreesWithDocumentReader_data()
         << reply("{'Order': 1, 'Columns': [{'Column': 0, 'Value': 18446744073709551616}]}")
         << false;
     QTest::newRow("top level array") << raw("[1]") << false;
+    QTest::newRow("white space everywhere") << QByteArray(
+        "\r\n{ \"Success\"\t:\ttrue ,\n\"Tables\" : [ { \"CurrentPage\" : 1 ,"
+        " \"TotalPages\" :\r\n2, \"Columns\": [ { \"Name\" : \"A\" , \"Order\" : 1 } ] ,"
+        " \"Rows\" : [ { \"Order\" : 1 , \"Columns\" : [ { \"Column\" : 1 ,"
+        " \"Value\" : \"x \" } , {\"Column\"\n:\n1\n,\n\"Value\"\n:\n-2.5e1\n} ,"
+        "{\"Column\":1,\"Value\":true } ] } ] } ] }\n\t ")
+                                            << true;
+    QTest::newRow("escaped texts outside the cells")
+        << raw("{'Message': 'line\\nnext \\'q\\'', 'Id': '\\u0041\\u00e9', 'Sk\\u0069p': 1,"
+               " 'Tables': [{'Name': 'T\\t1', 'CurrentPage': 1, 'TotalPages': 1, 'Columns':"
+               " [{'Name': 'N\\u00e4me', 'Header': '\\/h', 'Order': 1}], 'Rows': [{'Order': 1,"
+               " 'Columns': [{'Column': 1, 'Value': 'a\\\\b'}], 'O\\u0074her': ['\\u00ff']}]}]}")
+        << true;
+    QTest::newRow("long escaped and wide texts") << reply(
+        "{'Order': 1, 'Columns': [{'Column': 0, 'Value': 'first line of a longer text that"
+        " runs past sixty-four bytes\\nsecond line of it, with a \\'quote\\' and a tab\\t"
+        " and \\u00e9 and \\ud83d\\ude00 too'}, {'Column': 1, 'Value':"
+        " '\xc3\xa4\xc3\xb6 a wide text, also longer than the sixty-four bytes of a"
+        " block \\\\ with a backslash'}]}") << true;
+    QTest::newRow("deeply nested member passed over") << [] {
+        QByteArray deep;
+        for (int i = 0; i < 100; ++i)
+            deep += i % 2 ? "{\"k\": " : "[";
+        deep += "0";
+        for (int i = 99; i >= 0; --i)
+            deep += i % 2 ? "}" : "]";
+        return QByteArray("{\"Deep\": ") + deep + ", \"Success\": true}";
+    }() << true;
+}
+
+// Text that is not JSON, wherever it stands, is refused by every road,
+// never read in part.
+void TestWireModel::textThatIsNotJsonIsRefusedWherever_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+
+    const char *const tokens[] = { "01", "01.5", "-00e1", "-", "+1", "1e", "1e+", "--1", "0x1",
+        "tru", "truex", "nul", "nulll", "falsee", "1 2", "'a' 'b'", "'\\u12'", "Infinity", "NaN",
+        "[1,]", "[1 2]", "{'a':1,}", "{'a'}", "{1:2}", "{'a' 1}", "]" };
+    for (const char *token : tokens) {
+        const QByteArray value = raw(token);
+        QTest::newRow(qPrintable(QStringLiteral("cell value %1").arg(token)))
+            << "{\"Tables\": [{\"CurrentPage\": 1, \"TotalPages\": 1, \"Rows\": [{\"Order\": 1,"
+               " \"Columns\": [{\"Column\": 1, \"Value\": "
+                + value + "}]}]}]}";
+        QTest::newRow(qPrintable(QStringLiteral("member passed over %1").arg(token)))
+            << "{\"Success\": true, \"Other\": [" + value + "], \"Id\": \"x\"}";
+    }
+    QTest::newRow("after the reply") << QByteArray("{\"Success\": true} x");
+    QTest::newRow("a second reply") << QByteArray("{\"Success\": true}{}");
+    QTest::newRow("brace too many") << QByteArray("{\"Success\": true}}");
+    QTest::newRow("unclosed text") << QByteArray("{\"Success\": \"yes}");
+    QTest::newRow("cell cut short") << QByteArray(
+        "{\"Tables\": [{\"CurrentPage\": 1, \"TotalPages\": 1, \"Rows\": [{\"Order\": 1,"
+        " \"Columns\": [{\"Column\": 1, \"Value\": }]}]}]}");
+}
+
+void TestWireModel::textThatIsNotJsonIsRefusedWherever()
+{
+    QFETCH(QByteArray, reply);
+
+    QVERIFY(!MatrixReplyParser::parse(reply).has_value());
+    MatrixResponse response;
+    QVERIFY(!response.tryFromJSON(reply));
+    QVERIFY(response.Tables().isEmpty());
 }
 
 void TestWireModel::fastReaderAgreesWithDocumentReader()
