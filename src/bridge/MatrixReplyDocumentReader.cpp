@@ -946,8 +946,8 @@ std::optional<MatrixReplyParser::Reply> MatrixReplyDocumentReader::read(
     const char *data, size_t length, size_t capacity)
 {
     thread_local simdjson::dom::parser kept;
-    if (capacity < length + simdjson::SIMDJSON_PADDING)
-        return std::nullopt;
+    if (length == 0 || capacity < length + simdjson::SIMDJSON_PADDING)
+        return std::nullopt; // simdjson takes no empty text
     std::unique_ptr<simdjson::dom::parser> large;
     simdjson::dom::parser *parser = &kept;
     if (length > KeptParserCapacity) {
