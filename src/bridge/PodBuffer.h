@@ -50,16 +50,16 @@ public:
     T &back() { return m_data[m_size - 1]; }
     const T &back() const { return m_data[m_size - 1]; }
 
-    void push_back(const T &value)
+    Q_ALWAYS_INLINE void push_back(const T &value)
     {
-        if (m_size == m_capacity)
+        if (m_size == m_capacity) [[unlikely]]
             grow(m_size + 1);
         m_data[m_size++] = value;
     }
     // Room for `count` more values at the end; answers where they go.
-    T *extend(size_t count)
+    Q_ALWAYS_INLINE T *extend(size_t count)
     {
-        if (m_size + count > m_capacity)
+        if (m_size + count > m_capacity) [[unlikely]]
             grow(m_size + count);
         T *at = m_data + m_size;
         m_size += count;
