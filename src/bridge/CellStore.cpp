@@ -55,21 +55,13 @@ quint64 CellStore::column(quint32 row, quint32 position) const
     return r.layout == Layout::Numbered ? r.key + position : columnsOf(r)[position];
 }
 
-int CellStore::lastPosition(quint32 row, quint64 column) const
+int CellStore::searchLastPosition(const Row &r, quint64 column) const
 {
-    const Row &r = m_rows[row];
-    switch (r.layout) {
-    case Layout::Numbered:
-        return column >= r.key && column - r.key < r.count ? int(column - r.key) : -1;
-    case Layout::Ascending: {
-        const quint64 *begin = columnsOf(r);
-        const quint64 *found = std::upper_bound(begin, begin + r.count, column);
-        return found != begin && found[-1] == column ? int(found - begin - 1) : -1;
-    }
-    case Layout::Unordered:
-        break;
-    }
     const quint64 *columns = columnsOf(r);
+    if (r.layout == Layout::Ascending) {
+        const quint64 *found = std::upper_bound(columns, columns + r.count, column);
+        return found != columns && found[-1] == column ? int(found - columns - 1) : -1;
+    }
     for (quint32 i = r.count; i-- > 0;) {
         if (columns[i] == column)
             return int(i);
@@ -110,6 +102,17 @@ QString CellStore::text(quint64 payload, bool wide) const
     return text;
 }
 
+QVariant CellStore::textValue(quint64 payload, bool wide) const
+{
+    // Moved into a variant that holds an empty text: QVariant(const QString &)
+    // would share the new text and let go of it again, two atomic counts
+    // for every cell read.
+    // data() also marks the variant as not null, as a text cell is.
+    QVariant value { QMetaType::fromType<QString>() };
+    *static_cast<QString *>(value.data()) = text(payload, wide);
+    return value;
+}
+
 double CellStore::real(quint32 cell) const
 {
     return std::bit_cast<double>(m_payload[cell]);
@@ -136,9 +139,9 @@ QVariant CellStore::value(quint32 cell) const
     case Kind::Real:
         return QVariant(std::bit_cast<double>(payload));
     case Kind::Latin1:
-        return QVariant(text(payload, false));
+        return textValue(payload, false);
     case Kind::Utf16:
-        return QVariant(text(payload, true));
+        return textValue(payload, true);
     case Kind::Variant:
         return m_variants.at(qsizetype(payload));
     }
@@ -155,13 +158,6 @@ bool CellStore::hasValue(quint32 cell) const
     default:
         return true;
     }
-}
-
-QVariant CellStore::plainValue(quint32 cell) const
-{
-    if (m_kinds[cell] == Kind::Variant && !hasValue(cell))
-        return {};
-    return value(cell);
 }
 
 bool CellStore::sameRow(quint32 row, const CellStore &other, quint32 otherRow) const

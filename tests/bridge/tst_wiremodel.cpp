@@ -500,6 +500,9 @@ void TestWireModel::readsCompletePagedReply()
     QCOMPARE(table.rowCount(), 2);
     QCOMPARE(table.Rows().at(0).Order(), 26u);
     QCOMPARE(table.value(0, QStringLiteral("SCHEMA_NAME")), QVariant(QStringLiteral("sales")));
+    // A text read from the store is a value like any other, never a null one.
+    QVERIFY(!table.value(0, QStringLiteral("SCHEMA_NAME")).isNull());
+    QVERIFY(!table.value(0, 0).isNull());
     QCOMPARE(table.value(0, QStringLiteral("SIZE")).toLongLong(), 1048576);
     QCOMPARE(table.value(1, 1).toDouble(), 2.5);
     QVERIFY(!table.value(1, QStringLiteral("QDGUDPIMAGE")).isValid());
@@ -1360,7 +1363,7 @@ void TestWireModel::getRowsForColumn()
         QVariantList({ QVariant(), QVariant(), QVariant() }));
 }
 
-// A loop that reads by name resolves each name once: the same name object
+// A name reads its own column whatever QString holds it: the same name object
 // read from another table, or changed in place, still reads its own column.
 void TestWireModel::readByNameFollowsTheNameAndTheTable()
 {
@@ -1384,6 +1387,28 @@ void TestWireModel::readByNameFollowsTheNameAndTheTable()
     QCOMPARE(first.value(0, name), QVariant());
     // The column's own name object reads as well.
     QCOMPARE(first.value(0, first.Columns().at(1).Name()), QVariant(20));
+
+    // Names that differ only inside, or only in length, or not at all
+    // (an empty name and a missing one are the same name).
+    const QStringList names = { QStringLiteral("COL_A_NAME"), QStringLiteral("COL_B_NAME"),
+        QStringLiteral("COL_AB_NAME"), QStringLiteral("COL_NAME"), QStringLiteral("COL"),
+        QStringLiteral("CO"), QString(), QStringLiteral("COL_C_NAME") };
+    QList<ResponseColumn> columns;
+    QList<ResponseRowColumn> cells;
+    for (int c = 0; c < names.size(); ++c) {
+        columns.append(ResponseColumn(names.at(c), {}, quint64(c + 1)));
+        cells.append(ResponseRowColumn(quint64(c + 1), c));
+    }
+    const ResponseTable many = tableOf(columns, { cells });
+    for (int c = 0; c < names.size() - 1; ++c) {
+        // A copy of the name's characters, not the column's own text.
+        const QString asked = QString(names.at(c).constData(), names.at(c).size());
+        QCOMPARE(many.value(0, asked), QVariant(c));
+    }
+    QCOMPARE(many.value(0, QStringLiteral("")), QVariant(6));
+    QCOMPARE(many.value(0, QStringLiteral("COL_C_NAME")), QVariant(7));
+    QCOMPARE(many.value(0, QStringLiteral("COL_D_NAME")), QVariant());
+    QCOMPARE(many.value(0, QStringLiteral("C")), QVariant());
 }
 
 // ---------------------------------------------------------------------------
