@@ -9,6 +9,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool isLatin1(QStringView text)
@@ -95,21 +99,45 @@ QString CellStore::text(quint64 payload, bool wide) const
 {
     const char *at = m_text.data() + (payload >> 32);
     const qsizetype length = qsizetype(payload & 0xffffffffu);
-    if (!wide)
-        return QString::fromLatin1(at, length);
+    if (length == 0)
+        return wide ? QString(0, Qt::Uninitialized) : QString::fromLatin1(at, 0);
     QString text(length, Qt::Uninitialized);
-    std::memcpy(static_cast<void *>(text.data()), at, size_t(length) * sizeof(char16_t));
+    char16_t *to = reinterpret_cast<char16_t *>(text.data());
+    if (wide) {
+        std::memcpy(static_cast<void *>(to), at, size_t(length) * sizeof(char16_t));
+        return text;
+    }
+    // Widened here rather than by QString::fromLatin1: the texts of a reply
+    // are short, and its layers cost more than the widening itself.
+    const auto *from = reinterpret_cast<const uchar *>(at);
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= length; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+    if (i + 8 <= length) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(from + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i), _mm_unpacklo_epi8(bytes, zero));
+        i += 8;
+    }
+#endif
+    for (; i < length; ++i)
+        to[i] = from[i];
     return text;
 }
 
 QVariant CellStore::textValue(quint64 payload, bool wide) const
 {
-    // Moved into a variant that holds an empty text: QVariant(const QString &)
-    // would share the new text and let go of it again, two atomic counts
-    // for every cell read.
-    // data() also marks the variant as not null, as a text cell is.
-    QVariant value { QMetaType::fromType<QString>() };
-    *static_cast<QString *>(value.data()) = text(payload, wide);
+    // The new text is moved into a variant made with an empty one:
+    // QVariant(const QString &) would share it and let go of it again, two
+    // atomic counts for every cell read. The variant is its own and not
+    // shared, so its text is written in place.
+    const QString empty;
+    QVariant value(QMetaType::fromType<QString>(), &empty);
+    *static_cast<QString *>(const_cast<void *>(value.constData())) = text(payload, wide);
     return value;
 }
 

@@ -66,11 +66,6 @@ const char16_t *charsOf(const QString &name)
 // then only read.
 struct ResponseTable::ColumnIndex
 {
-    struct Group
-    {
-        QString name;
-        QList<int> positions; // column positions, in column order
-    };
     struct Slot
     {
         const char16_t *chars = nullptr; // the group's own name
@@ -81,6 +76,16 @@ struct ResponseTable::ColumnIndex
         // case, read without going back to the group or the columns.
         quint64 order = 0;
     };
+
+    struct Group
+    {
+        QString name;
+        QList<int> positions; // column positions, in column order
+        const Slot *slot = nullptr; // where its name lies
+    };
+
+    ColumnIndex() = default;
+    Q_DISABLE_COPY_MOVE(ColumnIndex) // groups point into places
 
     QList<Group> groups;
     QList<int> groupOfColumn; // by column position
@@ -131,6 +136,7 @@ struct ResponseTable::ColumnIndex
                 slot->single = false;
             }
             groups[slot->group].positions.append(int(i));
+            groups[slot->group].slot = slot;
             groupOfColumn.append(slot->group);
         }
     }
@@ -268,7 +274,10 @@ QVariant ResponseTable::value(int row, const QString &columnName) const
     const CellStore *store = m_store.get();
     if (!store || quint32(row) >= store->rowCount())
         return {};
-    const ColumnIndex::Slot *slot = index().find(columnName);
+    const ColumnIndex *columns = m_index.get();
+    if (!columns) [[unlikely]]
+        columns = &index();
+    const ColumnIndex::Slot *slot = columns->find(columnName);
     if (!slot)
         return {};
     if (!slot->single)
@@ -312,7 +321,12 @@ void ResponseTable::prepareIndex() const
 
 QVariant ResponseTable::valueInGroup(quint32 row, int group) const
 {
-    const QList<int> &positions = m_index->groups[group].positions;
+    const ColumnIndex::Group &columns = m_index->groups[group];
+    if (columns.slot->single) {
+        const int cell = m_store->lastPosition(row, columns.slot->order);
+        return cell < 0 ? QVariant() : m_store->plainValue(m_store->cellAt(row, quint32(cell)));
+    }
+    const QList<int> &positions = columns.positions;
     for (auto it = positions.crbegin(); it != positions.crend(); ++it) {
         const int cell = m_store->lastPosition(row, m_columns.at(*it).Order());
         if (cell >= 0)

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "bridge/CellStore.h"
 #include "bridge/FilterExtended.h"
 #include "bridge/JSONConverter.h"
 #include "bridge/LargeBlockCache.h"
@@ -198,6 +199,7 @@ private slots:
     void columnLookups();
     void getRowsForColumn();
     void readByNameFollowsTheNameAndTheTable();
+    void textCellsReadAsStored();
 
     // --- generic mapping -------------------------------------------------
     void numberRule_data();
@@ -1409,6 +1411,38 @@ void TestWireModel::readByNameFollowsTheNameAndTheTable()
     QCOMPARE(many.value(0, QStringLiteral("COL_C_NAME")), QVariant(7));
     QCOMPARE(many.value(0, QStringLiteral("COL_D_NAME")), QVariant());
     QCOMPARE(many.value(0, QStringLiteral("C")), QVariant());
+}
+
+// Texts of every length around the widths that are read a block at a time,
+// with the upper half of Latin-1, and the empty text (empty, not null).
+void TestWireModel::textCellsReadAsStored()
+{
+    QStringList texts = { QString(""), QStringLiteral("é") };
+    for (const int length : { 7, 8, 9, 15, 16, 17, 23, 24, 31, 32, 33, 100 }) {
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text.append(QChar(i % 3 == 0 ? 0xa0 + (i * 7) % 0x60 : 'a' + i % 26));
+        texts.append(text);
+    }
+    texts.append(QStringLiteral("wide \u20ac"));
+    auto store = CellStore::make();
+    store->appendRow(1);
+    QList<ResponseColumn> columns;
+    for (int c = 0; c < texts.size(); ++c) {
+        columns.append(ResponseColumn(QStringLiteral("T%1").arg(c), {}, quint64(c + 1)));
+        store->appendText(0, quint64(c + 1), QStringView(texts.at(c)));
+    }
+    ResponseTable table;
+    table.setColumns(columns);
+    table.setCellStore(store);
+    for (int c = 0; c < texts.size(); ++c) {
+        const QVariant value = table.value(0, QStringLiteral("T%1").arg(c));
+        QCOMPARE(value.typeId(), QMetaType::QString);
+        QVERIFY(!value.isNull());
+        QCOMPARE(value.toString(), texts.at(c));
+        QVERIFY(!value.toString().isNull());
+        QCOMPARE(table.value(0, c), value);
+    }
 }
 
 // ---------------------------------------------------------------------------
