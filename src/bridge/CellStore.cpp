@@ -34,6 +34,39 @@ constexpr size_t ShortestCell = 12;
         QStringLiteral("The result table is too large to be held."));
 }
 
+// A text of the buffer as a QString of its own.
+Q_ALWAYS_INLINE QString textAt(const char *at, qsizetype length, bool wide)
+{
+    if (length == 0)
+        return wide ? QString(0, Qt::Uninitialized) : QString::fromLatin1(at, 0);
+    QString text(length, Qt::Uninitialized);
+    char16_t *to = reinterpret_cast<char16_t *>(text.data());
+    if (wide) {
+        std::memcpy(static_cast<void *>(to), at, size_t(length) * sizeof(char16_t));
+        return text;
+    }
+    // Widened here rather than by QString::fromLatin1: the texts of a reply
+    // are short, and its layers cost more than the widening itself.
+    const auto *from = reinterpret_cast<const uchar *>(at);
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= length; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+    if (i + 8 <= length) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(from + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i), _mm_unpacklo_epi8(bytes, zero));
+        i += 8;
+    }
+#endif
+    for (; i < length; ++i)
+        to[i] = from[i];
+    return text;
+}
+
 } // namespace
 
 std::shared_ptr<CellStore> CellStore::make()
@@ -97,36 +130,7 @@ int CellStore::firstPosition(quint32 row, quint64 column) const
 
 QString CellStore::text(quint64 payload, bool wide) const
 {
-    const char *at = m_text.data() + (payload >> 32);
-    const qsizetype length = qsizetype(payload & 0xffffffffu);
-    if (length == 0)
-        return wide ? QString(0, Qt::Uninitialized) : QString::fromLatin1(at, 0);
-    QString text(length, Qt::Uninitialized);
-    char16_t *to = reinterpret_cast<char16_t *>(text.data());
-    if (wide) {
-        std::memcpy(static_cast<void *>(to), at, size_t(length) * sizeof(char16_t));
-        return text;
-    }
-    // Widened here rather than by QString::fromLatin1: the texts of a reply
-    // are short, and its layers cost more than the widening itself.
-    const auto *from = reinterpret_cast<const uchar *>(at);
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= length; i += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i), _mm_unpacklo_epi8(bytes, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i + 8), _mm_unpackhi_epi8(bytes, zero));
-    }
-    if (i + 8 <= length) {
-        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(from + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i), _mm_unpacklo_epi8(bytes, zero));
-        i += 8;
-    }
-#endif
-    for (; i < length; ++i)
-        to[i] = from[i];
-    return text;
+    return textAt(m_text.data() + (payload >> 32), qsizetype(payload & 0xffffffffu), wide);
 }
 
 QVariant CellStore::textValue(quint64 payload, bool wide) const
@@ -137,7 +141,8 @@ QVariant CellStore::textValue(quint64 payload, bool wide) const
     // shared, so its text is written in place.
     const QString empty;
     QVariant value(QMetaType::fromType<QString>(), &empty);
-    *static_cast<QString *>(const_cast<void *>(value.constData())) = text(payload, wide);
+    *static_cast<QString *>(const_cast<void *>(value.constData()))
+        = textAt(m_text.data() + (payload >> 32), qsizetype(payload & 0xffffffffu), wide);
     return value;
 }
 

@@ -21,11 +21,15 @@ Q_ALWAYS_INLINE bool sameChars(const char16_t *a, const char16_t *b, qsizetype s
     if (a == b)
         return true;
     if (size >= 4) {
-        for (qsizetype i = 0; i + 4 < size; i += 4) {
+        // The ends first (a name of four to eight characters is only these),
+        // then what lies between.
+        if (loadChars(a) != loadChars(b) || loadChars(a + size - 4) != loadChars(b + size - 4))
+            return false;
+        for (qsizetype i = 4; i < size - 4; i += 4) {
             if (loadChars(a + i) != loadChars(b + i))
                 return false;
         }
-        return loadChars(a + size - 4) == loadChars(b + size - 4);
+        return true;
     }
     for (qsizetype i = 0; i < size; ++i) {
         if (a[i] != b[i])
