@@ -9,6 +9,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool isLatin1(QStringView text)
@@ -28,6 +32,39 @@ constexpr size_t ShortestCell = 12;
 {
     throw Exception(QStringLiteral("NSInvalidArgumentException"),
         QStringLiteral("The result table is too large to be held."));
+}
+
+// A text of the buffer as a QString of its own.
+Q_ALWAYS_INLINE QString textAt(const char *at, qsizetype length, bool wide)
+{
+    if (length == 0)
+        return wide ? QString(0, Qt::Uninitialized) : QString::fromLatin1(at, 0);
+    QString text(length, Qt::Uninitialized);
+    char16_t *to = reinterpret_cast<char16_t *>(text.data());
+    if (wide) {
+        std::memcpy(static_cast<void *>(to), at, size_t(length) * sizeof(char16_t));
+        return text;
+    }
+    // Widened here rather than by QString::fromLatin1: the texts of a reply
+    // are short, and its layers cost more than the widening itself.
+    const auto *from = reinterpret_cast<const uchar *>(at);
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 16 <= length; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i + 8), _mm_unpackhi_epi8(bytes, zero));
+    }
+    if (i + 8 <= length) {
+        const __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(from + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i), _mm_unpacklo_epi8(bytes, zero));
+        i += 8;
+    }
+#endif
+    for (; i < length; ++i)
+        to[i] = from[i];
+    return text;
 }
 
 } // namespace
@@ -55,21 +92,13 @@ quint64 CellStore::column(quint32 row, quint32 position) const
     return r.layout == Layout::Numbered ? r.key + position : columnsOf(r)[position];
 }
 
-int CellStore::lastPosition(quint32 row, quint64 column) const
+int CellStore::searchLastPosition(const Row &r, quint64 column) const
 {
-    const Row &r = m_rows[row];
-    switch (r.layout) {
-    case Layout::Numbered:
-        return column >= r.key && column - r.key < r.count ? int(column - r.key) : -1;
-    case Layout::Ascending: {
-        const quint64 *begin = columnsOf(r);
-        const quint64 *found = std::upper_bound(begin, begin + r.count, column);
-        return found != begin && found[-1] == column ? int(found - begin - 1) : -1;
-    }
-    case Layout::Unordered:
-        break;
-    }
     const quint64 *columns = columnsOf(r);
+    if (r.layout == Layout::Ascending) {
+        const quint64 *found = std::upper_bound(columns, columns + r.count, column);
+        return found != columns && found[-1] == column ? int(found - columns - 1) : -1;
+    }
     for (quint32 i = r.count; i-- > 0;) {
         if (columns[i] == column)
             return int(i);
@@ -101,13 +130,20 @@ int CellStore::firstPosition(quint32 row, quint64 column) const
 
 QString CellStore::text(quint64 payload, bool wide) const
 {
-    const char *at = m_text.data() + (payload >> 32);
-    const qsizetype length = qsizetype(payload & 0xffffffffu);
-    if (!wide)
-        return QString::fromLatin1(at, length);
-    QString text(length, Qt::Uninitialized);
-    std::memcpy(static_cast<void *>(text.data()), at, size_t(length) * sizeof(char16_t));
-    return text;
+    return textAt(m_text.data() + (payload >> 32), qsizetype(payload & 0xffffffffu), wide);
+}
+
+QVariant CellStore::textValue(quint64 payload, bool wide) const
+{
+    // The new text is moved into a variant made with an empty one:
+    // QVariant(const QString &) would share it and let go of it again, two
+    // atomic counts for every cell read. The variant is its own and not
+    // shared, so its text is written in place.
+    const QString empty;
+    QVariant value(QMetaType::fromType<QString>(), &empty);
+    *static_cast<QString *>(const_cast<void *>(value.constData()))
+        = textAt(m_text.data() + (payload >> 32), qsizetype(payload & 0xffffffffu), wide);
+    return value;
 }
 
 double CellStore::real(quint32 cell) const
@@ -136,9 +172,9 @@ QVariant CellStore::value(quint32 cell) const
     case Kind::Real:
         return QVariant(std::bit_cast<double>(payload));
     case Kind::Latin1:
-        return QVariant(text(payload, false));
+        return textValue(payload, false);
     case Kind::Utf16:
-        return QVariant(text(payload, true));
+        return textValue(payload, true);
     case Kind::Variant:
         return m_variants.at(qsizetype(payload));
     }
@@ -155,13 +191,6 @@ bool CellStore::hasValue(quint32 cell) const
     default:
         return true;
     }
-}
-
-QVariant CellStore::plainValue(quint32 cell) const
-{
-    if (m_kinds[cell] == Kind::Variant && !hasValue(cell))
-        return {};
-    return value(cell);
 }
 
 bool CellStore::sameRow(quint32 row, const CellStore &other, quint32 otherRow) const

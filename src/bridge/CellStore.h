@@ -50,8 +50,15 @@ public:
     quint32 cellAt(quint32 row, quint32 position) const { return m_rows[row].first + position; }
     quint64 column(quint32 row, quint32 position) const;
     // The position in the row of the last (or first) cell of the column; -1
-    // when the row has none.
-    int lastPosition(quint32 row, quint64 column) const;
+    // when the row has none. Inline for the usual row, whose cells number
+    // their columns on by one: a grid asks this for every cell it shows.
+    int lastPosition(quint32 row, quint64 column) const
+    {
+        const Row &r = m_rows[row];
+        if (r.layout == Layout::Numbered)
+            return column >= r.key && column - r.key < r.count ? int(column - r.key) : -1;
+        return searchLastPosition(r, column);
+    }
     int firstPosition(quint32 row, quint64 column) const;
 
     // The value of a cell (store-wide index); nil for a JSON null.
@@ -60,7 +67,12 @@ public:
     bool hasValue(quint32 cell) const;
     // The value, or an invalid QVariant for any nil (a JSON null, or a
     // nullptr that a caller wrote).
-    QVariant plainValue(quint32 cell) const;
+    QVariant plainValue(quint32 cell) const
+    {
+        if (m_kinds[cell] == Kind::Variant && !hasValue(cell)) [[unlikely]]
+            return {};
+        return value(cell);
+    }
     // The cell's own form, read without making a value: its kind, the
     // number of an Integer or Real, the characters of a Latin1 text (valid
     // while the store lives), a Utf16 text.
@@ -186,7 +198,9 @@ private:
     [[noreturn]] static void textTooLarge();
     void placeColumn(Row &row, quint64 column);
     const quint64 *columnsOf(const Row &row) const { return m_columns.data() + row.key; }
+    int searchLastPosition(const Row &row, quint64 column) const;
     QString text(quint64 payload, bool wide) const;
+    QVariant textValue(quint64 payload, bool wide) const;
 
     PodBuffer<Row> m_rows;
     PodBuffer<Kind> m_kinds;

@@ -2,53 +2,156 @@
 
 #include "bridge/CellStore.h"
 
-#include <array>
+#include <bit>
 #include <cstring>
-#include <unordered_map>
+#include <vector>
 
 namespace {
 
-// Column names are short and looked up once per cell: a plain FNV-1a hash
-// and a memcmp beat the seeded general-purpose string hash several times.
-struct NameHash
+// Characters of a name, read eight bytes at a time: column names are short.
+Q_ALWAYS_INLINE quint64 loadChars(const char16_t *at)
 {
-    size_t operator()(const QString &name) const noexcept
-    {
-        size_t hash = 14695981039346656037ull;
-        const QChar *data = name.constData();
-        for (qsizetype i = 0, n = name.size(); i < n; ++i) {
-            hash ^= data[i].unicode();
-            hash *= 1099511628211ull;
-        }
-        return hash;
-    }
-};
+    quint64 word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
 
-struct NameEqual
+Q_ALWAYS_INLINE bool sameChars(const char16_t *a, const char16_t *b, qsizetype size)
 {
-    bool operator()(const QString &a, const QString &b) const noexcept
-    {
-        return a.size() == b.size()
-            && std::memcmp(a.constData(), b.constData(), size_t(a.size()) * sizeof(QChar)) == 0;
+    if (a == b)
+        return true;
+    if (size >= 4) {
+        // The ends first (a name of four to eight characters is only these),
+        // then what lies between.
+        if (loadChars(a) != loadChars(b) || loadChars(a + size - 4) != loadChars(b + size - 4))
+            return false;
+        for (qsizetype i = 4; i < size - 4; i += 4) {
+            if (loadChars(a + i) != loadChars(b + i))
+                return false;
+        }
+        return true;
     }
-};
+    for (qsizetype i = 0; i < size; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+// Where a name's slot lies: its length and its first and last four
+// characters (names of one table differ there far more often than in the
+// middle; those that don't only share a run of slots).
+Q_ALWAYS_INLINE quint64 fingerprint(const char16_t *chars, qsizetype size)
+{
+    quint64 ends = quint64(size);
+    if (size >= 4) {
+        ends ^= loadChars(chars) ^ std::rotl(loadChars(chars + size - 4), 29);
+    } else {
+        for (qsizetype i = 0; i < size; ++i)
+            ends = (ends << 16) ^ chars[i];
+    }
+    return ends * 0x9e3779b97f4a7c15ull;
+}
+
+const char16_t *charsOf(const QString &name)
+{
+    return reinterpret_cast<const char16_t *>(name.constData());
+}
 
 } // namespace
 
 // Columns that share a name form one group; a name's value comes from the
 // group's last column that has a cell, which is what ToDictionary yields.
+//
+// A name finds its group in a small open-addressed table keyed by the
+// name's characters: a few loads and one comparison, the same for every
+// thread and every QString that holds the name, so a grid's loop pays for
+// no general-purpose hash and keeps no memory per thread. Built once,
+// then only read.
 struct ResponseTable::ColumnIndex
 {
-    std::unordered_map<QString, int, NameHash, NameEqual> groupOfName;
-    QList<QList<int>> groups; // column positions, in column order
+    struct Slot
+    {
+        const char16_t *chars = nullptr; // the group's own name
+        qsizetype size = 0;
+        qint32 group = -1;
+        bool single = true;
+        // The Order of the group's column when it has only one: the usual
+        // case, read without going back to the group or the columns.
+        quint64 order = 0;
+    };
+
+    struct Group
+    {
+        QString name;
+        QList<int> positions; // column positions, in column order
+        const Slot *slot = nullptr; // where its name lies
+    };
+
+    ColumnIndex() = default;
+    Q_DISABLE_COPY_MOVE(ColumnIndex) // groups point into places
+
+    QList<Group> groups;
     QList<int> groupOfColumn; // by column position
+    std::vector<Slot> places; // a power of two, at most a quarter full
+    size_t mask = 0;
+    int shift = 0;
+
+    Q_ALWAYS_INLINE const Slot *find(const QString &name) const
+    {
+        const char16_t *chars = charsOf(name);
+        const qsizetype size = name.size();
+        for (size_t at = size_t(fingerprint(chars, size) >> shift);; at = (at + 1) & mask) {
+            const Slot &slot = places[at];
+            if (slot.group < 0)
+                return nullptr;
+            if (slot.size == size && sameChars(slot.chars, chars, size))
+                return &slot;
+        }
+    }
 
     int groupOf(const QString &name) const
     {
-        const auto found = groupOfName.find(name);
-        return found == groupOfName.end() ? -1 : found->second;
+        const Slot *slot = find(name);
+        return slot ? slot->group : -1;
+    }
+
+    void build(const QList<ResponseColumn> &columns)
+    {
+        const size_t room = std::bit_ceil(std::max<size_t>(4, size_t(columns.size()) * 4));
+        places.assign(room, Slot());
+        mask = room - 1;
+        shift = 64 - std::countr_zero(room);
+        groupOfColumn.reserve(columns.size());
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const ResponseColumn &column = columns.at(i);
+            Slot *slot = const_cast<Slot *>(find(column.Name()));
+            if (!slot) {
+                groups.append(Group { column.Name(), {} });
+                // The slot keeps the characters of the group's own copy.
+                const QString &name = groups.last().name;
+                size_t at = size_t(fingerprint(charsOf(name), name.size()) >> shift);
+                while (places[at].group >= 0)
+                    at = (at + 1) & mask;
+                slot = &places[at];
+                *slot = Slot { charsOf(name), name.size(), qint32(groups.size() - 1), true,
+                    column.Order() };
+            } else {
+                slot->single = false;
+            }
+            groups[slot->group].positions.append(int(i));
+            groups[slot->group].slot = slot;
+            groupOfColumn.append(slot->group);
+        }
     }
 };
+
+const ResponseTable::ColumnIndex &ResponseTable::index() const
+{
+    if (!m_index) [[unlikely]]
+        buildIndex();
+    return *m_index;
+}
 
 void ResponseTable::setColumns(const QList<ResponseColumn> &columns)
 {
@@ -167,47 +270,24 @@ int ResponseTable::indexOfColumn(const QString &name) const
 {
     const ColumnIndex &columns = index();
     const int group = columns.groupOf(name);
-    return group < 0 ? -1 : columns.groups.at(group).first();
+    return group < 0 ? -1 : columns.groups.at(group).positions.first();
 }
 
 QVariant ResponseTable::value(int row, const QString &columnName) const
 {
-    if (row < 0 || row >= rowCount())
+    const CellStore *store = m_store.get();
+    if (!store || quint32(row) >= store->rowCount())
         return {};
-    const int group = groupOfName(columnName);
-    return group < 0 ? QVariant() : valueInGroup(quint32(row), group);
-}
-
-int ResponseTable::groupOfName(const QString &name) const
-{
-    // A loop that reads cells by name asks for the same few names over and
-    // over: each thread remembers the names it resolved last, by where their
-    // characters lie, and takes a remembered group once the name is seen to
-    // be the group's own. Only a name new to the loop is hashed.
-    struct Resolved
-    {
-        const ColumnIndex *index = nullptr;
-        const QChar *name = nullptr;
-        int group = -1;
-    };
-    static thread_local std::array<Resolved, 64> resolved;
-
-    const ColumnIndex &columns = index();
-    Resolved &slot = resolved[(quintptr(name.constData()) >> 4) % resolved.size()];
-    if (slot.index == &columns && slot.name == name.constData()
-        && slot.group < columns.groups.size()) {
-        const QString &known = m_columns.at(columns.groups.at(slot.group).first()).Name();
-        if (known.size() == name.size()
-            && (known.constData() == name.constData()
-                || std::memcmp(
-                       known.constData(), name.constData(), size_t(name.size()) * sizeof(QChar))
-                    == 0))
-            return slot.group;
-    }
-    const int group = columns.groupOf(name);
-    if (group >= 0)
-        slot = { &columns, name.constData(), group };
-    return group;
+    const ColumnIndex *columns = m_index.get();
+    if (!columns) [[unlikely]]
+        columns = &index();
+    const ColumnIndex::Slot *slot = columns->find(columnName);
+    if (!slot)
+        return {};
+    if (!slot->single)
+        return valueInGroup(quint32(row), slot->group);
+    const int cell = store->lastPosition(quint32(row), slot->order);
+    return cell < 0 ? QVariant() : store->plainValue(store->cellAt(quint32(row), quint32(cell)));
 }
 
 QVariant ResponseTable::value(int row, int columnIndex) const
@@ -243,36 +323,27 @@ void ResponseTable::prepareIndex() const
     index();
 }
 
-const ResponseTable::ColumnIndex &ResponseTable::index() const
-{
-    if (!m_index) {
-        auto built = std::make_shared<ColumnIndex>();
-        built->groupOfName.reserve(m_columns.size());
-        built->groupOfColumn.reserve(m_columns.size());
-        for (qsizetype i = 0; i < m_columns.size(); ++i) {
-            const QString &name = m_columns.at(i).Name();
-            const auto [found, added]
-                = built->groupOfName.try_emplace(name, int(built->groups.size()));
-            const int group = found->second;
-            if (added)
-                built->groups.append(QList<int>());
-            built->groups[group].append(int(i));
-            built->groupOfColumn.append(group);
-        }
-        m_index = std::move(built);
-    }
-    return *m_index;
-}
-
 QVariant ResponseTable::valueInGroup(quint32 row, int group) const
 {
-    const QList<int> &positions = m_index->groups.at(group);
+    const ColumnIndex::Group &columns = m_index->groups[group];
+    if (columns.slot->single) {
+        const int cell = m_store->lastPosition(row, columns.slot->order);
+        return cell < 0 ? QVariant() : m_store->plainValue(m_store->cellAt(row, quint32(cell)));
+    }
+    const QList<int> &positions = columns.positions;
     for (auto it = positions.crbegin(); it != positions.crend(); ++it) {
         const int cell = m_store->lastPosition(row, m_columns.at(*it).Order());
         if (cell >= 0)
             return m_store->plainValue(m_store->cellAt(row, quint32(cell)));
     }
     return {};
+}
+
+void ResponseTable::buildIndex() const
+{
+    auto built = std::make_shared<ColumnIndex>();
+    built->build(m_columns);
+    m_index = std::move(built);
 }
 
 CellStore &ResponseTable::ownStore()

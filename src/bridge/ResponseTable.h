@@ -25,10 +25,12 @@
 // the table builds on first use (and that MatrixResponse builds before it
 // hands a table over), then through the row's order -> cell search of the
 // store, so a grid reads a cell in constant time: value(row, name) or
-// value(row, column). A loop that reads by name resolves each name once:
-// the thread remembers the names it asked for last. Both keep the meaning of
-// ResponseRow::ToDictionary (the later column of a repeated name and the later cell of a repeated
-// column win; a missing cell is nil).
+// value(row, column). The index finds a name by a few of its characters,
+// without a general-purpose hash, and knows the Order of a name that only
+// one column has, so the usual cell is a few loads away from its name. Both
+// keep the meaning of ResponseRow::ToDictionary (the later column of a
+// repeated name and the later cell of a repeated column win; a missing cell
+// is nil).
 //
 // Value record, cheap to copy (implicitly shared lists, shared store and
 // index). Copies are independent: a data controller's `table` is a copy of
@@ -107,8 +109,7 @@ public:
 private:
     struct ColumnIndex;
     const ColumnIndex &index() const;
-    // The group of columns of that name; -1 when none.
-    int groupOfName(const QString &name) const;
+    void buildIndex() const;
     QVariant valueInGroup(quint32 row, int group) const;
     // The store to change: this table's own.
     CellStore &ownStore();

@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "bridge/CellStore.h"
 #include "bridge/FilterExtended.h"
 #include "bridge/JSONConverter.h"
 #include "bridge/LargeBlockCache.h"
@@ -200,6 +201,7 @@ private slots:
     void columnLookups();
     void getRowsForColumn();
     void readByNameFollowsTheNameAndTheTable();
+    void textCellsReadAsStored();
 
     // --- generic mapping -------------------------------------------------
     void numberRule_data();
@@ -502,6 +504,9 @@ void TestWireModel::readsCompletePagedReply()
     QCOMPARE(table.rowCount(), 2);
     QCOMPARE(table.Rows().at(0).Order(), 26u);
     QCOMPARE(table.value(0, QStringLiteral("SCHEMA_NAME")), QVariant(QStringLiteral("sales")));
+    // A text read from the store is a value like any other, never a null one.
+    QVERIFY(!table.value(0, QStringLiteral("SCHEMA_NAME")).isNull());
+    QVERIFY(!table.value(0, 0).isNull());
     QCOMPARE(table.value(0, QStringLiteral("SIZE")).toLongLong(), 1048576);
     QCOMPARE(table.value(1, 1).toDouble(), 2.5);
     QVERIFY(!table.value(1, QStringLiteral("QDGUDPIMAGE")).isValid());
@@ -1427,7 +1432,7 @@ void TestWireModel::getRowsForColumn()
         QVariantList({ QVariant(), QVariant(), QVariant() }));
 }
 
-// A loop that reads by name resolves each name once: the same name object
+// A name reads its own column whatever QString holds it: the same name object
 // read from another table, or changed in place, still reads its own column.
 void TestWireModel::readByNameFollowsTheNameAndTheTable()
 {
@@ -1451,6 +1456,60 @@ void TestWireModel::readByNameFollowsTheNameAndTheTable()
     QCOMPARE(first.value(0, name), QVariant());
     // The column's own name object reads as well.
     QCOMPARE(first.value(0, first.Columns().at(1).Name()), QVariant(20));
+
+    // Names that differ only inside, or only in length, or not at all
+    // (an empty name and a missing one are the same name).
+    const QStringList names = { QStringLiteral("COL_A_NAME"), QStringLiteral("COL_B_NAME"),
+        QStringLiteral("COL_AB_NAME"), QStringLiteral("COL_NAME"), QStringLiteral("COL"),
+        QStringLiteral("CO"), QString(), QStringLiteral("COL_C_NAME") };
+    QList<ResponseColumn> columns;
+    QList<ResponseRowColumn> cells;
+    for (int c = 0; c < names.size(); ++c) {
+        columns.append(ResponseColumn(names.at(c), {}, quint64(c + 1)));
+        cells.append(ResponseRowColumn(quint64(c + 1), c));
+    }
+    const ResponseTable many = tableOf(columns, { cells });
+    for (int c = 0; c < names.size() - 1; ++c) {
+        // A copy of the name's characters, not the column's own text.
+        const QString asked = QString(names.at(c).constData(), names.at(c).size());
+        QCOMPARE(many.value(0, asked), QVariant(c));
+    }
+    QCOMPARE(many.value(0, QStringLiteral("")), QVariant(6));
+    QCOMPARE(many.value(0, QStringLiteral("COL_C_NAME")), QVariant(7));
+    QCOMPARE(many.value(0, QStringLiteral("COL_D_NAME")), QVariant());
+    QCOMPARE(many.value(0, QStringLiteral("C")), QVariant());
+}
+
+// Texts of every length around the widths that are read a block at a time,
+// with the upper half of Latin-1, and the empty text (empty, not null).
+void TestWireModel::textCellsReadAsStored()
+{
+    QStringList texts = { QString(""), QStringLiteral("é") };
+    for (const int length : { 7, 8, 9, 15, 16, 17, 23, 24, 31, 32, 33, 100 }) {
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text.append(QChar(i % 3 == 0 ? 0xa0 + (i * 7) % 0x60 : 'a' + i % 26));
+        texts.append(text);
+    }
+    texts.append(QStringLiteral("wide \u20ac"));
+    auto store = CellStore::make();
+    store->appendRow(1);
+    QList<ResponseColumn> columns;
+    for (int c = 0; c < texts.size(); ++c) {
+        columns.append(ResponseColumn(QStringLiteral("T%1").arg(c), {}, quint64(c + 1)));
+        store->appendText(0, quint64(c + 1), QStringView(texts.at(c)));
+    }
+    ResponseTable table;
+    table.setColumns(columns);
+    table.setCellStore(store);
+    for (int c = 0; c < texts.size(); ++c) {
+        const QVariant value = table.value(0, QStringLiteral("T%1").arg(c));
+        QCOMPARE(value.typeId(), QMetaType::QString);
+        QVERIFY(!value.isNull());
+        QCOMPARE(value.toString(), texts.at(c));
+        QVERIFY(!value.toString().isNull());
+        QCOMPARE(table.value(0, c), value);
+    }
 }
 
 // ---------------------------------------------------------------------------
