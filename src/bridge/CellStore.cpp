@@ -8,7 +8,6 @@
 #include <bit>
 #include <cstring>
 #include <limits>
-#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -134,21 +133,16 @@ QString CellStore::text(quint64 payload, bool wide) const
     return textAt(m_text.data() + (payload >> 32), qsizetype(payload & 0xffffffffu), wide);
 }
 
-// A text cell's variant is made as QVariant(const QString &) makes one, but
-// takes the new text in instead of sharing it: that would count a reference
-// up and down again, two atomic operations for every cell read, and the
-// generic QVariant(QMetaType, const void *) costs as much in calls. A QString
-// lies within the variant itself (Qt's own header says where); should it ever
-// not, this fails to build rather than misread.
-static_assert(QVariant::Private::CanUseInternalSpace<QString>);
-
 QVariant CellStore::textValue(quint64 payload, bool wide) const
 {
-    QVariant value;
-    QVariant::Private &d = value.data_ptr();
-    d = QVariant::Private(QMetaType::fromType<QString>());
-    new (&d.data.data)
-        QString(textAt(m_text.data() + (payload >> 32), qsizetype(payload & 0xffffffffu), wide));
+    // The new text is moved into a variant made with an empty one:
+    // QVariant(const QString &) would share it and let go of it again, two
+    // atomic counts for every cell read. The variant is its own and not
+    // shared, so its text is written in place.
+    const QString empty;
+    QVariant value(QMetaType::fromType<QString>(), &empty);
+    *static_cast<QString *>(const_cast<void *>(value.constData()))
+        = textAt(m_text.data() + (payload >> 32), qsizetype(payload & 0xffffffffu), wide);
     return value;
 }
 
