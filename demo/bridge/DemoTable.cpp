@@ -2,7 +2,6 @@
 
 #include "demo/bridge/DemoSql.h"
 
-
 #include <algorithm>
 
 namespace {
