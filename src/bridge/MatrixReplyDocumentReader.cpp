@@ -275,8 +275,8 @@ struct Scalars
 };
 
 // A known key as words of its bytes, so that a key is compared in two loads
-// instead of a call. The document keeps its texts in a buffer with padding
-// after it, so reading sixteen bytes from a key's start never leaves it.
+// instead of a call. The reply's bytes have simdjson's padding after them,
+// so reading sixteen bytes from a key's start never leaves their buffer.
 struct KeyPattern
 {
     size_t size = 0;
@@ -748,6 +748,9 @@ private:
 
     // A cell as the bridge writes it, {"Column":n,"Value":v} with n a plain
     // whole number, is taken as it stands; any other is read field by field.
+    // Its column and value are read here rather than through readScalar():
+    // every cell of a page passes this way, and the general reading costs
+    // the page half as much again.
     Q_ALWAYS_INLINE void readCell(CellStore &cells, quint32 row)
     {
         static constexpr auto patterns = patternsOf(CellKeys);

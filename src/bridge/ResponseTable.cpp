@@ -278,16 +278,8 @@ QVariant ResponseTable::value(int row, const QString &columnName) const
     const CellStore *store = m_store.get();
     if (!store || quint32(row) >= store->rowCount())
         return {};
-    const ColumnIndex *columns = m_index.get();
-    if (!columns) [[unlikely]]
-        columns = &index();
-    const ColumnIndex::Slot *slot = columns->find(columnName);
-    if (!slot)
-        return {};
-    if (!slot->single)
-        return valueInGroup(quint32(row), slot->group);
-    const int cell = store->lastPosition(quint32(row), slot->order);
-    return cell < 0 ? QVariant() : store->plainValue(store->cellAt(quint32(row), quint32(cell)));
+    const ColumnIndex::Slot *slot = index().find(columnName);
+    return slot ? valueInGroup(quint32(row), slot->group) : QVariant();
 }
 
 QVariant ResponseTable::value(int row, int columnIndex) const
