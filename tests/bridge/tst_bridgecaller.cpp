@@ -1,5 +1,5 @@
 #include <QtConcurrent>
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "app/ApplicationPasswordStore.h"
 #include "app/BridgeCallerSettings.h"
@@ -847,7 +847,7 @@ void TestBridgeCaller::failurePaths()
         BridgeCaller::InvokeAppSingle(
             Svc, QStringLiteral("Call"), parameters, m_delegate.get(), this, handler);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(m_delegate->completed, 1, 10000);
+    QTRY_COMPARE(m_delegate->completed, 1);
     QTRY_COMPARE(events, expectedEvents);
     QCOMPARE(m_delegate->running, 0); // started and completed pair up
 
@@ -1183,7 +1183,7 @@ void TestBridgeCaller::slowLargeReplyIsReadWhole()
         BridgeCaller::InvokeAppSingle(
             Svc, QStringLiteral("GetBlobs"), parameters, m_delegate.get(), this, handler);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(m_delegate->completed == 1, 30000);
+    QTRY_VERIFY(m_delegate->completed == 1);
     QCOMPARE(events, QStringList({ "started", "completed" }));
     QVERIFY(handled);
     if (paged) {

@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "app/ModuleRegistration.h"
 #include "app/OstradaAppDelegate.h"
@@ -166,7 +166,7 @@ QJsonArray TestDemoBridge::vendorGet(const QString &path)
     std::optional<QJsonValue> reply;
     BridgeCaller::SimpleJSONGet(TrelkAppDelegate::getProcessSecureUrl(path), this,
         [&reply](const QJsonValue &value) { reply = value; });
-    if (!QTest::qWaitFor([&reply] { return reply.has_value(); }))
+    if (!waitUntil([&reply] { return reply.has_value(); }))
         return {};
     return reply->toArray();
 }
@@ -202,7 +202,7 @@ bool TestDemoBridge::logIn(const Bridge *bridge)
     BridgeCaller::GetToken(bridge, m_delegate.get(), this,
         [&loggedIn](const BridgeResponsePtr &) { loggedIn = true; });
     // The version check and the login each end once.
-    return QTest::qWaitFor([&] { return m_delegate->completed == before + 2 || loggedIn; })
+    return waitUntil([&] { return m_delegate->completed == before + 2 || loggedIn; })
         && loggedIn;
 }
 
@@ -210,7 +210,7 @@ BridgeResponsePtr TestDemoBridge::moduleLogIn(Login login, const Server *server)
 {
     BridgeResponsePtr reply;
     login(server, m_delegate.get(), this, [&reply](const BridgeResponsePtr &r) { reply = r; });
-    return QTest::qWaitFor([&reply] { return reply != nullptr; }) ? reply : nullptr;
+    return waitUntil([&reply] { return reply != nullptr; }) ? reply : nullptr;
 }
 
 void TestDemoBridge::bridgeLogin_data()
@@ -578,10 +578,10 @@ void TestDemoBridge::badRequestsAreRefused()
     QFETCH(QByteArray, status);
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, m_demo->port());
-    QVERIFY(QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+    QVERIFY(waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
     socket.write(request);
     QByteArray answer;
-    QVERIFY(QTest::qWaitFor([&] {
+    QVERIFY(waitUntil([&] {
         answer += socket.readAll();
         return socket.state() == QAbstractSocket::UnconnectedState;
     }));
@@ -639,11 +639,11 @@ void TestDemoBridge::runScriptStopsTheBridge()
         { OSTRADA_SOURCE_DIR "/scripts/run-demo.sh", dir.filePath(QStringLiteral("no-build")) });
     QVERIFY(script.waitForStarted());
     if (signal) {
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath(QStringLiteral("ready"))), 30000);
+        QTRY_VERIFY(QFile::exists(dir.filePath(QStringLiteral("ready"))));
         const pid_t pid = pid_t(script.processId());
         QCOMPARE(::kill(wholeGroup ? -pid : pid, signal), 0);
     }
-    QVERIFY(script.waitForFinished(60000));
+    QVERIFY(script.waitForFinished(testTimeout()));
     QCOMPARE(script.exitStatus(), QProcess::NormalExit);
     QCOMPARE(script.exitCode(), exitCode);
 

@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "app/ModuleRegistration.h"
 #include "app/OstradaAppDelegate.h"
@@ -234,7 +234,7 @@ bool TestMySqlBridge::logInToBridge(Bridge &bridge, quint16 port)
     bool loggedIn = false;
     BridgeCaller::GetToken(
         &bridge, &m_delegate, this, [&loggedIn](const BridgeResponsePtr &) { loggedIn = true; });
-    return QTest::qWaitFor([&loggedIn] { return loggedIn; }, 30000);
+    return waitUntil([&loggedIn] { return loggedIn; });
 }
 
 BridgeResponsePtr TestMySqlBridge::logInToMySql(
@@ -253,7 +253,7 @@ BridgeResponsePtr TestMySqlBridge::logInToMySql(
         if (r->singleResponse() && r->singleResponse()->Success())
             BridgeCaller::setAppToken(r->singleResponse()->Rows().value(0).toString());
     });
-    return QTest::qWaitFor([&reply] { return reply != nullptr; }, 30000) ? reply : nullptr;
+    return waitUntil([&reply] { return reply != nullptr; }) ? reply : nullptr;
 }
 
 BridgeResponsePtr TestMySqlBridge::call(const QString &service, const QString &method,
@@ -263,7 +263,7 @@ BridgeResponsePtr TestMySqlBridge::call(const QString &service, const QString &m
     BridgeResponsePtr reply;
     BridgeCaller::InvokeAppMatrix(MySqlDemoService::serviceType(service), method, properties, list,
         &m_delegate, this, [&reply](const BridgeResponsePtr &r) { reply = r; });
-    return QTest::qWaitFor([&reply] { return reply != nullptr; }, 60000) ? reply : nullptr;
+    return waitUntil([&reply] { return reply != nullptr; }) ? reply : nullptr;
 }
 
 int TestMySqlBridge::itemCount()
@@ -932,14 +932,13 @@ void TestMySqlBridge::demoBridgeRunsItsOwnServer()
     bridge.start(OSTRADA_DEMO_BRIDGE,
         { "--port", "0", "--port-file", dir.filePath("port"), "--exit-with-parent" });
     QVERIFY(bridge.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath("port")), 180000);
+    QTRY_VERIFY(QFile::exists(dir.filePath("port")));
     QFile portFile(dir.filePath("port"));
     QVERIFY(portFile.open(QIODevice::ReadOnly));
     const quint16 port = quint16(portFile.readAll().trimmed().toUInt());
     QString said;
-    QTRY_VERIFY_WITH_TIMEOUT((said += QString::fromLocal8Bit(bridge.readAllStandardOutput()))
-                                 .contains("Demo bridge on"),
-        10000);
+    QTRY_VERIFY((said += QString::fromLocal8Bit(bridge.readAllStandardOutput()))
+                                 .contains("Demo bridge on"));
     const QRegularExpression socketLine(QStringLiteral("MySQL: MariaDB on (\\S+) with"));
     const QRegularExpressionMatch match = socketLine.match(said);
     QVERIFY2(match.hasMatch(), qPrintable(said));
@@ -962,7 +961,7 @@ void TestMySqlBridge::demoBridgeRunsItsOwnServer()
         QStringList({ "customers", "orders", "products" }));
 
     bridge.terminate();
-    QVERIFY(bridge.waitForFinished(120000));
+    QVERIFY(bridge.waitForFinished(testTimeout()));
     QCOMPARE(bridge.exitStatus(), QProcess::NormalExit);
     QCOMPARE(bridge.exitCode(), 0);
     QVERIFY(!QDir(folder).exists());

@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "bridge/BridgeCaller.h"
 #include "bridge/BridgeResponse.h"
@@ -56,7 +56,7 @@ private:
         else
             BridgeCaller::InvokeAppSingle(
                 type, method, parameters, &m_delegate, &m_delegate, handler);
-        if (!QTest::qWaitFor([&answered] { return answered; }, 30000))
+        if (!waitUntil([&answered] { return answered; }))
             return nullptr;
         return reply;
     }

@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "bridge/CellStore.h"
 #include "bridge/FilterExtended.h"

@@ -4,7 +4,7 @@
 // dialog as PNG and PDF (read back by poppler) and mailed (read back by
 // Python's email module), the redrawing when the device turns, and what a
 // chart without points or a failed drawing shows.
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "support/ChartSamples.h"
 #include "support/ReportFixture.h"
@@ -295,7 +295,7 @@ private slots:
 
         QTest::mouseClick(host->viewForButton(BUTTON_SAVE), Qt::LeftButton);
         FileBrowserViewController *dialog = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (dialog = shownDialog(host)) != nullptr; }));
+        QVERIFY(waitUntil([&] { return (dialog = shownDialog(host)) != nullptr; }));
         QCOMPARE(dialog->title(), QStringLiteral("Save"));
         QCOMPARE(dialog->fileName()->text(), QStringLiteral("Test Results.png"));
         QLineEdit *field = dialog->fileName();
@@ -326,7 +326,7 @@ private slots:
         // Mailed as "chart.png" under the chart's title.
         const QByteArray before = MailComposer::lastComposedMessage();
         QTest::mouseClick(host->viewForButton(BUTTON_SHARE), Qt::LeftButton);
-        QVERIFY(QTest::qWaitFor([&before] {
+        QVERIFY(waitUntil([&before] {
             const QByteArray message = MailComposer::lastComposedMessage();
             return !message.isEmpty() && message != before;
         }));
@@ -351,7 +351,7 @@ private slots:
         ChartHostViewController *host = showFull(std::make_unique<BarChart>(series()));
         QTest::mouseClick(host->viewForButton(BUTTON_SAVE), Qt::LeftButton);
         FileBrowserViewController *dialog = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (dialog = shownDialog(host)) != nullptr; }));
+        QVERIFY(waitUntil([&] { return (dialog = shownDialog(host)) != nullptr; }));
         QTest::mouseClick(dialog->buttonSave(), Qt::LeftButton);
         QVERIFY(answerAlert(QStringLiteral("Successfully Saved."), 1));
         QTRY_VERIFY(qobject_cast<TrelkPreviewController *>(navigation()->topViewController()));

@@ -1,7 +1,7 @@
 // The chart model and every chart kind, drawn off screen: what each kind
 // makes of its points (slices, bars, lines, labels, legends, ranges), how
 // taps and presses change it, themes and styles, and charts without points.
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "support/ChartSamples.h"
 #include "support/FreshAppRoot.h"

@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -556,7 +556,7 @@ private slots:
             { QStringLiteral("-locations"), QStringLiteral("none"), QStringLiteral("-extensions"),
                 QStringLiteral("cpp,h"), copy.filePath(QStringLiteral("src")),
                 QStringLiteral("-ts"), updated });
-        QVERIFY2(lupdate.waitForFinished(120000), "lupdate did not finish");
+        QVERIFY2(lupdate.waitForFinished(testTimeout()), "lupdate did not finish");
         QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0,
             lupdate.readAll().constData());
 

@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "app/ApplicationPasswordStore.h"
 #include "app/ModuleRegistration.h"

@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
@@ -82,7 +82,7 @@ private:
             bool answered = false;
             BridgeCaller::GetToken(&m_bridge, &m_delegate, &m_delegate,
                 [&answered](const BridgeResponsePtr &) { answered = true; });
-            if (!QTest::qWaitFor([&answered] { return answered; }, 30000))
+            if (!waitUntil([&answered] { return answered; }))
                 return false;
             m_token = BridgeCaller::Token();
         }
@@ -93,12 +93,11 @@ private:
     // Waits until the screen's reply is in: rows on show, no progress.
     static bool settled(MainCollectionViewController *screen)
     {
-        return QTest::qWaitFor(
+        return waitUntil(
             [screen] {
                 return screen->grid() && screen->grid()->model()->rowCount() > 0
                     && screen->hudCount() == 0;
-            },
-            30000);
+            });
     }
 
     // Opens the row of that caption of the screen on top by a tap on its
@@ -150,7 +149,7 @@ private:
         BaseViewController *screen, const QString &name)
     {
         FileBrowserViewController *shown = nullptr;
-        const bool listed = QTest::qWaitFor(
+        const bool listed = waitUntil(
             [&] {
                 SimplePopupViewController *popup = screen->simplepopupController();
                 auto *stack = popup
@@ -160,8 +159,7 @@ private:
                             stack->navigation()->topViewController())
                               : nullptr;
                 return shown && FileDialogHost::namesOf(shown).contains(name);
-            },
-            30000);
+            });
         if (!listed) {
             qWarning() << name << "not in" << FileDialogHost::namesOf(shown);
             return nullptr;
@@ -284,7 +282,7 @@ private slots:
         MainCollectionViewController *result = m_app.waitForScreen(opened);
         QVERIFY(result);
         QCOMPARE(result->title(), title);
-        QTRY_COMPARE_WITH_TIMEOUT(http.requestsFor(OracleDatabase, method).size(), 1, 30000);
+        QTRY_COMPARE(http.requestsFor(OracleDatabase, method).size(), 1);
         QVERIFY(ModuleWindow::loaded(result, int(rows.size())));
         QCOMPARE(afterToken(http.requestsFor(OracleDatabase, method).first()),
             (QJsonArray { object, "HR" }));
@@ -378,8 +376,8 @@ private slots:
             "SELECT CustomerID, CompanyName, City FROM Customers ORDER BY CustomerID");
         ModuleWindow::type(content, text);
         ModuleWindow::execute(content);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            content->resultText(), QStringLiteral("3 rows returned."), 30000);
+        QTRY_COMPARE(
+            content->resultText(), QStringLiteral("3 rows returned."));
         QVERIFY(ModuleWindow::messages().isEmpty());
         const auto runs = m_demo->http().requestsFor(AccessScript, "Execute");
         QCOMPARE(runs.size(), 1);

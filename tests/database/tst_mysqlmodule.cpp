@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
@@ -78,7 +78,7 @@ private:
     static MySqlDetailViewController *shownForm(MainCollectionViewController *list)
     {
         MySqlDetailViewController *form = nullptr;
-        const bool shown = QTest::qWaitFor([&] {
+        const bool shown = waitUntil([&] {
             form = qobject_cast<MySqlDetailViewController *>(
                 list->dataController()->lastDetailViewController());
             return form && form->tableView() && form->tableView()->isVisible();
@@ -115,12 +115,11 @@ private:
         ModuleWindow::tapDisclosure(from, row);
         MainCollectionViewController *screen = m_app.waitForScreen(id);
         if (!screen
-            || !QTest::qWaitFor(
+            || !waitUntil(
                 [screen] {
                     return screen->grid() && screen->grid()->model()->rowCount() > 0
                         && screen->hudCount() == 0;
-                },
-                30000))
+                }))
             return nullptr;
         return screen;
     }
@@ -142,7 +141,7 @@ private:
         if (!tables || !ModuleWindow::press(tables, BUTTON_QUERY))
             return nullptr;
         QueryStudioViewController *studio = nullptr;
-        const bool opened = QTest::qWaitFor([&] { return (studio = m_app.studio()) != nullptr; });
+        const bool opened = waitUntil([&] { return (studio = m_app.studio()) != nullptr; });
         return opened && ModuleWindow::shown(studio, 0) ? studio : nullptr;
     }
 
@@ -157,7 +156,7 @@ private:
 
     QString studioText()
     {
-        if (!QTest::qWaitFor([this] { return m_app.studio() != nullptr; }, 30000)
+        if (!waitUntil([this] { return m_app.studio() != nullptr; })
             || !ModuleWindow::shown(m_app.studio(), 0))
             return QStringLiteral("no studio");
         return ModuleWindow::tab(m_app.studio(), 0)->queryText();
@@ -168,7 +167,7 @@ private:
     {
         QueryStudioContentViewController *content = ModuleWindow::tab(m_app.studio(), 0);
         ModuleWindow::execute(content);
-        if (!QTest::qWaitFor([content] { return !content->resultText().isEmpty(); }, 30000))
+        if (!waitUntil([content] { return !content->resultText().isEmpty(); }))
             return false;
         const QStringList shown = ModuleWindow::messages();
         if (!shown.isEmpty())
@@ -185,7 +184,7 @@ private:
         MainCollectionViewController *designer)
     {
         MySqlTableColumnDetailViewController *form = nullptr;
-        const bool shown = QTest::qWaitFor([&] {
+        const bool shown = waitUntil([&] {
             form = qobject_cast<MySqlTableColumnDetailViewController *>(
                 designer->dataController()->lastDetailViewController());
             return form && form->tableView() && form->tableView()->isVisible();
@@ -197,7 +196,7 @@ private:
         MainCollectionViewController *designer, int row)
     {
         ModuleWindow::clickRow(designer, row);
-        if (!QTest::qWaitFor([&] { return designer->selectedRow() == row; }))
+        if (!waitUntil([&] { return designer->selectedRow() == row; }))
             return nullptr;
         designer->dataController()->setLastDetailViewController(nullptr);
         if (!ModuleWindow::press(designer, BUTTON_EDIT))
@@ -212,7 +211,7 @@ private:
     {
         designer->dataController()->setLastDetailViewController(nullptr);
         // Add stays disabled while the table's columns load.
-        if (!QTest::qWaitFor([designer] { return ModuleWindow::press(designer, BUTTON_ADD); }))
+        if (!waitUntil([designer] { return ModuleWindow::press(designer, BUTTON_ADD); }))
             return QStringLiteral("no Add");
         MySqlTableColumnDetailViewController *form = shownColumnForm(designer);
         if (!form)
@@ -238,7 +237,7 @@ private:
         const QStringList shown = ModuleWindow::messages();
         if (!shown.isEmpty())
             return shown.join('|');
-        if (!QTest::qWaitFor(
+        if (!waitUntil(
                 [form] { return !form->tableView() || !form->tableView()->isVisible(); }))
             return QStringLiteral("form stays");
         return QString();
@@ -796,11 +795,11 @@ private slots:
             QTest::mouseClick(content->async(), Qt::LeftButton);
         ModuleWindow::execute(content);
         if (background) {
-            QTRY_VERIFY_WITH_TIMEOUT(ModuleWindow::showing(completed()), 30000);
+            QTRY_VERIFY(ModuleWindow::showing(completed()));
             QVERIFY(ModuleWindow::answer(completed(), 1));
         }
-        QTRY_COMPARE_WITH_TIMEOUT(
-            content->resultText(), QStringLiteral("3 rows returned."), 30000);
+        QTRY_COMPARE(
+            content->resultText(), QStringLiteral("3 rows returned."));
         QVERIFY(ModuleWindow::messages().isEmpty());
         QVERIFY(content->isTableButtonShown());
         QTest::mouseClick(content->tableButton(), Qt::LeftButton);
@@ -827,7 +826,7 @@ private slots:
             QStringLiteral("SELECT name, 123456789012 AS big, 0.1 + 0.2 AS sum "
                            "FROM customers WHERE id = 1"));
         ModuleWindow::execute(content);
-        QTRY_COMPARE_WITH_TIMEOUT(content->resultText(), QStringLiteral("1 row returned."), 30000);
+        QTRY_COMPARE(content->resultText(), QStringLiteral("1 row returned."));
         QTest::mouseClick(content->tableButton(), Qt::LeftButton);
         MainCollectionViewController *result = m_app.waitForScreen(SCREEN_QUERY_RESULT);
         QVERIFY(result);
@@ -849,8 +848,8 @@ private slots:
         ModuleWindow::type(content, QStringLiteral("SELECT * FROM no_such_table"));
         ModuleWindow::execute(content);
         const QString refusal = QStringLiteral("Table 'demo.no_such_table' doesn't exist");
-        QTRY_COMPARE_WITH_TIMEOUT(
-            ModuleWindow::messages(), QStringList { "Error: " + refusal }, 30000);
+        QTRY_COMPARE(
+            ModuleWindow::messages(), QStringList { "Error: " + refusal });
         QTRY_COMPARE(content->resultText(), refusal);
         QVERIFY(!content->isTableButtonShown());
     }
@@ -882,8 +881,8 @@ private slots:
         QueryStudioContentViewController *reopened = ModuleWindow::tab(studio, 1);
         QCOMPARE(reopened->queryText(), sql);
         ModuleWindow::execute(reopened);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            reopened->resultText(), QStringLiteral("1 row returned."), 30000);
+        QTRY_COMPARE(
+            reopened->resultText(), QStringLiteral("1 row returned."));
     }
 
     // A background run whose tab was closed before its reply came: Ok
@@ -907,13 +906,13 @@ private slots:
         ModuleWindow::type(closing, sql);
         QTest::mouseClick(closing->async(), Qt::LeftButton);
         ModuleWindow::execute(closing);
-        QTRY_COMPARE_WITH_TIMEOUT(http.heldCount(), 1, 30000);
+        QTRY_COMPARE(http.heldCount(), 1);
         QVERIFY(ModuleWindow::closeTab(studio, 1));
         QTRY_COMPARE(studio->multiTab()->tabPages().size(), 1);
         QVERIFY(!ModuleWindow::showing(completed()));
         QCOMPARE(http.release(), 1);
 
-        QTRY_VERIFY_WITH_TIMEOUT(ModuleWindow::showing(completed()), 30000);
+        QTRY_VERIFY(ModuleWindow::showing(completed()));
         QVERIFY(ModuleWindow::answer(completed(), 1));
         QVERIFY(ModuleWindow::answer(LocalizedStrings::QueryWindowNotAvaialble(), 0));
         QTRY_COMPARE(studio->multiTab()->tabPages().size(), 2);

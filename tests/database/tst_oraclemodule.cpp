@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
@@ -69,7 +69,7 @@ private:
             bool answered = false;
             BridgeCaller::GetToken(&m_bridge, &m_delegate, &m_delegate,
                 [&answered](const BridgeResponsePtr &) { answered = true; });
-            if (!QTest::qWaitFor([&answered] { return answered; }, 30000))
+            if (!waitUntil([&answered] { return answered; }))
                 return false;
             m_token = BridgeCaller::Token();
         }
@@ -90,12 +90,11 @@ private:
         ModuleWindow::tapDisclosure(from, row);
         MainCollectionViewController *screen = m_app.waitForScreen(id);
         if (!screen
-            || !QTest::qWaitFor(
+            || !waitUntil(
                 [screen] {
                     return screen->grid() && screen->grid()->model()->rowCount() > 0
                         && screen->hudCount() == 0;
-                },
-                30000))
+                }))
             return nullptr;
         return screen;
     }
@@ -139,7 +138,7 @@ private:
         if (!table.isEmpty()) {
             const int row = int(ModuleWindow::captions(tables).indexOf(table));
             ModuleWindow::clickRow(tables, row);
-            if (!QTest::qWaitFor([&] { return tables->selectedRow() == row; }))
+            if (!waitUntil([&] { return tables->selectedRow() == row; }))
                 return nullptr;
         }
         m_demo->http().clearRequests();
@@ -152,7 +151,7 @@ private:
     static OracleTableColumnDetailViewController *shownForm(MainCollectionViewController *designer)
     {
         OracleTableColumnDetailViewController *form = nullptr;
-        const bool shown = QTest::qWaitFor([&] {
+        const bool shown = waitUntil([&] {
             form = qobject_cast<OracleTableColumnDetailViewController *>(
                 designer->dataController()->lastDetailViewController());
             return form && form->tableView() && form->tableView()->isVisible();
@@ -165,14 +164,14 @@ private:
     {
         designer->dataController()->setLastDetailViewController(nullptr);
         // Add stays disabled while the table's columns load.
-        if (!QTest::qWaitFor([designer, button] { return ModuleWindow::press(designer, button); }))
+        if (!waitUntil([designer, button] { return ModuleWindow::press(designer, button); }))
             return nullptr;
         return shownForm(designer);
     }
 
     QString studioText()
     {
-        if (!QTest::qWaitFor([this] { return m_app.studio() != nullptr; }, 30000)
+        if (!waitUntil([this] { return m_app.studio() != nullptr; })
             || !ModuleWindow::shown(m_app.studio(), 0))
             return QStringLiteral("no studio");
         return ModuleWindow::tab(m_app.studio(), 0)->queryText();
@@ -310,7 +309,7 @@ private slots:
 
         // Script before anything is typed or added, once the columns are in.
         QVERIFY(
-            QTest::qWaitFor([designer] { return ModuleWindow::press(designer, BUTTON_SCRIPT); }));
+            waitUntil([designer] { return ModuleWindow::press(designer, BUTTON_SCRIPT); }));
         QCOMPARE(ModuleWindow::messages(),
             QStringList { "Information: " + LocalizedStrings::InvalidTable() });
         QVERIFY(ModuleWindow::answer(LocalizedStrings::InvalidTable(), 0));

@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "bridge/BridgeCaller.h"
 #include "bridge/CryptoHelper.h"
@@ -82,12 +82,11 @@ private:
         ModuleWindow::tapDisclosure(from, row);
         MainCollectionViewController *screen = m_app.waitForScreen(id);
         if (!screen
-            || !QTest::qWaitFor(
+            || !waitUntil(
                 [screen] {
                     return screen->grid() && screen->grid()->model()->rowCount() > 0
                         && screen->hudCount() == 0;
-                },
-                30000))
+                }))
             return nullptr;
         return screen;
     }
@@ -111,7 +110,7 @@ private:
         ModuleWindow::clickRow(screen, row);
         if (!ModuleWindow::press(screen, BUTTON_SCRIPT))
             return QStringLiteral("<no script button>");
-        if (!QTest::qWaitFor([this] { return m_app.studio() != nullptr; }, 30000)
+        if (!waitUntil([this] { return m_app.studio() != nullptr; })
             || !ModuleWindow::shown(m_app.studio(), 0))
             return QStringLiteral("<no studio>");
         return ModuleWindow::tab(m_app.studio(), 0)->queryText();
@@ -151,7 +150,7 @@ private slots:
         QVERIFY(list);
         QVERIFY(ModuleWindow::press(list, BUTTON_ADD));
         PostgreSqlDetailViewController *form = nullptr;
-        QVERIFY(QTest::qWaitFor([&] {
+        QVERIFY(waitUntil([&] {
             form = qobject_cast<PostgreSqlDetailViewController *>(
                 list->dataController()->lastDetailViewController());
             return form && form->tableView() && form->tableView()->isVisible();
@@ -320,7 +319,7 @@ private slots:
                            "FROM orders o JOIN customers c ON c.id = o.customer_id "
                            "JOIN products p ON p.id = o.product_id WHERE o.id = 7"));
         ModuleWindow::execute(content);
-        QTRY_COMPARE_WITH_TIMEOUT(content->resultText(), QStringLiteral("1 row returned."), 30000);
+        QTRY_COMPARE(content->resultText(), QStringLiteral("1 row returned."));
         QVERIFY(ModuleWindow::messages().isEmpty());
         QTest::mouseClick(content->tableButton(), Qt::LeftButton);
         MainCollectionViewController *result = m_app.waitForScreen(SCREEN_QUERY_RESULT);
@@ -358,8 +357,8 @@ private slots:
         QueryStudioContentViewController *content = ModuleWindow::tab(m_app.studio(), 0);
         ModuleWindow::type(content, text);
         ModuleWindow::execute(content);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            ModuleWindow::messages(), QStringList { "Error: " + refusal }, 30000);
+        QTRY_COMPARE(
+            ModuleWindow::messages(), QStringList { "Error: " + refusal });
         QTRY_COMPARE(content->resultText(), refusal);
         QVERIFY(!content->isTableButtonShown());
         QVERIFY(content->response() && content->response()->Tables().isEmpty());

@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "bridge/BridgeCaller.h"
 #include "demo/bridge/BridgeDouble.h"

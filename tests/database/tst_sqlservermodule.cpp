@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "bridge/BridgeCaller.h"
 #include "bridge/CryptoHelper.h"
@@ -83,7 +83,7 @@ private:
     static SqlServerDetailViewController *shownForm(MainCollectionViewController *list)
     {
         SqlServerDetailViewController *form = nullptr;
-        const bool shown = QTest::qWaitFor([&] {
+        const bool shown = waitUntil([&] {
             form = qobject_cast<SqlServerDetailViewController *>(
                 list->dataController()->lastDetailViewController());
             return form && form->tableView() && form->tableView()->isVisible();
@@ -124,12 +124,11 @@ private:
         ModuleWindow::tapDisclosure(from, row);
         MainCollectionViewController *screen = m_app.waitForScreen(id);
         if (!screen
-            || !QTest::qWaitFor(
+            || !waitUntil(
                 [screen] {
                     return screen->grid() && screen->grid()->model()->rowCount() > 0
                         && screen->hudCount() == 0;
-                },
-                30000))
+                }))
             return nullptr;
         return screen;
     }
@@ -165,7 +164,7 @@ private:
 
     QString studioText()
     {
-        if (!QTest::qWaitFor([this] { return m_app.studio() != nullptr; }, 30000)
+        if (!waitUntil([this] { return m_app.studio() != nullptr; })
             || !ModuleWindow::shown(m_app.studio(), 0))
             return QStringLiteral("no studio");
         return ModuleWindow::tab(m_app.studio(), 0)->queryText();
@@ -184,7 +183,7 @@ private:
     TableColumnDetailViewController *columnForm(MainCollectionViewController *designer)
     {
         TableColumnDetailViewController *form = nullptr;
-        const bool shown = QTest::qWaitFor([&] {
+        const bool shown = waitUntil([&] {
             form = qobject_cast<TableColumnDetailViewController *>(
                 designer->dataController()->lastDetailViewController());
             return form && form->tableView() && form->tableView()->isVisible();
@@ -198,7 +197,7 @@ private:
     {
         designer->dataController()->setLastDetailViewController(nullptr);
         // Add stays disabled while the table's columns load.
-        if (!QTest::qWaitFor([designer] { return ModuleWindow::press(designer, BUTTON_ADD); }))
+        if (!waitUntil([designer] { return ModuleWindow::press(designer, BUTTON_ADD); }))
             return QStringLiteral("no Add");
         TableColumnDetailViewController *form = columnForm(designer);
         if (!form)
@@ -219,7 +218,7 @@ private:
         const QStringList shown = ModuleWindow::messages();
         if (!shown.isEmpty())
             return shown.join('|');
-        if (!QTest::qWaitFor(
+        if (!waitUntil(
                 [form] { return !form->tableView() || !form->tableView()->isVisible(); }))
             return QStringLiteral("form stays");
         return QString();
@@ -750,8 +749,8 @@ private slots:
             QStringLiteral("SELECT Name, City, CustomerId, CreditLimit FROM dbo.Customers "
                            "WHERE CustomerId IN (2, 3) ORDER BY CustomerId"));
         ModuleWindow::execute(content);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            content->resultText(), QStringLiteral("2 rows returned."), 30000);
+        QTRY_COMPARE(
+            content->resultText(), QStringLiteral("2 rows returned."));
         const auto calls = m_demo.bridge()->http().requestsFor(Scripts, "Execute");
         QCOMPARE(calls.size(), 1);
         QCOMPARE(sentAfterToken(calls.first()).at(2).toString(), QStringLiteral("Sales"));

@@ -13,7 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtConcurrent>
-#include <QtTest>
+#include "support/Waits.h"
 
 #include <cerrno>
 #include <csignal>
@@ -109,7 +109,7 @@ class tst_CrashHandler : public QObject
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--crash-child"), mode, m_folder});
-        if (!child.waitForFinished(60000)) {
+        if (!child.waitForFinished(testTimeout())) {
             child.kill();
             child.waitForFinished();
         }

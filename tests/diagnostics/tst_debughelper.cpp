@@ -15,7 +15,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QtTest>
+#include "support/Waits.h"
 
 #include <cstdio>
 #include <sys/stat.h>
@@ -81,7 +81,7 @@ private slots:
         child.start(QCoreApplication::applicationFilePath(),
             { QStringLiteral("--log-child"), dir.path(),
                 debug ? QStringLiteral("1") : QStringLiteral("0") });
-        QVERIFY(child.waitForFinished(60000));
+        QVERIFY(child.waitForFinished(testTimeout()));
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
         QVERIFY(child.readAllStandardError().isEmpty()); // all of it went to the file

@@ -10,7 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QtTest>
+#include "support/Waits.h"
 
 #include <atomic>
 #include <memory>
@@ -69,7 +69,7 @@ class tst_Mail : public QObject
         QProcess python;
         python.start(QStringLiteral("/usr/bin/python3"),
             { QStringLiteral("-c"), QString::fromLatin1(readerScript), path });
-        if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+        if (!python.waitForFinished(testTimeout()) || python.exitCode() != 0) {
             qWarning() << python.readAllStandardError();
             return {};
         }

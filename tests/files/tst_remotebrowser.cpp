@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "demo/bridge/BridgeDouble.h"
 #include "support/FileDialogHost.h"
@@ -98,7 +98,7 @@ class TestRemoteBrowser : public QObject
             save, pattern, QStringLiteral("Access"), startupDir, QStringLiteral("Open"), m_host);
         FileBrowserViewController *dialog = m_host->shownDialog();
         // Listed, and the bars take taps again.
-        if (dialog && !QTest::qWaitFor([dialog, rows] {
+        if (dialog && !waitUntil([dialog, rows] {
                 return namesOf(dialog).size() == rows && dialog->hudCount() == 0;
             }))
             qWarning("first level not listed");
@@ -111,7 +111,7 @@ class TestRemoteBrowser : public QObject
     {
         openRow(dialog, row);
         FileBrowserViewController *level = m_host->shownDialog();
-        if (level == dialog || !QTest::qWaitFor([level, rows] {
+        if (level == dialog || !waitUntil([level, rows] {
                 return namesOf(level).size() == rows && level->hudCount() == 0;
             }))
             qWarning("level not listed");

@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "app/ApplicationPasswordStore.h"
 #include "app/ModuleRegistration.h"
@@ -69,7 +69,7 @@ Exchange send(const QByteArray &verb, const QString &url, const QByteArray &body
     QNetworkRequest request { QUrl(url) };
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("text/plain"));
     QNetworkReply *reply = network.sendCustomRequest(request, verb, body);
-    if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 20000))
+    if (!waitUntil([reply] { return reply->isFinished(); }))
         return { 0, {}, QNetworkReply::TimeoutError };
     Exchange exchange;
     exchange.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -376,7 +376,7 @@ private slots:
         // Declared over the bound: refused from the head, the body unread.
         QTcpSocket socket;
         socket.connectToHost(QHostAddress::LocalHost, quint16(listener->listenerPort()));
-        QVERIFY(socket.waitForConnected(5000));
+        QVERIFY(socket.waitForConnected(testTimeout()));
         socket.write(QByteArrayLiteral("POST /buildstatus HTTP/1.1\r\nHost: x\r\n"
                                        "Content-Length: 16777217\r\n\r\n"));
         QTRY_VERIFY(
@@ -565,7 +565,7 @@ private slots:
             [&](const BridgeResponsePtr &reply) { started = reply; });
         QTRY_VERIFY(started);
         QVERIFY(started->success());
-        QTRY_COMPARE_WITH_TIMEOUT(done.size(), 1, 20000);
+        QTRY_COMPARE(done.size(), 1);
         QCOMPARE(done.first().at(1).toBool(), true);
         QCOMPARE(posts.size(), done.first().at(0).toInt());
         QVERIFY(posts.size() >= 5);

@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "app/ApplicationPasswordStore.h"
 #include "bridge/Bridge.h"
@@ -129,7 +129,7 @@ private:
     FileBrowserViewController *dialog()
     {
         FileBrowserViewController *shown = nullptr;
-        static_cast<void>(QTest::qWaitFor([&] {
+        static_cast<void>(waitUntil([&] {
             // In a popup on a tablet, pushed over the workspace on a phone.
             SimplePopupViewController *popup = m_workspace->simplepopupController();
             auto *stack = popup
@@ -154,7 +154,7 @@ private:
         if (!FileDialogHost::namesOf(shown).contains(QStringLiteral("Demo.sln"))) {
             FileDialogHost::openRow(shown, QStringLiteral("Demo"));
             FileBrowserViewController *from = shown;
-            if (!QTest::qWaitFor([&] {
+            if (!waitUntil([&] {
                     shown = dialog();
                     return shown && shown != from;
                 }))
@@ -175,7 +175,7 @@ private:
 
     bool explorerShows(const QStringList &names)
     {
-        return QTest::qWaitFor([&] {
+        return waitUntil([&] {
             VisualStudioExplorerViewController *shown = level();
             return shown && shown->grid() && shown->hudCount() == 0 && !shown->refresh()
                 && ModuleWindow::captions(shown) == names;
@@ -195,7 +195,7 @@ private:
 
     bool waitForLevel(int depth)
     {
-        return QTest::qWaitFor([&] {
+        return waitUntil([&] {
             VisualStudioExplorerViewController *shown = level();
             return m_workspace->controller()
                 && m_workspace->controller()->viewControllers().size() == depth && shown
@@ -381,7 +381,7 @@ private slots:
         QVERIFY(shown->saveDialog());
         FileDialogHost::openRow(shown, QStringLiteral("Demo"));
         FileBrowserViewController *from = shown;
-        QVERIFY(QTest::qWaitFor([&] {
+        QVERIFY(waitUntil([&] {
             shown = dialog();
             return shown && shown != from;
         }));
@@ -429,7 +429,7 @@ private slots:
         QCOMPARE(shown->type(), QStringLiteral("Add Existing Item"));
         FileDialogHost::openRow(shown, QStringLiteral("Demo"));
         FileBrowserViewController *from = shown;
-        QVERIFY(QTest::qWaitFor([&] {
+        QVERIFY(waitUntil([&] {
             shown = dialog();
             return shown && shown != from;
         }));
@@ -690,7 +690,7 @@ private slots:
         QTRY_VERIFY((tab = m_workspace->multiTab()->tabPage()) != nullptr);
         QCOMPARE(tab->title(), VisualStudioViewController::tr("Build"));
         QCOMPARE(tab->tabpageController(), m_workspace->buildViewController());
-        QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 1, 20000);
+        QTRY_COMPARE(posted.size(), 1);
         QVERIFY(posted.first().at(1).toBool());
         QTRY_VERIFY(m_workspace->buildStatus()->toPlainText().contains(
             QStringLiteral("========== Build: 2 succeeded, 0 failed, 0 skipped ==========")));
@@ -706,7 +706,7 @@ private slots:
         QCOMPARE(lastParameters(QStringLiteral("Build")).at(1).toString(), testsId);
         QCOMPARE(
             lastParameters(QStringLiteral("Build")).at(3).toString(), QStringLiteral("Rebuild"));
-        QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 2, 20000);
+        QTRY_COMPARE(posted.size(), 2);
         QTRY_VERIFY(
             m_workspace->buildStatus()->toPlainText().contains(QLatin1String("Demo.Tests")));
         QCOMPARE(m_workspace->multiTab()->tabPages().size(), 1);
@@ -768,7 +768,7 @@ private slots:
                     continue;
                 FileDialogHost::openRow(shown, folder);
                 FileBrowserViewController *from = shown;
-                QVERIFY(QTest::qWaitFor([&] {
+                QVERIFY(waitUntil([&] {
                     shown = dialog();
                     return shown && shown != from;
                 }));

@@ -2,7 +2,7 @@
 // the save dialog; the CSV and the workbook read back by Python's csv module
 // and openpyxl, the mailed attachments by Python's email module.
 #include <QListView>
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "support/FreshAppRoot.h"
 #include "support/ReportFixture.h"
@@ -205,7 +205,7 @@ private slots:
             qobject_cast<TableDataController *>(grid->dataController()));
         share(grid, row);
         FileBrowserViewController *dialog = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (dialog = shownDialog(grid)) != nullptr; }));
+        QVERIFY(waitUntil([&] { return (dialog = shownDialog(grid)) != nullptr; }));
         QCOMPARE(dialog->title(), row);
         QCOMPARE(dialog->fileName()->text(), defaultName);
         const QString name = QStringLiteral("export.") + QFileInfo(defaultName).suffix();
@@ -237,7 +237,7 @@ private slots:
         m_source = std::make_unique<TableReportDataSource>(
             qobject_cast<TableDataController *>(grid->dataController()));
         share(grid, QStringLiteral("Save CSV"));
-        QVERIFY(QTest::qWaitFor([&] { return shownDialog(grid) != nullptr; }));
+        QVERIFY(waitUntil([&] { return shownDialog(grid) != nullptr; }));
         saveAs(grid, QStringLiteral("opened.csv"));
         QVERIFY(answerAlert(QStringLiteral("Successfully Saved."), 1));
         NavigationController *navigation = m_window->navigationController();
@@ -276,12 +276,11 @@ private slots:
         share(grid, row);
         // Built in the background under the overlay of the screen on top.
         QVERIFY(!noOverlay(m_window.get()));
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(waitUntil(
             [&before] {
                 const QByteArray message = MailComposer::lastComposedMessage();
                 return !message.isEmpty() && message != before;
-            },
-            20000));
+            }));
         QTRY_VERIFY(noOverlay(m_window.get()));
         QVERIFY(errorAlerts().isEmpty());
 

@@ -1,6 +1,6 @@
 // The PDF report: the filled template, the page search, the pages as
 // poppler reads them, the image addresses, and one report at a time.
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "support/FreshAppRoot.h"
 #include "support/ReportFixture.h"
@@ -258,7 +258,7 @@ private slots:
             const bool ended = generator->createReportWithName1(QStringLiteral("Rows"),
                                    rowsTemplate(), 100, 120, 1, &rows, &rows, &error, 400)
                 // One layout a count is slow under the sanitizers.
-                && QTest::qWaitFor([&rows] { return rows.endings == 1; }, 120000);
+                && waitUntil([&rows] { return rows.endings == 1; });
             generator->setPrediction(true);
             return std::make_pair(
                 ended ? rowsByPage(writePdf(rows.data, name)) : QList<QStringList>(),
@@ -311,7 +311,7 @@ private slots:
         MainCollectionViewController *grid = openStock(m_window, false, 150);
         share(grid, QStringLiteral("Save PDF"));
         FileBrowserViewController *dialog = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return (dialog = shownDialog(grid)) != nullptr; }));
+        QVERIFY(waitUntil([&] { return (dialog = shownDialog(grid)) != nullptr; }));
         QCOMPARE(dialog->fileName()->text(), QStringLiteral("Stock.pdf"));
         saveAs(grid, QStringLiteral("stock.pdf"));
         QVERIFY(answerAlert(QStringLiteral("Successfully Saved."), 0));
@@ -372,7 +372,7 @@ private slots:
         QCOMPARE(dialog->screen()->id(), SCREEN_CLOUD_FILE_BROWSER_ID);
         QCOMPARE(dialog->fileName()->text(), QStringLiteral("Stock.pdf"));
         saveAs(grid, QStringLiteral("stock.pdf"));
-        QVERIFY(QTest::qWaitFor([] {
+        QVERIFY(waitUntil([] {
             Alert *alert = AlertCenter::instance()->lastAlert();
             return alert && alert->message == QLatin1String("Successfully Saved.");
         }));

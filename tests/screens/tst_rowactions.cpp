@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "app/ViewRegistration.h"
 #include "bridge/MatrixResponse.h"

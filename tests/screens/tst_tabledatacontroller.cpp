@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"

@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "app/LaunchScreen.h"
 #include "app/OstradaAppDelegate.h"
@@ -388,9 +388,9 @@ private slots:
         showMainWindow(window, false);
         window->navigationController()->push(qobject_cast<ViewController *>(page), false);
         QObject *view = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((view = findWebView(window.get())), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            view->property("title").toString(), QStringLiteral("Loaded"), 20000);
+        QTRY_VERIFY((view = findWebView(window.get())));
+        QTRY_COMPARE(
+            view->property("title").toString(), QStringLiteral("Loaded"));
 
         std::unique_ptr<QObject> video(Viewers::make(QStringLiteral("YoutubeViewController")));
         QVERIFY(video);

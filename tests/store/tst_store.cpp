@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "bridge/Bridge.h"
 #include "bridge/ClassInheritsFrom.h"
@@ -726,12 +726,12 @@ private slots:
             // kills it among saves whatever the machine's load.
             QByteArray output;
             while (!output.contains("saved ")) {
-                QVERIFY2(child.waitForReadyRead(10000), "the writer did not save");
+                QVERIFY2(child.waitForReadyRead(testTimeout()), "the writer did not save");
                 output += child.readAllStandardOutput();
             }
             QThread::msleep(random.bounded(5, 60));
             child.kill();
-            QVERIFY(child.waitForFinished(10000));
+            QVERIFY(child.waitForFinished(testTimeout()));
             output += child.readAllStandardOutput();
             qlonglong reported = seen;
             for (const QByteArray &line : output.split('\n')) {

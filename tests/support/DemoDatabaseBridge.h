@@ -7,7 +7,7 @@
 #include "demo/bridge/DemoData.h"
 #include "support/SilentDelegate.h"
 
-#include <QtTest>
+#include "support/Waits.h"
 
 #include <memory>
 
@@ -54,7 +54,7 @@ public:
             bool answered = false;
             BridgeCaller::GetToken(&m_bridge, &m_delegate, &m_delegate,
                 [&answered](const BridgeResponsePtr &) { answered = true; });
-            if (!QTest::qWaitFor([&answered] { return answered; }, 30000))
+            if (!waitUntil([&answered] { return answered; }))
                 return false;
             m_token = BridgeCaller::Token();
         }

@@ -10,7 +10,7 @@
 #include "demo/sqlserver/SqlServerDemoService.h"
 #include "support/SilentDelegate.h"
 
-#include <QtTest>
+#include "support/Waits.h"
 
 #include <memory>
 
@@ -58,7 +58,7 @@ public:
             bool answered = false;
             BridgeCaller::GetToken(&m_bridge, &m_delegate, &m_delegate,
                 [&answered](const BridgeResponsePtr &) { answered = true; });
-            if (!QTest::qWaitFor([&answered] { return answered; }, 30000))
+            if (!waitUntil([&answered] { return answered; }))
                 return false;
             m_token = BridgeCaller::Token();
         }
@@ -87,7 +87,7 @@ public:
                     token = reply->Rows().first().toString();
             },
             QVariant(), false);
-        if (!QTest::qWaitFor([&answered] { return answered; }, 30000))
+        if (!waitUntil([&answered] { return answered; }))
             return QString();
         BridgeCaller::setAppToken(token);
         return token;

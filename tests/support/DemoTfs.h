@@ -10,7 +10,7 @@
 #include "demo/tfs/TfsDemoService.h"
 #include "support/SilentDelegate.h"
 
-#include <QtTest>
+#include "support/Waits.h"
 
 #include <memory>
 
@@ -64,7 +64,7 @@ public:
         bool answered = false;
         BridgeCaller::GetToken(&m_bridge, &m_delegate, &m_delegate,
             [&answered](const BridgeResponsePtr &) { answered = true; });
-        return QTest::qWaitFor([&answered] { return answered; }, 30000)
+        return waitUntil([&answered] { return answered; })
             && !BridgeCaller::Token().isEmpty();
     }
 
@@ -89,7 +89,7 @@ public:
                     loggedIn = true;
                 }
             });
-        return QTest::qWaitFor([&answered] { return answered; }, 30000) && loggedIn;
+        return waitUntil([&answered] { return answered; }) && loggedIn;
     }
 
     DemoBridge *bridge() const { return m_demo.get(); }

@@ -10,7 +10,7 @@
 #include "demo/windows/WindowsDemoService.h"
 #include "support/SilentDelegate.h"
 
-#include <QtTest>
+#include "support/Waits.h"
 
 #include <memory>
 
@@ -55,7 +55,7 @@ public:
             bool answered = false;
             BridgeCaller::GetToken(&m_bridge, &m_delegate, &m_delegate,
                 [&answered](const BridgeResponsePtr &) { answered = true; });
-            if (!QTest::qWaitFor([&answered] { return answered; }, 30000))
+            if (!waitUntil([&answered] { return answered; }))
                 return false;
             m_token = BridgeCaller::Token();
         }
@@ -91,7 +91,7 @@ public:
         BridgeResponsePtr reply;
         BridgeCaller::GetWindowsToken(server.get(), &m_delegate, &m_delegate,
             [&reply](const BridgeResponsePtr &r) { reply = r; });
-        if (!QTest::qWaitFor([&reply] { return reply != nullptr; }, 30000)
+        if (!waitUntil([&reply] { return reply != nullptr; })
             || !reply->singleResponse() || !reply->singleResponse()->Success())
             return QString();
         const QString token = reply->singleResponse()->Rows().value(0).toString();

@@ -13,7 +13,7 @@
 #include <QAbstractItemView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include "support/Waits.h"
 
 FileDialogHost::FileDialogHost(QObject *parent)
     : BaseViewController(parent)
@@ -118,7 +118,7 @@ QuickDetailViewController *FileDialogHost::shownForm(BaseViewController *screen)
 {
     // The form is built off the GUI thread first.
     QuickDetailViewController *form = nullptr;
-    const bool shown = QTest::qWaitFor([screen, &form] {
+    const bool shown = waitUntil([screen, &form] {
         BaseDataController *controller = screen ? screen->dataController() : nullptr;
         form = controller
             ? qobject_cast<QuickDetailViewController *>(controller->lastDetailViewController())

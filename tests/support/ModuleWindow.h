@@ -28,7 +28,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QWidgetAction>
-#include <QtTest>
+#include "support/Waits.h"
 
 #include <memory>
 
@@ -101,12 +101,11 @@ public:
     MainCollectionViewController *waitForScreen(const QString &id) const
     {
         MainCollectionViewController *screen = nullptr;
-        const bool shown = QTest::qWaitFor(
+        const bool shown = waitUntil(
             [&] {
                 screen = qobject_cast<MainCollectionViewController *>(top());
                 return screen && screen->screen() && screen->screen()->id() == id;
-            },
-            30000);
+            });
         return shown ? screen : nullptr;
     }
 
@@ -137,7 +136,7 @@ public:
     // The tab is on show, as the strip shows a page a moment after adding it.
     static bool shown(QueryStudioViewController *studio, int index)
     {
-        return QTest::qWaitFor([studio, index] {
+        return waitUntil([studio, index] {
             QueryStudioContentViewController *content = tab(studio, index);
             return content && studio->multiTab()->currentIndex() == index
                 && content->view()->isVisible() && content->executeButton()->isVisible();
@@ -181,7 +180,7 @@ public:
     // Waits until the screen shows `rows` rows and takes taps again.
     static bool loaded(MainCollectionViewController *screen, int rows)
     {
-        return QTest::qWaitFor([screen, rows] {
+        return waitUntil([screen, rows] {
             return screen->grid() && screen->grid()->model()->rowCount() == rows
                 && screen->hudCount() == 0;
         });

@@ -38,7 +38,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
-#include <QtTest>
+#include "support/Waits.h"
 
 namespace reports {
 
@@ -109,7 +109,7 @@ inline MainCollectionViewController *openStock(
     screen->setParentNode(std::move(node));
     screen->setCallingViewController(from);
     navigation->push(screen, true);
-    if (!QTest::qWaitFor([screen, rows] {
+    if (!waitUntil([screen, rows] {
             return screen->dataController()->table().rowCount() == rows && idle(screen);
         }))
         qWarning("rows not shown");
@@ -164,7 +164,7 @@ inline FileBrowserViewController *shownDialog(MainCollectionViewController *grid
 inline void saveAs(MainCollectionViewController *grid, const QString &name)
 {
     FileBrowserViewController *dialog = nullptr;
-    QVERIFY(QTest::qWaitFor([&] { return (dialog = shownDialog(grid)) != nullptr; }));
+    QVERIFY(waitUntil([&] { return (dialog = shownDialog(grid)) != nullptr; }));
     QLineEdit *field = dialog->fileName();
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
@@ -187,15 +187,14 @@ inline bool noOverlay(MainWindow *window)
 inline bool answerAlert(const QString &message, int button)
 {
     Alert *found = nullptr;
-    const bool shown = QTest::qWaitFor(
+    const bool shown = waitUntil(
         [&] {
             for (Alert *alert : AlertCenter::instance()->visibleAlerts()) {
                 if (alert->message == message)
                     found = alert;
             }
             return found != nullptr;
-        },
-        20000);
+        });
     if (!shown)
         return false;
     AlertCenter::instance()->answer(found, button);
@@ -207,7 +206,7 @@ inline QByteArray run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
+    if (!process.waitForFinished(testTimeout()) || process.exitStatus() != QProcess::NormalExit
         || process.exitCode() != 0) {
         qWarning() << program << arguments << process.readAllStandardError();
         return {};

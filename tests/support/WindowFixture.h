@@ -22,7 +22,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QPushButton>
-#include <QtTest>
+#include "support/Waits.h"
 
 #include <memory>
 
@@ -146,11 +146,11 @@ T *showDetailForm(BaseViewController *host, const QVariant &row, const QString &
 {
     host->dataController()->setLastDetailViewController(nullptr);
     host->ShowDetail(row, &T::staticMetaObject, title, push);
-    if (!QTest::qWaitFor([host] { return host->dataController()->lastDetailViewController(); }))
+    if (!waitUntil([host] { return host->dataController()->lastDetailViewController(); }))
         return nullptr;
     auto *form = qobject_cast<T *>(host->dataController()->lastDetailViewController());
     if (!form
-        || !QTest::qWaitFor([form] { return form->isViewLoaded() && form->view()->isVisible(); }))
+        || !waitUntil([form] { return form->isViewLoaded() && form->view()->isVisible(); }))
         return nullptr;
     return form;
 }

@@ -9,7 +9,7 @@
 #include "support/DemoWindows.h"
 #include "support/ModuleWindow.h"
 
-#include <QtTest>
+#include "support/Waits.h"
 
 // The Windows module in the app's window as a user goes through it on the
 // demo machine: logged in, then from screen to screen by the taps on
@@ -82,7 +82,7 @@ public:
     // list, its tiles for a menu.
     static bool settled(MainCollectionViewController *screen)
     {
-        return QTest::qWaitFor(
+        return waitUntil(
             [screen] {
                 if (!screen->grid() || screen->hudCount() != 0)
                     return false;
@@ -92,20 +92,18 @@ public:
                     return data && data->hasResponse();
                 }
                 return screen->grid()->model()->rowCount() > 0;
-            },
-            30000);
+            });
     }
 
 private:
     MainCollectionViewController *next(MainCollectionViewController *from)
     {
         MainCollectionViewController *screen = nullptr;
-        const bool pushed = QTest::qWaitFor(
+        const bool pushed = waitUntil(
             [&] {
                 screen = qobject_cast<MainCollectionViewController *>(m_app.top());
                 return screen && screen != from;
-            },
-            30000);
+            });
         return pushed && settled(screen) ? screen : nullptr;
     }
 

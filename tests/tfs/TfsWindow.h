@@ -4,6 +4,7 @@
 #include "modules/tfs/TFSScreenFactory.h"
 #include "modules/tfs/TFSScreenIdentifiers.h"
 #include "support/DemoTfs.h"
+#include "support/Waits.h"
 #include "support/ModuleWindow.h"
 
 #include <QSettings>
@@ -55,12 +56,11 @@ public:
     // taps again.
     static bool loaded(MainCollectionViewController *screen)
     {
-        return QTest::qWaitFor(
+        return waitUntil(
             [screen] {
                 return screen->grid() && screen->grid()->model()->rowCount() > 0
                     && screen->hudCount() == 0;
-            },
-            30000);
+            });
     }
 
     // Opens the row of that caption of the screen on top (a menu's tile or a

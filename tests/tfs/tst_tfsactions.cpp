@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "modules/tfs/TFSBridgeDataController.h"
 #include "screens/ButtonCode.h"
@@ -27,7 +27,7 @@ private:
     // The information alert's text once it shows, answered.
     static bool informed(const QString &message)
     {
-        return QTest::qWaitFor([&] { return ModuleWindow::showing(message); }, 30000)
+        return waitUntil([&] { return ModuleWindow::showing(message); })
             && ModuleWindow::answer(message, 0);
     }
 

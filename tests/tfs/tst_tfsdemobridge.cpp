@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "app/ModuleRegistration.h"
 #include "app/OstradaAppDelegate.h"
@@ -128,7 +128,7 @@ BridgeResponsePtr TestTfsDemoBridge::call(const QString &service, const QString 
         BridgeCaller::InvokeAppSingle(
             TfsDemoService::serviceType(service), method, list, &m_delegate, this, keep);
     }
-    return QTest::qWaitFor([&reply] { return reply != nullptr; }, 30000) ? reply : nullptr;
+    return waitUntil([&reply] { return reply != nullptr; }) ? reply : nullptr;
 }
 
 QVariantList TestTfsDemoBridge::column(const QString &service, const QString &method,

@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "app/ModuleRegistration.h"
 #include "app/OstradaAppDelegate.h"
@@ -53,7 +53,7 @@ public:
             if (!cell.isEmpty() && table) {
                 screen->refreshing = true;
                 table->loadData(screen->parentNode());
-                if (!QTest::qWaitFor([&] { return screen->completed == 1; }, 30000)
+                if (!waitUntil([&] { return screen->completed == 1; })
                     || !controller->hasTable()) {
                     *error = id + QStringLiteral(" did not load");
                     return false;

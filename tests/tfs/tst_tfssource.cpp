@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "modules/tfs/SourceDataController.h"
 #include "modules/tfs/SourceViewController.h"
@@ -32,13 +32,12 @@ private:
             return nullptr;
         ModuleWindow::tapDisclosure(list, row);
         SourceViewController *viewer = nullptr;
-        const bool shown = QTest::qWaitFor(
+        const bool shown = waitUntil(
             [&] {
                 viewer = qobject_cast<SourceViewController *>(m_app.top());
                 return viewer && viewer->isViewLoaded() && viewer->hudCount() == 0
                     && viewer->sourceDataController()->hasResponse();
-            },
-            30000);
+            });
         return shown ? viewer : nullptr;
     }
 
@@ -60,13 +59,13 @@ private:
     static bool confirm(SourceViewController *viewer, quint32 button, const QString &question)
     {
         return ModuleWindow::press(viewer, int(button))
-            && QTest::qWaitFor([&] { return ModuleWindow::showing(question); })
+            && waitUntil([&] { return ModuleWindow::showing(question); })
             && ModuleWindow::answer(question, 1);
     }
 
     static bool informed(const QString &message)
     {
-        return QTest::qWaitFor([&] { return ModuleWindow::showing(message); }, 30000)
+        return waitUntil([&] { return ModuleWindow::showing(message); })
             && ModuleWindow::answer(message, 0);
     }
 

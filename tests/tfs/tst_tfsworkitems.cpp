@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "modules/tfs/TFSBridgeDataController.h"
 #include "modules/tfs/WorkItemDetailViewController.h"
@@ -86,13 +86,12 @@ private:
         if (!ModuleWindow::press(screen, int(button)))
             return nullptr;
         WorkItemDetailViewController *form = nullptr;
-        const bool shown = QTest::qWaitFor(
+        const bool shown = waitUntil(
             [&] {
                 form = qobject_cast<WorkItemDetailViewController *>(
                     screen->dataController()->lastDetailViewController());
                 return form && form->tableView() && form->tableView()->isVisible();
-            },
-            30000);
+            });
         return shown ? form : nullptr;
     }
 
@@ -134,7 +133,7 @@ private:
 
     static bool formClosed(MainCollectionViewController *screen)
     {
-        return QTest::qWaitFor([screen] { return !screen->popupController(); });
+        return waitUntil([screen] { return !screen->popupController(); });
     }
 
     struct Opening

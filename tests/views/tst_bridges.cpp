@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "app/ModuleRegistration.h"
 #include "demo/bridge/DemoBridge.h"
@@ -241,7 +241,7 @@ class TestBridges : public QObject
     BridgeDetailViewController *shownForm() const
     {
         BridgeDetailViewController *form = nullptr;
-        if (!QTest::qWaitFor([&] {
+        if (!waitUntil([&] {
                 form = qobject_cast<BridgeDetailViewController *>(
                     controller()->lastDetailViewController());
                 return form && form->tableView() && form->tableView()->isVisible();

@@ -1,7 +1,7 @@
 // A bridge-backed grid and the generic lists and forms it opens, driven as a
 // user drives them: toolbar buttons, menu items, typed text, form controls
 // and alerts answered; the bridge double records what reaches the bridge.
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "support/FreshAppRoot.h"
 #include "support/TableFixtures.h"
@@ -140,7 +140,7 @@ class TestGenericGrids : public QObject
         screen->setParentNode(std::move(node));
         screen->setCallingViewController(from);
         navigation->push(screen, true);
-        if (!QTest::qWaitFor([screen] { return shownRows(screen).size() == 4 && idle(screen); }))
+        if (!waitUntil([screen] { return shownRows(screen).size() == 4 && idle(screen); }))
             qWarning("rows not shown");
         return screen;
     }
@@ -193,7 +193,7 @@ class TestGenericGrids : public QObject
             list = qobject_cast<MainCollectionViewController *>(
                 table->navigationController()->topViewController());
         }
-        if (!list || list == table || !QTest::qWaitFor([list] { return idle(list); }))
+        if (!list || list == table || !waitUntil([list] { return idle(list); }))
             return nullptr;
         return list;
     }
@@ -202,7 +202,7 @@ class TestGenericGrids : public QObject
     static QuickDetailViewController *openedForm(MainCollectionViewController *list)
     {
         QuickDetailViewController *form = nullptr;
-        const bool shown = QTest::qWaitFor([&] {
+        const bool shown = waitUntil([&] {
             form = qobject_cast<QuickDetailViewController *>(
                 list->dataController()->lastDetailViewController());
             return form && form->isViewLoaded() && form->view()->isVisible();
@@ -253,7 +253,7 @@ class TestGenericGrids : public QObject
     static Alert *alertTitled(const QString &title)
     {
         Alert *found = nullptr;
-        const bool shown = QTest::qWaitFor([&] {
+        const bool shown = waitUntil([&] {
             for (Alert *alert : AlertCenter::instance()->visibleAlerts()) {
                 if (alert->title == title)
                     found = alert;

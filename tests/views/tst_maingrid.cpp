@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "app/ModuleRegistration.h"
 #include "support/FreshAppRoot.h"
@@ -193,7 +193,7 @@ class TestMainGrid : public QObject
     {
         MainCollectionViewController *screen = openScreen(id);
         // Shown, and the bars take taps again.
-        if (!QTest::qWaitFor([screen] {
+        if (!waitUntil([screen] {
                 return screen->grid()->model()->rowCount() == 4 && screen->hudCount() == 0
                     && screen->navigationController()->toolbar()->isEnabled();
             }))

@@ -1,6 +1,6 @@
 // The file preview: text, images and PDF inside the app, other kinds handed
 // to the desktop's viewer, cloud documents once fetched, the user guide.
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"

@@ -31,7 +31,7 @@
 #include <QAbstractItemModelTester>
 #include <QListView>
 #include <QSettings>
-#include <QtTest>
+#include "support/Waits.h"
 
 // Answers the edit and delete hooks of the toolbar dispatch.
 class EditingController : public TableDataController

@@ -1,7 +1,7 @@
 // The settings form, driven as a user would: typed values, chosen themes,
 // Save and Defaults, read back through Preferences; a saved theme on the
 // screens already open; the debug log mailed through the composer screen.
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "app/ModuleRegistration.h"
 #include "support/FreshAppRoot.h"

@@ -1,6 +1,6 @@
 // The in-app browser, the modal browser, the bare page and the video page,
 // on pages this test serves on 127.0.0.1.
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
@@ -126,8 +126,8 @@ class TestWebViewers : public QObject
 
     static bool waitForTitle(WynWebViewController *browser, const QString &title)
     {
-        const bool ok = QTest::qWaitFor(
-            [&] { return !browser->isLoading() && browser->title() == title; }, 20000);
+        const bool ok = waitUntil(
+            [&] { return !browser->isLoading() && browser->title() == title; });
         return ok;
     }
 

@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "support/FreshAppRoot.h"
 #include "support/ModuleWindow.h"
@@ -209,7 +209,7 @@ class TestVisualStudioTools : public QObject
         bool answered = false;
         BridgeCaller::GetToken(m_bridge.get(), &m_delegate, this,
             [&](const BridgeResponsePtr &) { answered = true; });
-        if (!QTest::qWaitFor([&] { return answered; }, 30000) || BridgeCaller::Token().isEmpty())
+        if (!waitUntil([&] { return answered; }) || BridgeCaller::Token().isEmpty())
             return false;
 
         Server record;
@@ -222,7 +222,7 @@ class TestVisualStudioTools : public QObject
         BridgeResponsePtr login;
         BridgeCaller::GetVisualStudioToken(
             &record, &m_delegate, this, [&](const BridgeResponsePtr &reply) { login = reply; });
-        if (!QTest::qWaitFor([&] { return login != nullptr; }, 30000) || !login->success())
+        if (!waitUntil([&] { return login != nullptr; }) || !login->success())
             return false;
         m_appToken = login->singleResponse()->Rows().value(0).toString();
         BridgeCaller::setAppToken(m_appToken);
@@ -231,7 +231,7 @@ class TestVisualStudioTools : public QObject
         BridgeResponsePtr opened;
         BridgeCaller::InvokeAppMatrix(kService, QStringLiteral("OpenSolution"), {}, open,
             &m_delegate, this, [&](const BridgeResponsePtr &reply) { opened = reply; });
-        if (!QTest::qWaitFor([&] { return opened != nullptr; }, 30000) || !opened->success())
+        if (!waitUntil([&] { return opened != nullptr; }) || !opened->success())
             return false;
 
         m_workspace = new ToolWorkspace;
@@ -249,7 +249,7 @@ class TestVisualStudioTools : public QObject
         BridgeCaller::InvokeAppMatrix(kService, QStringLiteral("GetProjects"), {}, none,
             &m_delegate, this, [&](const BridgeResponsePtr &r) { reply = r; });
         QMap<QString, QString> found;
-        if (!QTest::qWaitFor([&] { return reply != nullptr; }, 30000) || !reply->matrixResponse())
+        if (!waitUntil([&] { return reply != nullptr; }) || !reply->matrixResponse())
             return found;
         const ResponseTable table = reply->matrixResponse()->Tables().value(0);
         for (int row = 0; row < table.Rows().size(); ++row)
@@ -262,13 +262,12 @@ class TestVisualStudioTools : public QObject
     ListSelectViewController *shownList(VisualStudioPickers *pickers, int rows) const
     {
         ListSelectViewController *list = nullptr;
-        const bool shown = QTest::qWaitFor(
+        const bool shown = waitUntil(
             [&] {
                 list = pickers->visibleList();
                 return list && list->isViewLoaded() && list->view()->isVisible()
                     && ModuleWindow::loaded(list, rows);
-            },
-            30000);
+            });
         return shown ? list : nullptr;
     }
 
@@ -469,7 +468,7 @@ private slots:
         BridgeCaller::InvokeAppSingle(kService, QStringLiteral("Build"), build, &m_delegate, this,
             [&](const BridgeResponsePtr &reply) { built = reply; });
         QTRY_VERIFY(built);
-        QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 1, 20000);
+        QTRY_COMPARE(posted.size(), 1);
         http().clearRequests();
 
         VisualStudioReferences references(m_workspace->host());
@@ -605,7 +604,7 @@ private slots:
         QVERIFY(!testClass.isEmpty());
 
         // Without a selection Run Selected says so and opens nothing.
-        QVERIFY(QTest::qWaitFor([&] { return ModuleWindow::press(methods, BUTTON_START); }));
+        QVERIFY(waitUntil([&] { return ModuleWindow::press(methods, BUTTON_START); }));
         chooseMenuItem(methods, QStringLiteral("Run Selected"));
         QTRY_COMPARE(firstInfo(), QStringLiteral("Please select a Row."));
         QCOMPARE(navigation->topViewController(), methods);
@@ -613,7 +612,7 @@ private slots:
 
         ModuleWindow::clickRow(methods, 1);
         const QString method = ModuleWindow::captions(methods).value(1);
-        QVERIFY(QTest::qWaitFor([&] { return ModuleWindow::press(methods, BUTTON_START); }));
+        QVERIFY(waitUntil([&] { return ModuleWindow::press(methods, BUTTON_START); }));
         chooseMenuItem(methods, QStringLiteral("Run All"));
         QTRY_COMPARE(calls(QStringLiteral("RunUnitTest")).size(), 2);
         QCOMPARE(calls(QStringLiteral("RunUnitTest")).last(),
@@ -622,7 +621,7 @@ private slots:
         QTRY_COMPARE(navigation->topViewController(), methods);
 
         // Run Selected after Run All on the same screen runs the selection.
-        QVERIFY(QTest::qWaitFor([&] { return ModuleWindow::press(methods, BUTTON_START); }));
+        QVERIFY(waitUntil([&] { return ModuleWindow::press(methods, BUTTON_START); }));
         chooseMenuItem(methods, QStringLiteral("Run Selected"));
         QTRY_COMPARE(calls(QStringLiteral("RunUnitTest")).size(), 3);
         QCOMPARE(

@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "app/ModuleRegistration.h"
 #include "app/OstradaAppDelegate.h"
@@ -135,7 +135,7 @@ std::optional<SingleResponse> TestWindowsDemo::single(
     BridgeResponsePtr reply;
     BridgeCaller::InvokeAppSingle(type(service), method, sent, &m_delegate, this,
         [&reply](const BridgeResponsePtr &r) { reply = r; });
-    if (!QTest::qWaitFor([&reply] { return reply != nullptr; }) || !reply->singleResponse())
+    if (!waitUntil([&reply] { return reply != nullptr; }) || !reply->singleResponse())
         return std::nullopt;
     return *reply->singleResponse();
 }
@@ -147,7 +147,7 @@ std::optional<ResponseTable> TestWindowsDemo::list(const QString &service, const
     BridgeResponsePtr reply;
     BridgeCaller::InvokeAppMatrix(type(service), method, properties, sent, &m_delegate, this,
         [&reply](const BridgeResponsePtr &r) { reply = r; });
-    if (!QTest::qWaitFor([&reply] { return reply != nullptr; }) || !reply->matrixResponse())
+    if (!waitUntil([&reply] { return reply != nullptr; }) || !reply->matrixResponse())
         return std::nullopt;
     const MatrixResponse &response = *reply->matrixResponse();
     if (message)

@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "app/ModuleRegistration.h"
 #include "bridge/BridgeCaller.h"
@@ -73,7 +73,7 @@ private:
     static WindowsDetailViewController *shownForm(MainCollectionViewController *list)
     {
         WindowsDetailViewController *form = nullptr;
-        const bool shown = QTest::qWaitFor([&] {
+        const bool shown = waitUntil([&] {
             form = qobject_cast<WindowsDetailViewController *>(
                 list->dataController()->lastDetailViewController());
             return form && form->tableView() && form->tableView()->isVisible();

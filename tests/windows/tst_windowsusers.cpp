@@ -1,4 +1,4 @@
-#include <QtTest>
+#include "support/Waits.h"
 
 #include "app/ModuleRegistration.h"
 #include "modules/windows/WindowsBridgeDataController.h"
@@ -66,7 +66,7 @@ private:
     static WindowsUserDetailViewController *shownForm(MainCollectionViewController *list)
     {
         WindowsUserDetailViewController *form = nullptr;
-        const bool shown = QTest::qWaitFor([&] {
+        const bool shown = waitUntil([&] {
             form = qobject_cast<WindowsUserDetailViewController *>(
                 list->dataController()->lastDetailViewController());
             return form && form->tableView() && form->tableView()->isVisible();
