@@ -2,7 +2,12 @@
 // from Add to the form being made, and the longest the GUI thread went
 // without serving a 1 ms timer meanwhile (its own time: time spent waiting
 // for a processor is left out). The look-ups are delayed by the demo bridge;
-// the argument is the delay in milliseconds.
+// the argument is the delay in milliseconds. The goal is a gap under 10 ms
+// while they are on their way: they are fetched before the form is built,
+// never waited for on the GUI thread. A screen keeps the types, users, areas
+// and iterations it was given and asks only the states and reasons again;
+// on a new screen all six are asked, and lookups_before_form counts the
+// fewest of them that had reached the bridge before a form was made.
 #include "BenchSupport.h"
 
 #include "modules/tfs/TFSScreenIdentifiers.h"
@@ -52,9 +57,27 @@ public:
         }
     }
 
-    // Add, until the form is made; false when it is not.
-    bool open(double *seconds, double *longestGapMs)
+    // The work items left and opened again: a new screen, which asks all
+    // six.
+    bool reopen()
     {
+        m_app.navigation()->pop(false);
+        m_screen = m_app.open(QStringLiteral("WorkItems"), SCREEN_TFS_WORKITEM_ID);
+        return m_screen != nullptr;
+    }
+
+    struct Opening
+    {
+        bool made = false;
+        double seconds = 0;
+        double longestGapMs = 0;
+        int askedBeforeForm = 0;
+    };
+
+    // Add, until the form is made.
+    Opening open()
+    {
+        Opening opening;
         BaseDataController *controller = m_screen->dataController();
         controller->setLastDetailViewController(nullptr);
         QElapsedTimer clock;
@@ -76,17 +99,23 @@ public:
             last = now;
             lastWaited = waited;
         });
+        QObject::connect(&m_app.demo.bridge()->http(), &BridgeDouble::requestArrived, &loop,
+            [&](const BridgeDouble::Request &request) {
+                if (!controller->lastDetailViewController() && LookUps.contains(request.method()))
+                    ++opening.askedBeforeForm;
+            });
         QTimer::singleShot(30000, &loop, &QEventLoop::quit);
         if (!ModuleWindow::press(m_screen, BUTTON_ADD))
-            return false;
+            return opening;
         clock.start();
         timer.start();
         loop.exec();
-        *seconds = double(clock.nsecsElapsed()) / 1e9;
-        *longestGapMs = double(longest) / 1e6;
+        opening.seconds = double(clock.nsecsElapsed()) / 1e9;
+        opening.longestGapMs = double(longest) / 1e6;
         const bool made = controller->lastDetailViewController() != nullptr;
         m_screen->dismissPopup();
-        return made && QTest::qWaitFor([this] { return !m_screen->popupController(); });
+        opening.made = made && QTest::qWaitFor([this] { return !m_screen->popupController(); });
+        return opening;
     }
 
 private:
@@ -102,14 +131,13 @@ void BM_WorkItemFormWithLateLookUps(benchmark::State &state)
     setting->delayLookUps(int(state.range(0)));
     std::vector<double> gaps;
     for (auto _ : state) {
-        double seconds = 0;
-        double gap = 0;
-        if (!setting->open(&seconds, &gap)) {
+        const Setting::Opening opening = setting->open();
+        if (!opening.made) {
             state.SkipWithError("the form was not made");
             return;
         }
-        state.SetIterationTime(seconds);
-        gaps.push_back(gap);
+        state.SetIterationTime(opening.seconds);
+        gaps.push_back(opening.longestGapMs);
     }
     state.counters["median_gap_ms"] = medianOf(gaps);
     state.counters["max_gap_ms"] = gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
@@ -118,6 +146,36 @@ BENCHMARK(BM_WorkItemFormWithLateLookUps)
     ->Arg(0)
     ->Arg(200)
     ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Each form on a new screen: all six look-ups late at once.
+void BM_WorkItemFormOnNewScreen(benchmark::State &state)
+{
+    setting->delayLookUps(int(state.range(0)));
+    std::vector<double> gaps;
+    int fewestAsked = int(LookUps.size());
+    for (auto _ : state) {
+        if (!setting->reopen()) {
+            state.SkipWithError("the work items did not open again");
+            return;
+        }
+        const Setting::Opening opening = setting->open();
+        if (!opening.made) {
+            state.SkipWithError("the form was not made");
+            return;
+        }
+        state.SetIterationTime(opening.seconds);
+        gaps.push_back(opening.longestGapMs);
+        fewestAsked = std::min(fewestAsked, opening.askedBeforeForm);
+    }
+    state.counters["median_gap_ms"] = medianOf(gaps);
+    state.counters["max_gap_ms"] = gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
+    state.counters["lookups_before_form"] = fewestAsked;
+}
+BENCHMARK(BM_WorkItemFormOnNewScreen)
+    ->Arg(400)
+    ->Iterations(5)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

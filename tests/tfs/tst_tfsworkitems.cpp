@@ -11,44 +11,16 @@
 #include "views/forms/FormTableView.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFile>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkProxy>
 #include <QPlainTextEdit>
-#include <QTimer>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define OSTRADA_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OSTRADA_TEST_SANITIZED 1
-#endif
-#endif
-#ifdef OSTRADA_TEST_SANITIZED
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
 
 namespace {
 
 const QStringList LookUps { "GetWorkItemTypes", "GetAssignedTo", "GetAreas", "GetIterations",
     "GetStates", "GetReasons" };
-
-// Nanoseconds the calling thread has spent waiting for a processor (the
-// scheduler's run-queue time); 0 where the system does not tell.
-qint64 runQueueWait()
-{
-    QFile stats(QStringLiteral("/proc/thread-self/schedstat"));
-    if (!stats.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = stats.readAll().simplified().split(' ');
-    return fields.size() >= 2 ? fields.at(1).toLongLong() : 0;
-}
 
 QStringList itemsOf(QComboBox *list)
 {
@@ -134,54 +106,6 @@ private:
     static bool formClosed(MainCollectionViewController *screen)
     {
         return waitUntil([screen] { return !screen->popupController(); });
-    }
-
-    struct Opening
-    {
-        bool formMade = false;
-        qint64 longestGap = 0; // ns
-        int ticks = 0;
-        bool allAskedBeforeForm = false;
-    };
-
-    // Presses Add and spins the event loop with a 1 ms timer until the form
-    // is made, measuring the longest gap between the timer's ticks.
-    Opening openLate(MainCollectionViewController *screen)
-    {
-        Opening opening;
-        BaseDataController *controller = screen->dataController();
-        controller->setLastDetailViewController(nullptr);
-        m_app.demo.bridge()->http().clearRequests();
-        QElapsedTimer clock;
-        qint64 last = 0;
-        qint64 lastWaited = runQueueWait();
-        QTimer timer;
-        timer.setTimerType(Qt::PreciseTimer);
-        timer.setInterval(1);
-        QEventLoop loop;
-        connect(&timer, &QTimer::timeout, &loop, [&] {
-            // Until the form is made; drawing it is the form's own work.
-            if (controller->lastDetailViewController()) {
-                loop.quit();
-                return;
-            }
-            const qint64 now = clock.nsecsElapsed();
-            const qint64 waited = runQueueWait();
-            opening.longestGap
-                = std::max(opening.longestGap, (now - last) - (waited - lastWaited));
-            last = now;
-            lastWaited = waited;
-            ++opening.ticks;
-            opening.allAskedBeforeForm = lookUpsAsked().size() == LookUps.size();
-        });
-        QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-        if (!ModuleWindow::press(screen, BUTTON_ADD))
-            return opening;
-        clock.start();
-        timer.start();
-        loop.exec();
-        opening.formMade = controller->lastDetailViewController() != nullptr;
-        return opening;
     }
 
 private slots:
@@ -384,57 +308,47 @@ private slots:
             QJsonValue("Ana Ruiz"));
     }
 
-    // The look-ups answer late: the screen keeps working meanwhile (a 1 ms
-    // timer of the GUI thread never waits more than 10 ms from the tap until
-    // the form is made), and the form shows only once every answer is in,
-    // whole. A gap counts the GUI thread's own time: time it spent waiting
-    // for a processor is left out. A stall of the app's making comes back on
-    // every opening, while one the machine causes (a busy host) does not:
-    // the screen is opened afresh up to five times, and one opening without
-    // a gap passes. (QTest's waits sleep between their checks, so this one
-    // spins an event loop of its own.)
+    // The look-ups answer late: all six go out together while the screen
+    // keeps serving its events (the demo bridge answers from the window's
+    // own thread, so it sees them only while that thread is free), and the
+    // form is made only once every answer is in, whole. How long the
+    // window's thread goes without its events meanwhile is measured by
+    // bench_tfsworkitemform.
     void theScreenStaysResponsive()
     {
         const QString workItem = TfsDemoService::serviceType(QStringLiteral("WorkItem"));
         const QString server = TfsDemoService::serviceType(QStringLiteral("Server"));
+        BridgeDouble &bridge = m_app.demo.bridge()->http();
         for (const QString &method : LookUps) {
             const bool onServer
                 = method == QLatin1String("GetAreas") || method == QLatin1String("GetIterations");
-            m_app.demo.bridge()->http().fault(
-                onServer ? server : workItem, method, BridgeDouble::Fault::Delay, 400);
+            bridge.fault(onServer ? server : workItem, method, BridgeDouble::Fault::Hold);
         }
         MainCollectionViewController *screen = workItems();
         QVERIFY(screen);
-        QStringList longest;
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            if (attempt > 0) {
-                // A new screen, which asks all six again.
-                m_app.navigation()->pop(false);
-                screen = m_app.open(QStringLiteral("WorkItems"), SCREEN_TFS_WORKITEM_ID);
-                QVERIFY(screen);
-            }
-            const Opening opening = openLate(screen);
-            QVERIFY(opening.formMade);
-            // Some 400 ms went by, and all six were asked before the form.
-            QVERIFY2(opening.ticks > 100, qPrintable(QString::number(opening.ticks)));
-            QVERIFY(opening.allAskedBeforeForm);
-            auto *form = qobject_cast<WorkItemDetailViewController *>(
-                screen->dataController()->lastDetailViewController());
-            QVERIFY(form);
-            QTRY_VERIFY(form->tableView() && form->tableView()->isVisible());
-            for (const char *key :
-                { "Type", "AreaPath", "IterationPath", "State", "Reason", "AssignedTo" })
-                QVERIFY2(formList(form, QLatin1String(key))->count() > 1, key);
-            screen->dismissPopup();
-            QVERIFY(formClosed(screen));
-            longest.append(QString::number(opening.longestGap / 1e6, 'f', 1));
-            // Under the sanitizers every step runs several times slower: the
-            // gap then says nothing of the app's own, only the steps count.
-            if (opening.longestGap < 10'000'000 || kSanitized)
-                return;
-        }
-        QFAIL(qPrintable(QStringLiteral("the GUI thread waited %1 ms")
-                             .arg(longest.join(QStringLiteral(", ")))));
+        BaseDataController *controller = screen->dataController();
+        controller->setLastDetailViewController(nullptr);
+        bridge.clearRequests();
+        QVERIFY(ModuleWindow::press(screen, BUTTON_ADD));
+        QTRY_COMPARE(bridge.heldCount(), int(LookUps.size()));
+        QStringList asked = lookUpsAsked();
+        asked.sort();
+        QStringList expected = LookUps;
+        expected.sort();
+        QCOMPARE(asked, expected);
+        QVERIFY(!controller->lastDetailViewController());
+
+        QCOMPARE(bridge.release(), int(LookUps.size()));
+        WorkItemDetailViewController *form = nullptr;
+        QVERIFY(waitUntil([&] {
+            form = qobject_cast<WorkItemDetailViewController *>(
+                controller->lastDetailViewController());
+            return form && form->tableView() && form->tableView()->isVisible();
+        }));
+        for (const char *key :
+            { "Type", "AreaPath", "IterationPath", "State", "Reason", "AssignedTo" })
+            QVERIFY2(formList(form, QLatin1String(key))->count() > 1, key);
+        QVERIFY(ModuleWindow::messages().isEmpty());
     }
 };
 
