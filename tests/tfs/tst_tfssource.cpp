@@ -8,6 +8,7 @@
 #include "tfs/TfsWindow.h"
 #include "utilities/DeviceHelper.h"
 #include "utilities/LocalizedStrings.h"
+#include "views/navigation/MainWindow.h"
 #include "views/navigation/ToolBar.h"
 
 #include <QNetworkProxy>
@@ -281,6 +282,37 @@ private slots:
         QTest::mouseClick(back, Qt::LeftButton);
         QTRY_VERIFY(m_app.top() != again);
         QVERIFY(ModuleWindow::messages().isEmpty());
+    }
+
+    // The content is as tall as the longer side of the navigation view and
+    // 500 points more, again after the window is resized or turned.
+    void theContentFollowsTheWindow_data()
+    {
+        QTest::addColumn<bool>("tablet");
+        QTest::addColumn<QSize>("resized");
+        QTest::newRow("tablet, larger") << true << QSize(1366, 1024);
+        QTest::newRow("tablet, turned") << true << QSize(768, 1024);
+        QTest::newRow("phone, larger") << false << QSize(414, 896);
+        QTest::newRow("phone, turned") << false << QSize(667, 375);
+    }
+    void theContentFollowsTheWindow()
+    {
+        QFETCH(bool, tablet);
+        QFETCH(QSize, resized);
+        if (!tablet) {
+            m_app.stop();
+            QVERIFY(m_app.start(false));
+        }
+        SourceViewController *viewer = viewReadme();
+        QVERIFY(viewer);
+        const auto tallness
+            = [](const QSize &size) { return std::max(size.width(), size.height()) + 500; };
+        QWidget *content = viewer->scrollView()->widget();
+        QCOMPARE(content->minimumHeight(), tallness(m_app.navigation()->size()));
+        m_app.window->resize(resized);
+        QTRY_COMPARE(m_app.navigation()->size(), resized);
+        QTRY_COMPARE(content->minimumHeight(), tallness(resized));
+        QTRY_COMPARE(content->height(), tallness(resized));
     }
 };
 

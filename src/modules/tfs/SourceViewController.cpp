@@ -14,6 +14,7 @@
 #include "views/navigation/NavigationController.h"
 #include "views/widgets/ZuvKeyboardControls.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -142,7 +143,16 @@ void SourceViewController::viewDidLoad()
         if (extra > 0 && m_source)
             m_source->setMinimumHeight(m_source->minimumHeight() + int(extra));
         enableEdit(false);
+        // Sized again whenever the view is.
+        view()->installEventFilter(this);
     });
+}
+
+bool SourceViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && isViewLoaded() && watched == view())
+        guarded([&] { setScrollViewSize(); });
+    return BaseViewController::eventFilter(watched, event);
 }
 
 void SourceViewController::setScrollViewSize()

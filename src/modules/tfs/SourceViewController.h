@@ -18,7 +18,9 @@ class SourceDataController;
 //
 // Leaving with the back or home button while a checked-out file has edits
 // that were not checked in asks first; the check-out itself is kept on the
-// server, but this viewer forgets it once closed.
+// server, but this viewer forgets it once closed. The content is as tall
+// as the longer side of the navigation view and some, again whenever the
+// view is resized (a rotation turns the window, which resizes it too).
 //
 // Owned by the navigation stack; owns its views (the members below are
 // weak references into them). Main thread only.
@@ -64,6 +66,7 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void leave(int tag);
