@@ -284,6 +284,49 @@ private slots:
         QVERIFY(ModuleWindow::messages().isEmpty());
     }
 
+    // Closing the window over a checked-out file with edits asks the same
+    // question as back and home: Cancel keeps the window, the viewer and the
+    // edits; Ok closes the window. Without edits it closes at once.
+    void closingAsksBeforeDiscardingEdits_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("edited") << QStringLiteral("Unsaved line\n");
+        QTest::newRow("not edited") << QString();
+    }
+    void closingAsksBeforeDiscardingEdits()
+    {
+        QFETCH(QString, edit);
+        SourceViewController *viewer = viewReadme();
+        QVERIFY(viewer);
+        QVERIFY(confirm(viewer, BUTTON_CHECKOUT, QStringLiteral("Checkout?")));
+        QVERIFY(informed(LocalizedStrings::CheckedOutSuccess()));
+        MainWindow *window = m_app.window.get();
+        if (edit.isEmpty()) {
+            QVERIFY(window->close());
+            QVERIFY(ModuleWindow::messages().isEmpty());
+            return;
+        }
+        type(viewer->source(), edit);
+        QVERIFY(!window->close());
+        const QString question = QStringLiteral(
+            "The file is checked out and has changes that were not checked in. Discard them?");
+        QVERIFY(ModuleWindow::showing(question));
+        const Alert *alert = AlertCenter::instance()->visibleAlerts().first();
+        QCOMPARE(alert->title, LocalizedStrings::Confirmation());
+        QCOMPARE(
+            alert->buttons, (QStringList { LocalizedStrings::Cancel(), LocalizedStrings::OK() }));
+        QVERIFY(ModuleWindow::answer(question, 0));
+        QVERIFY(window->isVisible());
+        QCOMPARE(m_app.top(), viewer);
+        QVERIFY(viewer->source()->toPlainText().contains(edit));
+        QVERIFY(!viewer->source()->isReadOnly());
+
+        QVERIFY(!window->close());
+        QVERIFY(ModuleWindow::answer(question, 1));
+        QVERIFY(!window->isVisible());
+        QVERIFY(ModuleWindow::messages().isEmpty());
+    }
+
     // The content is as tall as the longer side of the navigation view and
     // 500 points more, again after the window is resized or turned.
     void theContentFollowsTheWindow_data()

@@ -228,14 +228,31 @@ void SourceViewController::goHome()
     leave(DiscardHomeTag);
 }
 
+bool SourceViewController::windowCloseRequested()
+{
+    if (m_closeAgreed || !mustAskBeforeLeaving())
+        return true;
+    ask(DiscardCloseTag);
+    return false;
+}
+
+bool SourceViewController::mustAskBeforeLeaving() const
+{
+    const SourceDataController *controller = sourceDataController();
+    return controller && controller->checkedOut() && hasEdits();
+}
+
+void SourceViewController::ask(int tag)
+{
+    AlertViewHelper::showAlertWithTitle(LocalizedStrings::Confirmation(),
+        tr("The file is checked out and has changes that were not checked in. Discard them?"),
+        this, tag);
+}
+
 void SourceViewController::leave(int tag)
 {
-    SourceDataController *controller = sourceDataController();
-    if (controller && controller->checkedOut() && hasEdits()) {
-        AlertViewHelper::showAlertWithTitle(LocalizedStrings::Confirmation(),
-            tr("The file is checked out and has changes that were not checked in. Discard "
-               "them?"),
-            this, tag);
+    if (mustAskBeforeLeaving()) {
+        ask(tag);
         return;
     }
     proceed(tag);
@@ -254,5 +271,13 @@ void SourceViewController::proceed(int tag)
             poptoscreen(SCREEN_TFS_COLLECTION_HOME_ID);
         else if (tag == DiscardBackTag)
             BaseViewController::backRequested();
+        else if (tag == DiscardCloseTag && isViewLoaded()) {
+            // The window asks this screen again as it closes.
+            m_closeAgreed = true;
+            const QPointer<SourceViewController> self(this);
+            view()->window()->close();
+            if (self)
+                m_closeAgreed = false;
+        }
     });
 }

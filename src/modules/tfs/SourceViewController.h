@@ -16,11 +16,12 @@ class SourceDataController;
 // Its data controller (SourceDataController) downloads the file and runs
 // the check-out, check-in and undo of the toolbar.
 //
-// Leaving with the back or home button while a checked-out file has edits
-// that were not checked in asks first; the check-out itself is kept on the
-// server, but this viewer forgets it once closed. The content is as tall
-// as the longer side of the navigation view and some, again whenever the
-// view is resized (a rotation turns the window, which resizes it too).
+// Leaving with the back or home button, or closing the window, while a
+// checked-out file has edits that were not checked in asks first; the
+// check-out itself is kept on the server, but this viewer forgets it once
+// closed. The content is as tall as the longer side of the navigation view
+// and some, again whenever the view is resized (a rotation turns the
+// window, which resizes it too).
 //
 // Owned by the navigation stack; owns its views (the members below are
 // weak references into them). Main thread only.
@@ -57,11 +58,14 @@ public:
     void backRequested() override;
     // Home: back to the collection's objects, after the same question.
     void goHome();
+    // Closing the window: the same question; on Ok the window closes.
+    bool windowCloseRequested() override;
 
     // The answer to the question before discarding edits.
     void alertViewDidDismissWithButtonIndex(Alert *alert, int buttonIndex) override;
     static constexpr int DiscardBackTag = 2001;
     static constexpr int DiscardHomeTag = 2002;
+    static constexpr int DiscardCloseTag = 2003;
 
 protected:
     void loadView() override;
@@ -69,6 +73,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool mustAskBeforeLeaving() const;
+    void ask(int tag);
     void leave(int tag);
     void proceed(int tag);
     void hideComments();
@@ -81,4 +87,6 @@ private:
     QPointer<QLabel> m_sourceLabel;
     QPointer<QWidget> m_sourceCaption;
     bool m_underSourceControl = false;
+    // Set while the window closes after the user agreed to discard.
+    bool m_closeAgreed = false;
 };

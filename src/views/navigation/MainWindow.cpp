@@ -7,6 +7,9 @@
 #include "views/navigation/NavigationController.h"
 #include "views/navigation/Storyboard.h"
 #include "views/navigation/StyleReloader.h"
+#include "views/navigation/ViewController.h"
+
+#include <QCloseEvent>
 
 namespace {
 
@@ -52,6 +55,20 @@ QSize MainWindow::windowSize()
     DeviceProfile &device = DeviceProfile::current();
     const bool phone = device.idiomFixed() && device.idiom() == DeviceProfile::Phone;
     return phone ? QSize(375, 667) : QSize(1024, 768);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_navigation) {
+        const QList<ViewController *> stack = m_navigation->viewControllers();
+        for (auto screen = stack.crbegin(); screen != stack.crend(); ++screen) {
+            if (!(*screen)->windowCloseRequested()) {
+                event->ignore();
+                return;
+            }
+        }
+    }
+    QMainWindow::closeEvent(event);
 }
 
 ViewController *MainWindow::topViewController() const

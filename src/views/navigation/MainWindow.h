@@ -41,6 +41,10 @@ public:
     // delegate answers as its current view controller.
     static ViewController *currentViewController();
 
+protected:
+    // Closes only when every screen on the stack agrees, the top one first.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     QPointer<NavigationController> m_navigation;
 };

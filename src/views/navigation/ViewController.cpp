@@ -127,6 +127,11 @@ void ViewController::backRequested()
         navigation->pop(true);
 }
 
+bool ViewController::windowCloseRequested()
+{
+    return true;
+}
+
 bool ViewController::performSegue(const QString &segue, QObject *sender)
 {
     return Storyboard::performSegue(segue, this, sender);

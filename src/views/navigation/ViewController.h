@@ -83,6 +83,10 @@ public:
     // pops it. A screen that must ask first (edits not yet saved) pops itself
     // once the user has answered.
     virtual void backRequested();
+    // The window that shows this controller is about to close: answers
+    // whether it may. A screen that must ask first (edits not yet saved)
+    // answers false and closes the window itself once the user has agreed.
+    virtual bool windowCloseRequested();
 
 signals:
     void titleChanged(const QString &title);
