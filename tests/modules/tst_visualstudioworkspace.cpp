@@ -361,14 +361,20 @@ private slots:
         QCOMPARE(calls(QStringLiteral("Build")), 0);
 
         QVERIFY(openDemoSolution());
-        // New Item at the solution's top level does nothing.
+        // New Item at the solution's top level does nothing: no template
+        // dialog shows, and none asks the machine for the item templates
+        // before the close that follows has been answered.
         QVERIFY(tapMenu(QStringLiteral("Project"), QStringLiteral("New Item")));
-        QVERIFY(!m_workspace->fbViewcontroller()
-            || m_workspace->fbViewcontroller()->type() != QLatin1String("ItemTemplates"));
+        QVERIFY(!m_workspace->simplepopupController());
         QVERIFY(tapMenu(QStringLiteral("Solution"), QStringLiteral("Close")));
         QTRY_COMPARE(calls(QStringLiteral("CloseSolution")), 1);
         QVERIFY(!m_workspace->isSolutionOpen());
         QVERIFY(!m_workspace->explorerVisible());
+        QTRY_VERIFY(ModuleWindow::showing(QStringLiteral("Solution Demo.sln closed.")));
+        for (const BridgeDouble::Request &listing :
+            http().requestsFor(QStringLiteral("Hollin.Service.FileManager"),
+                QStringLiteral("GetDirectoryCotents")))
+            QVERIFY(!listing.parameters().contains(QStringLiteral("ItemTemplates")));
     }
 
     // Solution > New: a name in a folder of the machine; the new solution
@@ -507,13 +513,16 @@ private slots:
             || !qobject_cast<RowViewContoller *>(level()->rowViewContoller())->hasDisclosure(0));
         ModuleWindow::clickRow(level(), 0);
         QVERIFY(ModuleWindow::press(level(), BUTTON_EDIT));
-        QTest::qWait(50);
-        QVERIFY(!level()->dataController()->lastDetailViewController());
         // A reference can go, after the question.
         QVERIFY(ModuleWindow::press(level(), BUTTON_DELETE));
         QVERIFY(ModuleWindow::answer(LocalizedStrings::Delete(QStringLiteral("System")), 1));
         QTRY_COMPARE(calls(QStringLiteral("DeleteItem")), 1);
         QVERIFY(explorerShows({ "System.Core" }));
+        // The Edit before offered no rename: by the time the delete has been
+        // answered and the level reloaded, no name form has been shown.
+        QVERIFY(!level()->dataController()->lastDetailViewController());
+        QVERIFY(!FileDialogHost::shownForm(level()));
+        QCOMPARE(calls(QStringLiteral("RenameItem")), 0);
     }
 
     // --- documents
@@ -538,8 +547,8 @@ private slots:
         QVERIFY(keyword >= 0);
         QTRY_COMPARE(colourAt(editor, keyword), SyntaxHighlight::keywordColour());
         const int comment = int(text.indexOf(QLatin1String("//")));
-        if (comment >= 0)
-            QCOMPARE(colourAt(editor, comment), SyntaxHighlight::commentColour());
+        QVERIFY(comment >= 0);
+        QCOMPARE(colourAt(editor, comment), SyntaxHighlight::commentColour());
 
         // The same file again selects its page and downloads nothing.
         QVERIFY(tapMenu(QString()));
@@ -617,8 +626,6 @@ private slots:
         QVERIFY(member);
         QTRY_COMPARE(m_workspace->currentSourcePage(), member);
         QVERIFY(ModuleWindow::press(m_workspace, BUTTON_SAVE));
-        QTest::qWait(50);
-        QCOMPARE(calls(QStringLiteral("SaveFile")), 0);
 
         const QString file
             = m_service->machine().root() + QStringLiteral("/Demo/Demo.App/Program.cs");
@@ -627,7 +634,10 @@ private slots:
                 file, QString(), VisualStudioViewController::getSyntax(QString(), QString()));
         QTRY_COMPARE(m_workspace->currentSourcePage(), error);
         QVERIFY(ModuleWindow::press(m_workspace, BUTTON_SAVE));
-        QTRY_COMPARE(calls(QStringLiteral("SaveFile")), 1);
+        // Once the machine has answered this save, it has seen every save
+        // sent before it: the member's page sent none.
+        QTRY_VERIFY(ModuleWindow::showing(QStringLiteral("Program.cs saved.")));
+        QCOMPARE(calls(QStringLiteral("SaveFile")), 1);
         const QJsonArray saved = lastParameters(QStringLiteral("SaveFile"));
         QCOMPARE(saved.at(1).toString(), QString());
         QCOMPARE(saved.at(2).toString(), file);
