@@ -45,6 +45,7 @@
 #include "views/navigation/TabPage.h"
 #include "views/navigation/VerticalMenuViewController.h"
 #include "views/overlays/SimplePopupViewController.h"
+#include "views/overlays/VyxPopoverController.h"
 
 #include <QFile>
 #include <QNetworkProxy>
@@ -523,6 +524,33 @@ private slots:
         QVERIFY(!level()->dataController()->lastDetailViewController());
         QVERIFY(!FileDialogHost::shownForm(level()));
         QCOMPARE(calls(QStringLiteral("RenameItem")), 0);
+    }
+
+    // The explorer's own Add button: the added node is selected once the
+    // level's reload has brought it.
+    void addFromTheAddButtonSelectsTheNewNode()
+    {
+        QVERIFY(openDemoSolution());
+        openNode(QStringLiteral("Demo.App"));
+        QVERIFY(waitForLevel(2));
+        QVERIFY(ModuleWindow::press(level(), BUTTON_ADD));
+        VyxPopoverController *popover = level()->popupController();
+        auto *menu = popover
+            ? qobject_cast<VerticalMenuViewController *>(popover->contentViewController())
+            : nullptr;
+        QVERIFY(menu);
+        MenuItemCell *addFolder = nullptr;
+        for (MenuItemCell *cell : menu->cells()) {
+            if (cell->item() && cell->item()->text() == QLatin1String("Add Folder"))
+                addFolder = cell;
+        }
+        QVERIFY(addFolder);
+        QTest::mouseClick(addFolder, Qt::LeftButton);
+        QVERIFY(typeInForm(LocalizedStrings::CreateFolder(), QStringLiteral("Assets")));
+        QTRY_COMPARE(calls(QStringLiteral("AddFolder")), 1);
+        QTRY_VERIFY(rowOf(QStringLiteral("Assets")) >= 0);
+        QTRY_COMPARE(level()->selectedRow(), qint64(rowOf(QStringLiteral("Assets"))));
+        QVERIFY(level()->explorerDataController()->lastAddedItem().isEmpty());
     }
 
     // --- documents
