@@ -553,6 +553,29 @@ private slots:
         QVERIFY(level()->explorerDataController()->lastAddedItem().isEmpty());
     }
 
+    // Hiding the explorer gives the workspace its toolbar back, unless the
+    // toolbar was hidden already when the explorer showed.
+    void hidingTheExplorerBringsTheToolbarBack()
+    {
+        NavigationController *navigation = m_window.navigation();
+        QVERIFY(!navigation->isToolbarHidden());
+        QVERIFY(openDemoSolution());
+        QVERIFY(navigation->isToolbarHidden());
+        QVERIFY(tapMenu(QString()));
+        QVERIFY(!m_workspace->explorerVisible());
+        QVERIFY(!navigation->isToolbarHidden());
+
+        // The build page has no toolbar.
+        m_workspace->setupBuildView();
+        m_workspace->addPage(m_workspace->buildViewController(), QStringLiteral("Build"));
+        QTRY_VERIFY(navigation->isToolbarHidden());
+        QVERIFY(tapMenu(QString()));
+        QVERIFY(m_workspace->explorerVisible());
+        QVERIFY(tapMenu(QString()));
+        QVERIFY(!m_workspace->explorerVisible());
+        QVERIFY(navigation->isToolbarHidden());
+    }
+
     // --- documents
 
     void openEditColourAndSave()

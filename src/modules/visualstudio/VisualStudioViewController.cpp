@@ -668,8 +668,11 @@ void VisualStudioViewController::hideExplorer()
     if (m_pane)
         m_pane->hide();
     m_explorerVisible = false;
-    if (!m_isToolbarHidden)
-        showHideToolbar(m_multiTab ? m_multiTab->currentPage() : nullptr);
+    // The toolbar comes back as it was when the pane was shown.
+    NavigationController *navigation = navigationController();
+    if (navigation && !m_isToolbarHidden)
+        navigation->setToolbarHidden(false);
+    setScrollViewSize();
 }
 
 // --- solution and project commands --------------------------------------------
