@@ -53,6 +53,7 @@
 #include <QTcpServer>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QThreadPool>
 
 namespace {
 
@@ -623,6 +624,92 @@ private slots:
         QFile file(source->sourceFile());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(file.readAll()).startsWith(QLatin1String("// edited")));
+    }
+
+    // A file with Windows line endings and a no-break space, one line
+    // edited as a user edits it, then saved: the machine's file differs from
+    // what it was in that line only.
+    void saveWritesBackOnlyTheEditedLine()
+    {
+        const QByteArray original = QByteArrayLiteral("using System;\r\n"
+                                                      "\r\n"
+                                                      "namespace Demo.App\r\n"
+                                                      "{\r\n"
+                                                      "    // Prints\xc2\xa0the demo customer.\r\n"
+                                                      "    public class Program\r\n"
+                                                      "    {\r\n"
+                                                      "    }\r\n"
+                                                      "}\r\n");
+        const QString path
+            = m_service->machine().root() + QStringLiteral("/Demo/Demo.App/Program.cs");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(original), original.size());
+        file.close();
+
+        QVERIFY(openDemoSolution());
+        openNode(QStringLiteral("Demo.App"));
+        QVERIFY(waitForLevel(2));
+        openNode(QStringLiteral("Program.cs"));
+        QTRY_VERIFY(page(0));
+        SourceContentViewController *source = page(0);
+        QPlainTextEdit *editor = source->source();
+        // The comment is coloured over the file's own line ending.
+        const int comment = int(editor->toPlainText().indexOf(QLatin1String("//")));
+        QVERIFY(comment >= 0);
+        QTRY_COMPARE(colourAt(editor, comment + 4), SyntaxHighlight::commentColour());
+
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+        for (int line = 0; line < 5; ++line)
+            QTest::keyClick(editor, Qt::Key_Down);
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, QStringLiteral(" : Base"));
+        QVERIFY(ModuleWindow::press(m_workspace, BUTTON_SAVE));
+        QTRY_COMPARE(calls(QStringLiteral("SaveFile")), 1);
+        QTRY_VERIFY(!source->isModified());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray expected = original;
+        expected.replace("public class Program\r\n", "public class Program : Base\r\n");
+        QCOMPARE(file.readAll(), expected);
+    }
+
+    // A comment pattern that runs away colours nothing and never holds the
+    // window: the page takes typing while the pattern runs, and a page
+    // closed meanwhile is simply dropped.
+    void runawayPatternLeavesThePageUsable()
+    {
+        QString text;
+        for (int line = 0; line < 100; ++line)
+            text += QString(20, QLatin1Char('a')) + QStringLiteral(";\r\n");
+        text += QLatin1Char('b');
+        const SyntaxHighlight runaway
+            = VisualStudioViewController::getSyntax(QString(), QStringLiteral("(a+)+b"));
+        SourceContentViewController *shown = m_workspace->addSourcePage(
+            text, QStringLiteral("a.cs"), QStringLiteral("a.cs"), QStringLiteral("i1"), runaway);
+        QVERIFY(shown);
+        shown->keywordHighlight();
+        QVERIFY(shown->highlighter()->isColouring());
+        QPlainTextEdit *editor = shown->source();
+        editor->setFocus();
+        editor->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(editor, QStringLiteral("x"));
+        QVERIFY(shown->text().startsWith(QLatin1String("xaaa")));
+        QTRY_VERIFY(!shown->highlighter()->isColouring());
+        QVERIFY(shown->highlighter()->ranges().isEmpty());
+        QCOMPARE(colourAt(editor, 1), QColor());
+
+        SourceContentViewController *closed = m_workspace->addSourcePage(
+            text, QStringLiteral("b.cs"), QStringLiteral("b.cs"), QStringLiteral("i2"), runaway);
+        QVERIFY(closed);
+        closed->keywordHighlight();
+        QVERIFY(closed->highlighter()->isColouring());
+        QVERIFY(closeTab(1));
+        QTRY_COMPARE(m_workspace->multiTab()->tabPages().size(), 1);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(testTimeout()));
+        QCoreApplication::processEvents();
+        QCOMPARE(m_workspace->multiTab()->tabPages().size(), 1);
+        QCOMPARE(page(0), shown);
     }
 
     void linesAndTheLineJump()

@@ -1,11 +1,14 @@
 #include "modules/visualstudio/SourceHighlighter.h"
 
 #include <QPlainTextEdit>
+#include <QPromise>
 #include <QTextBlockUserData>
 #include <QTextCharFormat>
 #include <QTextDocument>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -33,21 +36,95 @@ SourceHighlighter::SourceHighlighter(QPlainTextEdit *editor)
     , m_editor(editor)
 {
     connect(editor, &QPlainTextEdit::updateRequest, this, [this] { colourVisible(); });
+    connect(&m_watcher, &QFutureWatcherBase::finished, this, [this] { runEnded(); });
+}
+
+SourceHighlighter::~SourceHighlighter()
+{
+    // A run still under way stops at its next step; it holds nothing of ours.
+    m_run.cancel();
+}
+
+void SourceHighlighter::colour(const SyntaxHighlight &rules, const SourceFileText &file)
+{
+    if (!m_editor)
+        return;
+    m_run.cancel();
+    QTextDocument *document = m_editor->document();
+    const QString shown = document->toRawText();
+    m_runRevision = document->revision();
+    auto promise = std::make_shared<QPromise<Found>>();
+    m_run = promise->future();
+    m_running = true;
+    m_watcher.setFuture(m_run);
+    QThreadPool::globalInstance()->start(std::function<void()>([promise, rules, file, shown] {
+        promise->start();
+        const SourceFileText::Stored stored = file.store(SourceFileText::rawBlocks(shown));
+        SyntaxHighlight found = rules;
+        QList<SyntaxHighlight::Range> ranges
+            = found.colour(stored.text, [&promise] { return promise->isCanceled(); });
+        if (!promise->isCanceled()) {
+            // From the file's text back to the editor's, where a line
+            // ending is one character whatever it is in the file.
+            QList<SyntaxHighlight::Range> shownRanges;
+            shownRanges.reserve(ranges.size());
+            for (const SyntaxHighlight::Range &range : std::as_const(ranges)) {
+                const qsizetype start = stored.documentPosition(range.start);
+                const qsizetype end = stored.documentPosition(range.start + range.length);
+                if (end > start)
+                    shownRanges.append({ start, end - start, range.colour });
+            }
+            Layers layers = layersOf(shownRanges);
+            promise->addResult(Found { std::move(shownRanges), std::move(layers) });
+        }
+        promise->finish();
+    }));
+}
+
+void SourceHighlighter::runEnded()
+{
+    // The watcher reports only the run under way; an earlier one was
+    // cancelled when it was replaced.
+    if (!m_running || !m_run.isFinished())
+        return;
+    m_running = false;
+    // Ranges found over a text that has been edited since would colour the
+    // wrong characters: the next colouring finds them again.
+    if (!m_run.isCanceled() && m_run.resultCount() > 0 && m_editor
+        && m_editor->document()->revision() == m_runRevision) {
+        Found found = m_run.takeResult();
+        apply(std::move(found.ranges), std::move(found.layers));
+    }
+    m_run = QFuture<Found>();
+    emit colouringFinished();
+}
+
+SourceHighlighter::Layers SourceHighlighter::layersOf(const QList<SyntaxHighlight::Range> &ranges)
+{
+    Layers layers;
+    // One layer per colour run: keywords first, comments after, so a
+    // comment is applied over a keyword inside it.
+    for (const SyntaxHighlight::Range &range : ranges) {
+        if (layers.isEmpty() || layers.last().isEmpty()
+            || layers.last().last().colour != range.colour
+            || layers.last().last().start + layers.last().last().length > range.start)
+            layers.append(QList<SyntaxHighlight::Range>());
+        layers.last().append(range);
+    }
+    return layers;
 }
 
 void SourceHighlighter::setRanges(const QList<SyntaxHighlight::Range> &ranges)
 {
-    m_ranges = ranges;
-    m_layers.clear();
-    // One layer per colour run: keywords first, comments after, so a
-    // comment is applied over a keyword inside it.
-    for (const SyntaxHighlight::Range &range : ranges) {
-        if (m_layers.isEmpty() || m_layers.last().isEmpty()
-            || m_layers.last().last().colour != range.colour
-            || m_layers.last().last().start + m_layers.last().last().length > range.start)
-            m_layers.append(QList<SyntaxHighlight::Range>());
-        m_layers.last().append(range);
-    }
+    // Ranges set here replace whatever a run under way would bring.
+    m_run.cancel();
+    apply(ranges, layersOf(ranges));
+}
+
+void SourceHighlighter::apply(QList<SyntaxHighlight::Range> ranges, Layers layers)
+{
+    m_ranges = std::move(ranges);
+    m_layers = std::move(layers);
     ++m_generation;
     colourVisible();
 }

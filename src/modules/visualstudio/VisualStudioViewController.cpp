@@ -1026,10 +1026,8 @@ void VisualStudioViewController::saveCurrentDocument()
         sendSingle(QStringLiteral("SaveFile"), { page->sourceId(), page->sourceFile(), text },
             [saved, text](const QStringList &rows) {
                 MessageHelper::ShowMessage(rowText(rows, 0), false);
-                // Typing that went on while the save was on its way is still
-                // unsaved.
-                if (saved && saved->text() == text)
-                    saved->markSaved();
+                if (saved)
+                    saved->markSaved(text);
             });
     });
 }
