@@ -15,6 +15,7 @@
 #include "modules/visualstudio/SourceContentViewController.h"
 #include "modules/visualstudio/SourceHighlighter.h"
 #include "modules/visualstudio/SyntaxHighlight.h"
+#include "modules/visualstudio/VisualStudioViewController.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -198,7 +199,10 @@ void BM_GuiGapColouringARunawayPattern(benchmark::State &state)
         SyntaxHighlight rules = syntax();
         rules.comments = QStringLiteral("(a+)+b");
         page.setSyntax(rules);
-        QCoreApplication::processEvents();
+        // Shown and painted before the colouring starts.
+        QEventLoop settle;
+        QTimer::singleShot(300, &settle, &QEventLoop::quit);
+        settle.exec();
         QEventLoop loop;
         QObject::connect(
             page.highlighter(), &SourceHighlighter::colouringFinished, &loop, &QEventLoop::quit);

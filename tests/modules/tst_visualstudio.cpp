@@ -201,6 +201,10 @@ void colouringRows()
         << "int"
         << "("
         << "int x" << QList<SyntaxHighlight::Range> { { 0, 3, blue } };
+    QTest::newRow("a comment pattern in extended syntax, ending in a comment")
+        << ""
+        << "(?x) // .*  # to the line's end"
+        << "int // c" << QList<SyntaxHighlight::Range> { { 4, 4, green } };
     QTest::newRow("a pattern past the engine's limit")
         << ""
         << "(a+)+$" << QString(40, QLatin1Char('a')) + QStringLiteral("!")
@@ -215,6 +219,15 @@ void colouringRows()
     QTest::newRow("a comment pattern that backtracks over words")
         << ""
         << R"((\w+\s?)*$)" << runsOfA() << QList<SyntaxHighlight::Range> {};
+    // Longer than a page reads at one turn of the event loop, with a
+    // character of two code units across the first turn's end.
+    QTest::newRow("a long text") << "int"
+                                 << "//.*"
+                                 << QStringLiteral("int") + QString(16380, QLatin1Char(' '))
+            + QStringLiteral("\U0001F600 int // int\n")
+                                 << QList<SyntaxHighlight::Range> { { 0, 3, blue },
+                                        { 16386, 3, blue }, { 16393, 3, blue },
+                                        { 16390, 6, green } };
     QTest::newRow("matches after empty ones, past surrogates")
         << ""
         << "x*" << QStringLiteral("\U0001F600xx a x")
@@ -638,6 +651,31 @@ private slots:
         const SourceFileText file(loaded);
         QCOMPARE(file.store(SourceFileText::blocksOf(loaded)).text, loaded);
         QCOMPARE(file.store(shown).text, stored);
+    }
+
+    // Colours found over a text that was edited meanwhile are dropped: they
+    // would fall on the wrong characters.
+    void editedWhileColouredKeepsNoStaleColours()
+    {
+        auto page = std::make_unique<SourceContentViewController>();
+        page->view()->resize(800, 600);
+        page->view()->show();
+        QString text;
+        for (int line = 0; line < 2000; ++line)
+            text += QStringLiteral("int a; // line\n");
+        page->setText(text);
+        page->setSyntax(
+            SyntaxHighlight::fromBridge(QStringLiteral("int"), QStringLiteral("//.*")));
+        page->keywordHighlight();
+        page->source()->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(page->source(), QStringLiteral(" "));
+        QTRY_VERIFY(!page->highlighter()->isColouring());
+        QVERIFY(page->highlighter()->ranges().isEmpty());
+        // Editing ends: found again, over the edited text.
+        page->keywordHighlight();
+        QTRY_VERIFY(!page->highlighter()->isColouring());
+        QCOMPARE(page->highlighter()->ranges().first().start, 1);
+        QCOMPARE(page->highlighter()->ranges().size(), 4000);
     }
 
     void highlighterColoursBlocksFromWholeTextRanges()

@@ -4,8 +4,10 @@
 #include <QPromise>
 #include <QTextBlockUserData>
 #include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -36,7 +38,6 @@ SourceHighlighter::SourceHighlighter(QPlainTextEdit *editor)
     , m_editor(editor)
 {
     connect(editor, &QPlainTextEdit::updateRequest, this, [this] { colourVisible(); });
-    connect(&m_watcher, &QFutureWatcherBase::finished, this, [this] { runEnded(); });
 }
 
 SourceHighlighter::~SourceHighlighter()
@@ -50,16 +51,60 @@ void SourceHighlighter::colour(const SyntaxHighlight &rules, const SourceFileTex
     if (!m_editor)
         return;
     m_run.cancel();
+    const quint64 request = ++m_request;
     QTextDocument *document = m_editor->document();
-    const QString shown = document->toRawText();
     m_runRevision = document->revision();
+    m_running = true;
+    auto text = std::make_shared<QString>();
+    text->reserve(document->characterCount());
+    readText(request, 0, text, rules, file);
+}
+
+void SourceHighlighter::readText(quint64 request, int position,
+    const std::shared_ptr<QString> &text, const SyntaxHighlight &rules, const SourceFileText &file)
+{
+    if (request != m_request)
+        return;
+    // Edited while it was being read: what was read is no use.
+    if (!m_editor || m_editor->document()->revision() != m_runRevision) {
+        m_running = false;
+        emit colouringFinished();
+        return;
+    }
+    // The text is read a slice at a time (its blocks ended by U+2029, as
+    // QTextDocument::toRawText gives them), so that reading a long one never
+    // holds the window either.
+    QTextDocument *document = m_editor->document();
+    const int length = document->characterCount() - 1;
+    int end = std::min(position + SliceCharacters, length);
+    if (end < length && document->characterAt(end - 1).isHighSurrogate())
+        ++end;
+    if (end > position) {
+        QTextCursor cursor(document);
+        cursor.setPosition(position);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        *text += cursor.selectedText();
+    }
+    if (end < length) {
+        QTimer::singleShot(0, this, [this, request, end, text, rules, file] {
+            readText(request, end, text, rules, file);
+        });
+        return;
+    }
+
     auto promise = std::make_shared<QPromise<Found>>();
     m_run = promise->future();
-    m_running = true;
-    m_watcher.setFuture(m_run);
-    QThreadPool::globalInstance()->start(std::function<void()>([promise, rules, file, shown] {
+    auto *watcher = new QFutureWatcher<Found>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request] {
+        watcher->deleteLater();
+        // A run overtaken by a newer one was cancelled; the newer one reports.
+        if (request == m_request)
+            runEnded(watcher->future());
+    });
+    watcher->setFuture(m_run);
+    QThreadPool::globalInstance()->start(std::function<void()>([promise, text, rules, file] {
         promise->start();
-        const SourceFileText::Stored stored = file.store(SourceFileText::rawBlocks(shown));
+        const SourceFileText::Stored stored = file.store(SourceFileText::rawBlocks(*text));
         SyntaxHighlight found = rules;
         QList<SyntaxHighlight::Range> ranges
             = found.colour(stored.text, [&promise] { return promise->isCanceled(); });
@@ -81,21 +126,17 @@ void SourceHighlighter::colour(const SyntaxHighlight &rules, const SourceFileTex
     }));
 }
 
-void SourceHighlighter::runEnded()
+void SourceHighlighter::runEnded(QFuture<Found> run)
 {
-    // The watcher reports only the run under way; an earlier one was
-    // cancelled when it was replaced.
-    if (!m_running || !m_run.isFinished())
-        return;
     m_running = false;
+    m_run = QFuture<Found>();
     // Ranges found over a text that has been edited since would colour the
     // wrong characters: the next colouring finds them again.
-    if (!m_run.isCanceled() && m_run.resultCount() > 0 && m_editor
+    if (!run.isCanceled() && run.resultCount() > 0 && m_editor
         && m_editor->document()->revision() == m_runRevision) {
-        Found found = m_run.takeResult();
+        Found found = run.takeResult();
         apply(std::move(found.ranges), std::move(found.layers));
     }
-    m_run = QFuture<Found>();
     emit colouringFinished();
 }
 
@@ -117,8 +158,13 @@ SourceHighlighter::Layers SourceHighlighter::layersOf(const QList<SyntaxHighligh
 void SourceHighlighter::setRanges(const QList<SyntaxHighlight::Range> &ranges)
 {
     // Ranges set here replace whatever a run under way would bring.
+    ++m_request;
     m_run.cancel();
     apply(ranges, layersOf(ranges));
+    if (m_running) {
+        m_running = false;
+        emit colouringFinished();
+    }
 }
 
 void SourceHighlighter::apply(QList<SyntaxHighlight::Range> ranges, Layers layers)

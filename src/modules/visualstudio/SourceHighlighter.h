@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QSyntaxHighlighter>
 
+#include <memory>
+
 class QPlainTextEdit;
 
 // Colours a source editor by ranges found over its whole text
@@ -18,12 +20,13 @@ class QPlainTextEdit;
 // as soon as a plain one; the ranges are found again only when asked, not
 // per keystroke.
 //
-// colour() finds them away from the window's thread, over the text as the
-// file holds it (its own line endings, SourceFileText), and hands them back
-// to be applied to the blocks in view: however long the patterns take, the
-// window goes on. A run overtaken by a newer one, or finished after the
-// text was edited, is dropped. Owned by the editor's document; main thread
-// only (the run itself holds only copies).
+// colour() reads the editor's text a slice at a time, finds the
+// ranges away from the window's thread, over the text as the file holds it
+// (its own line endings, SourceFileText), and hands them back to be applied
+// to the blocks in view: however long the text or the patterns, the window
+// goes on. A run overtaken by a newer one, or whose text was edited
+// meanwhile, is dropped. Owned by the editor's document; main thread only
+// (the run itself holds only copies).
 class SourceHighlighter : public QSyntaxHighlighter
 {
     Q_OBJECT
@@ -60,17 +63,22 @@ private:
         QList<SyntaxHighlight::Range> ranges;
         Layers layers;
     };
+    // The characters read at one turn of the event loop.
+    static constexpr int SliceCharacters = 16384;
+    void readText(quint64 request, int position, const std::shared_ptr<QString> &text,
+        const SyntaxHighlight &rules, const SourceFileText &file);
+    void runEnded(QFuture<Found> run);
     void apply(QList<SyntaxHighlight::Range> ranges, Layers layers);
-    void runEnded();
 
     QPointer<QPlainTextEdit> m_editor;
     Layers m_layers;
     QList<SyntaxHighlight::Range> m_ranges;
     int m_generation = 0;
     bool m_colouring = false;
-    // The run under way and the document's revision it read.
+    // The run under way (its number, its matching once it has started) and
+    // the document's revision it reads.
+    quint64 m_request = 0;
     QFuture<Found> m_run;
-    QFutureWatcher<Found> m_watcher;
     int m_runRevision = -1;
     bool m_running = false;
 };

@@ -40,7 +40,7 @@ constexpr int Window = 256;
 // The items that must open a pattern ("(*CRLF)", "(*LIMIT_MATCH=10)"...).
 qsizetype leadingItems(const QString &pattern)
 {
-    static const QRegularExpression items(QStringLiteral(R"(^(?:\(\*[A-Z_]+(?:=\d+)?\))*)"));
+    const QRegularExpression items(QStringLiteral(R"(^(?:\(\*[A-Z_]+(?:=\d+)?\))*)"));
     return items.match(pattern).capturedLength();
 }
 
