@@ -1,7 +1,10 @@
-// The Visual Studio workspace's two costs: a 20,000-line source file shown
+// The Visual Studio workspace's costs: a 20,000-line source file shown
 // with its keyword and comment colouring, against a plain editor showing the
 // same text (time to the first painted page; counter "x_plain" is the median
-// ratio), and typing one key in the coloured file; and the build-status
+// ratio), and typing one key in the coloured file; the window's longest gap
+// while a 20,000-line page is coloured with a comment pattern that runs away
+// ("(a+)+b" over runs of "a"), beside the longest gap of the same ticks with
+// nothing else to do (the goal: under 10 ms more); and the build-status
 // listener taking 1,000 posts of 4 KB in a row, all shown in order, against
 // a bare Qt HTTP Server route that only answers "Received" (counter
 // "x_bare_route"). Runs headless.
@@ -9,10 +12,13 @@
 
 #include "modules/visualstudio/Listener.h"
 #include "modules/visualstudio/RequestHandler.h"
+#include "modules/visualstudio/SourceContentViewController.h"
 #include "modules/visualstudio/SourceHighlighter.h"
 #include "modules/visualstudio/SyntaxHighlight.h"
+#include "modules/visualstudio/VisualStudioViewController.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHttpServer>
 #include <QImage>
@@ -23,9 +29,12 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTcpServer>
+#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -127,6 +136,116 @@ void BM_TypeKeyInColouredSource(benchmark::State &state)
     }
 }
 BENCHMARK(BM_TypeKeyInColouredSource)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The source text with a run of 20 "a" in every fourth line: "(a+)+b" tries
+// every way of splitting such a run, from each of its start positions, before
+// it gives up there.
+const QString &runawayText()
+{
+    static const QString text = [] {
+        QString out = sourceText();
+        out.replace(QStringLiteral("(int count)"), QStringLiteral("(int aaaaaaaaaaaaaaaaaaaa)"));
+        return out;
+    }();
+    return text;
+}
+
+// Ticks every millisecond on the GUI thread and keeps the longest gap between
+// two ticks, as measured and with the thread's own wait for a processor
+// taken out.
+class TickGaps
+{
+public:
+    TickGaps()
+    {
+        m_ticker.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            const qint64 waited = runQueueWait();
+            m_longest = std::max(m_longest, now - m_lastTick);
+            m_longestOwn = std::max(m_longestOwn, (now - m_lastTick) - (waited - m_lastWaited));
+            m_lastTick = now;
+            m_lastWaited = waited;
+        });
+        m_lastWaited = runQueueWait();
+        m_clock.start();
+        m_ticker.start(1);
+    }
+    double longestMs() const { return double(m_longest) / 1e6; }
+    double longestOwnMs() const { return double(m_longestOwn) / 1e6; }
+
+private:
+    QTimer m_ticker;
+    QElapsedTimer m_clock;
+    qint64 m_lastTick = 0;
+    qint64 m_lastWaited = 0;
+    qint64 m_longest = 0;
+    qint64 m_longestOwn = 0;
+};
+
+// A page of the runaway text, on show, coloured from the press of the
+// colouring to its end; the longest gap meanwhile.
+void BM_GuiGapColouringARunawayPattern(benchmark::State &state)
+{
+    double longest = 0;
+    double longestOwn = 0;
+    double colouringMs = 0;
+    qsizetype ranges = 0;
+    for (auto _ : state) {
+        SourceContentViewController page;
+        page.view()->resize(1024, 768);
+        page.view()->show();
+        page.setText(runawayText());
+        SyntaxHighlight rules = syntax();
+        rules.comments = QStringLiteral("(a+)+b");
+        page.setSyntax(rules);
+        // Shown and painted before the colouring starts.
+        QEventLoop settle;
+        QTimer::singleShot(300, &settle, &QEventLoop::quit);
+        settle.exec();
+        QEventLoop loop;
+        QObject::connect(
+            page.highlighter(), &SourceHighlighter::colouringFinished, &loop, &QEventLoop::quit);
+        const auto start = std::chrono::steady_clock::now();
+        TickGaps gaps;
+        page.keywordHighlight();
+        loop.exec();
+        colouringMs = std::max(colouringMs,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+        longest = std::max(longest, gaps.longestMs());
+        longestOwn = std::max(longestOwn, gaps.longestOwnMs());
+        ranges = page.highlighter()->ranges().size();
+    }
+    state.counters["longest_gui_gap_ms"] = longest;
+    state.counters["longest_own_gap_ms"] = longestOwn;
+    state.counters["colouring_ms"] = colouringMs;
+    // The keywords are coloured; the runaway comment pattern colours nothing.
+    state.counters["ranges"] = double(ranges);
+}
+BENCHMARK(BM_GuiGapColouringARunawayPattern)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same ticks with nothing else to do, for as long as the colouring
+// takes: what the machine's own scheduling adds to every gap above.
+void BM_GuiGapIdle(benchmark::State &state)
+{
+    double longest = 0;
+    double longestOwn = 0;
+    for (auto _ : state) {
+        QEventLoop loop;
+        TickGaps gaps;
+        QTimer::singleShot(SyntaxHighlight::TimeBudget + 200, &loop, &QEventLoop::quit);
+        loop.exec();
+        longest = std::max(longest, gaps.longestMs());
+        longestOwn = std::max(longestOwn, gaps.longestOwnMs());
+    }
+    state.counters["longest_gui_gap_ms"] = longest;
+    state.counters["longest_own_gap_ms"] = longestOwn;
+}
+BENCHMARK(BM_GuiGapIdle)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Posts `Posts` bodies of 4 KB to the URL one after another; answers seconds,
 // or a negative value when one was not answered "Received".

@@ -15,6 +15,8 @@
 #include "demo/visualstudio/VisualStudioDemoService.h"
 #include "modules/visualstudio/Listener.h"
 #include "modules/visualstudio/RequestHandler.h"
+#include "modules/visualstudio/SourceContentViewController.h"
+#include "modules/visualstudio/SourceFileText.h"
 #include "modules/visualstudio/SourceHighlighter.h"
 #include "modules/visualstudio/SyntaxHighlight.h"
 #include "modules/visualstudio/VisualStudioBridgeScreenData.h"
@@ -22,6 +24,7 @@
 #include "modules/visualstudio/VisualStudioKind.h"
 #include "modules/visualstudio/VisualStudioScreenFactory.h"
 #include "modules/visualstudio/VisualStudioScreenIdentifiers.h"
+#include "modules/visualstudio/VisualStudioViewController.h"
 #include "platform/AlertCenter.h"
 #include "screens/ModuleScreenTable.h"
 #include "screens/Parent.h"
@@ -41,6 +44,8 @@
 #include <QPlainTextEdit>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTextBlock>
+#include <QTextLayout>
 
 namespace {
 
@@ -102,6 +107,132 @@ struct MachineList
         return static_cast<VisualStudioDataController *>(grid->controller());
     }
 };
+
+// The colour of each character an editor shows (a block's text; the block
+// ends have none), as its layout draws it.
+QList<QColor> shownColours(QPlainTextEdit *editor)
+{
+    QList<QColor> colours;
+    for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
+        const QList<QTextLayout::FormatRange> formats = block.layout()->formats();
+        for (int column = 0; column < block.length() - 1; ++column) {
+            QColor colour;
+            for (const QTextLayout::FormatRange &range : formats) {
+                if (column >= range.start && column < range.start + range.length)
+                    colour = range.format.foreground().color();
+            }
+            colours.append(colour);
+        }
+    }
+    return colours;
+}
+
+// The colour ranges of a file's text give each of its characters, the last
+// range over a character winning, for the characters an editor shows (not
+// the line endings).
+QList<QColor> coloursOf(const QString &text, const QList<SyntaxHighlight::Range> &ranges)
+{
+    QList<QColor> byCharacter(text.size());
+    for (const SyntaxHighlight::Range &range : ranges) {
+        for (qsizetype i = range.start; i < range.start + range.length; ++i)
+            byCharacter[i] = range.colour;
+    }
+    QList<QColor> shown;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n') && c != QChar::ParagraphSeparator)
+            shown.append(byCharacter.at(i));
+    }
+    return shown;
+}
+
+// 64 lines of 30 "a" each, then a "b": the patterns below try every way
+// of splitting each run before they give up on it.
+QString runsOfA()
+{
+    QString text;
+    for (int line = 0; line < 64; ++line)
+        text += QString(30, QLatin1Char('a')) + QStringLiteral(";\n");
+    return text + QLatin1Char('b');
+}
+
+// The cases of the colouring: keywords (a CR LF separated list), comment
+// pattern, text, and the ranges found over the text.
+void colouringRows()
+{
+    QTest::addColumn<QString>("keywords");
+    QTest::addColumn<QString>("comments");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<SyntaxHighlight::Range>>("ranges");
+    const QColor blue = SyntaxHighlight::keywordColour();
+    const QColor green = SyntaxHighlight::commentColour();
+    QTest::newRow("keyword inside a comment is green")
+        << "int"
+        << "//.*"
+        << "int x; // int\n"
+        << QList<SyntaxHighlight::Range> { { 0, 3, blue }, { 10, 3, blue }, { 7, 6, green } };
+    QTest::newRow("trailing CR LF leaves an empty keyword")
+        << "class\r\nint\r\n"
+        << ""
+        << "class A { int b; }"
+        << QList<SyntaxHighlight::Range> { { 0, 5, blue }, { 10, 3, blue } };
+    QTest::newRow("whole words only")
+        << "int"
+        << ""
+        << "print integer int" << QList<SyntaxHighlight::Range> { { 14, 3, blue } };
+    QTest::newRow("comment over lines")
+        << ""
+        << R"(/\*[\s\S]*?\*/)"
+        << "a /* b\nc */ d" << QList<SyntaxHighlight::Range> { { 2, 9, green } };
+    QTest::newRow("escaped line break in the pattern")
+        << ""
+        << R"(//[^\n]*\n)"
+        << "x // c\ny" << QList<SyntaxHighlight::Range> { { 2, 5, green } };
+    QTest::newRow("a pattern written for CR LF, on a file of CR LF")
+        << "int"
+        << R"(//[^\r\n]*\r\n)"
+        << "int a; // x\r\nint b;\r\n"
+        << QList<SyntaxHighlight::Range> { { 0, 3, blue }, { 13, 3, blue }, { 7, 6, green } };
+    QTest::newRow("a keyword pattern that does not compile")
+        << "a)b\r\nint"
+        << "//.*"
+        << "int // c" << QList<SyntaxHighlight::Range> { { 4, 4, green } };
+    QTest::newRow("a comment pattern that does not compile")
+        << "int"
+        << "("
+        << "int x" << QList<SyntaxHighlight::Range> { { 0, 3, blue } };
+    QTest::newRow("a comment pattern in extended syntax, ending in a comment")
+        << ""
+        << "(?x) // .*  # to the line's end"
+        << "int // c" << QList<SyntaxHighlight::Range> { { 4, 4, green } };
+    QTest::newRow("a pattern past the engine's limit")
+        << ""
+        << "(a+)+$" << QString(40, QLatin1Char('a')) + QStringLiteral("!")
+        << QList<SyntaxHighlight::Range> {};
+    QTest::newRow("a comment pattern that backtracks on every start")
+        << "int"
+        << "(a+)+b" << QStringLiteral("int;\n") + runsOfA()
+        << QList<SyntaxHighlight::Range> { { 0, 3, blue } };
+    QTest::newRow("a keyword pattern that backtracks on every start")
+        << "(a+)+b"
+        << "" << runsOfA() << QList<SyntaxHighlight::Range> {};
+    QTest::newRow("a comment pattern that backtracks over words")
+        << ""
+        << R"((\w+\s?)*$)" << runsOfA() << QList<SyntaxHighlight::Range> {};
+    // Longer than a page reads at one turn of the event loop, with a
+    // character of two code units across the first turn's end.
+    QTest::newRow("a long text") << "int"
+                                 << "//.*"
+                                 << QStringLiteral("int") + QString(16380, QLatin1Char(' '))
+            + QStringLiteral("\U0001F600 int // int\n")
+                                 << QList<SyntaxHighlight::Range> { { 0, 3, blue },
+                                        { 16386, 3, blue }, { 16393, 3, blue },
+                                        { 16390, 6, green } };
+    QTest::newRow("matches after empty ones, past surrogates")
+        << ""
+        << "x*" << QStringLiteral("\U0001F600xx a x")
+        << QList<SyntaxHighlight::Range> { { 2, 2, green }, { 7, 1, green } };
+}
 
 } // namespace
 
@@ -438,49 +569,7 @@ private slots:
 
     // --- colouring
 
-    void colouring_data()
-    {
-        QTest::addColumn<QString>("keywords");
-        QTest::addColumn<QString>("comments");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QList<SyntaxHighlight::Range>>("ranges");
-        const QColor blue = SyntaxHighlight::keywordColour();
-        const QColor green = SyntaxHighlight::commentColour();
-        QTest::newRow("keyword inside a comment is green")
-            << "int"
-            << "//.*"
-            << "int x; // int\n"
-            << QList<SyntaxHighlight::Range> { { 0, 3, blue }, { 10, 3, blue }, { 7, 6, green } };
-        QTest::newRow("trailing CR LF leaves an empty keyword")
-            << "class\r\nint\r\n"
-            << ""
-            << "class A { int b; }"
-            << QList<SyntaxHighlight::Range> { { 0, 5, blue }, { 10, 3, blue } };
-        QTest::newRow("whole words only")
-            << "int"
-            << ""
-            << "print integer int" << QList<SyntaxHighlight::Range> { { 14, 3, blue } };
-        QTest::newRow("comment over lines")
-            << ""
-            << R"(/\*[\s\S]*?\*/)"
-            << "a /* b\nc */ d" << QList<SyntaxHighlight::Range> { { 2, 9, green } };
-        QTest::newRow("escaped line break in the pattern")
-            << ""
-            << R"(//[^\n]*\n)"
-            << "x // c\ny" << QList<SyntaxHighlight::Range> { { 2, 5, green } };
-        QTest::newRow("a keyword pattern that does not compile")
-            << "a)b\r\nint"
-            << "//.*"
-            << "int // c" << QList<SyntaxHighlight::Range> { { 4, 4, green } };
-        QTest::newRow("a comment pattern that does not compile")
-            << "int"
-            << "("
-            << "int x" << QList<SyntaxHighlight::Range> { { 0, 3, blue } };
-        QTest::newRow("a pattern past the engine's limit")
-            << ""
-            << "(a+)+$" << QString(40, QLatin1Char('a')) + QStringLiteral("!")
-            << QList<SyntaxHighlight::Range> {};
-    }
+    void colouring_data() { colouringRows(); }
     void colouring()
     {
         QFETCH(QString, keywords);
@@ -494,6 +583,99 @@ private slots:
         QCOMPARE(syntax.colour(text), ranges);
         QCOMPARE(syntax.comments, stored);
         QVERIFY(!syntax.comments.contains(QLatin1String("\\n")));
+    }
+
+    // A page finds its colours away from the window's thread: the call
+    // returns at once, the colours follow, over the text as its file holds
+    // it (its own line endings); a pattern that runs away colours nothing.
+    void pageColouring_data() { colouringRows(); }
+    void pageColouring()
+    {
+        QFETCH(QString, keywords);
+        QFETCH(QString, comments);
+        QFETCH(QString, text);
+        QFETCH(QList<SyntaxHighlight::Range>, ranges);
+        auto page = std::make_unique<SourceContentViewController>();
+        page->view()->resize(800, 600);
+        page->view()->show();
+        page->setText(text);
+        page->setSyntax(SyntaxHighlight::fromBridge(keywords, comments));
+        const QList<QColor> uncoloured(coloursOf(text, {}).size());
+        page->keywordHighlight();
+        QVERIFY(page->highlighter()->isColouring());
+        QCOMPARE(shownColours(page->source()), uncoloured);
+        QTRY_VERIFY(!page->highlighter()->isColouring());
+        QCOMPARE(shownColours(page->source()), coloursOf(text, ranges));
+        QCOMPARE(page->text(), text);
+    }
+
+    // What an editor shows goes back to its file with the file's own line
+    // endings and characters: only the lines that were edited differ, and
+    // they end as most of the file's lines do.
+    void writtenBackWithItsOwnLineEndings_data()
+    {
+        QTest::addColumn<QString>("loaded");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("CR LF, one line edited")
+            << "a\r\nb\r\nc\r\n"
+            << QStringList { "a", "bX", "c", "" } << "a\r\nbX\r\nc\r\n";
+        QTest::newRow("a line after a last line without an ending")
+            << "a\r\nb" << QStringList { "a", "b", "c" } << "a\r\nb\r\nc";
+        QTest::newRow("a line removed") << "a\r\nb\r\nc\r\n"
+                                        << QStringList { "a", "c", "" } << "a\r\nc\r\n";
+        QTest::newRow("mixed endings: the lines between two edits keep theirs")
+            << "a\nb\r\nc\rd\r\ne\n"
+            << QStringList { "A", "b", "c", "d", "E", "" } << "A\r\nb\r\nc\rd\r\nE\r\n";
+        QTest::newRow("mixed endings: a line added and one removed")
+            << "a\nb\r\nc\rd\r\ne\r\n"
+            << QStringList { "a", "new", "b", "c", "e", "" } << "a\nnew\r\nb\r\nc\re\r\n";
+        QTest::newRow("lines joined") << "a\nb\r\nc" << QStringList { "ab", "c" } << "ab\nc";
+        QTest::newRow("no-break space, line and paragraph separators")
+            << QStringLiteral("x\u00a0y\u2028z\u2029w\rv")
+            << QStringList { QStringLiteral("x\u00a0y\u2028z"), "w", "v!" }
+            << QStringLiteral("x\u00a0y\u2028z\u2029w\rv!");
+        QTest::newRow("a line typed in a file of one line")
+            << "a" << QStringList { "a", "b" } << "a\nb";
+    }
+    void writtenBackWithItsOwnLineEndings()
+    {
+        QFETCH(QString, loaded);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, stored);
+        // The blocks are the editor's own.
+        QPlainTextEdit editor;
+        editor.setPlainText(loaded);
+        QCOMPARE(SourceFileText::rawBlocks(editor.document()->toRawText()),
+            SourceFileText::blocksOf(loaded));
+        const SourceFileText file(loaded);
+        QCOMPARE(file.store(SourceFileText::blocksOf(loaded)).text, loaded);
+        QCOMPARE(file.store(shown).text, stored);
+    }
+
+    // Colours found over a text that was edited meanwhile are dropped: they
+    // would fall on the wrong characters.
+    void editedWhileColouredKeepsNoStaleColours()
+    {
+        auto page = std::make_unique<SourceContentViewController>();
+        page->view()->resize(800, 600);
+        page->view()->show();
+        QString text;
+        for (int line = 0; line < 2000; ++line)
+            text += QStringLiteral("int a; // line\n");
+        page->setText(text);
+        page->setSyntax(
+            SyntaxHighlight::fromBridge(QStringLiteral("int"), QStringLiteral("//.*")));
+        page->keywordHighlight();
+        page->source()->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(page->source(), QStringLiteral(" "));
+        QTRY_VERIFY(!page->highlighter()->isColouring());
+        QVERIFY(page->highlighter()->ranges().isEmpty());
+        // Editing ends: found again, over the edited text.
+        page->keywordHighlight();
+        QTRY_VERIFY(!page->highlighter()->isColouring());
+        QCOMPARE(page->highlighter()->ranges().first().start, 1);
+        QCOMPARE(page->highlighter()->ranges().size(), 4000);
     }
 
     void highlighterColoursBlocksFromWholeTextRanges()

@@ -45,6 +45,7 @@
 #include "views/navigation/TabPage.h"
 #include "views/navigation/VerticalMenuViewController.h"
 #include "views/overlays/SimplePopupViewController.h"
+#include "views/overlays/VyxPopoverController.h"
 
 #include <QFile>
 #include <QNetworkProxy>
@@ -52,6 +53,7 @@
 #include <QTcpServer>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QThreadPool>
 
 namespace {
 
@@ -361,14 +363,20 @@ private slots:
         QCOMPARE(calls(QStringLiteral("Build")), 0);
 
         QVERIFY(openDemoSolution());
-        // New Item at the solution's top level does nothing.
+        // New Item at the solution's top level does nothing: no template
+        // dialog shows, and none asks the machine for the item templates
+        // before the close that follows has been answered.
         QVERIFY(tapMenu(QStringLiteral("Project"), QStringLiteral("New Item")));
-        QVERIFY(!m_workspace->fbViewcontroller()
-            || m_workspace->fbViewcontroller()->type() != QLatin1String("ItemTemplates"));
+        QVERIFY(!m_workspace->simplepopupController());
         QVERIFY(tapMenu(QStringLiteral("Solution"), QStringLiteral("Close")));
         QTRY_COMPARE(calls(QStringLiteral("CloseSolution")), 1);
         QVERIFY(!m_workspace->isSolutionOpen());
         QVERIFY(!m_workspace->explorerVisible());
+        QTRY_VERIFY(ModuleWindow::showing(QStringLiteral("Solution Demo.sln closed.")));
+        for (const BridgeDouble::Request &listing :
+            http().requestsFor(QStringLiteral("Hollin.Service.FileManager"),
+                QStringLiteral("GetDirectoryCotents")))
+            QVERIFY(!listing.parameters().contains(QStringLiteral("ItemTemplates")));
     }
 
     // Solution > New: a name in a folder of the machine; the new solution
@@ -507,13 +515,66 @@ private slots:
             || !qobject_cast<RowViewContoller *>(level()->rowViewContoller())->hasDisclosure(0));
         ModuleWindow::clickRow(level(), 0);
         QVERIFY(ModuleWindow::press(level(), BUTTON_EDIT));
-        QTest::qWait(50);
-        QVERIFY(!level()->dataController()->lastDetailViewController());
         // A reference can go, after the question.
         QVERIFY(ModuleWindow::press(level(), BUTTON_DELETE));
         QVERIFY(ModuleWindow::answer(LocalizedStrings::Delete(QStringLiteral("System")), 1));
         QTRY_COMPARE(calls(QStringLiteral("DeleteItem")), 1);
         QVERIFY(explorerShows({ "System.Core" }));
+        // The Edit before offered no rename: by the time the delete has been
+        // answered and the level reloaded, no name form has been shown.
+        QVERIFY(!level()->dataController()->lastDetailViewController());
+        QVERIFY(!FileDialogHost::shownForm(level()));
+        QCOMPARE(calls(QStringLiteral("RenameItem")), 0);
+    }
+
+    // The explorer's own Add button: the added node is selected once the
+    // level's reload has brought it.
+    void addFromTheAddButtonSelectsTheNewNode()
+    {
+        QVERIFY(openDemoSolution());
+        openNode(QStringLiteral("Demo.App"));
+        QVERIFY(waitForLevel(2));
+        QVERIFY(ModuleWindow::press(level(), BUTTON_ADD));
+        VyxPopoverController *popover = level()->popupController();
+        auto *menu = popover
+            ? qobject_cast<VerticalMenuViewController *>(popover->contentViewController())
+            : nullptr;
+        QVERIFY(menu);
+        MenuItemCell *addFolder = nullptr;
+        for (MenuItemCell *cell : menu->cells()) {
+            if (cell->item() && cell->item()->text() == QLatin1String("Add Folder"))
+                addFolder = cell;
+        }
+        QVERIFY(addFolder);
+        QTest::mouseClick(addFolder, Qt::LeftButton);
+        QVERIFY(typeInForm(LocalizedStrings::CreateFolder(), QStringLiteral("Assets")));
+        QTRY_COMPARE(calls(QStringLiteral("AddFolder")), 1);
+        QTRY_VERIFY(rowOf(QStringLiteral("Assets")) >= 0);
+        QTRY_COMPARE(level()->selectedRow(), qint64(rowOf(QStringLiteral("Assets"))));
+        QVERIFY(level()->explorerDataController()->lastAddedItem().isEmpty());
+    }
+
+    // Hiding the explorer gives the workspace its toolbar back, unless the
+    // toolbar was hidden already when the explorer showed.
+    void hidingTheExplorerBringsTheToolbarBack()
+    {
+        NavigationController *navigation = m_window.navigation();
+        QVERIFY(!navigation->isToolbarHidden());
+        QVERIFY(openDemoSolution());
+        QVERIFY(navigation->isToolbarHidden());
+        QVERIFY(tapMenu(QString()));
+        QVERIFY(!m_workspace->explorerVisible());
+        QVERIFY(!navigation->isToolbarHidden());
+
+        // The build page has no toolbar.
+        m_workspace->setupBuildView();
+        m_workspace->addPage(m_workspace->buildViewController(), QStringLiteral("Build"));
+        QTRY_VERIFY(navigation->isToolbarHidden());
+        QVERIFY(tapMenu(QString()));
+        QVERIFY(m_workspace->explorerVisible());
+        QVERIFY(tapMenu(QString()));
+        QVERIFY(!m_workspace->explorerVisible());
+        QVERIFY(navigation->isToolbarHidden());
     }
 
     // --- documents
@@ -538,8 +599,8 @@ private slots:
         QVERIFY(keyword >= 0);
         QTRY_COMPARE(colourAt(editor, keyword), SyntaxHighlight::keywordColour());
         const int comment = int(text.indexOf(QLatin1String("//")));
-        if (comment >= 0)
-            QCOMPARE(colourAt(editor, comment), SyntaxHighlight::commentColour());
+        QVERIFY(comment >= 0);
+        QCOMPARE(colourAt(editor, comment), SyntaxHighlight::commentColour());
 
         // The same file again selects its page and downloads nothing.
         QVERIFY(tapMenu(QString()));
@@ -563,6 +624,92 @@ private slots:
         QFile file(source->sourceFile());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(file.readAll()).startsWith(QLatin1String("// edited")));
+    }
+
+    // A file with Windows line endings and a no-break space, one line
+    // edited as a user edits it, then saved: the machine's file differs from
+    // what it was in that line only.
+    void saveWritesBackOnlyTheEditedLine()
+    {
+        const QByteArray original = QByteArrayLiteral("using System;\r\n"
+                                                      "\r\n"
+                                                      "namespace Demo.App\r\n"
+                                                      "{\r\n"
+                                                      "    // Prints\xc2\xa0the demo customer.\r\n"
+                                                      "    public class Program\r\n"
+                                                      "    {\r\n"
+                                                      "    }\r\n"
+                                                      "}\r\n");
+        const QString path
+            = m_service->machine().root() + QStringLiteral("/Demo/Demo.App/Program.cs");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(original), original.size());
+        file.close();
+
+        QVERIFY(openDemoSolution());
+        openNode(QStringLiteral("Demo.App"));
+        QVERIFY(waitForLevel(2));
+        openNode(QStringLiteral("Program.cs"));
+        QTRY_VERIFY(page(0));
+        SourceContentViewController *source = page(0);
+        QPlainTextEdit *editor = source->source();
+        // The comment is coloured over the file's own line ending.
+        const int comment = int(editor->toPlainText().indexOf(QLatin1String("//")));
+        QVERIFY(comment >= 0);
+        QTRY_COMPARE(colourAt(editor, comment + 4), SyntaxHighlight::commentColour());
+
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+        for (int line = 0; line < 5; ++line)
+            QTest::keyClick(editor, Qt::Key_Down);
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, QStringLiteral(" : Base"));
+        QVERIFY(ModuleWindow::press(m_workspace, BUTTON_SAVE));
+        QTRY_COMPARE(calls(QStringLiteral("SaveFile")), 1);
+        QTRY_VERIFY(!source->isModified());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray expected = original;
+        expected.replace("public class Program\r\n", "public class Program : Base\r\n");
+        QCOMPARE(file.readAll(), expected);
+    }
+
+    // A comment pattern that runs away colours nothing and never holds the
+    // window: the page takes typing while the pattern runs, and a page
+    // closed meanwhile is simply dropped.
+    void runawayPatternLeavesThePageUsable()
+    {
+        QString text;
+        for (int line = 0; line < 100; ++line)
+            text += QString(20, QLatin1Char('a')) + QStringLiteral(";\r\n");
+        text += QLatin1Char('b');
+        const SyntaxHighlight runaway
+            = VisualStudioViewController::getSyntax(QString(), QStringLiteral("(a+)+b"));
+        SourceContentViewController *shown = m_workspace->addSourcePage(
+            text, QStringLiteral("a.cs"), QStringLiteral("a.cs"), QStringLiteral("i1"), runaway);
+        QVERIFY(shown);
+        shown->keywordHighlight();
+        QVERIFY(shown->highlighter()->isColouring());
+        QPlainTextEdit *editor = shown->source();
+        editor->setFocus();
+        editor->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(editor, QStringLiteral("x"));
+        QVERIFY(shown->text().startsWith(QLatin1String("xaaa")));
+        QTRY_VERIFY(!shown->highlighter()->isColouring());
+        QVERIFY(shown->highlighter()->ranges().isEmpty());
+        QCOMPARE(colourAt(editor, 1), QColor());
+
+        SourceContentViewController *closed = m_workspace->addSourcePage(
+            text, QStringLiteral("b.cs"), QStringLiteral("b.cs"), QStringLiteral("i2"), runaway);
+        QVERIFY(closed);
+        closed->keywordHighlight();
+        QVERIFY(closed->highlighter()->isColouring());
+        QVERIFY(closeTab(1));
+        QTRY_COMPARE(m_workspace->multiTab()->tabPages().size(), 1);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(testTimeout()));
+        QCoreApplication::processEvents();
+        QCOMPARE(m_workspace->multiTab()->tabPages().size(), 1);
+        QCOMPARE(page(0), shown);
     }
 
     void linesAndTheLineJump()
@@ -617,8 +764,6 @@ private slots:
         QVERIFY(member);
         QTRY_COMPARE(m_workspace->currentSourcePage(), member);
         QVERIFY(ModuleWindow::press(m_workspace, BUTTON_SAVE));
-        QTest::qWait(50);
-        QCOMPARE(calls(QStringLiteral("SaveFile")), 0);
 
         const QString file
             = m_service->machine().root() + QStringLiteral("/Demo/Demo.App/Program.cs");
@@ -627,7 +772,10 @@ private slots:
                 file, QString(), VisualStudioViewController::getSyntax(QString(), QString()));
         QTRY_COMPARE(m_workspace->currentSourcePage(), error);
         QVERIFY(ModuleWindow::press(m_workspace, BUTTON_SAVE));
-        QTRY_COMPARE(calls(QStringLiteral("SaveFile")), 1);
+        // Once the machine has answered this save, it has seen every save
+        // sent before it: the member's page sent none.
+        QTRY_VERIFY(ModuleWindow::showing(QStringLiteral("Program.cs saved.")));
+        QCOMPARE(calls(QStringLiteral("SaveFile")), 1);
         const QJsonArray saved = lastParameters(QStringLiteral("SaveFile"));
         QCOMPARE(saved.at(1).toString(), QString());
         QCOMPARE(saved.at(2).toString(), file);

@@ -117,13 +117,16 @@ void SourceContentViewController::setVisualStudioViewController(
 
 void SourceContentViewController::setText(const QString &text)
 {
+    m_file = SourceFileText(text);
     source()->setPlainText(text);
     m_source->document()->setModified(false);
+    // Colours found over another text are no use here.
+    m_highlighter->setRanges({});
 }
 
 QString SourceContentViewController::text()
 {
-    return source()->toPlainText();
+    return m_file.store(SourceFileText::rawBlocks(source()->document()->toRawText())).text;
 }
 
 void SourceContentViewController::setReadOnly(bool readOnly)
@@ -136,14 +139,17 @@ bool SourceContentViewController::isModified()
     return !isDecompiled() && source()->document()->isModified();
 }
 
-void SourceContentViewController::markSaved()
+void SourceContentViewController::markSaved(const QString &stored)
 {
-    source()->document()->setModified(false);
+    m_file = SourceFileText(stored);
+    // Typing that went on while the save was on its way is still unsaved.
+    if (text() == stored)
+        source()->document()->setModified(false);
 }
 
 QPair<qsizetype, qsizetype> SourceContentViewController::getLine(quint32 line)
 {
-    const QString shown = text();
+    const QString shown = source()->toPlainText();
     const QStringList lines = shown.split(QLatin1Char('\n'));
     if (line < quint32(lines.size())) {
         qsizetype location = 0;
@@ -168,8 +174,12 @@ void SourceContentViewController::gotoLine(quint32 line)
 void SourceContentViewController::keywordHighlight()
 {
     guarded([&] {
-        if (m_syntax.hasRules())
-            m_highlighter->setRanges(m_syntax.colour(text()));
+        if (m_syntax.hasRules()) {
+            // Normalised here, once, so that the page keeps the pattern the
+            // colouring uses.
+            m_syntax.normaliseComments();
+            m_highlighter->colour(m_syntax, m_file);
+        }
         if (m_syntax.highlightLine != 0) {
             m_source->viewport()->update();
             gotoLine(m_syntax.highlightLine);

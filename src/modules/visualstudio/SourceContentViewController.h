@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/visualstudio/SourceFileText.h"
 #include "modules/visualstudio/SyntaxHighlight.h"
 #include "views/navigation/ViewController.h"
 
@@ -16,8 +17,13 @@ class VisualStudioViewController;
 // the solution (or a member's decompiled source, read-only) in an editor
 // coloured by the rules the machine sent with it, with a pending jump to a
 // line done after the first colouring. The colours are found again over the
-// whole text when editing ends, not per keystroke. What the user typed
-// since the text was shown or last saved counts as unsaved edits.
+// whole text when editing ends, not per keystroke, away from the window's
+// thread (SourceHighlighter). What the user typed since the text was shown
+// or last saved counts as unsaved edits.
+//
+// The editor keeps neither the file's line endings nor all of its
+// characters as they are; text() is the file's text with the user's edits
+// only (SourceFileText), and the colouring sees that text too.
 //
 // Owned by its tab page; the workspace is a weak link. Main thread only.
 class SourceContentViewController : public ViewController
@@ -48,18 +54,20 @@ public:
 
     // The text shown, as loaded (not an edit).
     void setText(const QString &text);
+    // The text as the file is to hold it: as loaded, with the user's edits.
     QString text();
     void setReadOnly(bool readOnly);
     bool isModified();
-    // The text has been stored: what is shown is no longer an edit.
-    void markSaved();
+    // The file now holds `stored`: later edits are written back against it,
+    // and what is shown is no longer an edit unless typed since.
+    void markSaved(const QString &stored);
 
     // The character range (start, length) of line `line` (from 0); past the
     // last line, the empty range at the end of the text.
     QPair<qsizetype, qsizetype> getLine(quint32 line);
     // Selects that line and gives the editor the keyboard.
     void gotoLine(quint32 line);
-    // Colours the whole text, then jumps to the pending line (once).
+    // Starts colouring the whole text, then jumps to the pending line (once).
     void keywordHighlight();
 
     // The on-screen keyboard: its final frame in the coordinates of the
@@ -81,6 +89,7 @@ private:
     QPointer<SourceHighlighter> m_highlighter;
     QString m_sourceId;
     QString m_sourceFile;
+    SourceFileText m_file;
     SyntaxHighlight m_syntax;
     QPointer<VisualStudioViewController> m_workspace;
     bool m_hardwareKeyboard = false;

@@ -1,11 +1,16 @@
 #include "modules/visualstudio/SourceHighlighter.h"
 
 #include <QPlainTextEdit>
+#include <QPromise>
 #include <QTextBlockUserData>
 #include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -35,19 +40,137 @@ SourceHighlighter::SourceHighlighter(QPlainTextEdit *editor)
     connect(editor, &QPlainTextEdit::updateRequest, this, [this] { colourVisible(); });
 }
 
-void SourceHighlighter::setRanges(const QList<SyntaxHighlight::Range> &ranges)
+SourceHighlighter::~SourceHighlighter()
 {
-    m_ranges = ranges;
-    m_layers.clear();
+    // A run still under way stops at its next step; it holds nothing of ours.
+    m_run.cancel();
+}
+
+void SourceHighlighter::colour(const SyntaxHighlight &rules, const SourceFileText &file)
+{
+    if (!m_editor)
+        return;
+    m_run.cancel();
+    const quint64 request = ++m_request;
+    QTextDocument *document = m_editor->document();
+    m_runRevision = document->revision();
+    m_running = true;
+    auto text = std::make_shared<QString>();
+    text->reserve(document->characterCount());
+    readText(request, 0, text, rules, file);
+}
+
+void SourceHighlighter::readText(quint64 request, int position,
+    const std::shared_ptr<QString> &text, const SyntaxHighlight &rules, const SourceFileText &file)
+{
+    if (request != m_request)
+        return;
+    // Edited while it was being read: what was read is no use.
+    if (!m_editor || m_editor->document()->revision() != m_runRevision) {
+        m_running = false;
+        emit colouringFinished();
+        return;
+    }
+    // The text is read a slice at a time (its blocks ended by U+2029, as
+    // QTextDocument::toRawText gives them), so that reading a long one never
+    // holds the window either.
+    QTextDocument *document = m_editor->document();
+    const int length = document->characterCount() - 1;
+    int end = std::min(position + SliceCharacters, length);
+    if (end < length && document->characterAt(end - 1).isHighSurrogate())
+        ++end;
+    if (end > position) {
+        QTextCursor cursor(document);
+        cursor.setPosition(position);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        *text += cursor.selectedText();
+    }
+    if (end < length) {
+        QTimer::singleShot(0, this, [this, request, end, text, rules, file] {
+            readText(request, end, text, rules, file);
+        });
+        return;
+    }
+
+    auto promise = std::make_shared<QPromise<Found>>();
+    m_run = promise->future();
+    auto *watcher = new QFutureWatcher<Found>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request] {
+        watcher->deleteLater();
+        // A run overtaken by a newer one was cancelled; the newer one reports.
+        if (request == m_request)
+            runEnded(watcher->future());
+    });
+    watcher->setFuture(m_run);
+    QThreadPool::globalInstance()->start(std::function<void()>([promise, text, rules, file] {
+        promise->start();
+        const SourceFileText::Stored stored = file.store(SourceFileText::rawBlocks(*text));
+        SyntaxHighlight found = rules;
+        QList<SyntaxHighlight::Range> ranges
+            = found.colour(stored.text, [&promise] { return promise->isCanceled(); });
+        if (!promise->isCanceled()) {
+            // From the file's text back to the editor's, where a line
+            // ending is one character whatever it is in the file.
+            QList<SyntaxHighlight::Range> shownRanges;
+            shownRanges.reserve(ranges.size());
+            for (const SyntaxHighlight::Range &range : std::as_const(ranges)) {
+                const qsizetype start = stored.documentPosition(range.start);
+                const qsizetype end = stored.documentPosition(range.start + range.length);
+                if (end > start)
+                    shownRanges.append({ start, end - start, range.colour });
+            }
+            Layers layers = layersOf(shownRanges);
+            promise->addResult(Found { std::move(shownRanges), std::move(layers) });
+        }
+        promise->finish();
+    }));
+}
+
+void SourceHighlighter::runEnded(QFuture<Found> run)
+{
+    m_running = false;
+    m_run = QFuture<Found>();
+    // Ranges found over a text that has been edited since would colour the
+    // wrong characters: the next colouring finds them again.
+    if (!run.isCanceled() && run.resultCount() > 0 && m_editor
+        && m_editor->document()->revision() == m_runRevision) {
+        Found found = run.takeResult();
+        apply(std::move(found.ranges), std::move(found.layers));
+    }
+    emit colouringFinished();
+}
+
+SourceHighlighter::Layers SourceHighlighter::layersOf(const QList<SyntaxHighlight::Range> &ranges)
+{
+    Layers layers;
     // One layer per colour run: keywords first, comments after, so a
     // comment is applied over a keyword inside it.
     for (const SyntaxHighlight::Range &range : ranges) {
-        if (m_layers.isEmpty() || m_layers.last().isEmpty()
-            || m_layers.last().last().colour != range.colour
-            || m_layers.last().last().start + m_layers.last().last().length > range.start)
-            m_layers.append(QList<SyntaxHighlight::Range>());
-        m_layers.last().append(range);
+        if (layers.isEmpty() || layers.last().isEmpty()
+            || layers.last().last().colour != range.colour
+            || layers.last().last().start + layers.last().last().length > range.start)
+            layers.append(QList<SyntaxHighlight::Range>());
+        layers.last().append(range);
     }
+    return layers;
+}
+
+void SourceHighlighter::setRanges(const QList<SyntaxHighlight::Range> &ranges)
+{
+    // Ranges set here replace whatever a run under way would bring.
+    ++m_request;
+    m_run.cancel();
+    apply(ranges, layersOf(ranges));
+    if (m_running) {
+        m_running = false;
+        emit colouringFinished();
+    }
+}
+
+void SourceHighlighter::apply(QList<SyntaxHighlight::Range> ranges, Layers layers)
+{
+    m_ranges = std::move(ranges);
+    m_layers = std::move(layers);
     ++m_generation;
     colourVisible();
 }

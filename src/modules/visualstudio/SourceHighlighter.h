@@ -1,10 +1,15 @@
 #pragma once
 
+#include "modules/visualstudio/SourceFileText.h"
 #include "modules/visualstudio/SyntaxHighlight.h"
 
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QList>
 #include <QPointer>
 #include <QSyntaxHighlighter>
+
+#include <memory>
 
 class QPlainTextEdit;
 
@@ -12,14 +17,27 @@ class QPlainTextEdit;
 // (SyntaxHighlight::colour), so that a comment pattern may span lines:
 // each block takes the parts of the ranges that fall inside it. Only the
 // blocks that come into view are coloured (then kept), so a long file shows
-// as soon as a plain one; the ranges are found again only when asked
-// (setRanges), not per keystroke. Owned by the editor's document; main
-// thread only.
+// as soon as a plain one; the ranges are found again only when asked, not
+// per keystroke.
+//
+// colour() reads the editor's text a slice at a time, finds the
+// ranges away from the window's thread, over the text as the file holds it
+// (its own line endings, SourceFileText), and hands them back to be applied
+// to the blocks in view: however long the text or the patterns, the window
+// goes on. A run overtaken by a newer one, or whose text was edited
+// meanwhile, is dropped. Owned by the editor's document; main thread only
+// (the run itself holds only copies).
 class SourceHighlighter : public QSyntaxHighlighter
 {
     Q_OBJECT
 public:
     explicit SourceHighlighter(QPlainTextEdit *editor);
+    ~SourceHighlighter() override;
+
+    // Finds the ranges of the editor's text by the rules, then applies them.
+    void colour(const SyntaxHighlight &rules, const SourceFileText &file);
+    // A run of colour() has not reported yet.
+    bool isColouring() const { return m_running; }
 
     // Replaces the ranges (in text order within each colour) and colours
     // the blocks in view.
@@ -28,14 +46,39 @@ public:
     // Colours the blocks in view that are not coloured by the current ranges.
     void colourVisible();
 
+    // The ranges grouped in layers whose ranges do not overlap, in order.
+    using Layers = QList<QList<SyntaxHighlight::Range>>;
+    static Layers layersOf(const QList<SyntaxHighlight::Range> &ranges);
+
+signals:
+    // A run of colour() has ended: its ranges applied, or dropped.
+    void colouringFinished();
+
 protected:
     void highlightBlock(const QString &text) override;
 
 private:
+    struct Found
+    {
+        QList<SyntaxHighlight::Range> ranges;
+        Layers layers;
+    };
+    // The characters read at one turn of the event loop.
+    static constexpr int SliceCharacters = 16384;
+    void readText(quint64 request, int position, const std::shared_ptr<QString> &text,
+        const SyntaxHighlight &rules, const SourceFileText &file);
+    void runEnded(QFuture<Found> run);
+    void apply(QList<SyntaxHighlight::Range> ranges, Layers layers);
+
     QPointer<QPlainTextEdit> m_editor;
-    // Ranges grouped in layers whose ranges do not overlap, in order.
-    QList<QList<SyntaxHighlight::Range>> m_layers;
+    Layers m_layers;
     QList<SyntaxHighlight::Range> m_ranges;
     int m_generation = 0;
     bool m_colouring = false;
+    // The run under way (its number, its matching once it has started) and
+    // the document's revision it reads.
+    quint64 m_request = 0;
+    QFuture<Found> m_run;
+    int m_runRevision = -1;
+    bool m_running = false;
 };

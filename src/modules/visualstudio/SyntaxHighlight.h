@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The colouring rules of one source document as the Visual Studio machine
 // sends them with the text: keywords (joined into one pattern, not escaped)
 // and one comment pattern, plus the line to jump to after the first
@@ -13,10 +15,17 @@
 //
 // A pattern that does not compile, that runs past the regex engine's match
 // limit or past the time budget colours nothing: the text still shows,
-// uncoloured by that pattern. Plain value; any thread.
+// uncoloured by that pattern. The budget is read between calls into the
+// engine, each of which tries a bounded number of start positions, so that
+// a pattern stops soon after its budget whatever it is. Plain value; any
+// thread.
 class SyntaxHighlight
 {
 public:
+    // Asked between calls into the engine: true to give up (nothing is
+    // coloured).
+    using Stop = std::function<bool()>;
+
     struct Range
     {
         qsizetype start = 0;
@@ -40,7 +49,7 @@ public:
     // The keyword ranges (blue) then the comment ranges (green), each list in
     // text order; a keyword inside a comment is covered by both, the comment
     // applied last.
-    QList<Range> colour(const QString &text);
+    QList<Range> colour(const QString &text, const Stop &stop = {});
 
     static QColor keywordColour();
     static QColor commentColour();
@@ -48,7 +57,8 @@ public:
     // running away (milliseconds).
     static constexpr int TimeBudget = 2000;
 
-    // Every match of `pattern` in `text`, or nothing when the pattern does
-    // not compile or runs away.
-    static QList<Range> matches(const QString &pattern, const QString &text, const QColor &colour);
+    // Every match of `pattern` in `text`, as a global match finds them, or
+    // nothing when the pattern does not compile or runs away.
+    static QList<Range> matches(
+        const QString &pattern, const QString &text, const QColor &colour, const Stop &stop = {});
 };

@@ -36,6 +36,9 @@ public:
     Q_INVOKABLE QString deleteMessage();
     Q_INVOKABLE bool deleteRow();
     qint64 determineSelectedRow() override;
+    // The rows arrive with the reply: the level's after-load step waits for
+    // them.
+    Q_INVOKABLE bool isAsyncLoad() override { return true; }
 
     // Opens the name form of an operation (the rename starts with the
     // node's name).

@@ -668,8 +668,11 @@ void VisualStudioViewController::hideExplorer()
     if (m_pane)
         m_pane->hide();
     m_explorerVisible = false;
-    if (!m_isToolbarHidden)
-        showHideToolbar(m_multiTab ? m_multiTab->currentPage() : nullptr);
+    // The toolbar comes back as it was when the pane was shown.
+    NavigationController *navigation = navigationController();
+    if (navigation && !m_isToolbarHidden)
+        navigation->setToolbarHidden(false);
+    setScrollViewSize();
 }
 
 // --- solution and project commands --------------------------------------------
@@ -1023,10 +1026,8 @@ void VisualStudioViewController::saveCurrentDocument()
         sendSingle(QStringLiteral("SaveFile"), { page->sourceId(), page->sourceFile(), text },
             [saved, text](const QStringList &rows) {
                 MessageHelper::ShowMessage(rowText(rows, 0), false);
-                // Typing that went on while the save was on its way is still
-                // unsaved.
-                if (saved && saved->text() == text)
-                    saved->markSaved();
+                if (saved)
+                    saved->markSaved(text);
             });
     });
 }
