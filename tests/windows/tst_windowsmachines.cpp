@@ -124,7 +124,7 @@ private slots:
     void everythingTheTableNamesResolves()
     {
         const QStringList problems = ScreenTableCheck::problems(
-            WindowsScreenFactory::screenTable(), APP_WINDOWS, { SEGUE_MENUS1 });
+            WindowsScreenFactory::screenTable(), ExpectedScreenTables::windows(), { SEGUE_MENUS1 });
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 
