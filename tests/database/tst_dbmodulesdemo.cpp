@@ -317,8 +317,7 @@ private slots:
                 return nullptr;
             FileDialogHost::openRow(dialog, name);
         }
-        FileBrowserViewController *dialog
-            = dialogListing(list, QStringLiteral("Northwind.accdb"));
+        FileBrowserViewController *dialog = dialogListing(list, QStringLiteral("Northwind.accdb"));
         if (!dialog)
             return nullptr;
         FileDialogHost::openRow(dialog, QStringLiteral("Northwind.accdb"));

@@ -681,10 +681,12 @@ private slots:
         const QString database = QStringLiteral("mysqlmodule_designer");
         const QString dropIt = QStringLiteral("DROP DATABASE IF EXISTS ") + database;
         QString error;
-        QVERIFY2(m_demo.server()->runAsAdmin({ dropIt,
-                     QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(database),
-                     QStringLiteral("CREATE TABLE %1.carriers (id INT PRIMARY KEY)").arg(database) },
-                     &error),
+        QVERIFY2(
+            m_demo.server()->runAsAdmin(
+                { dropIt, QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(database),
+                    QStringLiteral("CREATE TABLE %1.carriers (id INT PRIMARY KEY)")
+                        .arg(database) },
+                &error),
             qPrintable(error));
         auto cleanUp = qScopeGuard([&] { m_demo.server()->runAsAdmin({ dropIt }); });
         MainCollectionViewController *tables = openTables(database);

@@ -552,10 +552,9 @@ private slots:
     // segues the module performs.
     void everythingTheTableNamesResolves()
     {
-        const QStringList problems
-            = ScreenTableCheck::problems(SqlServerScreenFactory::screenTable(),
-                ExpectedScreenTables::sqlServer(),
-                { SEGUE_MENUS1, SEGUE_QUERY, SEGUE_QUERY_STUDIO, SEGUE_TABLE });
+        const QStringList problems = ScreenTableCheck::problems(
+            SqlServerScreenFactory::screenTable(), ExpectedScreenTables::sqlServer(),
+            { SEGUE_MENUS1, SEGUE_QUERY, SEGUE_QUERY_STUDIO, SEGUE_TABLE });
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 };

@@ -487,7 +487,8 @@ private slots:
             Tables, "GetColumns", BridgeDouble::matrixSuccess("GetColumns", NineCells, {}));
         m_bridge->reply(QStringLiteral("Velmora.Bridge.Sql.Schema, Velmora.Bridge.Sql"),
             "GetSecuritySchemas",
-            BridgeDouble::matrixSuccess("GetSecuritySchemas", { { "Name", "Name" } }, { { "dbo" } }));
+            BridgeDouble::matrixSuccess(
+                "GetSecuritySchemas", { { "Name", "Name" } }, { { "dbo" } }));
         if (fault == -1) {
             m_bridge->reply(Tables, "GetSqlDataTypes", BridgeDouble::failure(said));
         } else if (fault == -2) {

@@ -101,8 +101,8 @@ QStringList differences(
     const ScreenData &record, const ExpectedScreen &expected, const QString &device)
 {
     const auto *bridgeRecord = qobject_cast<const BridgeScreenData *>(&record);
-    const QList<quint32> extras = device == QLatin1String("tablet") ? expected.tabletButtons
-                                                                    : expected.phoneButtons;
+    const QList<quint32> extras
+        = device == QLatin1String("tablet") ? expected.tabletButtons : expected.phoneButtons;
     const QList<QPair<QString, QPair<QString, QString>>> fields {
         { QStringLiteral("title"), { record.title(), expected.title } },
         { QStringLiteral("image"), { record.image(), expected.image } },
@@ -128,8 +128,7 @@ QStringList differences(
 } // namespace
 
 QStringList ScreenTableCheck::problems(const ModuleScreenTable &table,
-    const ExpectedScreenTable &expected, const QStringList &segues,
-    const QStringList &notYetBuilt)
+    const ExpectedScreenTable &expected, const QStringList &segues, const QStringList &notYetBuilt)
 {
     return problems(table, expected.application, segues, notYetBuilt)
         + rowProblems(table, expected);
@@ -162,9 +161,8 @@ QStringList ScreenTableCheck::rowProblems(
             found << QStringLiteral("screen %1 is missing from the table").arg(screen.id);
             continue;
         }
-        for (const auto &[device, name] :
-            { QPair(DeviceProfile::Pad, QStringLiteral("tablet")),
-                QPair(DeviceProfile::Phone, QStringLiteral("phone")) }) {
+        for (const auto &[device, name] : { QPair(DeviceProfile::Pad, QStringLiteral("tablet")),
+                 QPair(DeviceProfile::Phone, QStringLiteral("phone")) }) {
             profile.setIdiom(device);
             BridgeScreenData record;
             table.fill(&record, screen.id, &node);

@@ -58,8 +58,9 @@ public:
     ScreenTableCheck() = delete;
 
     // One line per problem; empty when the table holds.
-    static QStringList problems(const ModuleScreenTable &table, const ExpectedScreenTable &expected,
-        const QStringList &segues = {}, const QStringList &notYetBuilt = {});
+    static QStringList problems(const ModuleScreenTable &table,
+        const ExpectedScreenTable &expected, const QStringList &segues = {},
+        const QStringList &notYetBuilt = {});
     // The checks of what the table names alone, without the expected rows.
     static QStringList problems(const ModuleScreenTable &table, const QString &application,
         const QStringList &segues = {}, const QStringList &notYetBuilt = {});
