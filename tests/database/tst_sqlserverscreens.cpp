@@ -326,8 +326,9 @@ private slots:
         QVERIFY2(table->hasTable(), qPrintable(id));
 
         if (script == None) {
-            QVERIFY(!record->hasButton(BUTTON_SCRIPT));
             QVERIFY(screen->scriptParameters().isEmpty());
+            // The designer's Script asks for its DDL instead.
+            QCOMPARE(record->hasButton(BUTTON_SCRIPT), id == SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID);
             return;
         }
         if (table->count() == 0) {

@@ -526,6 +526,7 @@ private slots:
         QVERIFY(!designer->dataController()->lastDetailViewController());
         AlertCenter::instance()->dismissAll();
 
+        m_bridge->fault(Tables, "GetSqlDataTypes", BridgeDouble::Fault::None);
         m_bridge->reply(Tables, "GetSqlDataTypes", BridgeDouble::success({ "int", "nvarchar" }));
         QVERIFY(ModuleWindow::press(designer, BUTTON_ADD));
         QTRY_COMPARE(m_bridge->requestsFor(Tables, "GetSqlDataTypes").size(), 2);
