@@ -38,6 +38,11 @@ const TableDesignerDialect &dialectNamed(const QString &name)
 
 const QString Tables = QStringLiteral("Velmora.Bridge.Sql.Table, Velmora.Bridge.Sql");
 
+// Ways a call ends badly beside the double's faults on the wire: the bridge
+// answers Success NO, or a reply that is JSON but no object.
+constexpr int SuccessNo = -1;
+constexpr int NotAnObject = -2;
+
 const QList<QPair<QString, QString>> NineCells { { "Name", "Name" }, { "Type", "Type" },
     { "Length", "Length" }, { "Precision", "Precision" }, { "Scale", "Scale" },
     { "IsNullable", "IsNullable" }, { "IsPrimaryKey", "IsPrimaryKey" },
@@ -471,11 +476,11 @@ private slots:
     {
         QTest::addColumn<int>("fault");
         QTest::addColumn<QString>("said"); // the "Error" alert, when known
-        QTest::newRow("Success NO") << -1 << "Type list unavailable.";
+        QTest::newRow("Success NO") << SuccessNo << "Type list unavailable.";
         QTest::newRow("a failed status")
             << int(BridgeDouble::Fault::HttpStatus) << BridgeCaller::statusCodeFailure(500);
         QTest::newRow("a body that is no JSON") << int(BridgeDouble::Fault::Unparsable) << "";
-        QTest::newRow("a reply that is no object") << -2 << "";
+        QTest::newRow("a reply that is no object") << NotAnObject << "";
         QTest::newRow("no answer in time")
             << int(BridgeDouble::Fault::Delay) << BridgeCaller::timeoutFailure();
     }
@@ -489,9 +494,9 @@ private slots:
             "GetSecuritySchemas",
             BridgeDouble::matrixSuccess(
                 "GetSecuritySchemas", { { "Name", "Name" } }, { { "dbo" } }));
-        if (fault == -1) {
+        if (fault == SuccessNo) {
             m_bridge->reply(Tables, "GetSqlDataTypes", BridgeDouble::failure(said));
-        } else if (fault == -2) {
+        } else if (fault == NotAnObject) {
             m_bridge->reply(Tables, "GetSqlDataTypes", [](const BridgeDouble::Request &) {
                 return BridgeDouble::Reply::json(QJsonArray { "int", "nvarchar" });
             });

@@ -73,11 +73,10 @@ void reportSaved(bool viewOption, AlertViewDelegate *delegate, int tag)
 // dialog it opened stand above it: on a phone the dialog is pushed on the
 // screen's own stack, and the file picked there may ask the screen for a
 // form, which then goes over the dialog.
-bool isTopOrUnderOwnFileDialog(
-    const NavigationController *navigation, const BaseViewController *screen)
+bool isTopOrUnderOwnFileDialog(const NavigationController *navigation, BaseViewController *screen)
 {
     const QList<ViewController *> stack = navigation->viewControllers();
-    const qsizetype at = stack.indexOf(const_cast<BaseViewController *>(screen));
+    const qsizetype at = stack.indexOf(screen);
     if (at < 0)
         return false;
     for (qsizetype above = at + 1; above < stack.size(); ++above) {
