@@ -71,6 +71,15 @@ const ModuleScreenTable &tableOfModule(const QString &module)
     return AccessScreenFactory::screenTable();
 }
 
+ExpectedScreenTable expectedOfModule(const QString &module)
+{
+    if (module == QLatin1String("Oracle"))
+        return ExpectedScreenTables::oracle();
+    if (module == QLatin1String("DB2"))
+        return ExpectedScreenTables::db2();
+    return ExpectedScreenTables::access();
+}
+
 QString service(const QString &module, const char *name)
 {
     return QStringLiteral("Velmora.Bridge.%1.%2, Velmora.Bridge.%1")
@@ -426,6 +435,50 @@ private slots:
         QCOMPARE(calls.first().parameters(), parameters);
     }
 
+    // The row check reports every field a record holds otherwise than
+    // expected, on the device where it differs, and the screens that are
+    // only on one side.
+    void theRowCheckFindsSlips()
+    {
+        const ModuleScreenTable table(
+            { .dataController = ClassReference(&TableDataController::staticMetaObject),
+                .rowView = ClassReference("ColumnsRowViewController"),
+                .alternateRowView = ClassReference("GenericRowViewController") },
+            {
+                { .id = "A",
+                    .title = "A",
+                    .buttons = { 4, 12 },
+                    .phoneButtons = { 30 },
+                    .image = "tables",
+                    .entity = "TABLE" },
+                { .id = "B", .title = "B", .alternateRowView = ClassReference() },
+                { .id = "C", .title = "C" },
+            });
+        const ExpectedScreenTable expected { APP_ORACLE,
+            {
+                { "A", "Tables", "views", "VIEW", { 4, 12 }, { 1 }, { 30 },
+                    "ColumnsRowViewController", "GenericRowViewController" },
+                { "B", "B", "", "", {}, {}, {}, "GenericRowViewController",
+                    "GenericRowViewController" },
+                { "D", "D", "", "", {}, {}, {}, "", "" },
+            } };
+        QStringList problems = ScreenTableCheck::rowProblems(table, expected);
+        problems.sort();
+        QStringList wanted {
+            "screen A: title is \"A\", expected \"Tables\"",
+            "screen A: image is \"tables\", expected \"views\"",
+            "screen A: entity is \"TABLE\", expected \"VIEW\"",
+            "screen A: buttons on a tablet is \"4, 12\", expected \"1, 4, 12\"",
+            "screen B: row view is \"ColumnsRowViewController\", expected "
+            "\"GenericRowViewController\"",
+            "screen B: alternate row view is \"\", expected \"GenericRowViewController\"",
+            "screen C is not expected in the table",
+            "screen D is missing from the table",
+        };
+        wanted.sort();
+        QCOMPARE(problems, wanted);
+    }
+
     void everythingTheTablesNameResolves_data()
     {
         QTest::addColumn<QString>("module");
@@ -449,8 +502,10 @@ private slots:
         QFETCH(QString, application);
         QFETCH(QStringList, segues);
         QFETCH(QStringList, notYetBuilt);
+        const ExpectedScreenTable expected = expectedOfModule(module);
+        QCOMPARE(expected.application, application);
         const QStringList problems
-            = ScreenTableCheck::problems(tableOfModule(module), application, segues, notYetBuilt);
+            = ScreenTableCheck::problems(tableOfModule(module), expected, segues, notYetBuilt);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
         // The cases above are the whole table.
         QStringList ids;

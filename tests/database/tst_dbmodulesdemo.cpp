@@ -4,6 +4,7 @@
 #include "bridge/BridgeCaller.h"
 #include "bridge/CryptoHelper.h"
 #include "bridge/MD5.h"
+#include "bridge/ManagedObjectContext.h"
 #include "bridge/Server.h"
 #include "core/TrelkAppDelegate.h"
 #include "demo/access/AccessDemoService.h"
@@ -143,8 +144,9 @@ private:
         return open(QStringLiteral("HR"), SCREEN_ORACLE_USER_HOME);
     }
 
-    // The level of the file dialog the screen opened that the user sees,
-    // once it lists that name.
+    // The level of the file dialog the screen opened that the user sees
+    // (the top of its popup's stack on a tablet, of the app's stack on a
+    // phone), once it lists that name.
     static FileBrowserViewController *dialogListing(
         BaseViewController *screen, const QString &name)
     {
@@ -155,9 +157,11 @@ private:
                 auto *stack = popup
                     ? qobject_cast<NavigationViewController *>(popup->contentViewController())
                     : nullptr;
-                shown = stack ? qobject_cast<FileBrowserViewController *>(
-                            stack->navigation()->topViewController())
-                              : nullptr;
+                NavigationController *navigation
+                    = stack ? stack->navigation() : screen->navigationController();
+                shown = navigation
+                    ? qobject_cast<FileBrowserViewController *>(navigation->topViewController())
+                    : nullptr;
                 return shown && FileDialogHost::namesOf(shown).contains(name);
             });
         if (!listed) {
@@ -301,6 +305,83 @@ private slots:
         QCOMPARE(list->screen()->childscreen(), child);
         ModuleWindow::tapDisclosure(list, row);
         QVERIFY(m_app.waitForScreen(child));
+    }
+
+    // The demo database picked level by level in the file dialog the
+    // list's Add opened: the form it leads to, once it shows.
+    QuickDetailViewController *pickTheDemoDatabase(MainCollectionViewController *list)
+    {
+        for (const QString &name : { QStringLiteral("C:"), QStringLiteral("Demo") }) {
+            FileBrowserViewController *dialog = dialogListing(list, name);
+            if (!dialog)
+                return nullptr;
+            FileDialogHost::openRow(dialog, name);
+        }
+        FileBrowserViewController *dialog = dialogListing(list, QStringLiteral("Northwind.accdb"));
+        if (!dialog)
+            return nullptr;
+        FileDialogHost::openRow(dialog, QStringLiteral("Northwind.accdb"));
+        return FileDialogHost::shownForm(list);
+    }
+
+    // On a phone the file dialog stands on the list's own stack: the file
+    // picked there opens the prefilled form over it. Save brings the list
+    // back over both, reloaded with the new database; leaving the form
+    // instead keeps no record of it.
+    void accessAddedOnAPhone_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("saved") << true;
+        QTest::newRow("left unsaved") << false;
+    }
+    void accessAddedOnAPhone()
+    {
+        QFETCH(bool, save);
+        const DemoData data = DemoData::standard();
+        const DemoData::Server *demo = demoServer(data, Server::Access);
+        QVERIFY(demo);
+        m_app.close();
+        QVERIFY(m_app.open(false));
+        QVERIFY(useTheBridge());
+        MainCollectionViewController *list = m_app.pushList(SCREEN_ACCESS_SERVER);
+        QVERIFY(ModuleWindow::loaded(list, 0));
+        QVERIFY(ModuleWindow::press(list, BUTTON_ADD));
+
+        QuickDetailViewController *form = pickTheDemoDatabase(list);
+        QVERIFY(form);
+        QCOMPARE(m_app.top(), form);
+        QCOMPARE(
+            formField(form, QStringLiteral("name"))->text(), QStringLiteral("Northwind.accdb"));
+        QCOMPARE(formField(form, QStringLiteral("server"))->text(), AccessDemoService::path());
+        QCOMPARE(formField(form, QStringLiteral("user"))->text(), QStringLiteral("Admin"));
+        const auto dialogs = [this] {
+            int count = 0;
+            for (ViewController *shown : m_app.navigation()->viewControllers())
+                count += qobject_cast<FileBrowserViewController *>(shown) != nullptr;
+            return count;
+        };
+        QCOMPARE(dialogs(), 3);
+
+        if (save) {
+            typeIntoField(form, QStringLiteral("password"), demo->password);
+            clickFormSave(form);
+            QTRY_COMPARE(m_app.top(), list);
+            QCOMPARE(dialogs(), 0);
+            QTRY_COMPARE(ModuleWindow::captions(list), QStringList { "Northwind.accdb" });
+            QVERIFY(ModuleWindow::messages().isEmpty());
+            const QList<Server *> stored = Server::GetServer(Server::Access);
+            QCOMPARE(stored.size(), 1);
+            QCOMPARE(stored.first()->server(), AccessDemoService::path());
+            return;
+        }
+        QTest::mouseClick(m_app.navigation()->backButton(), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<FileBrowserViewController *>(m_app.top()));
+        QVERIFY(ManagedObjectContext::current()->insertedObjects().isEmpty());
+        for (int level = 0; level < 3 && m_app.top() != list; ++level)
+            QTest::mouseClick(m_app.navigation()->backButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_app.top(), list);
+        QVERIFY(ModuleWindow::loaded(list, 0));
+        QVERIFY(Server::GetServer(Server::Access).isEmpty());
     }
 
     // Add opens the bridge's file dialog; the demo database picked in it

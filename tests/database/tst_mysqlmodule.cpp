@@ -124,12 +124,13 @@ private:
         return screen;
     }
 
-    // Logged in, the demo database's tables on show.
-    MainCollectionViewController *openTables()
+    // Logged in, the tables of that database (the demo's unless said) on
+    // show.
+    MainCollectionViewController *openTables(const QString &database = QStringLiteral("demo"))
     {
         if (!openModule()
             || !open(QStringLiteral("Databases"), QStringLiteral("SCREEN_MYSQL_DATABASES"))
-            || !open(QStringLiteral("demo"), QStringLiteral("SCREEN_MYSQL_DATABASE")))
+            || !open(database, QStringLiteral("SCREEN_MYSQL_DATABASE")))
             return nullptr;
         return open(QStringLiteral("Tables"), QStringLiteral("SCREEN_MYSQL_TABLE"));
     }
@@ -672,13 +673,23 @@ private slots:
 
     // A table designed, its CREATE run in the studio, then edited in the
     // designer and its ALTER run: the catalogue shows the columns added.
-    // The bridge writes the statements; only the studio runs them.
+    // The bridge writes the statements; only the studio runs them. The
+    // table goes into a database of the test's own, made for it and
+    // dropped after it: the demo database is shared by the whole test run.
     void aDesignedTableIsCreatedThenAltered()
     {
-        const QString dropIt = QStringLiteral("DROP TABLE IF EXISTS demo.designer_shipments");
-        QVERIFY(m_demo.server()->runAsAdmin({ dropIt }));
+        const QString database = QStringLiteral("mysqlmodule_designer");
+        const QString dropIt = QStringLiteral("DROP DATABASE IF EXISTS ") + database;
+        QString error;
+        QVERIFY2(
+            m_demo.server()->runAsAdmin(
+                { dropIt, QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(database),
+                    QStringLiteral("CREATE TABLE %1.carriers (id INT PRIMARY KEY)")
+                        .arg(database) },
+                &error),
+            qPrintable(error));
         auto cleanUp = qScopeGuard([&] { m_demo.server()->runAsAdmin({ dropIt }); });
-        MainCollectionViewController *tables = openTables();
+        MainCollectionViewController *tables = openTables(database);
         QVERIFY(tables);
         BridgeDouble &http = m_demo.bridge()->http();
         http.clearRequests();
@@ -701,7 +712,7 @@ private slots:
         QTRY_COMPARE(designer->grid()->model()->rowCount(), 2);
         QVERIFY(ModuleWindow::press(designer, BUTTON_SCRIPT));
         QCOMPARE(studioText(),
-            QStringLiteral("CREATE TABLE `demo`.`designer_shipments` (\n"
+            QStringLiteral("CREATE TABLE `mysqlmodule_designer`.`designer_shipments` (\n"
                            "  `id` int NOT NULL AUTO_INCREMENT,\n"
                            "  `carrier` varchar(40) NULL,\n"
                            "  PRIMARY KEY (`id`)\n);\n"));
@@ -710,7 +721,7 @@ private slots:
         const QJsonArray sent = afterToken(created.first());
         QCOMPARE(sent.size(), 3);
         QCOMPARE(sent.at(0).toString(), QStringLiteral("designer_shipments"));
-        QCOMPARE(sent.at(1).toString(), QStringLiteral("demo"));
+        QCOMPARE(sent.at(1).toString(), database);
         QCOMPARE(sent.at(2).toObject().value("Rows").toArray().size(), 2);
         QVERIFY(runInTheStudio());
 
@@ -732,7 +743,7 @@ private slots:
         QVERIFY(!designer->tableField()->isEnabled());
         QTRY_COMPARE(designer->grid()->model()->rowCount(), 2);
         QCOMPARE(afterToken(http.requestsFor(TableService, "Columns").first()),
-            (QJsonArray { "designer_shipments", "demo" }));
+            (QJsonArray { "designer_shipments", database }));
 
         // The key column reads back auto-numbered; the carrier becomes
         // required and a weight is added.
@@ -754,12 +765,12 @@ private slots:
             addColumn(designer, { "weight", "decimal", "0", "8", "2" }, false, true), QString());
         QVERIFY(ModuleWindow::press(designer, BUTTON_SCRIPT));
         QCOMPARE(studioText(),
-            QStringLiteral("ALTER TABLE `demo`.`designer_shipments`\n"
+            QStringLiteral("ALTER TABLE `mysqlmodule_designer`.`designer_shipments`\n"
                            "  MODIFY COLUMN `carrier` varchar(40) NOT NULL,\n"
                            "  ADD COLUMN `weight` decimal(8,2) NULL;\n"));
         const auto altered = http.requestsFor(TableService, "AlterTable");
         QCOMPARE(altered.size(), 1);
-        QCOMPARE(afterToken(altered.first()).at(1).toString(), QStringLiteral("demo"));
+        QCOMPARE(afterToken(altered.first()).at(1).toString(), database);
         QVERIFY(runInTheStudio());
 
         m_app.navigation()->pop(false);

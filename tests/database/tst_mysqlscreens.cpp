@@ -304,7 +304,8 @@ private slots:
     void everythingTheTableNamesResolves()
     {
         const QStringList problems = ScreenTableCheck::problems(MySqlScreenFactory::screenTable(),
-            APP_MYSQL, { SEGUE_MENUS1, SEGUE_QUERY, SEGUE_QUERY_STUDIO, "SEGUE_MYSQL_TABLE" });
+            ExpectedScreenTables::mySql(),
+            { SEGUE_MENUS1, SEGUE_QUERY, SEGUE_QUERY_STUDIO, "SEGUE_MYSQL_TABLE" });
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 

@@ -322,9 +322,9 @@ private slots:
 
     void everythingTheTableNamesResolves()
     {
-        const QStringList problems
-            = ScreenTableCheck::problems(PostgreSqlScreenFactory::screenTable(), APP_POSTGRESQL,
-                { SEGUE_MENUS1, SEGUE_QUERY, SEGUE_QUERY_STUDIO });
+        const QStringList problems = ScreenTableCheck::problems(
+            PostgreSqlScreenFactory::screenTable(), ExpectedScreenTables::postgreSql(),
+            { SEGUE_MENUS1, SEGUE_QUERY, SEGUE_QUERY_STUDIO });
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 

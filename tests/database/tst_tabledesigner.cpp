@@ -18,12 +18,15 @@
 #include "screens/ButtonCode.h"
 #include "support/FakeGridScreen.h"
 #include "support/FreshAppRoot.h"
+#include "support/ModuleWindow.h"
 #include "support/TableFixtures.h"
 #include "support/TestBridge.h"
 #include "utilities/LocalizedStrings.h"
 #include "views/forms/FormElement.h"
 #include "views/forms/FormRoot.h"
 #include "views/forms/FormSection.h"
+
+#include <QComboBox>
 
 namespace {
 
@@ -34,6 +37,11 @@ const TableDesignerDialect &dialectNamed(const QString &name)
 }
 
 const QString Tables = QStringLiteral("Velmora.Bridge.Sql.Table, Velmora.Bridge.Sql");
+
+// Ways a call ends badly beside the double's faults on the wire: the bridge
+// answers Success NO, or a reply that is JSON but no object.
+constexpr int SuccessNo = -1;
+constexpr int NotAnObject = -2;
 
 const QList<QPair<QString, QString>> NineCells { { "Name", "Name" }, { "Type", "Type" },
     { "Length", "Length" }, { "Precision", "Precision" }, { "Scale", "Scale" },
@@ -132,7 +140,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_appRoot.setUp());
-        registerSqlServerModule();
+        ModuleWindow::registerEverything();
     }
 
     void init()
@@ -459,6 +467,86 @@ private slots:
         QCOMPARE(
             alertTexts(), QStringList { "Information: " + LocalizedStrings::NoSchemaToChoose() });
         QVERIFY(m_bridge->requestsFor(Tables, "CreateTable").isEmpty());
+    }
+
+    // However the data-types call fails, the designer says why and the
+    // next tap on Add asks again; with the types in, the form opens and
+    // takes the column.
+    void aFailedDataTypesCallIsAskedAgain_data()
+    {
+        QTest::addColumn<int>("fault");
+        QTest::addColumn<QString>("said"); // the "Error" alert, when known
+        QTest::newRow("Success NO") << SuccessNo << "Type list unavailable.";
+        QTest::newRow("a failed status")
+            << int(BridgeDouble::Fault::HttpStatus) << BridgeCaller::statusCodeFailure(500);
+        QTest::newRow("a body that is no JSON") << int(BridgeDouble::Fault::Unparsable) << "";
+        QTest::newRow("a reply that is no object") << NotAnObject << "";
+        QTest::newRow("no answer in time")
+            << int(BridgeDouble::Fault::Delay) << BridgeCaller::timeoutFailure();
+    }
+    void aFailedDataTypesCallIsAskedAgain()
+    {
+        QFETCH(int, fault);
+        QFETCH(QString, said);
+        m_bridge->reply(
+            Tables, "GetColumns", BridgeDouble::matrixSuccess("GetColumns", NineCells, {}));
+        m_bridge->reply(QStringLiteral("Velmora.Bridge.Sql.Schema, Velmora.Bridge.Sql"),
+            "GetSecuritySchemas",
+            BridgeDouble::matrixSuccess(
+                "GetSecuritySchemas", { { "Name", "Name" } }, { { "dbo" } }));
+        if (fault == SuccessNo) {
+            m_bridge->reply(Tables, "GetSqlDataTypes", BridgeDouble::failure(said));
+        } else if (fault == NotAnObject) {
+            m_bridge->reply(Tables, "GetSqlDataTypes", [](const BridgeDouble::Request &) {
+                return BridgeDouble::Reply::json(QJsonArray { "int", "nvarchar" });
+            });
+        } else {
+            m_bridge->fault(Tables, "GetSqlDataTypes", BridgeDouble::Fault(fault),
+                fault == int(BridgeDouble::Fault::Delay) ? 3000 : 500);
+        }
+        if (fault == int(BridgeDouble::Fault::Delay)) {
+            m_record.reset(makeBridge(*m_bridge, 1));
+            BridgeCaller::setBridgeUrl(m_record.get());
+        }
+
+        Designer above(BUTTON_ADD, {});
+        ModuleWindow app;
+        QVERIFY(app.open(true));
+        auto closeApp = qScopeGuard([&app] { app.close(); });
+        auto *designer = new TableViewController;
+        std::unique_ptr<Parent> node = above.m_tables->createParent();
+        designer->setScreen(
+            SqlServerScreenFactory::GetScreen(SCREEN_SQLSERVER_TABLE_ADD_EDIT_ID, node.get()));
+        designer->setParentNode(std::move(node));
+        app.navigation()->push(designer, true);
+        QTRY_VERIFY(designer->dataController()->hasTable() && designer->hudCount() == 0);
+
+        QVERIFY(waitUntil([designer] { return ModuleWindow::press(designer, BUTTON_ADD); }));
+        QTRY_VERIFY(!errorAlerts().isEmpty());
+        QTRY_COMPARE(designer->hudCount(), quint64(0));
+        if (!said.isEmpty())
+            QCOMPARE(errorAlerts().first()->message, said);
+        QVERIFY(!errorAlerts().first()->message.isEmpty());
+        QCOMPARE(m_bridge->requestsFor(Tables, "GetSqlDataTypes").size(), 1);
+        QVERIFY(!designer->dataController()->lastDetailViewController());
+        AlertCenter::instance()->dismissAll();
+
+        m_bridge->fault(Tables, "GetSqlDataTypes", BridgeDouble::Fault::None);
+        m_bridge->reply(Tables, "GetSqlDataTypes", BridgeDouble::success({ "int", "nvarchar" }));
+        QVERIFY(ModuleWindow::press(designer, BUTTON_ADD));
+        QTRY_COMPARE(m_bridge->requestsFor(Tables, "GetSqlDataTypes").size(), 2);
+        QuickDetailViewController *form = nullptr;
+        QTRY_VERIFY((form = qobject_cast<QuickDetailViewController *>(
+                         designer->dataController()->lastDetailViewController()))
+            && form->isViewLoaded() && form->view()->isVisible());
+        typeIntoField(form, QStringLiteral("name"), QStringLiteral("qty"));
+        QComboBox *types = formList(form, QStringLiteral("type"));
+        QVERIFY(types);
+        QCOMPARE(types->count(), 3);
+        types->setCurrentIndex(types->findText(QStringLiteral("int")));
+        clickFormSave(form);
+        QTRY_COMPARE(designer->grid()->model()->rowCount(), 1);
+        QVERIFY(alertTexts().isEmpty());
     }
 
     // Script's own refusals: the name first, then the columns.

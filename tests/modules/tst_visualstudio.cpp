@@ -293,8 +293,9 @@ private slots:
 
     void screenTableHolds()
     {
-        const QStringList problems = ScreenTableCheck::problems(
-            VisualStudioScreenFactory::screenTable(), APP_VISUALSTUDIO, { SEGUE_VISUAL_STUDIO });
+        const QStringList problems
+            = ScreenTableCheck::problems(VisualStudioScreenFactory::screenTable(),
+                ExpectedScreenTables::visualStudio(), { SEGUE_VISUAL_STUDIO });
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 

@@ -1,6 +1,7 @@
 #include "support/ScreenTableCheck.h"
 
 #include "core/UIImage.h"
+#include "platform/DeviceProfile.h"
 #include "screens/BridgeScreenData.h"
 #include "screens/ModuleScreenTable.h"
 #include "screens/Parent.h"
@@ -10,7 +11,10 @@
 #include "views/navigation/Storyboard.h"
 
 #include <QMetaMethod>
+#include <QScopeGuard>
 #include <QSet>
+
+#include <algorithm>
 
 #include <memory>
 
@@ -77,7 +81,97 @@ private:
     QStringList m_problems;
 };
 
+QString listed(QList<quint32> codes)
+{
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    QStringList texts;
+    for (quint32 code : codes)
+        texts << QString::number(code);
+    return texts.join(QStringLiteral(", "));
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// What a record holds of an expected screen, on the device of the moment.
+QStringList differences(
+    const ScreenData &record, const ExpectedScreen &expected, const QString &device)
+{
+    const auto *bridgeRecord = qobject_cast<const BridgeScreenData *>(&record);
+    const QList<quint32> extras
+        = device == QLatin1String("tablet") ? expected.tabletButtons : expected.phoneButtons;
+    const QList<QPair<QString, QPair<QString, QString>>> fields {
+        { QStringLiteral("title"), { record.title(), expected.title } },
+        { QStringLiteral("image"), { record.image(), expected.image } },
+        { QStringLiteral("entity"),
+            { bridgeRecord ? bridgeRecord->bridgeEntity() : QString(), expected.entity } },
+        { QStringLiteral("buttons on a ") + device,
+            { listed(record.buttonBits() ? record.buttonBits()->setBits() : QList<quint32>()),
+                listed(expected.buttons + extras) } },
+        { QStringLiteral("row view"), { record.rowViewClass().name(), expected.rowView } },
+        { QStringLiteral("alternate row view"),
+            { record.alternateRowViewClass().name(), expected.alternateRowView } },
+    };
+    QStringList found;
+    for (const auto &[field, values] : fields) {
+        if (values.first != values.second) {
+            found << QStringLiteral("screen %1: %2 is %3, expected %4")
+                         .arg(expected.id, field, quoted(values.first), quoted(values.second));
+        }
+    }
+    return found;
+}
+
 } // namespace
+
+QStringList ScreenTableCheck::problems(const ModuleScreenTable &table,
+    const ExpectedScreenTable &expected, const QStringList &segues, const QStringList &notYetBuilt)
+{
+    return problems(table, expected.application, segues, notYetBuilt)
+        + rowProblems(table, expected);
+}
+
+QStringList ScreenTableCheck::rowProblems(
+    const ModuleScreenTable &table, const ExpectedScreenTable &expected)
+{
+    QStringList found;
+    QSet<QString> expectedIds;
+    for (const ExpectedScreen &screen : expected.screens) {
+        if (expectedIds.contains(screen.id))
+            found << QStringLiteral("screen %1 is expected twice").arg(screen.id);
+        expectedIds.insert(screen.id);
+    }
+    for (const ScreenRow &row : table.rows()) {
+        if (!expectedIds.contains(row.id))
+            found << QStringLiteral("screen %1 is not expected in the table").arg(row.id);
+    }
+
+    ScreenData moduleScreen;
+    moduleScreen.setApplication(expected.application);
+    Parent node;
+    node.setScreen(&moduleScreen);
+    DeviceProfile &profile = DeviceProfile::current();
+    const DeviceProfile::Idiom idiom = profile.idiom();
+    const auto restore = qScopeGuard([&] { profile.setIdiom(idiom); });
+    for (const ExpectedScreen &screen : expected.screens) {
+        if (!table.row(screen.id)) {
+            found << QStringLiteral("screen %1 is missing from the table").arg(screen.id);
+            continue;
+        }
+        for (const auto &[device, name] : { QPair(DeviceProfile::Pad, QStringLiteral("tablet")),
+                 QPair(DeviceProfile::Phone, QStringLiteral("phone")) }) {
+            profile.setIdiom(device);
+            BridgeScreenData record;
+            table.fill(&record, screen.id, &node);
+            found << differences(record, screen, name);
+        }
+    }
+    found.removeDuplicates();
+    return found;
+}
 
 QStringList ScreenTableCheck::problems(const ModuleScreenTable &table, const QString &application,
     const QStringList &segues, const QStringList &notYetBuilt)

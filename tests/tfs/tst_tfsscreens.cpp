@@ -246,8 +246,8 @@ private slots:
     // exists once the app has registered its modules.
     void everythingTheTableNamesResolves()
     {
-        QStringList problems = ScreenTableCheck::problems(
-            TFSScreenFactory::screenTable(), APP_TFS, { SEGUE_MENUS1, SEGUE_TFS_SOURCE });
+        QStringList problems = ScreenTableCheck::problems(TFSScreenFactory::screenTable(),
+            ExpectedScreenTables::tfs(), { SEGUE_MENUS1, SEGUE_TFS_SOURCE });
         // The images the data controller picks per row.
         for (const char *image : { "adbuiltin", "workitems", "tfs" }) {
             if (UIImage::imageNamed(QLatin1String(image) + QStringLiteral("Black")).isNull())

@@ -123,8 +123,9 @@ private slots:
     // image it names exists.
     void everythingTheTableNamesResolves()
     {
-        const QStringList problems = ScreenTableCheck::problems(
-            WindowsScreenFactory::screenTable(), APP_WINDOWS, { SEGUE_MENUS1 });
+        const QStringList problems
+            = ScreenTableCheck::problems(WindowsScreenFactory::screenTable(),
+                ExpectedScreenTables::windows(), { SEGUE_MENUS1 });
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 

@@ -69,6 +69,24 @@ void reportSaved(bool viewOption, AlertViewDelegate *delegate, int tag)
         dynamic_cast<QObject *>(delegate));
 }
 
+// Whether the screen is on top of its stack, or only levels of a file
+// dialog it opened stand above it: on a phone the dialog is pushed on the
+// screen's own stack, and the file picked there may ask the screen for a
+// form, which then goes over the dialog.
+bool isTopOrUnderOwnFileDialog(const NavigationController *navigation, BaseViewController *screen)
+{
+    const QList<ViewController *> stack = navigation->viewControllers();
+    const qsizetype at = stack.indexOf(screen);
+    if (at < 0)
+        return false;
+    for (qsizetype above = at + 1; above < stack.size(); ++above) {
+        const auto *dialog = qobject_cast<const FileBrowserViewController *>(stack.at(above));
+        if (!dialog || dialog->launchingViewController() != screen)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 BaseViewController::BaseViewController(QObject *parent)
@@ -366,7 +384,7 @@ void BaseViewController::ShowDetail(
                     NavigationController *navigation = navigationController();
                     // Closed or covered while the definition was built, or
                     // the record went away: the form has nowhere to go.
-                    if (!navigation || navigation->topViewController() != this
+                    if (!navigation || !isTopOrUnderOwnFileDialog(navigation, this)
                         || (FormBinding::objectOf(row) && !rowObject))
                         return;
                     if (!built.root) {

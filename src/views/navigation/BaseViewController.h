@@ -104,7 +104,8 @@ public:
     // registered with QuickDetailViewController::registerForm(). Its
     // definition is built off the GUI thread (createFormWithTitle with a
     // title, else createForm); then, back on the main thread and while this
-    // screen is still on top of its stack, the controller the definition
+    // screen is still on top of its stack (or covered only by the levels of
+    // a file dialog it opened), the controller the definition
     // names is made, gets this screen as its caller, becomes the data
     // controller's lastDetailViewController, loads `data` when given, and is
     // pushed (phone, or `push`) or shown in an arrow-less popover of its

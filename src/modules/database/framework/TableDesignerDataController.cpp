@@ -15,6 +15,59 @@
 #include "utilities/MessageHelper.h"
 #include "utilities/Strings.h"
 
+#include <QPointer>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Stands between the data-types call and the designer screen: the screen
+// hears of the call as of its own (progress, the "Error" alert of a failed
+// transport), and the designer hears that the call ended, however it ended:
+// the client calls no handler after a transport failure or a reply it
+// cannot read, but it always closes the call with requestCompleted. Owned
+// by the designer's data controller and gone once the call has ended.
+class DataTypesCall : public QObject, public BridgeCallerProtocol
+{
+public:
+    DataTypesCall(QObject *screen, std::function<void()> ended, QObject *parent)
+        : QObject(parent)
+        , m_screenObject(screen)
+        , m_screen(dynamic_cast<BridgeCallerProtocol *>(screen))
+        , m_ended(std::move(ended))
+    {
+    }
+
+    void requestStarted(const std::shared_ptr<BridgeRequest> &request) override
+    {
+        if (BridgeCallerProtocol *screen = liveScreen())
+            screen->requestStarted(request);
+    }
+
+    void requestCompleted(const std::shared_ptr<BridgeResponse> &response) override
+    {
+        deleteLater();
+        if (m_ended)
+            std::exchange(m_ended, nullptr)();
+        if (BridgeCallerProtocol *screen = liveScreen()) {
+            screen->requestCompleted(response);
+        } else if (response && response->error().isValid() && !response->errorShown()) {
+            // Without a screen nobody else would say why the call failed.
+            MessageHelper::ShowError(response->error());
+        }
+    }
+
+private:
+    BridgeCallerProtocol *liveScreen() const { return m_screenObject ? m_screen : nullptr; }
+
+    QPointer<QObject> m_screenObject;
+    BridgeCallerProtocol *m_screen;
+    std::function<void()> m_ended;
+};
+
+} // namespace
+
 TableDesignerDataController::TableDesignerDataController(QObject *parent)
     : TableDataController(parent)
 {
@@ -102,10 +155,13 @@ void TableDesignerDataController::withDataTypes(const std::function<void()> &the
         return; // a tap while the list is on its way
     m_typesRequested = true;
     QVariantList parameters;
-    auto *delegate = dynamic_cast<BridgeCallerProtocol *>(viewController());
+    // Whatever way the call ends (an answer, Success NO, a failed transport,
+    // an unreadable reply), the next tap asks again; the screen or the
+    // client has said why.
+    auto *call = new DataTypesCall(
+        viewController(), [this] { m_typesRequested = false; }, this);
     BridgeCaller::InvokeAppSingle(dialect().tableService, dialect().dataTypesMethod, parameters,
-        delegate, this, [this, then](const BridgeResponsePtr &response) {
-            m_typesRequested = false;
+        call, this, [this, then](const BridgeResponsePtr &response) {
             const SingleResponse *reply = response ? response->singleResponse() : nullptr;
             if (!reply || !reply->Success())
                 return;
@@ -115,9 +171,6 @@ void TableDesignerDataController::withDataTypes(const std::function<void()> &the
             m_typesFetched = true;
             guarded(then);
         });
-    // A transport failure calls no handler: the next tap asks again.
-    if (!delegate)
-        m_typesRequested = false;
 }
 
 QVariant TableDesignerDataController::getnewRow()
