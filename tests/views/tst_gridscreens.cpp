@@ -556,6 +556,53 @@ private slots:
         QVERIFY(qobject_cast<ImageButton *>(top.first())->topbar());
     }
 
+    // A screen taken off the stack while its call runs hands the bars to the
+    // screen below, which takes taps at once. Back on top while its call
+    // runs, a screen locks them again until the reply.
+    void screenLeftWhileItsCallRunsFreesTheBars_data()
+    {
+        QTest::addColumn<bool>("popped");
+        QTest::newRow("popped") << true;
+        QTest::newRow("covered, then shown again") << false;
+    }
+    void screenLeftWhileItsCallRunsFreesTheBars()
+    {
+        QFETCH(bool, popped);
+        makeWindow(true);
+        MainCollectionViewController *below = openScreen(TilesScreen);
+        QTRY_COMPARE(below->grid()->model()->rowCount(), 4);
+        NavigationController *navigation = below->navigationController();
+        m_bridge->fault(ServiceType, DatabasesMethod, BridgeDouble::Fault::Hold);
+        MainCollectionViewController *loading = openScreen(TilesScreen);
+        QTRY_COMPARE(m_bridge->heldCount(), 1);
+        QTRY_VERIFY(overlayShown(loading));
+        QVERIFY(!navigation->toolbar()->isEnabled());
+        QVERIFY(!navigation->navigationBar()->isEnabled());
+
+        if (popped) {
+            navigation->popTo(below, false);
+            QCOMPARE(navigation->topViewController(), below);
+            QVERIFY(navigation->toolbar()->isEnabled());
+            QVERIFY(navigation->navigationBar()->isEnabled());
+            QCOMPARE(below->hudCount(), quint64(0));
+            QCOMPARE(m_bridge->release(), 1);
+            return;
+        }
+        // A screen pushed over the loading one is free to use; the loading
+        // one locks the bars again when it is back on top, until its reply.
+        m_bridge->fault(ServiceType, DatabasesMethod, BridgeDouble::Fault::None);
+        auto *over = new MainCollectionViewController;
+        navigation->push(over, false);
+        QVERIFY(navigation->navigationBar()->isEnabled());
+        navigation->popTo(loading, false);
+        QVERIFY(!navigation->toolbar()->isEnabled());
+        QVERIFY(!navigation->navigationBar()->isEnabled());
+        QCOMPARE(m_bridge->release(), 1);
+        QTRY_COMPARE(loading->grid()->model()->rowCount(), 4);
+        QTRY_VERIFY(navigation->toolbar()->isEnabled());
+        QVERIFY(navigation->navigationBar()->isEnabled());
+    }
+
     void overlayCountsRequests()
     {
         makeWindow(true);

@@ -210,6 +210,10 @@ void BaseViewController::viewWillAppear(bool animated)
     guarded([&] {
         OrietnationViewController::viewWillAppear(animated);
         m_wasInStack = true;
+        // The bars belong to the screen on top: a call still running here
+        // takes them again.
+        if (m_hudCount > 0)
+            lockBars(true);
         customViewWillAppear();
     });
 }
@@ -243,6 +247,11 @@ void BaseViewController::customViewWillAppear()
 
 void BaseViewController::viewWillDisappear(bool animated)
 {
+    // A screen that leaves while its call runs hands the bars to the screen
+    // that comes on top; once it is off the stack, its reply can no longer
+    // free them.
+    if (m_hudCount > 0)
+        lockBars(false);
     guarded([&] { OrietnationViewController::viewWillDisappear(animated); });
 }
 
@@ -309,7 +318,8 @@ void BaseViewController::startHud()
             m_hud = new ProgressOverlay(view(), theme ? theme->imageColor() : QColor(Qt::gray));
         }
         m_hud->showOverHost();
-        lockBars(true);
+        if (isOnTop())
+            lockBars(true);
     }
     ++m_hudCount;
 }
@@ -319,7 +329,8 @@ void BaseViewController::completeHud(const std::shared_ptr<BridgeResponse> &resp
     if (m_hudCount > 0) {
         --m_hudCount;
         if (m_hudCount == 0) {
-            lockBars(false);
+            if (isOnTop())
+                lockBars(false);
             if (m_hud)
                 m_hud->hideFromHost();
         }
@@ -327,6 +338,13 @@ void BaseViewController::completeHud(const std::shared_ptr<BridgeResponse> &resp
     // A reply the client could not read has been shown already.
     if (response && response->error().isValid() && !response->errorShown())
         MessageHelper::throwIfError(response->error());
+}
+
+// The navigation's bars are shared by its screens and follow the one on top.
+bool BaseViewController::isOnTop() const
+{
+    NavigationController *navigation = navigationController();
+    return navigation && navigation->topViewController() == this;
 }
 
 void BaseViewController::lockBars(bool locked)

@@ -246,6 +246,7 @@ private:
     void startHud();
     void completeHud(const std::shared_ptr<BridgeResponse> &response);
     void lockBars(bool locked);
+    bool isOnTop() const;
     void runHook(const std::function<void()> &work);
 
     quint64 m_hudCount = 0;
