@@ -23,7 +23,9 @@ class RequestHandler;
 // expect (the Visual Studio machine's; a machine on this device itself may
 // use any of the device's addresses), to a registered path exactly (no
 // query), with a declared body of at most MaxBody bytes; the body is read as
-// UTF-8 with bad bytes replaced. Everything else is refused.
+// UTF-8 with bad bytes replaced. Everything else is refused. At most
+// MaxConnections connections of that peer are open at once; a further one is
+// answered 503 and closed.
 //
 // One shared instance (singleton(), made on first use); the port is read
 // once from the listenerPort preference. It is started by the first build
@@ -37,6 +39,7 @@ class Listener : public QObject
     Q_OBJECT
 public:
     static constexpr qint64 MaxBody = 16 * 1024 * 1024;
+    static constexpr int MaxConnections = 16;
 
     static Listener *singleton();
     ~Listener() override;
