@@ -445,6 +445,37 @@ private slots:
         QCOMPARE(received.size(), 2);
     }
 
+    // The callback address is the one by which this device reaches the
+    // machine the listener expects, whatever interface the device lists
+    // first; "error" where none leads there.
+    void listenerUrlCarriesTheAddressTowardTheMachine_data()
+    {
+        QTest::addColumn<QString>("machine");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("machine on 127.0.0.1") << "127.0.0.1"
+                                              << "127.0.0.1";
+        QTest::newRow("machine named localhost") << "localhost"
+                                                 << "127.0.0.1";
+        QTest::newRow("no machine") << ""
+                                    << "error";
+        QTest::newRow("machine not found") << "nowhere.invalid"
+                                           << "error";
+    }
+    void listenerUrlCarriesTheAddressTowardTheMachine()
+    {
+        QFETCH(QString, machine);
+        QFETCH(QString, host);
+        Listener *listener = Listener::singleton();
+        QVERIFY(listener->start());
+        const std::shared_ptr<RequestHandler> handler
+            = listener->addRequestHandler(QStringLiteral("/buildstatus"), [](const QString &) {});
+        const auto url = std::make_shared<QString>();
+        listener->expectPeer(machine, 80, [url, handler] { *url = handler->getUrl(); });
+        QTRY_VERIFY(!url->isEmpty());
+        QCOMPARE(*url, QStringLiteral("http://%1:%2/buildstatus").arg(host).arg(m_listenerPort));
+        QCOMPARE(Listener::getIPAddress(), host);
+    }
+
     // Every request's head is read whole before anything acts on it, however
     // its bytes arrive: split over reads, byte by byte, behind the body of a
     // request answered before it, with lines ended by LF alone. A body without

@@ -64,12 +64,18 @@ public:
 
     // The peer whose posts are taken: an address, or a host name looked up
     // now. A loopback address stands for this device: any of its own
-    // addresses is then taken.
-    void expectPeer(const QString &host);
+    // addresses is then taken. With the peer comes this device's own address
+    // toward it (getIPAddress), the one the system sends from to reach the
+    // peer's `port`. `known`, when given, is called on the main thread once
+    // both are known: at once for an address, after the look-up for a name
+    // (a look-up overtaken by a later call calls it with the later answer).
+    void expectPeer(
+        const QString &host, quint16 port = 0, const std::function<void()> &known = {});
     bool acceptsPeer(const QHostAddress &address) const;
 
-    // The first IPv4 address of an interface that is up and not a loopback,
-    // as text; "error" when there is none.
+    // The IPv4 address by which this device reaches the expected peer, as
+    // text; "error" while no peer is expected, its name is still being looked
+    // up, or no IPv4 route leads to it. Any thread.
     static QString getIPAddress();
     // Replaces getIPAddress's answer (an empty text: back to the device's).
     static void setIPAddressOverride(const QString &address);
@@ -90,5 +96,7 @@ private:
     QHash<QString, std::shared_ptr<RequestHandler>> m_requestHandlers;
     QList<QHostAddress> m_peers;
     bool m_anyLocalPeer = false;
+    QString m_ownAddress;
     quint64 m_lookup = 0;
+    QList<std::function<void()>> m_awaitingPeer;
 };
