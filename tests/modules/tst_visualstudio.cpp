@@ -433,15 +433,18 @@ private slots:
         QCOMPARE(hello.status, 200);
         QCOMPARE(hello.body, QByteArray("Received"));
         Exchange empty = send("POST", base + "/buildstatus");
+        QCOMPARE(empty.status, 200);
         QCOMPARE(empty.body, QByteArray("Received"));
         // Bad bytes are replaced, the rest is shown.
-        send("POST", base + "/buildstatus", QByteArray("ok \xff\xfe end"));
+        Exchange bad = send("POST", base + "/buildstatus", QByteArray("ok \xff\xfe end"));
+        QCOMPARE(bad.status, 200);
+        QCOMPARE(bad.body, QByteArray("Received"));
         QCOMPARE(received, (QStringList { "hello", QStringLiteral("ok \uFFFD\uFFFD end") }));
 
         // Only the exact path, and only POST.
-        QVERIFY(send("POST", base + "/buildstatus?x=1", "x").body != "Received");
-        QVERIFY(send("POST", base + "/other", "x").body != "Received");
-        QVERIFY(send("GET", base + "/buildstatus").body != "Received");
+        QCOMPARE(send("POST", base + "/buildstatus?x=1", "x").status, 404);
+        QCOMPARE(send("POST", base + "/other", "x").status, 404);
+        QCOMPARE(send("GET", base + "/buildstatus").status, 405);
         QCOMPARE(received.size(), 2);
     }
 
