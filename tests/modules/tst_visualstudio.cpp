@@ -640,21 +640,40 @@ private slots:
         QCOMPARE(refused.size(), 1);
     }
 
+    // Posts from a peer the listener does not expect: a new connection is
+    // cut off at once without an answer, and a request on a connection taken
+    // while that peer was still expected is answered 403.
     void listenerRefusesOtherPeers()
     {
         Listener *listener = Listener::singleton();
         QVERIFY(listener->start());
-        listener->expectPeer(QStringLiteral("192.0.2.77"));
+        listener->expectPeer(QStringLiteral("127.0.0.1"));
         int calls = 0;
         listener->addRequestHandler(
             QStringLiteral("/buildstatus"), [&](const QString &) { ++calls; });
+        const QByteArray post
+            = "POST /buildstatus HTTP/1.1\r\nHost: x\r\nContent-Length: 1\r\n\r\nx";
+        RawConnection earlier;
+        QVERIFY(earlier.open());
+        listener->expectPeer(QStringLiteral("192.0.2.77"));
         QSignalSpy refused(listener, &Listener::refused);
-        const Exchange exchange = send("POST",
-            QStringLiteral("http://127.0.0.1:%1/buildstatus").arg(listener->listenerPort()), "x");
-        QVERIFY(exchange.body != "Received");
+
+        QTcpSocket fresh;
+        QByteArray answer;
+        connect(&fresh, &QIODevice::readyRead, this, [&] { answer += fresh.readAll(); });
+        fresh.connectToHost(QHostAddress::LocalHost, quint16(listener->listenerPort()));
+        QVERIFY(fresh.waitForConnected(testTimeout()));
+        fresh.write(post);
+        QTRY_COMPARE(fresh.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(answer, QByteArray());
+        QCOMPARE(refused.size(), 1);
+
+        QVERIFY(earlier.write(post));
+        QCOMPARE(earlier.answers(1, false).value(0).first, 403);
         QCOMPARE(calls, 0);
-        QTRY_COMPARE(refused.size(), 1);
-        QVERIFY(refused.first().first().toString().startsWith(QLatin1String("peer")));
+        QCOMPARE(refused.size(), 2);
+        for (const QList<QVariant> &reason : refused)
+            QVERIFY(reason.first().toString().startsWith(QLatin1String("peer")));
     }
 
     void listenerPortsOutOfRangeOrTaken_data()
