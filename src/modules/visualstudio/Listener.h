@@ -69,6 +69,7 @@ public:
     // peer's `port`. `known`, when given, is called on the main thread once
     // both are known: at once for an address, after the look-up for a name
     // (a look-up overtaken by a later call calls it with the later answer).
+    // Main thread.
     void expectPeer(
         const QString &host, quint16 port = 0, const std::function<void()> &known = {});
     bool acceptsPeer(const QHostAddress &address) const;
