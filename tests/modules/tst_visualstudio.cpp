@@ -84,6 +84,87 @@ Exchange send(const QByteArray &verb, const QString &url, const QByteArray &body
     return exchange;
 }
 
+// The answers in the bytes a connection received, in order: each one's
+// status and body; an answer not yet whole is left out.
+QList<QPair<int, QByteArray>> answersIn(const QByteArray &bytes)
+{
+    QList<QPair<int, QByteArray>> answers;
+    qsizetype at = 0;
+    for (;;) {
+        const qsizetype end = bytes.indexOf("\r\n\r\n", at);
+        if (end < 0)
+            break;
+        const QList<QByteArray> lines = bytes.mid(at, end - at).split('\n');
+        qint64 length = 0;
+        for (const QByteArray &line : lines) {
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        }
+        if (end + 4 + length > bytes.size())
+            break;
+        answers.append({ lines.first().mid(9, 3).toInt(), bytes.mid(end + 4, length) });
+        at = end + 4 + length;
+    }
+    return answers;
+}
+
+// One connection to the listener, written piece after piece: each piece only
+// once the listener has read the one before, so that each arrives in reads
+// of its own. What the listener answers is kept as it comes.
+struct RawConnection
+{
+    QTcpSocket client;
+    QPointer<QTcpSocket> listenerEnd;
+    int reads = 0;
+    QByteArray received;
+
+    RawConnection()
+    {
+        QObject::connect(
+            &client, &QIODevice::readyRead, &client, [this] { received += client.readAll(); });
+    }
+
+    bool open()
+    {
+        client.connectToHost(
+            QHostAddress::LocalHost, quint16(Listener::singleton()->listenerPort()));
+        if (!client.waitForConnected(testTimeout()))
+            return false;
+        return waitUntil([this] {
+            const auto ends = Listener::singleton()->findChildren<QTcpSocket *>();
+            for (QTcpSocket *end : ends) {
+                if (end->peerPort() == client.localPort()) {
+                    listenerEnd = end;
+                    QObject::connect(end, &QIODevice::readyRead, &client, [this] { ++reads; });
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+    bool isOpen() const { return client.state() == QAbstractSocket::ConnectedState; }
+    // Once the listener has closed the connection, the rest has nowhere to go.
+    bool write(const QByteArray &piece)
+    {
+        if (!isOpen())
+            return true;
+        const int before = reads;
+        client.write(piece);
+        client.flush();
+        return waitUntil([&] { return reads > before || !listenerEnd || !isOpen(); });
+    }
+    // The answers, once `count` have come (and, when `closed`, the listener
+    // has closed the connection).
+    QList<QPair<int, QByteArray>> answers(int count, bool closed)
+    {
+        static_cast<void>(waitUntil([&] {
+            return answersIn(received).size() >= count
+                && (!closed || client.state() == QAbstractSocket::UnconnectedState);
+        }));
+        return answersIn(received);
+    }
+};
+
 // A list screen of Visual Studio machines opened as the app opens it: from
 // the home menu, which hangs below the Bridges screen's node of the bridge.
 struct MachineList
@@ -484,16 +565,181 @@ private slots:
         QCOMPARE(hello.status, 200);
         QCOMPARE(hello.body, QByteArray("Received"));
         Exchange empty = send("POST", base + "/buildstatus");
+        QCOMPARE(empty.status, 200);
         QCOMPARE(empty.body, QByteArray("Received"));
         // Bad bytes are replaced, the rest is shown.
-        send("POST", base + "/buildstatus", QByteArray("ok \xff\xfe end"));
+        Exchange bad = send("POST", base + "/buildstatus", QByteArray("ok \xff\xfe end"));
+        QCOMPARE(bad.status, 200);
+        QCOMPARE(bad.body, QByteArray("Received"));
         QCOMPARE(received, (QStringList { "hello", QStringLiteral("ok \uFFFD\uFFFD end") }));
 
         // Only the exact path, and only POST.
-        QVERIFY(send("POST", base + "/buildstatus?x=1", "x").body != "Received");
-        QVERIFY(send("POST", base + "/other", "x").body != "Received");
-        QVERIFY(send("GET", base + "/buildstatus").body != "Received");
+        QCOMPARE(send("POST", base + "/buildstatus?x=1", "x").status, 404);
+        QCOMPARE(send("POST", base + "/other", "x").status, 404);
+        QCOMPARE(send("GET", base + "/buildstatus").status, 405);
         QCOMPARE(received.size(), 2);
+    }
+
+    // The callback address is the one by which this device reaches the
+    // machine the listener expects, whatever interface the device lists
+    // first; "error" where none leads there.
+    void listenerUrlCarriesTheAddressTowardTheMachine_data()
+    {
+        QTest::addColumn<QString>("machine");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("machine on 127.0.0.1") << "127.0.0.1"
+                                              << "127.0.0.1";
+        QTest::newRow("machine named localhost") << "localhost"
+                                                 << "127.0.0.1";
+        QTest::newRow("no machine") << ""
+                                    << "error";
+        QTest::newRow("machine not found") << "nowhere.invalid"
+                                           << "error";
+    }
+    void listenerUrlCarriesTheAddressTowardTheMachine()
+    {
+        QFETCH(QString, machine);
+        QFETCH(QString, host);
+        Listener *listener = Listener::singleton();
+        QVERIFY(listener->start());
+        const std::shared_ptr<RequestHandler> handler
+            = listener->addRequestHandler(QStringLiteral("/buildstatus"), [](const QString &) {});
+        const auto url = std::make_shared<QString>();
+        listener->expectPeer(machine, 80, [url, handler] { *url = handler->getUrl(); });
+        QTRY_VERIFY(!url->isEmpty());
+        QCOMPARE(*url, QStringLiteral("http://%1:%2/buildstatus").arg(host).arg(m_listenerPort));
+        QCOMPARE(Listener::getIPAddress(), host);
+    }
+
+    // Every request's head is read whole before anything acts on it, however
+    // its bytes arrive: split over reads, byte by byte, behind the body of a
+    // request answered before it, with lines ended by LF alone. A body without
+    // a length gets 411 and one past the bound 413, unread, and the
+    // connection is closed; the handler never sees them.
+    void listenerChecksEveryHeadWhole_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<QList<int>>("statuses");
+        QTest::addColumn<QStringList>("texts");
+        const QByteArray good
+            = "POST /buildstatus HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhello";
+        const QByteArray chunked = "POST /buildstatus HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: "
+                                   "chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n";
+        const QByteArray large
+            = "POST /buildstatus HTTP/1.1\r\nHost: x\r\nContent-Length: 99999999999\r\n\r\n";
+        const qsizetype inChunked = chunked.indexOf("oding");
+        const qsizetype inLarge = large.indexOf("gth");
+        const auto byteByByte = [](const QByteArray &bytes) {
+            QList<QByteArray> pieces;
+            for (char c : bytes)
+                pieces.append(QByteArray(1, c));
+            return pieces;
+        };
+        QTest::newRow("no length, head in two reads")
+            << QList<QByteArray> { chunked.left(inChunked), chunked.mid(inChunked) }
+            << QList<int> { 411 } << QStringList();
+        QTest::newRow("no length, byte by byte")
+            << byteByByte(chunked) << QList<int> { 411 } << QStringList();
+        QTest::newRow("too large, head in three reads") << QList<QByteArray> { large.left(inLarge),
+            large.mid(inLarge, 10), large.mid(inLarge + 10) }
+                                                        << QList<int> { 413 } << QStringList();
+        QTest::newRow("too large, byte by byte")
+            << byteByByte(large) << QList<int> { 413 } << QStringList();
+        QTest::newRow("no length, behind a good body") << QList<QByteArray> {
+            good.chopped(2), good.right(2) + chunked.left(inChunked), chunked.mid(inChunked)
+        } << QList<int> { 200, 411 } << QStringList { "hello" };
+        QTest::newRow("too large, behind a good body")
+            << QList<QByteArray> { good + large.left(inLarge), large.mid(inLarge) }
+            << QList<int> { 200, 413 } << QStringList { "hello" };
+        QTest::newRow("no length, lines ended by LF alone")
+            << QList<QByteArray> { "POST /buildstatus HTTP/1.1\nHost: x\nTransfer-Encoding: "
+                                   "chunked\n\n5\nhello\n0\n\n" }
+            << QList<int> { 411 } << QStringList();
+    }
+    void listenerChecksEveryHeadWhole()
+    {
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(QList<int>, statuses);
+        QFETCH(QStringList, texts);
+        Listener *listener = Listener::singleton();
+        QVERIFY(listener->start());
+        listener->expectPeer(QStringLiteral("127.0.0.1"));
+        QStringList received;
+        listener->addRequestHandler(
+            QStringLiteral("/buildstatus"), [&](const QString &text) { received << text; });
+        QSignalSpy refused(listener, &Listener::refused);
+
+        RawConnection connection;
+        QVERIFY(connection.open());
+        for (const QByteArray &piece : pieces)
+            QVERIFY(connection.write(piece));
+        const QList<QPair<int, QByteArray>> answers
+            = connection.answers(int(statuses.size()), true);
+        QList<int> got;
+        for (const auto &answer : answers)
+            got.append(answer.first);
+        QCOMPARE(got, statuses);
+        if (statuses.first() == 200)
+            QCOMPARE(answers.first().second, QByteArray("Received"));
+        QCOMPARE(connection.client.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(received, texts);
+        QCOMPARE(refused.size(), 1);
+    }
+
+    // A peer keeps a bounded number of connections open: one more is
+    // answered 503 and closed while the others are still served, and a
+    // closed one makes room again.
+    void listenerBoundsItsConnections()
+    {
+        Listener *listener = Listener::singleton();
+        listener->stop();
+        QVERIFY(listener->start());
+        listener->expectPeer(QStringLiteral("127.0.0.1"));
+        QStringList received;
+        listener->addRequestHandler(
+            QStringLiteral("/buildstatus"), [&](const QString &text) { received << text; });
+        QSignalSpy refused(listener, &Listener::refused);
+        const QByteArray post
+            = "POST /buildstatus HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhello";
+
+        std::vector<std::unique_ptr<RawConnection>> open;
+        for (int i = 0; i < Listener::MaxConnections; ++i) {
+            open.push_back(std::make_unique<RawConnection>());
+            QVERIFY(open.back()->open());
+        }
+        QTcpSocket extra;
+        extra.connectToHost(QHostAddress::LocalHost, quint16(listener->listenerPort()));
+        QByteArray refusal;
+        QTRY_VERIFY(
+            (refusal += extra.readAll(), extra.state() == QAbstractSocket::UnconnectedState));
+        refusal += extra.readAll();
+        QVERIFY2(refusal.startsWith("HTTP/1.1 503"), refusal.constData());
+        QCOMPARE(refused.size(), 1);
+
+        for (RawConnection *served : { open.front().get(), open.back().get() }) {
+            QVERIFY(served->write(post));
+            const auto answers = served->answers(1, false);
+            QCOMPARE(answers.size(), 1);
+            QCOMPARE(answers.first(), qMakePair(200, QByteArray("Received")));
+        }
+        QCOMPARE(received, (QStringList { "hello", "hello" }));
+
+        const QPointer<QTcpSocket> closedEnd = open.front()->listenerEnd;
+        open.erase(open.begin());
+        QTRY_VERIFY(!closedEnd);
+        open.push_back(std::make_unique<RawConnection>());
+        QVERIFY(open.back()->open());
+        QVERIFY(open.back()->write(post));
+        QCOMPARE(open.back()->answers(1, false).value(0), qMakePair(200, QByteArray("Received")));
+        QCOMPARE(refused.size(), 1);
+
+        // The next test starts with every place free.
+        QList<QPointer<QTcpSocket>> ends;
+        for (const auto &connection : open)
+            ends.append(connection->listenerEnd);
+        open.clear();
+        QTRY_VERIFY(std::all_of(ends.cbegin(), ends.cend(),
+            [](const QPointer<QTcpSocket> &end) { return end.isNull(); }));
     }
 
     void listenerRefusesOversizedBodies()
@@ -526,21 +772,40 @@ private slots:
         QCOMPARE(refused.size(), 1);
     }
 
+    // Posts from a peer the listener does not expect: a new connection is
+    // cut off at once without an answer, and a request on a connection taken
+    // while that peer was still expected is answered 403.
     void listenerRefusesOtherPeers()
     {
         Listener *listener = Listener::singleton();
         QVERIFY(listener->start());
-        listener->expectPeer(QStringLiteral("192.0.2.77"));
+        listener->expectPeer(QStringLiteral("127.0.0.1"));
         int calls = 0;
         listener->addRequestHandler(
             QStringLiteral("/buildstatus"), [&](const QString &) { ++calls; });
+        const QByteArray post
+            = "POST /buildstatus HTTP/1.1\r\nHost: x\r\nContent-Length: 1\r\n\r\nx";
+        RawConnection earlier;
+        QVERIFY(earlier.open());
+        listener->expectPeer(QStringLiteral("192.0.2.77"));
         QSignalSpy refused(listener, &Listener::refused);
-        const Exchange exchange = send("POST",
-            QStringLiteral("http://127.0.0.1:%1/buildstatus").arg(listener->listenerPort()), "x");
-        QVERIFY(exchange.body != "Received");
+
+        QTcpSocket fresh;
+        QByteArray answer;
+        connect(&fresh, &QIODevice::readyRead, this, [&] { answer += fresh.readAll(); });
+        fresh.connectToHost(QHostAddress::LocalHost, quint16(listener->listenerPort()));
+        QVERIFY(fresh.waitForConnected(testTimeout()));
+        fresh.write(post);
+        QTRY_COMPARE(fresh.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(answer, QByteArray());
+        QCOMPARE(refused.size(), 1);
+
+        QVERIFY(earlier.write(post));
+        QCOMPARE(earlier.answers(1, false).value(0).first, 403);
         QCOMPARE(calls, 0);
-        QTRY_COMPARE(refused.size(), 1);
-        QVERIFY(refused.first().first().toString().startsWith(QLatin1String("peer")));
+        QCOMPARE(refused.size(), 2);
+        for (const QList<QVariant> &reason : refused)
+            QVERIFY(reason.first().toString().startsWith(QLatin1String("peer")));
     }
 
     void listenerPortsOutOfRangeOrTaken_data()

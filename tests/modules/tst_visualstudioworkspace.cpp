@@ -950,6 +950,55 @@ private slots:
                 QString::number(int(Entry::ObjectBrowser)),
                 QString::number(int(Entry::BuildConfiguration)) }));
     }
+
+    // --- where the machine posts a build's output
+
+    // The callback address is the one by which this device reaches the
+    // machine's bridge: the demo machine on 127.0.0.1 gets 127.0.0.1,
+    // whatever interface the device lists first.
+    void buildCallbackIsTheAddressTowardTheMachine()
+    {
+        QVERIFY(openDemoSolution());
+        QSignalSpy posted(m_service.get(), &VisualStudioDemoService::buildPosted);
+        QVERIFY(tapMenu(QStringLiteral("Build"), QStringLiteral("Build Solution")));
+        QTRY_COMPARE(calls(QStringLiteral("Build")), 1);
+        QCOMPARE(lastParameters(QStringLiteral("Build")).at(2).toString(),
+            QStringLiteral("http://127.0.0.1:%1/buildstatus").arg(m_listenerPort));
+        QTRY_COMPARE(posted.size(), 1);
+        QVERIFY(posted.first().at(1).toBool());
+        QVERIFY(alertTexts().filter(QStringLiteral("no network address")).isEmpty());
+    }
+
+    // A machine this device finds no route to: the page and a message say
+    // the output cannot be shown before the Build request goes (its failure
+    // is reported after the message), and the demo machine is never asked.
+    void buildWithoutARouteToTheMachineIsSaid()
+    {
+        QVERIFY(openDemoSolution());
+        struct Restore
+        {
+            BridgeCaller::Configuration reachable = BridgeCaller::configuration();
+            ~Restore() { BridgeCaller::setConfiguration(reachable); }
+        } restore;
+        BridgeCaller::Configuration unreachable = restore.reachable;
+        unreachable.urlBridge
+            = QStringLiteral("http://nowhere.invalid:%1/api/Bridge").arg(m_demo->port());
+        unreachable.urlBridgeMatrix
+            = QStringLiteral("http://nowhere.invalid:%1/api/BridgeMatrix").arg(m_demo->port());
+        BridgeCaller::setConfiguration(unreachable);
+        AlertCenter::instance()->dismissAll();
+
+        QVERIFY(tapMenu(QStringLiteral("Build"), QStringLiteral("Build Solution")));
+        const QString said = VisualStudioViewController::tr(
+            "This device has no network address the Visual Studio machine can reach: the build "
+            "output cannot be shown.");
+        QTRY_VERIFY(errorAlerts().size() == 1);
+        const QStringList alerts = alertTexts();
+        QCOMPARE(alerts.size(), 2);
+        QCOMPARE(alerts.first(), LocalizedStrings::Information() + QStringLiteral(": ") + said);
+        QCOMPARE(m_workspace->buildStatus()->toPlainText(), said);
+        QCOMPARE(calls(QStringLiteral("Build")), 0);
+    }
 };
 
 QTEST_MAIN(TestVisualStudioWorkspace)

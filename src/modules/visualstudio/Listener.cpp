@@ -11,6 +11,9 @@
 #include <QMutexLocker>
 #include <QNetworkInterface>
 #include <QPointer>
+#include <QUdpSocket>
+
+#include <utility>
 
 namespace {
 
@@ -18,6 +21,29 @@ QString &ipOverride()
 {
     static QString address;
     return address;
+}
+
+// The IPv4 address this device sends from to reach the first of `peers` that
+// an IPv4 route leads to; empty when none does. A datagram socket "connected"
+// to the peer sends nothing: the system only picks the route and with it the
+// local address, which is the one the peer can answer, whichever interface
+// (a container bridge, a VPN) comes first in the device's list.
+QString ownAddressToward(const QList<QHostAddress> &peers, quint16 port)
+{
+    for (const QHostAddress &peer : peers) {
+        bool isIPv4 = false;
+        const quint32 ipv4 = peer.toIPv4Address(&isIPv4);
+        if (!isIPv4)
+            continue;
+        QUdpSocket probe;
+        probe.connectToHost(QHostAddress(ipv4), port);
+        if (probe.state() != QAbstractSocket::ConnectedState)
+            continue;
+        const QHostAddress own = probe.localAddress();
+        if (own.protocol() == QAbstractSocket::IPv4Protocol && own != QHostAddress::AnyIPv4)
+            return own.toString();
+    }
+    return QString();
 }
 
 } // namespace
@@ -113,10 +139,13 @@ std::shared_ptr<RequestHandler> Listener::handler(const QString &name) const
     return m_requestHandlers.value(name);
 }
 
-void Listener::expectPeer(const QString &host)
+void Listener::expectPeer(const QString &host, quint16 port, const std::function<void()> &known)
 {
+    if (known)
+        m_awaitingPeer.append(known);
     const quint64 lookup = ++m_lookup;
-    const auto take = [this](const QList<QHostAddress> &addresses) {
+    const auto take = [this, port](const QList<QHostAddress> &addresses) {
+        const QString own = ownAddressToward(addresses, port);
         QMutexLocker locker(&m_lock);
         m_peers.clear();
         m_anyLocalPeer = false;
@@ -125,25 +154,36 @@ void Listener::expectPeer(const QString &host)
             if (address.isLoopback())
                 m_anyLocalPeer = true;
         }
+        m_ownAddress = own;
+    };
+    const auto tell = [this] {
+        const QList<std::function<void()>> awaiting = std::exchange(m_awaitingPeer, {});
+        for (const std::function<void()> &call : awaiting)
+            call();
     };
     QHostAddress address;
     if (host.isEmpty()) {
         take({});
+        tell();
         return;
     }
     if (address.setAddress(host)) {
         take({ address });
+        tell();
         return;
     }
     take({});
     if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0) {
         take({ QHostAddress(QHostAddress::LocalHost) });
+        tell();
         return;
     }
     QPointer<Listener> self(this);
-    QHostInfo::lookupHost(host, this, [self, lookup, take](const QHostInfo &info) {
-        if (self && self->m_lookup == lookup)
+    QHostInfo::lookupHost(host, this, [self, lookup, take, tell](const QHostInfo &info) {
+        if (self && self->m_lookup == lookup) {
             take(info.addresses());
+            tell();
+        }
     });
 }
 
@@ -172,18 +212,9 @@ QString Listener::getIPAddress()
 {
     if (!ipOverride().isEmpty())
         return ipOverride();
-    for (const QNetworkInterface &interface : QNetworkInterface::allInterfaces()) {
-        const auto flags = interface.flags();
-        if (!flags.testFlag(QNetworkInterface::IsUp)
-            || flags.testFlag(QNetworkInterface::IsLoopBack))
-            continue;
-        for (const QNetworkAddressEntry &entry : interface.addressEntries()) {
-            const QHostAddress address = entry.ip();
-            if (address.protocol() == QAbstractSocket::IPv4Protocol && !address.isLoopback())
-                return address.toString();
-        }
-    }
-    return QStringLiteral("error");
+    const Listener *listener = singleton();
+    QMutexLocker locker(&listener->m_lock);
+    return listener->m_ownAddress.isEmpty() ? QStringLiteral("error") : listener->m_ownAddress;
 }
 
 void Listener::setIPAddressOverride(const QString &address)

@@ -23,7 +23,9 @@ class RequestHandler;
 // expect (the Visual Studio machine's; a machine on this device itself may
 // use any of the device's addresses), to a registered path exactly (no
 // query), with a declared body of at most MaxBody bytes; the body is read as
-// UTF-8 with bad bytes replaced. Everything else is refused.
+// UTF-8 with bad bytes replaced. Everything else is refused. At most
+// MaxConnections connections of that peer are open at once; a further one is
+// answered 503 and closed.
 //
 // One shared instance (singleton(), made on first use); the port is read
 // once from the listenerPort preference. It is started by the first build
@@ -37,6 +39,7 @@ class Listener : public QObject
     Q_OBJECT
 public:
     static constexpr qint64 MaxBody = 16 * 1024 * 1024;
+    static constexpr int MaxConnections = 16;
 
     static Listener *singleton();
     ~Listener() override;
@@ -61,12 +64,19 @@ public:
 
     // The peer whose posts are taken: an address, or a host name looked up
     // now. A loopback address stands for this device: any of its own
-    // addresses is then taken.
-    void expectPeer(const QString &host);
+    // addresses is then taken. With the peer comes this device's own address
+    // toward it (getIPAddress), the one the system sends from to reach the
+    // peer's `port`. `known`, when given, is called on the main thread once
+    // both are known: at once for an address, after the look-up for a name
+    // (a look-up overtaken by a later call calls it with the later answer).
+    // Main thread.
+    void expectPeer(
+        const QString &host, quint16 port = 0, const std::function<void()> &known = {});
     bool acceptsPeer(const QHostAddress &address) const;
 
-    // The first IPv4 address of an interface that is up and not a loopback,
-    // as text; "error" when there is none.
+    // The IPv4 address by which this device reaches the expected peer, as
+    // text; "error" while no peer is expected, its name is still being looked
+    // up, or no IPv4 route leads to it. Any thread.
     static QString getIPAddress();
     // Replaces getIPAddress's answer (an empty text: back to the device's).
     static void setIPAddressOverride(const QString &address);
@@ -87,5 +97,7 @@ private:
     QHash<QString, std::shared_ptr<RequestHandler>> m_requestHandlers;
     QList<QHostAddress> m_peers;
     bool m_anyLocalPeer = false;
+    QString m_ownAddress;
     quint64 m_lookup = 0;
+    QList<std::function<void()>> m_awaitingPeer;
 };

@@ -5,11 +5,12 @@
 class Listener;
 class QTcpServer;
 
-// The listener's HTTP server: refuses a connection from an unexpected peer
-// and a request whose declared body is too large before reading it, then
-// answers a POST to a registered path by handing the text to its handler
-// and writing "Received"; anything else gets 404 or 405. Made by Listener
-// for one run; main thread.
+// The listener's HTTP server: refuses a connection from an unexpected peer,
+// one past the connection bound, and a request whose declared body is too
+// large (or has no declared length) before reading its body, then answers a
+// POST to a registered path by handing the text to its handler and writing
+// "Received"; anything else gets 404 or 405. Made by Listener for one run, as
+// its child; main thread.
 class ListenerHTTPConnection : public QAbstractHttpServer
 {
     Q_OBJECT

@@ -25,7 +25,9 @@ public:
     // Called with each received text after dataReceived; does nothing here.
     virtual void handleRequest(const QString &text);
 
-    // "http://<this device's address>:<listener port><path>".
+    // "http://<this device's address>:<listener port><path>", the address
+    // being the one by which the listener's expected peer reaches this device
+    // (Listener::getIPAddress).
     QString getUrl() const;
 
 private:

@@ -1077,8 +1077,6 @@ void VisualStudioViewController::build(bool solution, const QString &action)
                       },
                       Qt::QueuedConnection);
               });
-        // Only the machine the build runs on may post its output.
-        listener->expectPeer(QUrl(BridgeCaller::configuration().urlBridge).host());
         const bool listening = listener->start();
 
         if (TabPage *page = pageOf(m_buildViewController)) {
@@ -1087,22 +1085,41 @@ void VisualStudioViewController::build(bool solution, const QString &action)
             // A closed build tab took its page along: it comes back here.
             addPage(m_buildViewController, tr("Build"));
         }
-
-        const QString url = m_buildHandler->getUrl();
-        // Output that cannot arrive is never shown as awaited: the page says
-        // so before the request goes.
-        if (!listening) {
-            m_buildStatus->setPlainText(
-                tr("The build output cannot be shown: the listener is not running."));
-        } else if (QUrl(url).host() == QLatin1String("error")) {
-            const QString message = tr("This device has no network address the Visual Studio "
-                                       "machine can reach: the build output cannot be shown.");
-            m_buildStatus->setPlainText(message);
-            MessageHelper::ShowMessage(message, false);
-        }
         hideExplorer();
-        sendSingle(QStringLiteral("Build"), { projectId, url, action },
-            [](const QStringList &rows) { MessageHelper::ShowMessage(rowText(rows, 0), false); });
+
+        // Only the machine the build runs on may post its output, and it
+        // posts to the address by which this device reaches its bridge; a
+        // machine known by name is looked up first, so the request goes once
+        // that address is known.
+        const QUrl machine(BridgeCaller::configuration().urlBridge);
+        const quint16 machinePort
+            = quint16(machine.port(machine.scheme() == QLatin1String("https") ? 443 : 80));
+        const QPointer<VisualStudioViewController> self(this);
+        const std::shared_ptr<RequestHandler> handler = m_buildHandler;
+        listener->expectPeer(
+            machine.host(), machinePort, [self, handler, projectId, action, listening] {
+                if (!self)
+                    return;
+                guarded([&] {
+                    const QString url = handler->getUrl();
+                    // Output that cannot arrive is never shown as awaited: the
+                    // page says so before the request goes.
+                    if (!listening) {
+                        self->m_buildStatus->setPlainText(
+                            tr("The build output cannot be shown: the listener is not running."));
+                    } else if (QUrl(url).host() == QLatin1String("error")) {
+                        const QString message
+                            = tr("This device has no network address the Visual Studio "
+                                 "machine can reach: the build output cannot be shown.");
+                        self->m_buildStatus->setPlainText(message);
+                        MessageHelper::ShowMessage(message, false);
+                    }
+                    self->sendSingle(QStringLiteral("Build"), { projectId, url, action },
+                        [](const QStringList &rows) {
+                            MessageHelper::ShowMessage(rowText(rows, 0), false);
+                        });
+                });
+            });
     });
 }
 
