@@ -229,23 +229,17 @@ void BridgeDelivery::finish(const BridgeRequestPtr &request, const BridgePending
         readers().start([ticket, request, call, raw = std::move(outcome.rawBody)]() mutable {
             SignalStack::installForCurrentThread();
             // Read once into an array with the parser's room after it: the
-            // parser reads it where it lies.
-            // The network layer's own buffer is let go here too, once the
-            // body is taken: the reply itself, deleted on the main thread
-            // meanwhile, must not be the one to free it.
-            const qsizetype networkSize = raw.buffer ? raw.size : 0;
-            QSharedPointer<char> network = raw.buffer;
+            // parser reads it where it lies. The network layer's buffer, if
+            // the body came in one, is only copied from: it is Qt's, and the
+            // reply may still share it.
             QByteArray body = raw.take(MatrixReplyParser::Padding);
-            if (network) {
-                MemoryReleaser::dropPages(network.data(), size_t(networkSize));
-                network.reset();
-            }
             qCDebug(lcBridge).noquote()
                 << QStringLiteral("Reading the reply of %1 (%2 bytes) off the main thread")
                        .arg(BridgeTransport::callName(request))
                        .arg(body.size());
             ReadReply read = readMatrixReply(body);
-            // Freed here rather than on the main thread, its pages first.
+            // Freed here rather than on the main thread, its pages first:
+            // the array is the client's own, held by nothing else.
             if (body.isDetached())
                 MemoryReleaser::dropPages(body.data(), size_t(body.capacity()));
             body = QByteArray();

@@ -4,6 +4,7 @@
 #include "bridge/FilterExtended.h"
 #include "bridge/JSONConverter.h"
 #include "bridge/LargeBlockCache.h"
+#include "bridge/MatrixReplyDocumentReader.h"
 #include "bridge/MatrixReplyParser.h"
 #include "bridge/MatrixRequest.h"
 #include "bridge/MatrixResponse.h"
@@ -148,11 +149,26 @@ private:
     FreshAppRoot m_appRoot;
 
 private slots:
+    // Every test runs on each road that this build reads replies on: the
+    // one-pass reading (where the build has it) and simdjson's document.
+    void initTestCase_data()
+    {
+        QTest::addColumn<bool>("onePass");
+        if (MatrixReplyDocumentReader::onePassBuilt())
+            QTest::newRow("one pass") << true;
+        QTest::newRow("document") << false;
+    }
     void initTestCase()
     {
         QVERIFY(m_appRoot.setUp());
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
+    void init()
+    {
+        QFETCH_GLOBAL(bool, onePass);
+        MatrixReplyDocumentReader::setOnePassUsed(onePass);
+    }
+    void cleanupTestCase() { MatrixReplyDocumentReader::setOnePassUsed(true); }
 
     // --- writing --------------------------------------------------------
     void writesSingleRequest_data();
