@@ -705,9 +705,15 @@ private:
                 readList(fields[3], [&] { columns.append(readColumn()); });
             } else if (key == 4) {
                 cells = CellStore::make();
-                // Room for every row at once: a large page never moves its
-                // cells while it is read.
-                cells->reserveForReply(m_length);
+                // Room for every row at once, so that a large page never
+                // moves its cells while it is read: the room for the rest
+                // of the reply, given once per reply, to the first table
+                // with rows. A reply holds one such table as a rule; the
+                // store of any other grows as its rows are read.
+                if (!m_reserved && peek() == '[' && peek(1) != ']') {
+                    cells->reserveForReply(m_length - m_places[m_at]);
+                    m_reserved = true;
+                }
                 readList(fields[4], [&] { readRow(*cells); });
             } else {
                 fields[key] = readScalar();
@@ -842,6 +848,8 @@ private:
     quint32 m_at = 0;
     std::vector<char> m_passing;
     std::deque<std::string> m_kept;
+    // Whether a table has taken the room for the rest of the reply.
+    bool m_reserved = false;
 };
 #endif
 
