@@ -12,8 +12,9 @@
 //
 // BM_ReplyToTable/document reads on the public road alone (simdjson's
 // document, as a build without the one-pass reading does), against the same
-// limit. BM_ManyTables reads a reply of 2,000 tables (empty, or of one row
-// each) against QJsonDocument's road for the same bytes.
+// limit. BM_ManyTables reads a reply of 2,000 tables (without columns or
+// rows; with the 20 columns above and no rows; with them and one row)
+// against QJsonDocument's road for the same bytes.
 //
 // Every case is timed in pairs with the limit: each iteration parses the
 // same bytes once more, just before or just after the case (in turn), and
@@ -276,20 +277,34 @@ void BM_ReplyToTableDocument(benchmark::State &state)
     MatrixReplyDocumentReader::setOnePassUsed(true);
 }
 
-// A reply of `tableCount` tables, each with `rowCount` rows of one text cell.
-QByteArray manyTables(int tableCount, int rowCount)
+// A reply of `tableCount` tables, each with `columnCount` columns as above
+// and `rowCount` rows of as many text cells.
+QByteArray manyTables(int tableCount, int rowCount, int columnCount)
 {
+    QByteArray columns;
+    for (int c = 0; c < columnCount; ++c) {
+        if (c)
+            columns += ',';
+        columns += R"({"Name":"COLUMN_)" + QByteArray::number(c) + R"(","Header":"Column )"
+            + QByteArray::number(c) + R"(","Type":"varchar","Order":)" + QByteArray::number(c + 1)
+            + R"(,"Length":64,"Hide":"N"})";
+    }
     QByteArray bytes = R"({"Success":true,"Message":"","Id":"b7c1","Tables":[)";
     for (int t = 0; t < tableCount; ++t) {
         if (t)
             bytes += ',';
         bytes += R"({"Name":"Table)" + QByteArray::number(t)
-            + R"(","CurrentPage":1,"TotalPages":1,"Columns":[{"Name":"A","Order":1}],"Rows":[)";
+            + R"(","CurrentPage":1,"TotalPages":1,"Columns":[)" + columns + R"(],"Rows":[)";
         for (int r = 0; r < rowCount; ++r) {
             if (r)
                 bytes += ',';
-            bytes += R"({"Order":)" + QByteArray::number(r + 1)
-                + R"(,"Columns":[{"Column":1,"Value":"x"}]})";
+            bytes += R"({"Order":)" + QByteArray::number(r + 1) + R"(,"Columns":[)";
+            for (int c = 0; c < columnCount; ++c) {
+                if (c)
+                    bytes += ',';
+                bytes += R"({"Column":)" + QByteArray::number(c + 1) + R"(,"Value":"x"})";
+            }
+            bytes += "]}";
         }
         bytes += "]}";
     }
@@ -297,12 +312,13 @@ QByteArray manyTables(int tableCount, int rowCount)
     return bytes;
 }
 
-// Bytes -> MatrixResponse for a reply of many small tables (range 0: the
-// tables, range 1: the rows of each), on the client's road and, for
+// Bytes -> MatrixResponse for a reply of many small tables (ranges: the
+// tables, the rows and the columns of each), on the client's road and, for
 // comparison, through QJsonDocument; freeing is not timed.
 template <typename Read> void manyTablesCase(benchmark::State &state, Read &&read)
 {
-    const QByteArray reply = manyTables(int(state.range(0)), int(state.range(1)));
+    const QByteArray reply
+        = manyTables(int(state.range(0)), int(state.range(1)), int(state.range(2)));
     QByteArray bytes;
     bytes.reserve(reply.size() + MatrixReplyParser::Padding);
     bytes.append(reply);
@@ -503,8 +519,9 @@ int main(int argc, char **argv)
     for (auto *run : { BM_ManyTables, BM_ManyTablesQJsonDocument }) {
         benchmark::RegisterBenchmark(
             run == BM_ManyTables ? "BM_ManyTables" : "BM_ManyTablesQJsonDocument", run)
-            ->Args({ 2000, 0 })
-            ->Args({ 2000, 1 })
+            ->Args({ 2000, 0, 0 })
+            ->Args({ 2000, 0, ColumnCount })
+            ->Args({ 2000, 1, ColumnCount })
             ->UseManualTime()
             ->MinTime(1.0)
             ->Unit(benchmark::kMillisecond);
