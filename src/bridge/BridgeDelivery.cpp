@@ -231,7 +231,12 @@ void BridgeDelivery::finish(const BridgeRequestPtr &request, const BridgePending
             // Read once into an array with the parser's room after it: the
             // parser reads it where it lies. The network layer's buffer, if
             // the body came in one, is only copied from: it is Qt's, and the
-            // reply may still share it.
+            // reply may still share it. The client's share of it is let go
+            // on the releaser's thread once the page has been delivered, by
+            // when the reply has let go of its own: freeing hundreds of
+            // megabytes holds the process's memory map for a while, which
+            // must not be while the window takes the page.
+            QSharedPointer<char> network = raw.buffer;
             QByteArray body = raw.take(MatrixReplyParser::Padding);
             qCDebug(lcBridge).noquote()
                 << QStringLiteral("Reading the reply of %1 (%2 bytes) off the main thread")
@@ -245,11 +250,15 @@ void BridgeDelivery::finish(const BridgeRequestPtr &request, const BridgePending
             body = QByteArray();
             if (call)
                 call->touch();
-            BridgeTransport::runOnMainThread([ticket, request, call,
-                                                 read = std::move(read)]() mutable {
-                deliveries().deliver(ticket, [request, call, read = std::move(read)]() mutable {
-                    completeExchange(request, call, std::move(read));
-                });
+            BridgeTransport::runOnMainThread([ticket, request, call, read = std::move(read),
+                                                 network = std::move(network)]() mutable {
+                deliveries().deliver(ticket,
+                    [request, call, read = std::move(read),
+                        network = std::move(network)]() mutable {
+                        completeExchange(request, call, std::move(read));
+                        if (network)
+                            MemoryReleaser::release([network = std::move(network)] {});
+                    });
             });
         });
         return;
