@@ -9,13 +9,16 @@
 // app's. The same ticks with nothing else to do give the floor. The bridge
 // double answers from its own thread, so that making and sending the reply
 // costs the GUI thread nothing; the grid keeps the previous page until the
-// next one replaces it, as a screen does. For comparison, the same page read
+// next one replaces it, as a screen does. The /reply_read cases take the
+// body on the public road, read from the reply piece by piece, as a build
+// without the network layer's shared buffer does. For comparison, the same page read
 // on the GUI thread itself blocks it for the whole read.
 #include "BenchSupport.h"
 
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
 #include "bridge/BridgeResponse.h"
+#include "bridge/BridgeTransport.h"
 #include "bridge/MatrixResponse.h"
 #include "core/Preferences.h"
 #include "demo/bridge/BridgeDouble.h"
@@ -298,6 +301,20 @@ void BM_GuiGapWhilePageLoadsIntoGrid(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * page(rowCount).size());
 }
 BENCHMARK(BM_GuiGapWhilePageLoadsIntoGrid)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_GuiGapWhilePageLoadsIntoGridReplyRead(benchmark::State &state)
+{
+    BridgeTransport::setSharedBufferUsed(false);
+    BM_GuiGapWhilePageLoadsIntoGrid(state);
+    BridgeTransport::setSharedBufferUsed(true);
+}
+BENCHMARK(BM_GuiGapWhilePageLoadsIntoGridReplyRead)
+    ->Name("BM_GuiGapWhilePageLoadsIntoGrid/reply_read")
     ->Arg(10000)
     ->Arg(100000)
     ->Iterations(5)

@@ -10,6 +10,12 @@
 // limit's parser of the 100,000-row reply, kept after a parse, as a process
 // that holds other large memory does.
 //
+// BM_ReplyToTable/document reads on the public road alone (simdjson's
+// document, as a build without the one-pass reading does), against the same
+// limit. BM_ManyTables reads a reply of 2,000 tables (without columns or
+// rows; with the 20 columns above and no rows; with them and one row)
+// against QJsonDocument's road for the same bytes.
+//
 // Every case is timed in pairs with the limit: each iteration parses the
 // same bytes once more, just before or just after the case (in turn), and
 // the column x_dom_parse is the median of the case's time over the parse's.
@@ -18,6 +24,7 @@
 #include "BenchSupport.h"
 
 #include "bridge/LargeBlockCache.h"
+#include "bridge/MatrixReplyDocumentReader.h"
 #include "bridge/MatrixReplyParser.h"
 #include "bridge/MatrixResponse.h"
 #include "bridge/MemoryReleaser.h"
@@ -262,6 +269,82 @@ void BM_ReplyToTable(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
+// The same on the public road: every reply read from simdjson's document.
+void BM_ReplyToTableDocument(benchmark::State &state)
+{
+    MatrixReplyDocumentReader::setOnePassUsed(false);
+    BM_ReplyToTable(state);
+    MatrixReplyDocumentReader::setOnePassUsed(true);
+}
+
+// A reply of `tableCount` tables, each with `columnCount` columns as above
+// and `rowCount` rows of as many text cells.
+QByteArray manyTables(int tableCount, int rowCount, int columnCount)
+{
+    QByteArray columns;
+    for (int c = 0; c < columnCount; ++c) {
+        if (c)
+            columns += ',';
+        columns += R"({"Name":"COLUMN_)" + QByteArray::number(c) + R"(","Header":"Column )"
+            + QByteArray::number(c) + R"(","Type":"varchar","Order":)" + QByteArray::number(c + 1)
+            + R"(,"Length":64,"Hide":"N"})";
+    }
+    QByteArray bytes = R"({"Success":true,"Message":"","Id":"b7c1","Tables":[)";
+    for (int t = 0; t < tableCount; ++t) {
+        if (t)
+            bytes += ',';
+        bytes += R"({"Name":"Table)" + QByteArray::number(t)
+            + R"(","CurrentPage":1,"TotalPages":1,"Columns":[)" + columns + R"(],"Rows":[)";
+        for (int r = 0; r < rowCount; ++r) {
+            if (r)
+                bytes += ',';
+            bytes += R"({"Order":)" + QByteArray::number(r + 1) + R"(,"Columns":[)";
+            for (int c = 0; c < columnCount; ++c) {
+                if (c)
+                    bytes += ',';
+                bytes += R"({"Column":)" + QByteArray::number(c + 1) + R"(,"Value":"x"})";
+            }
+            bytes += "]}";
+        }
+        bytes += "]}";
+    }
+    bytes += "]}";
+    return bytes;
+}
+
+// Bytes -> MatrixResponse for a reply of many small tables (ranges: the
+// tables, the rows and the columns of each), on the client's road and, for
+// comparison, through QJsonDocument; freeing is not timed.
+template <typename Read> void manyTablesCase(benchmark::State &state, Read &&read)
+{
+    const QByteArray reply
+        = manyTables(int(state.range(0)), int(state.range(1)), int(state.range(2)));
+    QByteArray bytes;
+    bytes.reserve(reply.size() + MatrixReplyParser::Padding);
+    bytes.append(reply);
+    for (auto _ : state) {
+        auto response = std::make_unique<MatrixResponse>();
+        state.SetIterationTime(timed([&] {
+            read(*response, bytes);
+            benchmark::DoNotOptimize(response->Tables().size());
+        }));
+        if (response->Tables().size() != state.range(0))
+            state.SkipWithError("the tables were not read");
+    }
+}
+
+void BM_ManyTables(benchmark::State &state)
+{
+    manyTablesCase(state, readReply);
+}
+
+void BM_ManyTablesQJsonDocument(benchmark::State &state)
+{
+    manyTablesCase(state, [](MatrixResponse &response, const QByteArray &bytes) {
+        response.FromJsonObject(QJsonDocument::fromJson(bytes).object());
+    });
+}
+
 // Freeing a read reply, alone.
 void BM_TableTeardown(benchmark::State &state)
 {
@@ -432,6 +515,17 @@ int main(int argc, char **argv)
     add("BM_SimdjsonParse", BM_SimdjsonParse);
     add("BM_SimdjsonParseFreshParser", BM_SimdjsonParseFreshParser);
     add("BM_ReplyToTable", BM_ReplyToTable, 9, true);
+    add("BM_ReplyToTable/document", BM_ReplyToTableDocument);
+    for (auto *run : { BM_ManyTables, BM_ManyTablesQJsonDocument }) {
+        benchmark::RegisterBenchmark(
+            run == BM_ManyTables ? "BM_ManyTables" : "BM_ManyTablesQJsonDocument", run)
+            ->Args({ 2000, 0, 0 })
+            ->Args({ 2000, 0, ColumnCount })
+            ->Args({ 2000, 1, ColumnCount })
+            ->UseManualTime()
+            ->MinTime(1.0)
+            ->Unit(benchmark::kMillisecond);
+    }
     // A fixed number of runs: each needs a reading that is not timed, far
     // longer than the teardown that is.
     benchmark::RegisterBenchmark("BM_TableTeardown", BM_TableTeardown)

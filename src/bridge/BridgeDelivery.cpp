@@ -229,33 +229,36 @@ void BridgeDelivery::finish(const BridgeRequestPtr &request, const BridgePending
         readers().start([ticket, request, call, raw = std::move(outcome.rawBody)]() mutable {
             SignalStack::installForCurrentThread();
             // Read once into an array with the parser's room after it: the
-            // parser reads it where it lies.
-            // The network layer's own buffer is let go here too, once the
-            // body is taken: the reply itself, deleted on the main thread
-            // meanwhile, must not be the one to free it.
-            const qsizetype networkSize = raw.buffer ? raw.size : 0;
+            // parser reads it where it lies. The network layer's buffer, if
+            // the body came in one, is only copied from: it is Qt's, and the
+            // reply may still share it. The client's share of it is let go
+            // on the releaser's thread once the page has been delivered, by
+            // when the reply has let go of its own: freeing hundreds of
+            // megabytes holds the process's memory map for a while, which
+            // must not be while the window takes the page.
             QSharedPointer<char> network = raw.buffer;
             QByteArray body = raw.take(MatrixReplyParser::Padding);
-            if (network) {
-                MemoryReleaser::dropPages(network.data(), size_t(networkSize));
-                network.reset();
-            }
             qCDebug(lcBridge).noquote()
                 << QStringLiteral("Reading the reply of %1 (%2 bytes) off the main thread")
                        .arg(BridgeTransport::callName(request))
                        .arg(body.size());
             ReadReply read = readMatrixReply(body);
-            // Freed here rather than on the main thread, its pages first.
+            // Freed here rather than on the main thread, its pages first:
+            // the array is the client's own, held by nothing else.
             if (body.isDetached())
                 MemoryReleaser::dropPages(body.data(), size_t(body.capacity()));
             body = QByteArray();
             if (call)
                 call->touch();
-            BridgeTransport::runOnMainThread([ticket, request, call,
-                                                 read = std::move(read)]() mutable {
-                deliveries().deliver(ticket, [request, call, read = std::move(read)]() mutable {
-                    completeExchange(request, call, std::move(read));
-                });
+            BridgeTransport::runOnMainThread([ticket, request, call, read = std::move(read),
+                                                 network = std::move(network)]() mutable {
+                deliveries().deliver(ticket,
+                    [request, call, read = std::move(read),
+                        network = std::move(network)]() mutable {
+                        completeExchange(request, call, std::move(read));
+                        if (network)
+                            MemoryReleaser::release([network = std::move(network)] {});
+                    });
             });
         });
         return;

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QThread>
 
+#include <atomic>
 #include <cstring>
 #include <utility>
 
@@ -38,6 +39,52 @@ constexpr qint64 StepMs = 4;
 constexpr int LargestSharedBuffer = 256 * 1024 * 1024;
 // The room a large body of unknown length is given at once.
 constexpr qsizetype LargeBodyRoom = LargestSharedBuffer;
+
+// Tests switch the shared buffer off to take the same replies on the public
+// road.
+std::atomic<bool> sharedBufferUsed { true };
+
+#if defined(OSTRADA_QT_DOWNLOAD_BUFFER)
+// Qt's download buffer, through two attributes that Qt keeps for its own
+// use (written for Qt 6.4.2; the define is set by the check of the Qt
+// version when the build is configured). A request that asks for it with
+// MaximumDownloadBufferSizeAttribute has a body of announced length up to
+// that size collected by the network layer on its own thread, into one
+// buffer that the reply then shares through DownloadBufferAttribute: the
+// window's thread never copies a piece of it. The buffer stays Qt's: the
+// client only reads it, and lets go of its share once the body is copied.
+// The library the program runs with must be the one it was built for.
+bool sharedBufferAvailable()
+{
+    static const bool sameQt = std::strcmp(qVersion(), QT_VERSION_STR) == 0;
+    return sameQt;
+}
+
+void askForSharedBuffer(QNetworkRequest &request)
+{
+    request.setAttribute(QNetworkRequest::MaximumDownloadBufferSizeAttribute, LargestSharedBuffer);
+}
+
+// The buffer, once the network layer has made one for the reply; null
+// otherwise.
+QSharedPointer<char> sharedBufferOf(QNetworkReply *reply)
+{
+    return reply->attribute(QNetworkRequest::DownloadBufferAttribute)
+        .value<QSharedPointer<char>>();
+}
+#else
+bool sharedBufferAvailable()
+{
+    return false;
+}
+
+void askForSharedBuffer(QNetworkRequest &) { }
+
+QSharedPointer<char> sharedBufferOf(QNetworkReply *)
+{
+    return {};
+}
+#endif
 
 // The managers of the client, on the main thread, where every exchange runs.
 QPointer<QNetworkAccessManager> validatingManager;
@@ -116,6 +163,7 @@ struct Collected
     bool stepQueued = false;
     bool ended = false;
     bool keepRawBody = false;
+    bool sharedBuffer = false; // the network layer's buffer was asked for
     std::function<void()> onActivity;
     std::function<void(BridgeTransport::Outcome)> done;
 };
@@ -155,16 +203,17 @@ void collect(QNetworkReply *reply, const CollectedPtr &collected)
     collected->stepQueued = false;
     if (collected->ended)
         return;
-    const QVariant shared = reply->attribute(QNetworkRequest::DownloadBufferAttribute);
-    if (shared.isValid()) {
-        // A body of announced length is collected by the network layer on
-        // its own thread; the main thread does not touch it.
-        if (!collected->finished)
+    if (collected->sharedBuffer) {
+        if (QSharedPointer<char> shared = sharedBufferOf(reply)) {
+            // A body of announced length is collected by the network layer
+            // on its own thread; the main thread does not touch it.
+            if (!collected->finished)
+                return;
+            collected->body.buffer = std::move(shared);
+            collected->body.size = reply->isOpen() ? qsizetype(reply->bytesAvailable()) : 0;
+            finishCollecting(reply, collected);
             return;
-        collected->body.buffer = shared.value<QSharedPointer<char>>();
-        collected->body.size = reply->isOpen() ? qsizetype(reply->bytesAvailable()) : 0;
-        finishCollecting(reply, collected);
-        return;
+        }
     }
     // Pieces until the step has taken its share of the window's time, so
     // that a body that came faster than it was taken goes in a few steps.
@@ -286,10 +335,12 @@ QNetworkAccessManager *BridgeTransport::manager(bool validateCertificates)
 // answers certificate errors by the given rule, deletes the reply later and
 // hands the outcome over on the main thread.
 void BridgeTransport::watch(QNetworkReply *reply, bool validateCertificates, bool keepRawBody,
-    const std::function<void()> &onActivity, const std::function<void(Outcome)> &done)
+    bool sharedBuffer, const std::function<void()> &onActivity,
+    const std::function<void(Outcome)> &done)
 {
     auto collected = std::make_shared<Collected>();
     collected->keepRawBody = keepRawBody;
+    collected->sharedBuffer = sharedBuffer;
     collected->padding = keepRawBody ? MatrixReplyParser::Padding : 0;
     collected->onActivity = onActivity;
     collected->done = done;
@@ -343,10 +394,9 @@ void BridgeTransport::start(const QString &url, const BridgeRequestPtr &request,
         QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json; charset=utf-8"));
     networkRequest.setRawHeader("Accept", "application/json");
     networkRequest.setTransferTimeout(timeoutMs);
-    if (paged) {
-        networkRequest.setAttribute(
-            QNetworkRequest::MaximumDownloadBufferSizeAttribute, LargestSharedBuffer);
-    }
+    const bool sharedBuffer = paged && sharedBufferAvailable() && sharedBufferUsed;
+    if (sharedBuffer)
+        askForSharedBuffer(networkRequest);
     const bool validate = configuration.sslvalidation;
     QNetworkReply *reply = manager(validate)->post(networkRequest, body);
 
@@ -364,7 +414,7 @@ void BridgeTransport::start(const QString &url, const BridgeRequestPtr &request,
                 guard, [guard] { guard->abort(); }, Qt::QueuedConnection);
         });
     }
-    watch(reply, validate, paged, onActivity, [request, call](Outcome outcome) {
+    watch(reply, validate, paged, sharedBuffer, onActivity, [request, call](Outcome outcome) {
         BridgeDelivery::finish(request, call, std::move(outcome));
     });
 }
@@ -377,11 +427,22 @@ void BridgeTransport::get(const QString &url, const std::function<void(const Out
         request.setTransferTimeout(BridgeCallerState::timeoutMilliseconds(QVariant()));
         // Vendor requests always validate certificates, whatever the bridges do.
         QNetworkReply *reply = manager(true)->get(request);
-        watch(reply, true, false, nullptr, [done](const Outcome &outcome) { done(outcome); });
+        watch(
+            reply, true, false, false, nullptr, [done](const Outcome &outcome) { done(outcome); });
     });
 }
 
 int BridgeTransport::waitMarginMs()
 {
     return WaitMarginMs;
+}
+
+bool BridgeTransport::sharedBufferBuilt()
+{
+    return sharedBufferAvailable();
+}
+
+void BridgeTransport::setSharedBufferUsed(bool used)
+{
+    sharedBufferUsed = used;
 }

@@ -27,12 +27,14 @@ public:
 
     // The bytes of a reply body as they are taken from the network: the one
     // buffer that the network layer filled on its own thread for a body of
-    // announced length, or else pieces read straight into one array that
-    // keeps room after them, so that a paged reply reaches its reader
-    // without being joined.
+    // announced length (where the build has it: sharedBufferBuilt()), or
+    // else pieces read straight into one array that keeps room after them,
+    // so that a paged reply reaches its reader without being joined.
     struct RawBody
     {
-        QSharedPointer<char> buffer; // the network layer's, holding the body
+        // The network layer's, holding the body: read, never written or
+        // released here, as the reply may still share it.
+        QSharedPointer<char> buffer;
         QByteArray bytes; // or the body is bytes[0, size); what follows is room
         qsizetype size = 0;
 
@@ -83,8 +85,19 @@ public:
     // "type/method" of a request, for the log.
     static QString callName(const BridgeRequestPtr &request);
 
+    // The network layer's buffer is reached through attributes that Qt keeps
+    // for its own use: it is built only against the Qt version it was
+    // written for (checked when the build is configured) and taken only
+    // when the program runs with that version; otherwise every body is read
+    // from the reply. Whether this build takes it, and whether it is used
+    // (yes unless changed; any thread): the tests take the same replies on
+    // both roads.
+    static bool sharedBufferBuilt();
+    static void setSharedBufferUsed(bool used);
+
 private:
     static QNetworkAccessManager *manager(bool validateCertificates);
     static void watch(QNetworkReply *reply, bool validateCertificates, bool keepRawBody,
-        const std::function<void()> &onActivity, const std::function<void(Outcome)> &done);
+        bool sharedBuffer, const std::function<void()> &onActivity,
+        const std::function<void(Outcome)> &done);
 };

@@ -34,11 +34,13 @@ constexpr size_t ShortestCell = 12;
         QStringLiteral("The result table is too large to be held."));
 }
 
-// A text of the buffer as a QString of its own.
+// A text of the buffer as a QString of its own. An empty text is "", never
+// a null string, wherever it lies: a store whose texts are all empty has no
+// buffer at all.
 Q_ALWAYS_INLINE QString textAt(const char *at, qsizetype length, bool wide)
 {
     if (length == 0)
-        return wide ? QString(0, Qt::Uninitialized) : QString::fromLatin1(at, 0);
+        return QStringLiteral("");
     QString text(length, Qt::Uninitialized);
     char16_t *to = reinterpret_cast<char16_t *>(text.data());
     if (wide) {
@@ -154,7 +156,10 @@ double CellStore::real(quint32 cell) const
 QLatin1StringView CellStore::latin1(quint32 cell) const
 {
     const quint64 payload = m_payload[cell];
-    return QLatin1StringView(m_text.data() + (payload >> 32), qsizetype(payload & 0xffffffffu));
+    const qsizetype length = qsizetype(payload & 0xffffffffu);
+    if (length == 0)
+        return QLatin1StringView(""); // not a null view: see textAt()
+    return QLatin1StringView(m_text.data() + (payload >> 32), length);
 }
 
 QVariant CellStore::value(quint32 cell) const

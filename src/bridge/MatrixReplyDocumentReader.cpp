@@ -8,6 +8,7 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -202,6 +203,14 @@ struct SimdJson
     }
 };
 
+#if defined(OSTRADA_SIMDJSON_STAGE1)
+// The one-pass reading below drives simdjson's first stage and reads its
+// structural places and its text unescaping: internals of simdjson that
+// differ from one version to the next. It is built only where the build was
+// configured against the simdjson version it was written for (the define is
+// set by that check); with any other version every reply takes the public
+// road, simdjson's document.
+//
 // The usual reply, read in one pass over the bytes with nothing but the
 // shape the bridge sends in mind: known keys, each at most once, in any
 // order, members passed over where the reply, a table or a row holds others,
@@ -696,9 +705,15 @@ private:
                 readList(fields[3], [&] { columns.append(readColumn()); });
             } else if (key == 4) {
                 cells = CellStore::make();
-                // Room for every row at once: a large page never moves its
-                // cells while it is read.
-                cells->reserveForReply(m_length);
+                // Room for every row at once, so that a large page never
+                // moves its cells while it is read: the room for the rest
+                // of the reply, given once per reply, to the first table
+                // with rows. A reply holds one such table as a rule; the
+                // store of any other grows as its rows are read.
+                if (!m_reserved && peek() == '[' && peek(1) != ']') {
+                    cells->reserveForReply(m_length - m_places[m_at]);
+                    m_reserved = true;
+                }
                 readList(fields[4], [&] { readRow(*cells); });
             } else {
                 fields[key] = readScalar();
@@ -833,7 +848,14 @@ private:
     quint32 m_at = 0;
     std::vector<char> m_passing;
     std::deque<std::string> m_kept;
+    // Whether a table has taken the room for the rest of the reply.
+    bool m_reserved = false;
 };
+#endif
+
+// Tests switch the one-pass reading off to read the same replies on the
+// public road.
+std::atomic<bool> onePassUsed { true };
 
 // A thread keeps a parser between replies, so that the usual small page
 // costs no allocation; it holds about 14 bytes for each byte of the largest
@@ -964,15 +986,18 @@ std::optional<MatrixReplyParser::Reply> MatrixReplyDocumentReader::read(
     });
     if (large ? !LargeParser::fit(*parser, length) : !KeptParser::fit(*parser, length))
         return std::nullopt;
+#if defined(OSTRADA_SIMDJSON_STAGE1)
     const auto *bytes = reinterpret_cast<const quint8 *>(data);
-    if (parser->implementation->stage1(bytes, length, simdjson::stage1_mode::regular)
-        == simdjson::SUCCESS) {
+    if (onePassUsed.load(std::memory_order_relaxed)
+        && parser->implementation->stage1(bytes, length, simdjson::stage1_mode::regular)
+            == simdjson::SUCCESS) {
         try {
             return StructuralReader(data, length, *parser->implementation).readReply();
         } catch (const Unusual &) {
         } catch (const Exception &) {
         }
     }
+#endif
     simdjson::dom::element root;
     if (parser->parse(data, length, false).get(root) != simdjson::SUCCESS
         || root.type() != simdjson::dom::element_type::OBJECT)
@@ -988,4 +1013,18 @@ size_t MatrixReplyDocumentReader::keptLargeParserCapacity()
 void MatrixReplyDocumentReader::setLargeParserKeptFor(std::chrono::milliseconds keptFor)
 {
     LargeParser::setKeptFor(keptFor);
+}
+
+bool MatrixReplyDocumentReader::onePassBuilt()
+{
+#if defined(OSTRADA_SIMDJSON_STAGE1)
+    return true;
+#else
+    return false;
+#endif
+}
+
+void MatrixReplyDocumentReader::setOnePassUsed(bool used)
+{
+    onePassUsed = used;
 }

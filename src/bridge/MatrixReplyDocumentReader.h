@@ -11,7 +11,9 @@
 // into the records, by a reader that knows only the shape the bridge sends;
 // anything else is parsed into simdjson's document and read by the tree
 // reader, which settles every text simdjson takes with the exact rules and
-// messages.
+// messages. The one-pass reading uses simdjson's internals and is built only
+// against the simdjson version it was written for (checked when the build is
+// configured); without it every reply is read from the document.
 //
 // Any thread: each thread keeps its own small parser, and large replies share
 // one that is kept while pages come and freed once idle (see the source).
@@ -32,4 +34,10 @@ public:
     // How long that parser is kept after its last reply (10 seconds unless
     // changed).
     static void setLargeParserKeptFor(std::chrono::milliseconds keptFor);
+
+    // Whether this build has the one-pass reading.
+    static bool onePassBuilt();
+    // Whether it is used where it is built (yes unless changed): the tests
+    // read the same replies on both roads.
+    static void setOnePassUsed(bool used);
 };

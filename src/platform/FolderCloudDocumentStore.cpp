@@ -144,15 +144,26 @@ template <typename R>
 void FolderCloudDocumentStore::runInBackground(
     std::function<R()> work, std::function<void(const R &)> done)
 {
+    // The result goes back to the main thread through the application
+    // object, which outlives every job of the global pool (the pool is
+    // waited for before it goes), and the store is looked for there: on the
+    // pool's thread the store could go between a look and its use. A store
+    // gone meanwhile hears nothing.
+    QCoreApplication *app = QCoreApplication::instance();
+    Q_ASSERT(app && thread() == app->thread());
     QPointer<FolderCloudDocumentStore> self(this);
-    QThreadPool::globalInstance()->start([self, work = std::move(work), done = std::move(done)] {
-        SignalStack::installForCurrentThread();
-        const R result = work();
-        // Back on the store's thread; a store gone meanwhile hears nothing.
-        if (self)
+    QThreadPool::globalInstance()->start(
+        [app, self, work = std::move(work), done = std::move(done)]() mutable {
+            SignalStack::installForCurrentThread();
+            R result = work();
             QMetaObject::invokeMethod(
-                self.data(), [result, done] { done(result); }, Qt::QueuedConnection);
-    });
+                app,
+                [self = std::move(self), result = std::move(result), done = std::move(done)] {
+                    if (self)
+                        done(result);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void FolderCloudDocumentStore::saveAndCloseDocument(

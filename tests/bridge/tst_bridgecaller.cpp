@@ -157,9 +157,11 @@ class TestBridgeCaller : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase_data();
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void urlBuilding_data();
     void urlBuilding();
@@ -253,6 +255,17 @@ void TestBridgeCaller::rawBodyIsJoinedWithRoomAfterIt()
     QVERIFY(!body.buffer);
 }
 
+// Every test runs on each road that this build takes reply bodies on: the
+// network layer's shared buffer (where the build has it) and the reply's own
+// read.
+void TestBridgeCaller::initTestCase_data()
+{
+    QTest::addColumn<bool>("sharedBuffer");
+    if (BridgeTransport::sharedBufferBuilt())
+        QTest::newRow("shared buffer") << true;
+    QTest::newRow("reply read") << false;
+}
+
 void TestBridgeCaller::initTestCase()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
@@ -271,6 +284,8 @@ void TestBridgeCaller::initTestCase()
 
 void TestBridgeCaller::init()
 {
+    QFETCH_GLOBAL(bool, sharedBuffer);
+    BridgeTransport::setSharedBufferUsed(sharedBuffer);
     AlertCenter::instance()->dismissAll();
     events.clear();
     m_appDelegate->currentPreferences()->setSslvalidation(true);
@@ -289,6 +304,11 @@ void TestBridgeCaller::cleanup()
     m_delegate.reset();
     m_double.reset();
     AlertCenter::instance()->dismissAll();
+}
+
+void TestBridgeCaller::cleanupTestCase()
+{
+    BridgeTransport::setSharedBufferUsed(true);
 }
 
 QStringList TestBridgeCaller::alertTexts() const

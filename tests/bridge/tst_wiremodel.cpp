@@ -4,6 +4,7 @@
 #include "bridge/FilterExtended.h"
 #include "bridge/JSONConverter.h"
 #include "bridge/LargeBlockCache.h"
+#include "bridge/MatrixReplyDocumentReader.h"
 #include "bridge/MatrixReplyParser.h"
 #include "bridge/MatrixRequest.h"
 #include "bridge/MatrixResponse.h"
@@ -148,11 +149,26 @@ private:
     FreshAppRoot m_appRoot;
 
 private slots:
+    // Every test runs on each road that this build reads replies on: the
+    // one-pass reading (where the build has it) and simdjson's document.
+    void initTestCase_data()
+    {
+        QTest::addColumn<bool>("onePass");
+        if (MatrixReplyDocumentReader::onePassBuilt())
+            QTest::newRow("one pass") << true;
+        QTest::newRow("document") << false;
+    }
     void initTestCase()
     {
         QVERIFY(m_appRoot.setUp());
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
+    void init()
+    {
+        QFETCH_GLOBAL(bool, onePass);
+        MatrixReplyDocumentReader::setOnePassUsed(onePass);
+    }
+    void cleanupTestCase() { MatrixReplyDocumentReader::setOnePassUsed(true); }
 
     // --- writing --------------------------------------------------------
     void writesSingleRequest_data();
@@ -202,6 +218,8 @@ private slots:
     void getRowsForColumn();
     void readByNameFollowsTheNameAndTheTable();
     void textCellsReadAsStored();
+    void emptyTextIsNeverNull_data();
+    void emptyTextIsNeverNull();
 
     // --- generic mapping -------------------------------------------------
     void numberRule_data();
@@ -1509,6 +1527,61 @@ void TestWireModel::textCellsReadAsStored()
         QCOMPARE(value.toString(), texts.at(c));
         QVERIFY(!value.toString().isNull());
         QCOMPARE(table.value(0, c), value);
+    }
+}
+
+// An empty text reads as "", never as a null string, whatever else its table
+// holds, on every road in and every way of reading a cell.
+void TestWireModel::emptyTextIsNeverNull_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("simdjsonTakes"); // else QJsonDocument reads the bytes
+
+    auto reply = [](const char *other, const char *extra = "") {
+        return raw((QByteArray("{'Success': true, ") + extra
+            + "'Tables': [{'CurrentPage': 1, 'TotalPages': 1,"
+              " 'Columns': [{'Name': 'A', 'Order': 1}, {'Name': 'B', 'Order': 2}],"
+              " 'Rows': [{'Order': 1, 'Columns': [{'Column': 1, 'Value': ''},"
+              " {'Column': 2, 'Value': "
+            + other + "}]}]}]}")
+                       .constData());
+    };
+    QTest::newRow("the table's only text") << reply("5") << true;
+    QTest::newRow("beside a text") << reply("'x'") << true;
+    QTest::newRow("beside a wide text") << reply("'\xc3\xa9'") << true;
+    // A list as a cell value takes the document whatever the road.
+    QTest::newRow("a reply in another shape") << reply("[1]") << true;
+    // A lone surrogate escape: only QJsonDocument takes the reply.
+    QTest::newRow("a reply for QJsonDocument") << reply("5", "'Other': '\\ud800', ") << false;
+}
+
+void TestWireModel::emptyTextIsNeverNull()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, simdjsonTakes);
+    QCOMPARE(MatrixReplyParser::parse(reply).has_value(), simdjsonTakes);
+
+    MatrixResponse fromBytes; // the road in of the bridge client
+    QVERIFY(fromBytes.tryFromJSON(reply));
+    MatrixResponse fromObject;
+    fromObject.FromJsonObject(QJsonDocument::fromJson(reply).object());
+    for (const MatrixResponse *response : { &fromBytes, &fromObject }) {
+        const ResponseTable &table = response->Tables().value(0);
+        const ResponseRow row = table.Rows().at(0);
+        const QList<QPair<const char *, QVariant>> reads = {
+            { "by name", table.value(0, QStringLiteral("A")) },
+            { "by position", table.value(0, 0) },
+            { "the cell", row.Columns().value(0).Value() },
+            { "the row's dictionary", table.rowDictionary(0).value(QStringLiteral("A")) },
+            { "the row by name", row.GetColumnValue(QStringLiteral("A"), table.Columns()) },
+            { "the column's rows", table.GetRowsForColumn(QStringLiteral("A")).value(0) },
+            { "the rows by order", table.Rows().valueForColumn(0, 1) },
+        };
+        for (const auto &[way, value] : reads) {
+            QVERIFY2(value.typeId() == QMetaType::QString, way);
+            QVERIFY2(!value.toString().isNull(), way);
+            QVERIFY2(value.toString().isEmpty(), way);
+        }
     }
 }
 

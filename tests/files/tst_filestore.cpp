@@ -11,7 +11,10 @@
 #include "tools/files/FileManager.h"
 #include "utilities/CloudDocuments.h"
 
+#include <QDeadlineTimer>
+#include <QSemaphore>
 #include <QSignalSpy>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -78,6 +81,40 @@ public:
     Error stateError;
     Error deleteError;
     QStringList asked;
+};
+
+// A store's caller that counts its answers. A copy of it made off the main
+// thread (a pool thread handing a result over) waits there until the test
+// has deleted the store: the store goes at the very moment its result is
+// on its way.
+class HandOverGate
+{
+public:
+    QSemaphore copiedOffMain;
+    QSemaphore storeGone;
+    QAtomicInt answers;
+};
+
+class CountingCaller
+{
+public:
+    explicit CountingCaller(std::shared_ptr<HandOverGate> gate)
+        : m_gate(std::move(gate))
+    {
+    }
+    CountingCaller(const CountingCaller &other)
+        : m_gate(other.m_gate)
+    {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+            m_gate->copiedOffMain.release();
+            m_gate->storeGone.tryAcquire(1, testTimeout());
+        }
+    }
+    CountingCaller &operator=(const CountingCaller &) = delete;
+    void operator()(const Error &) const { m_gate->answers.ref(); }
+
+private:
+    std::shared_ptr<HandOverGate> m_gate;
 };
 
 class TestFileStore : public QObject
@@ -477,6 +514,56 @@ private slots:
         QVERIFY(!result->isValid());
         QVERIFY(entriesOf(store->folder()).isEmpty());
         QCOMPARE(AlertCenter::instance()->visibleAlerts().size(), 1);
+    }
+
+    // A store may go while its work is on the pool: what the work found is
+    // dropped on the main thread, where the store is looked for, and nobody
+    // hears of it.
+    void storeGoneWhileItsWorkRuns_data()
+    {
+        QTest::addColumn<bool>("queued"); // else it goes while the result is handed over
+        QTest::newRow("work not started yet") << true;
+        QTest::newRow("result on its way") << false;
+    }
+    void storeGoneWhileItsWorkRuns()
+    {
+        QFETCH(bool, queued);
+        QThreadPool *pool = QThreadPool::globalInstance();
+        QSemaphore blockersGo;
+        if (queued) {
+            // Every thread of the pool busy: the store's work waits its turn.
+            for (int i = 0; i < pool->maxThreadCount(); ++i)
+                pool->start([&blockersGo] { blockersGo.acquire(); });
+        }
+        auto gate = std::make_shared<HandOverGate>();
+        auto *store = new FolderCloudDocumentStore(m_outside->path());
+        store->saveAndCloseDocument(QStringLiteral("a.txt"), "a", CountingCaller(gate));
+        if (!queued) {
+            // Until the pool thread holds its result, or has handed it over;
+            // no event is handled meanwhile, so nothing handed over is
+            // delivered yet.
+            QDeadlineTimer deadline(testTimeout());
+            while (gate->copiedOffMain.available() == 0 && !pool->waitForDone(10))
+                QVERIFY(!deadline.hasExpired());
+        }
+        delete store;
+        gate->storeGone.release(pool->maxThreadCount());
+        blockersGo.release(pool->maxThreadCount());
+        QVERIFY(pool->waitForDone(testTimeout()));
+        // What the work sent to the main thread comes before this.
+        bool flushed = false;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&flushed] { flushed = true; }, Qt::QueuedConnection);
+        QTRY_VERIFY(flushed);
+        QCOMPARE(gate->answers.loadRelaxed(), 0);
+
+        // A store that stays answers the same call.
+        FolderCloudDocumentStore kept(m_outside->path());
+        int answers = 0;
+        kept.saveAndCloseDocument(
+            QStringLiteral("b.txt"), "b", [&answers](const Error &) { ++answers; });
+        QTRY_COMPARE(answers, 1);
+        QVERIFY(QFileInfo::exists(QDir(m_outside->path()).filePath(QStringLiteral("b.txt"))));
     }
 
 private:

@@ -1,6 +1,9 @@
 // Paged replies. The transport reads a body with simdjson and leaves what
 // simdjson cannot settle to QJsonDocument, so the two routes must agree on
 // every body that both take: the same reply, or the same reading error.
+// simdjson's route has two roads where the build has the one-pass reading
+// (it and simdjson's document alone), which must agree on every body.
+#include "bridge/MatrixReplyDocumentReader.h"
 #include "bridge/MatrixReplyParser.h"
 #include "platform/Exception.h"
 
@@ -13,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -90,11 +94,26 @@ QString outcome(const std::function<MatrixReplyParser::Reply()> &read)
     }
 }
 
-[[noreturn]] void disagree(const QString &fast, const QString &document)
+[[noreturn]] void disagree(const QString &fast, const QString &document,
+    const char *first = "simdjson", const char *second = "QJsonDocument")
 {
-    std::fprintf(stderr, "The readers disagree.\nsimdjson:\n%s\nQJsonDocument:\n%s\n",
-        qPrintable(fast), qPrintable(document));
+    std::fprintf(stderr, "The readers disagree.\n%s:\n%s\n%s:\n%s\n", first, qPrintable(fast),
+        second, qPrintable(document));
     std::abort();
+}
+
+// What simdjson's route made of the body on one road: whether it took the
+// body (a reply or a reading error), and the outcome.
+std::pair<bool, QString> simdjsonRoute(const QByteArray &body, bool onePass)
+{
+    MatrixReplyDocumentReader::setOnePassUsed(onePass);
+    std::optional<MatrixReplyParser::Reply> parsed;
+    const QString read = outcome([&] {
+        parsed = MatrixReplyParser::parse(body);
+        return parsed ? *parsed : MatrixReplyParser::Reply();
+    });
+    MatrixReplyDocumentReader::setOnePassUsed(true);
+    return { parsed.has_value() || read.startsWith(QLatin1String("Exception ")), read };
 }
 
 } // namespace
@@ -103,12 +122,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray body(reinterpret_cast<const char *>(data), qsizetype(size));
 
-    std::optional<MatrixReplyParser::Reply> parsed;
-    const QString fast = outcome([&] {
-        parsed = MatrixReplyParser::parse(body);
-        return parsed ? *parsed : MatrixReplyParser::Reply();
-    });
-    const bool fastTook = parsed.has_value() || fast.startsWith(QLatin1String("Exception "));
+    const auto [fastTook, fast] = simdjsonRoute(body, true);
+    if (MatrixReplyDocumentReader::onePassBuilt()) {
+        const auto [documentTook, document] = simdjsonRoute(body, false);
+        if (documentTook != fastTook || document != fast)
+            disagree(fastTook ? fast : QStringLiteral("refused"),
+                documentTook ? document : QStringLiteral("refused"), "one pass",
+                "simdjson's document");
+    }
 
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
