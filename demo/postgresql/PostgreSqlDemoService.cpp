@@ -580,9 +580,9 @@ QString PostgreSqlDemoService::copyFromStdinMessage()
 
 QString PostgreSqlDemoService::copyToStdoutMessage()
 {
-    return QStringLiteral("COPY ... TO STDOUT is not run by the demo bridge: the query studio "
-                          "takes no copied data (a SELECT shows the same rows). The statement "
-                          "was stopped.");
+    return QStringLiteral("COPY ... TO STDOUT is not answered by the demo bridge: the query "
+                          "studio takes no copied data, so the copied rows were dropped (a "
+                          "SELECT shows the same rows).");
 }
 
 void PostgreSqlDemoService::closeConnection(PGconn *connection)
@@ -862,11 +862,24 @@ DemoBridge::Written PostgreSqlDemoService::execute(const DemoBridge::Call &call)
                 stranded = true;
             break;
         case PGRES_COPY_OUT:
+            // Nothing takes the rows: they are read and dropped, as rows
+            // after a failure are, and the server goes on with the text.
+            if (failed.isNull())
+                failed = copyToStdoutMessage();
+            for (;;) {
+                char *row = nullptr;
+                const int read = PQgetCopyData(connection, &row, 0);
+                if (row)
+                    PQfreemem(row);
+                if (read == -2)
+                    stranded = true;
+                if (read < 0)
+                    break;
+            }
+            break;
         case PGRES_COPY_BOTH:
-            // Nothing would take the rows: rather than read a copy of any
-            // size to throw it away, the connection is closed, which stops
-            // the COPY and rolls back the text's transaction. The login's
-            // next call opens a new one.
+            // Only a replication connection copies both ways; should one
+            // ever, it is closed, and the login's next call opens another.
             if (failed.isNull())
                 failed = copyToStdoutMessage();
             stranded = true;

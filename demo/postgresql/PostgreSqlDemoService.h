@@ -83,9 +83,11 @@ typedef struct pg_result PGresult;
 //   flag: one table per result set ("Table", "Table1", ...), Message "n rows
 //   returned.". Every row on one page.
 //
-// A COPY from STDIN or to STDOUT is stopped and answered Success false
-// with a message saying so (copyFromStdinMessage, copyToStdoutMessage); the
-// login goes on with its next call.
+// A COPY whose data would travel beside the statement answers Success false
+// with a message saying so: one from STDIN is ended as failed, which rolls
+// back the text (copyFromStdinMessage); the rows of one to STDOUT are read
+// and dropped while the server runs the rest of the text
+// (copyToStdoutMessage). The login goes on with its next call.
 //
 // Values: integers and decimals of up to 15 digits as JSON numbers, longer
 // decimals as text, booleans as 1 and 0, dates and times as PostgreSQL

@@ -921,21 +921,22 @@ void TestDemoBridge::writtenNumbersReadBackAlike()
 
 void TestDemoBridge::copyThroughTheStudioEndsWithAMessage_data()
 {
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("text"); // %1: a name no customer has
     QTest::addColumn<QString>("message");
     QTest::newRow("to STDOUT") << QStringLiteral("COPY customers TO STDOUT")
                                << PostgreSqlDemoService::copyToStdoutMessage();
-    QTest::newRow("a query to STDOUT, after a statement")
-        << QStringLiteral("SELECT 1; COPY (SELECT * FROM orders) TO STDOUT WITH (FORMAT csv)")
+    QTest::newRow("a query to STDOUT, after rows")
+        << QStringLiteral("SELECT 1 AS n; COPY (SELECT * FROM orders) TO STDOUT WITH (FORMAT csv)")
         << PostgreSqlDemoService::copyToStdoutMessage();
-    QTest::newRow("from STDIN") << QStringLiteral("COPY customers FROM STDIN")
-                                << PostgreSqlDemoService::copyFromStdinMessage();
+    QTest::newRow("from STDIN, after an insert")
+        << QStringLiteral("INSERT INTO customers (name) VALUES ('%1'); COPY customers FROM STDIN")
+        << PostgreSqlDemoService::copyFromStdinMessage();
 }
 
 // COPY to STDOUT or from STDIN, run in the studio on the demo PostgreSQL,
 // fails with a message that says why; the bridge (the program `make run`
-// starts) goes on serving, the same login first of all, and nothing of the
-// text stays done.
+// starts) goes on serving, the same login first of all. A COPY from STDIN
+// leaves nothing of its text done.
 void TestDemoBridge::copyThroughTheStudioEndsWithAMessage()
 {
     QFETCH(QString, text);
@@ -964,9 +965,8 @@ void TestDemoBridge::copyThroughTheStudioEndsWithAMessage()
     QVERIFY(!token.isEmpty());
     const QString script = PostgreSqlDemoService::serviceType(QStringLiteral("Script"));
     const QString marker = QStringLiteral("copy-check %1").arg(QTest::currentDataTag());
-    const std::optional<MatrixResponse> copied = execute(script, token,
-        QStringLiteral("INSERT INTO customers (name) VALUES ('%1'); %2").arg(marker, text),
-        QStringLiteral("demo"));
+    const std::optional<MatrixResponse> copied
+        = execute(script, token, text.arg(marker), QStringLiteral("demo"));
     QVERIFY2(copied, "no reply to the COPY");
     QVERIFY(!copied->Success());
     QCOMPARE(copied->Message(), message);
@@ -1066,9 +1066,9 @@ void TestDemoBridge::statementsReachNoFiles_data()
                 << login << kind.at(1).toInt() << kind.at(2) << kind.at(3)
                 << QString::fromLatin1(text) << refused;
         };
-        row("ATTACH", "ATTACH DATABASE '%1' AS escape",
+        row("ATTACH", "ATTACH DATABASE '%1' AS other",
             QStringLiteral("Opening the database file \"%1\""));
-        row("ATTACH of a name put together", "ATTACH DATABASE '%1' || '' AS escape",
+        row("ATTACH of a name put together", "ATTACH DATABASE '%1' || '' AS other",
             QStringLiteral("Opening a database file"));
         row("VACUUM INTO", "VACUUM INTO '%1'", QStringLiteral("Opening the database file \"%1\""));
         row("folder pragma", "PRAGMA temp_store_directory = '%1'",
