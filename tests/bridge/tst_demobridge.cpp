@@ -965,8 +965,8 @@ void TestDemoBridge::copyThroughTheStudioEndsWithAMessage()
     QVERIFY(!token.isEmpty());
     const QString script = PostgreSqlDemoService::serviceType(QStringLiteral("Script"));
     const QString marker = QStringLiteral("copy-check %1").arg(QTest::currentDataTag());
-    const std::optional<MatrixResponse> copied
-        = execute(script, token, text.arg(marker), QStringLiteral("demo"));
+    const std::optional<MatrixResponse> copied = execute(script, token,
+        QString(text).replace(QStringLiteral("%1"), marker), QStringLiteral("demo"));
     QVERIFY2(copied, "no reply to the COPY");
     QVERIFY(!copied->Success());
     QCOMPARE(copied->Message(), message);
@@ -1049,7 +1049,8 @@ void TestDemoBridge::statementsReachNoFiles_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("service");
     QTest::addColumn<QString>("context");
-    QTest::addColumn<QString>("text"); // %1: a file in a folder of the test's own
+    // %1: a file in a folder of the test's own, {folder}: that folder
+    QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("refused"); // what the message says was refused
 
     const QList<QStringList> kinds {
@@ -1071,7 +1072,7 @@ void TestDemoBridge::statementsReachNoFiles_data()
         row("ATTACH of a name put together", "ATTACH DATABASE '%1' || '' AS other",
             QStringLiteral("Opening a database file"));
         row("VACUUM INTO", "VACUUM INTO '%1'", QStringLiteral("Opening the database file \"%1\""));
-        row("folder pragma", "PRAGMA temp_store_directory = '%1'",
+        row("folder pragma", "PRAGMA temp_store_directory = '{folder}'",
             QStringLiteral("PRAGMA temp_store_directory"));
         row("extension", "SELECT load_extension('%1')", QStringLiteral("load_extension()"));
     }
@@ -1094,10 +1095,12 @@ void TestDemoBridge::statementsReachNoFiles()
     const QString token = moduleToken(login, type);
     QVERIFY(!token.isEmpty());
 
-    const std::optional<MatrixResponse> reply = execute(service, token, text.arg(file), context);
+    const std::optional<MatrixResponse> reply = execute(service, token,
+        text.arg(file).replace(QStringLiteral("{folder}"), folder.path()), context);
     QVERIFY(reply);
     QVERIFY(!reply->Success());
-    QCOMPARE(reply->Message(), SqliteLoginCopy::refusedMessage(refused.arg(file)));
+    QCOMPARE(reply->Message(),
+        SqliteLoginCopy::refusedMessage(QString(refused).replace(QStringLiteral("%1"), file)));
     QCOMPARE(
         QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     // The login goes on.
