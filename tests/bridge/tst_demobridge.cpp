@@ -921,16 +921,16 @@ void TestDemoBridge::writtenNumbersReadBackAlike()
 
 void TestDemoBridge::copyThroughTheStudioEndsWithAMessage_data()
 {
-    QTest::addColumn<QString>("text"); // %1: a name no customer has
+    QTest::addColumn<QString>("text"); // {name}: a name no customer has
     QTest::addColumn<QString>("message");
     QTest::newRow("to STDOUT") << QStringLiteral("COPY customers TO STDOUT")
                                << PostgreSqlDemoService::copyToStdoutMessage();
     QTest::newRow("a query to STDOUT, after rows")
         << QStringLiteral("SELECT 1 AS n; COPY (SELECT * FROM orders) TO STDOUT WITH (FORMAT csv)")
         << PostgreSqlDemoService::copyToStdoutMessage();
-    QTest::newRow("from STDIN, after an insert")
-        << QStringLiteral("INSERT INTO customers (name) VALUES ('%1'); COPY customers FROM STDIN")
-        << PostgreSqlDemoService::copyFromStdinMessage();
+    QTest::newRow("from STDIN, after an insert") << QStringLiteral(
+        "INSERT INTO customers (name) VALUES ('{name}'); COPY customers FROM STDIN")
+                                                 << PostgreSqlDemoService::copyFromStdinMessage();
 }
 
 // COPY to STDOUT or from STDIN, run in the studio on the demo PostgreSQL,
@@ -966,7 +966,7 @@ void TestDemoBridge::copyThroughTheStudioEndsWithAMessage()
     const QString script = PostgreSqlDemoService::serviceType(QStringLiteral("Script"));
     const QString marker = QStringLiteral("copy-check %1").arg(QTest::currentDataTag());
     const std::optional<MatrixResponse> copied = execute(script, token,
-        QString(text).replace(QStringLiteral("%1"), marker), QStringLiteral("demo"));
+        QString(text).replace(QStringLiteral("{name}"), marker), QStringLiteral("demo"));
     QVERIFY2(copied, "no reply to the COPY");
     QVERIFY(!copied->Success());
     QCOMPARE(copied->Message(), message);
@@ -1049,7 +1049,7 @@ void TestDemoBridge::statementsReachNoFiles_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("service");
     QTest::addColumn<QString>("context");
-    // %1: a file in a folder of the test's own, {folder}: that folder
+    // {file}: a file in a folder of the test's own, {folder}: that folder
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("refused"); // what the message says was refused
 
@@ -1067,14 +1067,15 @@ void TestDemoBridge::statementsReachNoFiles_data()
                 << login << kind.at(1).toInt() << kind.at(2) << kind.at(3)
                 << QString::fromLatin1(text) << refused;
         };
-        row("ATTACH", "ATTACH DATABASE '%1' AS other",
-            QStringLiteral("Opening the database file \"%1\""));
-        row("ATTACH of a name put together", "ATTACH DATABASE '%1' || '' AS other",
+        row("ATTACH", "ATTACH DATABASE '{file}' AS other",
+            QStringLiteral("Opening the database file \"{file}\""));
+        row("ATTACH of a name put together", "ATTACH DATABASE '{file}' || '' AS other",
             QStringLiteral("Opening a database file"));
-        row("VACUUM INTO", "VACUUM INTO '%1'", QStringLiteral("Opening the database file \"%1\""));
+        row("VACUUM INTO", "VACUUM INTO '{file}'",
+            QStringLiteral("Opening the database file \"{file}\""));
         row("folder pragma", "PRAGMA temp_store_directory = '{folder}'",
             QStringLiteral("PRAGMA temp_store_directory"));
-        row("extension", "SELECT load_extension('%1')", QStringLiteral("load_extension()"));
+        row("extension", "SELECT load_extension('{file}')", QStringLiteral("load_extension()"));
     }
 }
 
@@ -1096,11 +1097,14 @@ void TestDemoBridge::statementsReachNoFiles()
     QVERIFY(!token.isEmpty());
 
     const std::optional<MatrixResponse> reply = execute(service, token,
-        text.arg(file).replace(QStringLiteral("{folder}"), folder.path()), context);
+        QString(text)
+            .replace(QStringLiteral("{file}"), file)
+            .replace(QStringLiteral("{folder}"), folder.path()),
+        context);
     QVERIFY(reply);
     QVERIFY(!reply->Success());
     QCOMPARE(reply->Message(),
-        SqliteLoginCopy::refusedMessage(QString(refused).replace(QStringLiteral("%1"), file)));
+        SqliteLoginCopy::refusedMessage(QString(refused).replace(QStringLiteral("{file}"), file)));
     QCOMPARE(
         QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     // The login goes on.
