@@ -80,13 +80,13 @@ class SqlServerDemoTable;
 // the login whose copy was given up is asked to log in again.
 //
 // Script "Execute" [text, flag, database ("": none)] runs the text on the
-// database's SQLite connection of the login's copy, statement by statement; the system
-// procedures the module runs (sp_spaceused, sp_help, sp_helptrigger,
-// sp_helpindex, sp_helpuser, sp_helprole) answer result tables from the
-// instance. Flag "S": no tables, Message "n rows affected."; otherwise one
-// table per result ("Table", "Table1", ...) with SQLite's own values (null,
-// integer, real, text) and Message "n rows returned.". A failing statement
-// answers Success false with SQLite's message.
+// SQLite connection of the database in the login's copy, statement by
+// statement; the system procedures the module runs (sp_spaceused, sp_help,
+// sp_helptrigger, sp_helpindex, sp_helpuser, sp_helprole) answer result
+// tables from the copy. Flag "S": no tables, Message "n rows affected.";
+// otherwise one table per result ("Table", "Table1", ...) with SQLite's own
+// values (null, integer, real, text) and Message "n rows returned.". A
+// failing statement answers Success false with SQLite's message.
 //
 // Runs on the demo bridge's thread, whose handlers it registers at
 // construction; lives no longer than the bridge.
