@@ -22,6 +22,8 @@ PACKAGES=(
     # the demo bridge's PostgreSQL: the server programs (started by the
     # bridge itself, never as a system service), libpq and Qt's driver
     postgresql-15 libpq-dev libqt6sql6-psql
+    # the demo bridge's catalogues in SQLite: the library under Qt's driver
+    libsqlite3-dev
     # the sanitizer build and its fuzz targets (make sanitize)
     clang-14 libclang-rt-14-dev
 )

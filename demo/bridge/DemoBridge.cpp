@@ -192,6 +192,11 @@ const DemoBridge::Session *DemoBridge::session(const QString &token) const
     return found == m_sessions.end() ? nullptr : &found->second;
 }
 
+void DemoBridge::endSession(const QString &token)
+{
+    m_sessions.erase(token);
+}
+
 BridgeDouble::Reply DemoBridge::dispatch(const BridgeDouble::Request &request, Access access,
     const WrittenHandler &handler, const QList<int> &secrets)
 {

@@ -110,6 +110,8 @@ public:
     QString openSession(const Session &session);
     // The live session of a token; nullptr when there is none.
     const Session *session(const QString &token) const;
+    // Ends a token's session: its calls are answered as not logged in.
+    void endSession(const QString &token);
 
     // The answer to a caller whose token opens no session.
     static QString notLoggedInMessage();

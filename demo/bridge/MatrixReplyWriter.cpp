@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -43,6 +44,17 @@ char *putAscii(char *p, unsigned char c)
     return p;
 }
 
+// Whether a JSON number is written without fraction or exponent and lies
+// outside qint64's range.
+bool isLargeInteger(QByteArrayView token)
+{
+    if (token.size() < 19 || token.contains('.') || token.contains('e') || token.contains('E'))
+        return false;
+    qint64 value = 0;
+    const auto [end, error] = std::from_chars(token.begin(), token.end(), value);
+    return error == std::errc::result_out_of_range;
+}
+
 } // namespace
 
 char *MatrixReplyWriter::Buffer::room(qsizetype size)
@@ -62,6 +74,14 @@ template <typename Number> void MatrixReplyWriter::Buffer::number(Number value)
 {
     char *start = room(32);
     const auto [end, error] = std::to_chars(start, start + 32, value);
+    used += end - start;
+}
+
+void MatrixReplyWriter::Buffer::scientific(double value)
+{
+    char *start = room(32);
+    const auto [end, error]
+        = std::to_chars(start, start + 32, value, std::chars_format::scientific);
     used += end - start;
 }
 
@@ -218,17 +238,27 @@ void MatrixReplyWriter::integerCell(int column, qint64 value)
 void MatrixReplyWriter::unsignedCell(int column, quint64 value)
 {
     beginCell(column);
-    m_out.number(value);
+    if (value <= quint64(std::numeric_limits<qint64>::max())) {
+        m_out.number(value);
+    } else {
+        char digits[24];
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+        m_out.string(QByteArrayView(digits, end - digits));
+    }
     m_out.put('}');
 }
 
 void MatrixReplyWriter::doubleCell(int column, double value)
 {
     beginCell(column);
-    if (std::isfinite(value))
-        m_out.number(value);
-    else
+    // The shortest form of a whole double from 2^63 up has no exponent (2^64
+    // is "18446744073709551616"), which reads as an integer too large.
+    if (!std::isfinite(value))
         m_out.put("null");
+    else if (std::fabs(value) >= 0x1p63)
+        m_out.scientific(value);
+    else
+        m_out.number(value);
     m_out.put('}');
 }
 
@@ -249,7 +279,10 @@ void MatrixReplyWriter::textCell(int column, QByteArrayView utf8)
 void MatrixReplyWriter::numberTokenCell(int column, QByteArrayView token)
 {
     beginCell(column);
-    m_out.put(token);
+    if (isLargeInteger(token))
+        m_out.string(token);
+    else
+        m_out.put(token);
     m_out.put('}');
 }
 

@@ -25,7 +25,14 @@
 // "Order"), rows likewise; each column's header is its name, its length 0
 // (the grid measures it) and it is shown ("Hide" "N"). A cell names the
 // column it belongs to by that number. Numbers are written in the shortest
-// form that reads back the same.
+// form that reads back the same, and as the same kind of value whichever
+// way the client reads the reply. A whole number is written as it stands
+// only while it fits a signed 64-bit integer: a larger one reads as a
+// double, and one past 64 bits is refused by the client's fast reader,
+// which leaves the whole page to its slow one. An unsigned value past that
+// range is therefore written as its decimal text, exact (as MariaDB's own
+// text protocol gives it), and a whole double of that size with an
+// exponent.
 //
 // A writer given a sink sends the reply while it is written: once a piece
 // of the body has grown past the piece size it goes to the sink at the end
@@ -52,11 +59,12 @@ public:
     void beginRow();
     void nullCell(int column);
     void integerCell(int column, qint64 value);
-    void unsignedCell(int column, quint64 value);
+    void unsignedCell(int column, quint64 value); // past qint64: its decimal text
     void doubleCell(int column, double value); // not finite: null
     void textCell(int column, const QString &value);
     void textCell(int column, QByteArrayView utf8);
-    // `token` must be a JSON number already (numberToken checks one).
+    // `token` must be a JSON number already (numberToken checks one). A
+    // whole number past qint64 is written as its text, as unsignedCell does.
     void numberTokenCell(int column, QByteArrayView token);
     void endRow();
     void endTable();
@@ -96,6 +104,7 @@ private:
         }
         void put(QByteArrayView text);
         template <typename Number> void number(Number value);
+        void scientific(double value);
         void string(QByteArrayView utf8);
         void string(QStringView text);
         QByteArrayView view() const { return QByteArrayView(bytes.constData(), used); }

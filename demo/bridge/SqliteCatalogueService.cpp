@@ -95,6 +95,7 @@ SqliteCatalogueService::SqliteCatalogueService(DemoBridge &bridge, Setup setup)
     , m_setup(std::move(setup))
     , m_connection(
           QStringLiteral("ostrada-demo-%1-%2").arg(m_setup.module.toLower()).arg(++connections))
+    , m_copies(bridge)
 {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
@@ -156,11 +157,25 @@ bool SqliteCatalogueService::loggedIn(const DemoBridge::Call &call, QString *err
     return false;
 }
 
+SqliteLoginCopy *SqliteCatalogueService::loginCopy(const DemoBridge::Call &call, QString *error)
+{
+    if (!loggedIn(call, error))
+        return nullptr;
+    return m_copies.of(
+        call.parameters().first().toString(),
+        [this](QString *failed) {
+            return SqliteLoginCopy::make(QSqlDatabase::database(m_connection, false),
+                QStringLiteral("%1-login-%2").arg(m_connection).arg(++m_madeCopies), {}, failed);
+        },
+        error);
+}
+
 DemoBridge::Written SqliteCatalogueService::catalogue(
     const DemoBridge::Call &call, const Catalogue &entry)
 {
     QString error;
-    if (!loggedIn(call, &error))
+    SqliteLoginCopy *copy = loginCopy(call, &error);
+    if (!copy)
         return failure(error);
     const QJsonArray parameters = call.parameters();
     if (parameters.size() - 1 != entry.parameters)
@@ -176,11 +191,12 @@ DemoBridge::Written SqliteCatalogueService::catalogue(
                                .arg(i));
         binds << value;
     }
-    return page(call, entry.method, entry.sql, binds, entry.order);
+    return page(call, copy->database(), entry.method, entry.sql, binds, entry.order);
 }
 
 DemoBridge::Written SqliteCatalogueService::page(const DemoBridge::Call &call,
-    const QString &table, const QString &base, const QVariantList &binds, const QStringList &order)
+    const QSqlDatabase &db, const QString &table, const QString &base, const QVariantList &binds,
+    const QStringList &order)
 {
     const BridgeDouble::Request::PageAsk ask = call.request.pageAsk();
     qint64 page = ask.page;
@@ -205,7 +221,6 @@ DemoBridge::Written SqliteCatalogueService::page(const DemoBridge::Call &call,
     for (const QString &column : order)
         orderBy << quoteIdentifier(column);
     const QString from = QStringLiteral(" FROM (") + base + QStringLiteral(") AS q") + where;
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     quint64 totalPages = 1;
     if (pageSize > 0) {
         QSqlQuery count(db);
@@ -238,7 +253,8 @@ DemoBridge::Written SqliteCatalogueService::page(const DemoBridge::Call &call,
 DemoBridge::Written SqliteCatalogueService::browse(const DemoBridge::Call &call)
 {
     QString error;
-    if (!loggedIn(call, &error))
+    SqliteLoginCopy *copy = loginCopy(call, &error);
+    if (!copy)
         return failure(error);
     const QJsonArray parameters = call.parameters();
     if (parameters.size() - 1 != m_setup.browseParameters)
@@ -247,25 +263,26 @@ DemoBridge::Written SqliteCatalogueService::browse(const DemoBridge::Call &call)
     const QString table = textOf(parameters.at(1));
     // Only a table of the database itself, never a name made up to change
     // the statement.
-    QSqlQuery known(QSqlDatabase::database(m_connection, false));
+    QSqlQuery known(copy->database());
     if (!prepareAndRun(known,
             QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
             { table }, &error))
         return failure(error);
     if (!known.next())
         return failure(QStringLiteral("There is no table \"%1\".").arg(table));
-    return page(call, QStringLiteral("Browse"),
+    return page(call, copy->database(), QStringLiteral("Browse"),
         QStringLiteral("SELECT * FROM ") + quoteIdentifier(table), {}, {});
 }
 
 DemoBridge::Written SqliteCatalogueService::script(const DemoBridge::Call &call)
 {
     QString error;
-    if (!loggedIn(call, &error))
+    SqliteLoginCopy *copy = loginCopy(call, &error);
+    if (!copy)
         return failure(error);
     QJsonArray parameters = call.parameters();
     parameters.removeFirst();
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    QSqlQuery query(copy->database());
     const QString text = m_setup.script(parameters, query, &error);
     if (text.isNull())
         return failure(error);
@@ -286,17 +303,18 @@ DemoBridge::Written SqliteCatalogueService::script(const DemoBridge::Call &call)
 DemoBridge::Written SqliteCatalogueService::execute(const DemoBridge::Call &call)
 {
     QString error;
-    if (!loggedIn(call, &error))
+    SqliteLoginCopy *copy = loginCopy(call, &error);
+    if (!copy)
         return failure(error);
     const QJsonArray parameters = call.parameters();
     const QString text = textOf(parameters.at(1));
     const bool nonQuery = textOf(parameters.at(2)) == QLatin1String("S");
     if (text.trimmed().isEmpty())
         return failure(QStringLiteral("Execute: there is no text to run."));
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    QSqlQuery query(copy->database());
     query.setForwardOnly(true);
-    if (!query.exec(text))
-        return failure(query.lastError().databaseText());
+    if (!copy->exec(query, text, &error))
+        return failure(error);
     MatrixReplyWriter writer;
     qint64 affected = 0;
     if (query.isSelect()) {

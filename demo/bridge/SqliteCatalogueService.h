@@ -2,6 +2,8 @@
 
 #include "demo/bridge/DemoBridge.h"
 #include "demo/bridge/DemoService.h"
+#include "demo/bridge/LoginCopies.h"
+#include "demo/bridge/SqliteLoginCopy.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +19,13 @@ class QSqlQuery;
 // catalogue calls read the service's catalogue tables, written with the
 // column names the module's screens read, and "Execute" runs the text on
 // the same database, so that results carry real typed values.
+//
+// Each login works on its own copy of the database (SqliteLoginCopy), made
+// at its first call from the one the service built: a table one login
+// drops or changes stays as it was for every other, and statements that
+// would reach files are refused. A few such copies are kept at once
+// (LoginCopies); the login whose copy was given up is asked to log in
+// again.
 //
 // A module's service describes itself (Setup): its server type, the
 // statements that make the database, its catalogue calls (services, method,
@@ -67,8 +76,12 @@ public:
     bool isReady() const { return m_ready; }
     QString errorString() const { return m_error; }
     QString serviceType(const QString &service) const;
-    // The service's database connection (its QSqlDatabase name).
+    // The database the service built, which every login's copy starts from
+    // (its QSqlDatabase name). No login's statement runs on it.
     QString connectionName() const { return m_connection; }
+    // The copy of the caller's login; nullptr and *error when the caller
+    // is not logged in to this kind of server or no copy can be made.
+    SqliteLoginCopy *loginCopy(const DemoBridge::Call &call, QString *error);
 
     static QString notLoggedInMessage();
 
@@ -78,8 +91,9 @@ private:
     DemoBridge::Written script(const DemoBridge::Call &call);
     DemoBridge::Written browse(const DemoBridge::Call &call);
     DemoBridge::Written execute(const DemoBridge::Call &call);
-    DemoBridge::Written page(const DemoBridge::Call &call, const QString &table,
-        const QString &base, const QVariantList &binds, const QStringList &order);
+    DemoBridge::Written page(const DemoBridge::Call &call, const QSqlDatabase &db,
+        const QString &table, const QString &base, const QVariantList &binds,
+        const QStringList &order);
     static void writeResult(MatrixReplyWriter &writer, QSqlQuery &query, const QString &table,
         quint64 currentPage, quint64 totalPages);
 
@@ -88,4 +102,6 @@ private:
     QString m_connection;
     bool m_ready = false;
     QString m_error;
+    LoginCopies<SqliteLoginCopy> m_copies;
+    int m_madeCopies = 0;
 };

@@ -245,7 +245,7 @@ constexpr int OracleServerType = 3;
 
 // The table designer's single calls, answered from the demo catalogue's
 // column list; the statements are written, never run.
-void addDesignerCalls(DemoBridge &bridge, const SqliteCatalogueService &service)
+void addDesignerCalls(DemoBridge &bridge, SqliteCatalogueService &service)
 {
     const QString tableService = service.serviceType(QStringLiteral("Table"));
     bridge.handle(tableService, QStringLiteral("DataTypes"), DemoBridge::Access::Session,
@@ -255,12 +255,11 @@ void addDesignerCalls(DemoBridge &bridge, const SqliteCatalogueService &service)
             return BridgeDouble::success(
                 QJsonArray::fromStringList(OracleDesignerDdl::dataTypes()));
         });
-    const QString connection = service.connectionName();
     for (const bool create : { true, false }) {
         const QString method
             = create ? QStringLiteral("CreateTable") : QStringLiteral("AlterTable");
         bridge.handle(tableService, method, DemoBridge::Access::Session,
-            [connection, create, method](const DemoBridge::Call &call) {
+            [&service, create, method](const DemoBridge::Call &call) {
                 if (!call.session || call.session->serverType != OracleServerType)
                     return BridgeDouble::failure(SqliteCatalogueService::notLoggedInMessage());
                 const QJsonArray parameters = call.parameters();
@@ -279,7 +278,10 @@ void addDesignerCalls(DemoBridge &bridge, const SqliteCatalogueService &service)
                     parameters.at(3).toObject(), OracleDesignerDdl::cells(), &error);
                 if (wanted.isEmpty())
                     return BridgeDouble::failure(error);
-                QSqlQuery query(QSqlDatabase::database(connection, false));
+                SqliteLoginCopy *copy = service.loginCopy(call, &error);
+                if (!copy)
+                    return BridgeDouble::failure(error);
+                QSqlQuery query(copy->database());
                 query.prepare(QStringLiteral(
                     "SELECT COLUMN_NAME, DATA_TYPE, DATA_LENGTH, DATA_PRECISION, DATA_SCALE, "
                     "NULLABLE, ISPRIMARYKEY, DATA_DEFAULT FROM ORA_COLUMNS "

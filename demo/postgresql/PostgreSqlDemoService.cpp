@@ -572,6 +572,32 @@ QJsonObject PostgreSqlDemoService::logIn(const DemoBridge::Call &call)
     return BridgeDouble::success({ token });
 }
 
+QString PostgreSqlDemoService::copyFromStdinMessage()
+{
+    return QStringLiteral("COPY ... FROM STDIN is not run by the demo bridge: the query studio "
+                          "has no data to send to it. The statement was stopped.");
+}
+
+QString PostgreSqlDemoService::copyToStdoutMessage()
+{
+    return QStringLiteral("COPY ... TO STDOUT is not answered by the demo bridge: the query "
+                          "studio takes no copied data, so the copied rows were dropped (a "
+                          "SELECT shows the same rows).");
+}
+
+void PostgreSqlDemoService::closeConnection(PGconn *connection)
+{
+    for (auto &[token, login] : m_logins) {
+        for (auto &[name, open] : login.databases) {
+            if (open.connection == connection) {
+                PQfinish(open.connection);
+                open.connection = nullptr;
+                return;
+            }
+        }
+    }
+}
+
 void PostgreSqlDemoService::closeOldest()
 {
     for (;;) {
@@ -820,10 +846,44 @@ DemoBridge::Written PostgreSqlDemoService::execute(const DemoBridge::Call &call)
     qint64 affected = 0;
     QString failed;
     bool inTable = false;
+    bool stranded = false; // the connection cannot go on: it is closed
     std::vector<Oid> types;
     while (PGresult *result = PQgetResult(connection)) {
         const ExecStatusType status = PQresultStatus(result);
         switch (status) {
+        case PGRES_COPY_IN:
+            // The studio has no rows to send: the COPY is ended as failed,
+            // which the server reports as the statement's error (the
+            // text's transaction is rolled back, the rest of the text not
+            // run) and which leaves the connection ready for the next text.
+            if (failed.isNull())
+                failed = copyFromStdinMessage();
+            if (PQputCopyEnd(connection, "the demo bridge sends no data to COPY FROM STDIN") != 1)
+                stranded = true;
+            break;
+        case PGRES_COPY_OUT:
+            // Nothing takes the rows: they are read and dropped, as rows
+            // after a failure are, and the server goes on with the text.
+            if (failed.isNull())
+                failed = copyToStdoutMessage();
+            for (;;) {
+                char *row = nullptr;
+                const int read = PQgetCopyData(connection, &row, 0);
+                if (row)
+                    PQfreemem(row);
+                if (read == -2)
+                    stranded = true;
+                if (read < 0)
+                    break;
+            }
+            break;
+        case PGRES_COPY_BOTH:
+            // Only a replication connection copies both ways; should one
+            // ever, it is closed, and the login's next call opens another.
+            if (failed.isNull())
+                failed = copyToStdoutMessage();
+            stranded = true;
+            break;
         case PGRES_SINGLE_TUPLE:
         case PGRES_TUPLES_OK:
             if (!nonQuery && failed.isNull()) {
@@ -850,7 +910,11 @@ DemoBridge::Written PostgreSqlDemoService::execute(const DemoBridge::Call &call)
                 failed = errorOf(connection, result);
         }
         PQclear(result);
+        if (stranded)
+            break;
     }
+    if (stranded)
+        closeConnection(connection);
     // A failure after rows went out still ends the reply as a failure.
     if (!failed.isNull())
         return { false, failed, writer.fail(failed) };

@@ -83,6 +83,12 @@ typedef struct pg_result PGresult;
 //   flag: one table per result set ("Table", "Table1", ...), Message "n rows
 //   returned.". Every row on one page.
 //
+// A COPY whose data would travel beside the statement answers Success false
+// with a message saying so: one from STDIN is ended as failed, which rolls
+// back the text (copyFromStdinMessage); the rows of one to STDOUT are read
+// and dropped while the server runs the rest of the text
+// (copyToStdoutMessage). The login goes on with its next call.
+//
 // Values: integers and decimals of up to 15 digits as JSON numbers, longer
 // decimals as text, booleans as 1 and 0, dates and times as PostgreSQL
 // writes them, bytea as "0x" and hexadecimal digits, NULL as null; a
@@ -106,6 +112,10 @@ public:
     static QString serviceType(const QString &service);
     static QString foreignHostMessage();
     static QString notLoggedInMessage();
+    // What Execute answers for a COPY whose data would travel beside the
+    // statement, which the studio neither sends nor takes.
+    static QString copyFromStdinMessage();
+    static QString copyToStdoutMessage();
 
     struct Catalogue;
 
@@ -126,6 +136,8 @@ private:
     // The caller's connection to `database`; nullptr with *error.
     PGconn *connectionOf(const DemoBridge::Call &call, const QString &database, QString *error);
     void closeOldest();
+    // Closes one of the logins' connections; the next call opens it again.
+    void closeConnection(PGconn *connection);
     DemoBridge::Written catalogue(const DemoBridge::Call &call, const Catalogue &entry);
     DemoBridge::Written browse(const DemoBridge::Call &call);
     DemoBridge::Written script(const DemoBridge::Call &call);

@@ -10,6 +10,9 @@ namespace {
 
 std::atomic<int> instances { 0 };
 
+const QString Master = QStringLiteral("master");
+const QStringList MasterSchemas { QStringLiteral("dbo") };
+
 const QStringList &lengthTypes()
 {
     static const QStringList types { QStringLiteral("char"), QStringLiteral("varchar"),
@@ -236,7 +239,7 @@ const QList<QStringList> &seededTsql()
 SqlServerDemoInstance::SqlServerDemoInstance()
     : m_prefix(QStringLiteral("ostrada-demo-sqlserver-%1-").arg(++instances))
 {
-    const bool made = create(QStringLiteral("master"), { QStringLiteral("dbo") }, {}, {})
+    const bool made = create(Master, MasterSchemas, {}, {})
         && create(QStringLiteral("Sales"),
             { QStringLiteral("dbo"), QStringLiteral("sales"), QStringLiteral("hr") }, salesDdl,
             salesRows)
@@ -245,7 +248,7 @@ SqlServerDemoInstance::SqlServerDemoInstance()
     if (!made)
         return;
     // master holds no user objects: it is where a query without a database runs.
-    m_schemas.remove(QStringLiteral("master"));
+    m_schemas.remove(Master);
     const QList<QStringList> identities {
         { "Sales", "dbo", "Customers", "CustomerId" },
         { "Sales", "dbo", "Orders", "OrderId" },
@@ -274,8 +277,34 @@ SqlServerDemoInstance::SqlServerDemoInstance()
     };
 }
 
+SqlServerDemoInstance::SqlServerDemoInstance(Copy)
+    : m_prefix(QStringLiteral("ostrada-demo-sqlserver-%1-").arg(++instances))
+{
+}
+
+std::unique_ptr<SqlServerDemoInstance> SqlServerDemoInstance::copy(QString *error) const
+{
+    std::unique_ptr<SqlServerDemoInstance> copy(new SqlServerDemoInstance(Copy {}));
+    QStringList databases = m_schemas.keys();
+    databases << Master;
+    for (const QString &database : databases) {
+        std::unique_ptr<SqliteLoginCopy> made = SqliteLoginCopy::make(
+            QSqlDatabase::database(m_prefix + database, false), copy->m_prefix + database,
+            database == Master ? MasterSchemas : m_schemas.value(database), error);
+        if (!made)
+            return nullptr;
+        copy->m_copies.emplace(database, std::move(made));
+    }
+    copy->m_schemas = m_schemas;
+    copy->m_identities = m_identities;
+    copy->m_tsql = m_tsql;
+    copy->m_objects = m_objects;
+    return copy;
+}
+
 SqlServerDemoInstance::~SqlServerDemoInstance()
 {
+    m_copies.clear();
     const QStringList names = QSqlDatabase::connectionNames();
     for (const QString &name : names) {
         if (!name.startsWith(m_prefix))
@@ -335,7 +364,20 @@ QSqlDatabase SqlServerDemoInstance::connection(const QString &database) const
 
 QSqlDatabase SqlServerDemoInstance::masterConnection() const
 {
-    return QSqlDatabase::database(m_prefix + QStringLiteral("master"), false);
+    return QSqlDatabase::database(m_prefix + Master, false);
+}
+
+bool SqlServerDemoInstance::exec(
+    const QString &database, QSqlQuery &query, const QString &statement, QString *error) const
+{
+    const auto copy = m_copies.find(database.isEmpty() ? Master : database);
+    if (copy != m_copies.end())
+        return copy->second->exec(query, statement, error);
+    if (query.exec(statement))
+        return true;
+    const QSqlError failed = query.lastError();
+    *error = failed.databaseText().isEmpty() ? failed.text() : failed.databaseText();
+    return false;
 }
 
 namespace {

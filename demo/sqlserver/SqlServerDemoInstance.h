@@ -1,11 +1,18 @@
 #pragma once
 
+#include "demo/bridge/SqliteLoginCopy.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+#include <map>
+#include <memory>
+
+class QSqlQuery;
 
 // The demo SQL Server instance: two databases ("Sales" and "Inventory"),
 // each an SQLite database in memory whose schemas are SQLite databases
@@ -16,6 +23,10 @@
 // (procedures, functions, synonyms, types, users, roles, logins, agent
 // jobs, logs ...) is kept here as data with its T-SQL text. The agent
 // jobs' states change for as long as the instance lives.
+//
+// A login works on a copy of the instance (copy()): its databases copied
+// into new ones in memory that refuse statements reaching files
+// (SqliteLoginCopy), what it keeps as data copied with them.
 //
 // Owned by the SQL Server demo service; the thread that creates it is the
 // only one that may use it (its SQLite connections belong to that thread).
@@ -92,6 +103,9 @@ public:
 
     SqlServerDemoInstance();
     ~SqlServerDemoInstance();
+    // A copy for one login: its databases, catalogue and objects; the agent
+    // jobs stay this instance's. nullptr and *error when SQLite fails.
+    std::unique_ptr<SqlServerDemoInstance> copy(QString *error) const;
     SqlServerDemoInstance(const SqlServerDemoInstance &) = delete;
     SqlServerDemoInstance &operator=(const SqlServerDemoInstance &) = delete;
 
@@ -105,6 +119,11 @@ public:
     QSqlDatabase connection(const QString &database) const;
     // The connection queries run on when no database is chosen.
     QSqlDatabase masterConnection() const;
+    // Runs a statement of a login's text with `query`, made on the
+    // connection of `database` ("": master's); false and *error when it
+    // fails: what a copy refused, or SQLite's message.
+    bool exec(
+        const QString &database, QSqlQuery &query, const QString &statement, QString *error) const;
     QStringList schemas(const QString &database) const { return m_schemas.value(database); }
 
     // Tables or views of a schema, by name.
@@ -149,11 +168,17 @@ public:
     static QString quoted(const QString &identifier);
 
 private:
+    struct Copy
+    {
+    };
+    explicit SqlServerDemoInstance(Copy);
     bool create(const QString &database, const QStringList &schemas, const QStringList &ddl,
         const QStringList &rows);
 
     QString m_error;
     QString m_prefix; // of the connection names
+    // A copy's databases, by name ("master" too); none in the original.
+    std::map<QString, std::unique_ptr<SqliteLoginCopy>> m_copies;
     QHash<QString, QStringList> m_schemas; // database -> schemas
     QSet<QString> m_identities; // "database.schema.table.column"
     QHash<QString, QString> m_tsql; // "database.schema.name" -> T-SQL

@@ -73,53 +73,6 @@ QString typeName(const QSqlField &field)
     }
 }
 
-// The statements of a text, split at the semicolons that stand outside
-// quotes, brackets and comments; empty statements left out.
-QStringList statements(const QString &text)
-{
-    QStringList list;
-    QString current;
-    QChar quote;
-    bool lineComment = false;
-    bool blockComment = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
-        if (lineComment) {
-            if (c == QLatin1Char('\n'))
-                lineComment = false;
-        } else if (blockComment) {
-            if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
-                blockComment = false;
-                current += c;
-                ++i;
-                current += next;
-                continue;
-            }
-        } else if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            quote = c;
-        } else if (c == QLatin1Char('[')) {
-            quote = QLatin1Char(']');
-        } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
-            lineComment = true;
-        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-            blockComment = true;
-        } else if (c == QLatin1Char(';')) {
-            if (!current.trimmed().isEmpty())
-                list << current.trimmed();
-            current.clear();
-            continue;
-        }
-        current += c;
-    }
-    if (!current.trimmed().isEmpty())
-        list << current.trimmed();
-    return list;
-}
-
 // The argument of a system procedure: empty, one name in brackets ("]]"
 // for a "]" inside) or in quotes ("''" for a quote); false when it is
 // neither.
@@ -181,6 +134,7 @@ std::unique_ptr<DemoService> SqlServerDemoService::start(DemoBridge &bridge, QSt
 
 SqlServerDemoService::SqlServerDemoService(DemoBridge &bridge)
     : m_bridge(bridge)
+    , m_copies(bridge)
 {
     addCatalogues();
     addObjectCatalogues();
@@ -209,6 +163,57 @@ QStringList SqlServerDemoService::dataTypes()
         "decimal", "float", "image", "int", "money", "nchar", "ntext", "numeric", "nvarchar",
         "real", "smalldatetime", "smallint", "smallmoney", "sql_variant", "text", "time",
         "timestamp", "tinyint", "uniqueidentifier", "varbinary", "varchar", "xml" };
+}
+
+QStringList SqlServerDemoService::statements(const QString &text)
+{
+    QStringList list;
+    QString current;
+    QChar quote;
+    bool lineComment = false;
+    bool blockComment = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        if (lineComment) {
+            if (c == QLatin1Char('\n'))
+                lineComment = false;
+        } else if (blockComment) {
+            if (c == QLatin1Char('*') && next == QLatin1Char('/')) {
+                blockComment = false;
+                current += c;
+                ++i;
+                current += next;
+                continue;
+            }
+        } else if (!quote.isNull()) {
+            // "]]" is a "]" inside a bracketed name; a doubled quote closes
+            // and opens again, which comes to the same.
+            if (c == QLatin1Char(']') && quote == c && next == c) {
+                current += c;
+                ++i;
+            } else if (c == quote) {
+                quote = QChar();
+            }
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('[')) {
+            quote = QLatin1Char(']');
+        } else if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+            lineComment = true;
+        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            blockComment = true;
+        } else if (c == QLatin1Char(';')) {
+            if (!current.trimmed().isEmpty())
+                list << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    if (!current.trimmed().isEmpty())
+        list << current.trimmed();
+    return list;
 }
 
 namespace {
@@ -251,12 +256,15 @@ void SqlServerDemoService::addCatalogue(
     const QString &service, const QString &method, const QStringList &names, const Catalogue &make)
 {
     m_bridge.handleWritten(serviceType(service), method, DemoBridge::Access::Session,
-        [names, make](const DemoBridge::Call &call) {
+        [this, names, make](const DemoBridge::Call &call) {
             QStringList values;
             QString error;
             if (!arguments(call, names, &values, &error))
                 return SqlServerDemoTable::failure(error);
-            const std::optional<SqlServerDemoTable> table = make(values, &error);
+            Instance *db = loginInstance(call, &error);
+            if (!db)
+                return SqlServerDemoTable::failure(error);
+            const std::optional<SqlServerDemoTable> table = make(*db, values, &error);
             if (!table)
                 return SqlServerDemoTable::failure(error);
             return table->answer(call);
@@ -267,18 +275,30 @@ void SqlServerDemoService::addSingle(const QString &service, const QString &meth
     const QStringList &names, const Single &answer, const QList<int> &optional)
 {
     m_bridge.handle(serviceType(service), method, DemoBridge::Access::Session,
-        [names, answer, optional](const DemoBridge::Call &call) {
+        [this, names, answer, optional](const DemoBridge::Call &call) {
             QStringList values;
             QString error;
             if (!arguments(call, names, &values, &error, optional))
                 return BridgeDouble::failure(error);
-            return answer(values);
+            Instance *db = loginInstance(call, &error);
+            if (!db)
+                return BridgeDouble::failure(error);
+            return answer(*db, values);
         });
 }
 
-bool SqlServerDemoService::checkDatabase(const QString &database, QString *error) const
+SqlServerDemoInstance *SqlServerDemoService::loginInstance(
+    const DemoBridge::Call &call, QString *error)
 {
-    if (m_instance.hasDatabase(database))
+    return m_copies.of(
+        call.parameters().first().toString(),
+        [this](QString *failed) { return m_instance.copy(failed); }, error);
+}
+
+bool SqlServerDemoService::checkDatabase(
+    const Instance &db, const QString &database, QString *error)
+{
+    if (db.hasDatabase(database))
         return true;
     *error = QStringLiteral("Database '%1' does not exist. Make sure that the name is entered "
                             "correctly.")
@@ -286,12 +306,12 @@ bool SqlServerDemoService::checkDatabase(const QString &database, QString *error
     return false;
 }
 
-bool SqlServerDemoService::checkTable(
-    const QString &database, const QString &schema, const QString &table, QString *error) const
+bool SqlServerDemoService::checkTable(const Instance &db, const QString &database,
+    const QString &schema, const QString &table, QString *error)
 {
-    if (!checkDatabase(database, error))
+    if (!checkDatabase(db, database, error))
         return false;
-    if (m_instance.hasTable(database, schema, table))
+    if (db.hasTable(database, schema, table))
         return true;
     *error = QStringLiteral("Invalid object name '%1.%2'.").arg(schema, table);
     return false;
@@ -306,14 +326,14 @@ void SqlServerDemoService::addCatalogues()
         = { QStringLiteral("view"), QStringLiteral("schema"), QStringLiteral("database") };
 
     addCatalogue(QStringLiteral("Database"), QStringLiteral("GetUserDatabase"), {},
-        [this](const QStringList &, QString *) -> std::optional<SqlServerDemoTable> {
+        [](Instance &db, const QStringList &, QString *) -> std::optional<SqlServerDemoTable> {
             SqlServerDemoTable table(QStringLiteral("GetUserDatabase"),
                 { { "Database", "nvarchar" }, { "Owner", "nvarchar" }, { "Created", "datetime" },
                     { "RecoveryModel", "nvarchar" }, { "Tables", "int" } });
-            for (const QString &database : m_instance.databases()) {
+            for (const QString &database : db.databases()) {
                 qint64 tables = 0;
-                for (const QString &schema : m_instance.schemas(database))
-                    tables += m_instance.tables(database, schema).size();
+                for (const QString &schema : db.schemas(database))
+                    tables += db.tables(database, schema).size();
                 table.addRow({ database, QStringLiteral("sa"),
                     database == QLatin1String("Sales") ? QStringLiteral("2023-11-02 10:15:00")
                                                        : QStringLiteral("2024-01-18 09:00:00"),
@@ -323,16 +343,17 @@ void SqlServerDemoService::addCatalogues()
         });
 
     addCatalogue(QStringLiteral("Table"), QStringLiteral("GetUserTables"), inDatabase,
-        [this](const QStringList &args, QString *error) -> std::optional<SqlServerDemoTable> {
-            if (!checkDatabase(args.at(0), error))
+        [](Instance &db, const QStringList &args,
+            QString *error) -> std::optional<SqlServerDemoTable> {
+            if (!checkDatabase(db, args.at(0), error))
                 return std::nullopt;
             SqlServerDemoTable table(QStringLiteral("GetUserTables"),
                 { { "Table", "nvarchar" }, { "Schema", "nvarchar" }, { "Rows", "bigint" },
                     { "Columns", "int" }, { "Created", "datetime" } });
-            for (const QString &schema : m_instance.schemas(args.at(0))) {
-                for (const QString &name : m_instance.tables(args.at(0), schema))
-                    table.addRow({ name, schema, m_instance.rowCount(args.at(0), schema, name),
-                        qint64(m_instance.columns(args.at(0), schema, name).size()),
+            for (const QString &schema : db.schemas(args.at(0))) {
+                for (const QString &name : db.tables(args.at(0), schema))
+                    table.addRow({ name, schema, db.rowCount(args.at(0), schema, name),
+                        qint64(db.columns(args.at(0), schema, name).size()),
                         QStringLiteral("2024-01-18 09:00:00") });
             }
             return table;
@@ -340,36 +361,39 @@ void SqlServerDemoService::addCatalogues()
 
     // The columns of a table, or of none (a new table): the designer writes
     // its cells by these names.
-    const auto columns
-        = [this](const QStringList &args, QString *error) -> std::optional<SqlServerDemoTable> {
+    const auto columns = [](Instance &db, const QStringList &args,
+                             QString *error) -> std::optional<SqlServerDemoTable> {
         SqlServerDemoTable table = columnsTable(QStringLiteral("GetColumns"));
         if (args.at(0).isEmpty() && args.at(1).isEmpty())
-            return checkDatabase(args.at(2), error) ? std::optional(table) : std::nullopt;
-        if (!checkTable(args.at(2), args.at(1), args.at(0), error))
+            return checkDatabase(db, args.at(2), error) ? std::optional(table) : std::nullopt;
+        if (!checkTable(db, args.at(2), args.at(1), args.at(0), error))
             return std::nullopt;
-        for (const Instance::Column &column :
-            m_instance.columns(args.at(2), args.at(1), args.at(0)))
+        for (const Instance::Column &column : db.columns(args.at(2), args.at(1), args.at(0)))
             table.addRow({ column.name, column.type, column.length, column.precision, column.scale,
                 yesNo(column.nullable), yesNo(column.primaryKey), yesNo(column.identity),
                 column.defaultValue });
         return table;
     };
     m_bridge.handleWritten(serviceType(QStringLiteral("Table")), QStringLiteral("GetColumns"),
-        DemoBridge::Access::Session, [inTable, columns](const DemoBridge::Call &call) {
+        DemoBridge::Access::Session, [this, inTable, columns](const DemoBridge::Call &call) {
             QStringList values;
             QString error;
             if (!arguments(call, inTable, &values, &error, { 0, 1 }))
                 return SqlServerDemoTable::failure(error);
-            const std::optional<SqlServerDemoTable> table = columns(values, &error);
+            Instance *db = loginInstance(call, &error);
+            if (!db)
+                return SqlServerDemoTable::failure(error);
+            const std::optional<SqlServerDemoTable> table = columns(*db, values, &error);
             return table ? table->answer(call) : SqlServerDemoTable::failure(error);
         });
     addCatalogue(QStringLiteral("Views"), QStringLiteral("GetColumns"), inView, columns);
 
     addCatalogue(QStringLiteral("Table"), QStringLiteral("Browse"), inTable,
-        [this](const QStringList &args, QString *error) -> std::optional<SqlServerDemoTable> {
-            if (!checkTable(args.at(2), args.at(1), args.at(0), error))
+        [](Instance &db, const QStringList &args,
+            QString *error) -> std::optional<SqlServerDemoTable> {
+            if (!checkTable(db, args.at(2), args.at(1), args.at(0), error))
                 return std::nullopt;
-            QSqlQuery query(m_instance.connection(args.at(2)));
+            QSqlQuery query(db.connection(args.at(2)));
             query.setForwardOnly(true);
             if (!query.exec(QStringLiteral("SELECT * FROM ")
                     + SqlServerScripts::qualified(args.at(1), args.at(0)))) {
@@ -391,33 +415,33 @@ void SqlServerDemoService::addCatalogues()
         });
 
     addCatalogue(QStringLiteral("Table"), QStringLiteral("GetKeys"), inTable,
-        [this](const QStringList &args, QString *error) -> std::optional<SqlServerDemoTable> {
-            if (!checkTable(args.at(2), args.at(1), args.at(0), error))
+        [](Instance &db, const QStringList &args,
+            QString *error) -> std::optional<SqlServerDemoTable> {
+            if (!checkTable(db, args.at(2), args.at(1), args.at(0), error))
                 return std::nullopt;
             SqlServerDemoTable table = textTable(QStringLiteral("GetKeys"),
                 { "Key", "Type", "Columns", "ReferencedTable", "Schema" });
-            for (const Instance::Index &index :
-                m_instance.indexes(args.at(2), args.at(1), args.at(0))) {
+            for (const Instance::Index &index : db.indexes(args.at(2), args.at(1), args.at(0))) {
                 if (index.primaryKey || index.name.startsWith(QLatin1String("UQ_")))
                     table.addRow({ index.name,
                         index.primaryKey ? QStringLiteral("Primary") : QStringLiteral("Unique"),
                         index.columns.join(QStringLiteral(", ")), QString(), args.at(1) });
             }
             for (const Instance::ForeignKey &key :
-                m_instance.foreignKeys(args.at(2), args.at(1), args.at(0)))
+                db.foreignKeys(args.at(2), args.at(1), args.at(0)))
                 table.addRow({ key.name, QStringLiteral("Foreign"),
                     key.columns.join(QStringLiteral(", ")), key.referencedTable, args.at(1) });
             return table;
         });
 
     addCatalogue(QStringLiteral("Table"), QStringLiteral("GetConstraints"), inTable,
-        [this](const QStringList &args, QString *error) -> std::optional<SqlServerDemoTable> {
-            if (!checkTable(args.at(2), args.at(1), args.at(0), error))
+        [](Instance &db, const QStringList &args,
+            QString *error) -> std::optional<SqlServerDemoTable> {
+            if (!checkTable(db, args.at(2), args.at(1), args.at(0), error))
                 return std::nullopt;
             SqlServerDemoTable table = textTable(QStringLiteral("GetConstraints"),
                 { "Constraint", "Type", "Columns", "Definition", "Schema" });
-            for (const Instance::Index &index :
-                m_instance.indexes(args.at(2), args.at(1), args.at(0))) {
+            for (const Instance::Index &index : db.indexes(args.at(2), args.at(1), args.at(0))) {
                 if (index.primaryKey || index.name.startsWith(QLatin1String("UQ_")))
                     table.addRow({ index.name,
                         index.primaryKey ? QStringLiteral("PRIMARY KEY")
@@ -425,12 +449,11 @@ void SqlServerDemoService::addCatalogues()
                         index.columns.join(QStringLiteral(", ")), QString(), args.at(1) });
             }
             for (const Instance::ForeignKey &key :
-                m_instance.foreignKeys(args.at(2), args.at(1), args.at(0)))
+                db.foreignKeys(args.at(2), args.at(1), args.at(0)))
                 table.addRow({ key.name, QStringLiteral("FOREIGN KEY"),
                     key.columns.join(QStringLiteral(", ")),
                     QStringLiteral("REFERENCES %1").arg(key.referencedTable), args.at(1) });
-            for (const Instance::Column &column :
-                m_instance.columns(args.at(2), args.at(1), args.at(0))) {
+            for (const Instance::Column &column : db.columns(args.at(2), args.at(1), args.at(0))) {
                 if (!column.defaultValue.isEmpty())
                     table.addRow({ SqlServerScripts::defaultName(args.at(0), column.name),
                         QStringLiteral("DEFAULT"), column.name, column.defaultValue, args.at(1) });
@@ -441,25 +464,26 @@ void SqlServerDemoService::addCatalogues()
     for (const QString &service : { QStringLiteral("Table"), QStringLiteral("Views") }) {
         const QStringList names = service == QLatin1String("Table") ? inTable : inView;
         addCatalogue(service, QStringLiteral("GetTriggers"), names,
-            [this](const QStringList &args, QString *error) -> std::optional<SqlServerDemoTable> {
-                if (!checkTable(args.at(2), args.at(1), args.at(0), error))
+            [](Instance &db, const QStringList &args,
+                QString *error) -> std::optional<SqlServerDemoTable> {
+                if (!checkTable(db, args.at(2), args.at(1), args.at(0), error))
                     return std::nullopt;
                 SqlServerDemoTable table = textTable(QStringLiteral("GetTriggers"),
                     { "Trigger", "Event", "Timing", "Table", "Schema" });
                 for (const Instance::Trigger &trigger :
-                    m_instance.triggers(args.at(2), args.at(1), args.at(0)))
+                    db.triggers(args.at(2), args.at(1), args.at(0)))
                     table.addRow({ trigger.name, trigger.event, trigger.timing, trigger.table,
                         args.at(1) });
                 return table;
             });
         addCatalogue(service, QStringLiteral("GetIndexes"), names,
-            [this](const QStringList &args, QString *error) -> std::optional<SqlServerDemoTable> {
-                if (!checkTable(args.at(2), args.at(1), args.at(0), error))
+            [](Instance &db, const QStringList &args,
+                QString *error) -> std::optional<SqlServerDemoTable> {
+                if (!checkTable(db, args.at(2), args.at(1), args.at(0), error))
                     return std::nullopt;
                 SqlServerDemoTable table = textTable(QStringLiteral("GetIndexes"),
                     { "Name", "Type", "Unique", "Columns", "Schema" });
-                for (const Instance::Index &index :
-                    m_instance.indexes(args.at(2), args.at(1), args.at(0)))
+                for (const Instance::Index &index : db.indexes(args.at(2), args.at(1), args.at(0)))
                     table.addRow({ index.name,
                         index.primaryKey ? QStringLiteral("CLUSTERED")
                                          : QStringLiteral("NONCLUSTERED"),
@@ -468,13 +492,13 @@ void SqlServerDemoService::addCatalogues()
                 return table;
             });
         addCatalogue(service, QStringLiteral("GetStatistics"), names,
-            [this](const QStringList &args, QString *error) -> std::optional<SqlServerDemoTable> {
-                if (!checkTable(args.at(2), args.at(1), args.at(0), error))
+            [](Instance &db, const QStringList &args,
+                QString *error) -> std::optional<SqlServerDemoTable> {
+                if (!checkTable(db, args.at(2), args.at(1), args.at(0), error))
                     return std::nullopt;
                 SqlServerDemoTable table = textTable(QStringLiteral("GetStatistics"),
                     { "Statistic", "Columns", "AutoCreated", "Schema" });
-                for (const Instance::Index &index :
-                    m_instance.indexes(args.at(2), args.at(1), args.at(0)))
+                for (const Instance::Index &index : db.indexes(args.at(2), args.at(1), args.at(0)))
                     table.addRow({ index.name, index.columns.join(QStringLiteral(", ")),
                         QStringLiteral("No"), args.at(1) });
                 return table;
@@ -482,17 +506,18 @@ void SqlServerDemoService::addCatalogues()
     }
 
     addCatalogue(QStringLiteral("Views"), QStringLiteral("GetUserViews"), inDatabase,
-        [this](const QStringList &args, QString *error) -> std::optional<SqlServerDemoTable> {
-            if (!checkDatabase(args.at(0), error))
+        [](Instance &db, const QStringList &args,
+            QString *error) -> std::optional<SqlServerDemoTable> {
+            if (!checkDatabase(db, args.at(0), error))
                 return std::nullopt;
             SqlServerDemoTable table(QStringLiteral("GetUserViews"),
                 { { "View", "nvarchar" }, { "Schema", "nvarchar" }, { "Columns", "int" },
                     { "Created", "datetime" } });
-            for (const QString &schema : m_instance.schemas(args.at(0))) {
-                for (const QString &name : m_instance.views(args.at(0), schema))
-                    table.addRow({ name, schema,
-                        qint64(m_instance.columns(args.at(0), schema, name).size()),
-                        QStringLiteral("2024-01-18 09:00:00") });
+            for (const QString &schema : db.schemas(args.at(0))) {
+                for (const QString &name : db.views(args.at(0), schema))
+                    table.addRow(
+                        { name, schema, qint64(db.columns(args.at(0), schema, name).size()),
+                            QStringLiteral("2024-01-18 09:00:00") });
             }
             return table;
         });
@@ -541,13 +566,13 @@ void SqlServerDemoService::addObjectCatalogues()
         const QStringList columns = list.columns;
         const QString method = QString::fromLatin1(list.method);
         addCatalogue(QString::fromLatin1(list.service), method, inDatabase,
-            [this, kind, columns, method](
-                const QStringList &args, QString *error) -> std::optional<SqlServerDemoTable> {
-                if (!checkDatabase(args.at(0), error))
+            [kind, columns, method](Instance &db, const QStringList &args,
+                QString *error) -> std::optional<SqlServerDemoTable> {
+                if (!checkDatabase(db, args.at(0), error))
                     return std::nullopt;
                 SqlServerDemoTable table = textTable(method, columns);
                 const bool schemaBound = columns.value(1) == QLatin1String("Schema");
-                for (const Instance::Object &object : m_instance.objects(args.at(0), kind)) {
+                for (const Instance::Object &object : db.objects(args.at(0), kind)) {
                     QVariantList row { object.name };
                     if (schemaBound)
                         row << object.schema;
@@ -575,14 +600,14 @@ void SqlServerDemoService::addObjectCatalogues()
         const QString method = QString::fromLatin1(list.method);
         addCatalogue(QString::fromLatin1(list.service), method,
             { QStringLiteral("routine"), QStringLiteral("schema"), QStringLiteral("database") },
-            [this, kinds, method](
-                const QStringList &args, QString *error) -> std::optional<SqlServerDemoTable> {
-                if (!checkDatabase(args.at(2), error))
+            [kinds, method](Instance &db, const QStringList &args,
+                QString *error) -> std::optional<SqlServerDemoTable> {
+                if (!checkDatabase(db, args.at(2), error))
                     return std::nullopt;
                 const Instance::Object *routine = nullptr;
                 for (const QString &kind : kinds) {
                     if (!routine)
-                        routine = m_instance.object(args.at(2), kind, args.at(1), args.at(0));
+                        routine = db.object(args.at(2), kind, args.at(1), args.at(0));
                 }
                 if (!routine) {
                     *error = notFound(args.at(1), args.at(0), args.at(2));
@@ -624,8 +649,9 @@ void SqlServerDemoService::addServerCatalogues()
         else
             service = QStringLiteral("Agent");
         addCatalogue(service, name, {},
-            [this, name](const QStringList &, QString *) -> std::optional<SqlServerDemoTable> {
-                const Instance::Listing listing = m_instance.serverList(name);
+            [name](Instance &db, const QStringList &,
+                QString *) -> std::optional<SqlServerDemoTable> {
+                const Instance::Listing listing = db.serverList(name);
                 SqlServerDemoTable table = textTable(name, listing.columns);
                 for (const QStringList &row : listing.rows) {
                     QVariantList values;
@@ -641,9 +667,9 @@ void SqlServerDemoService::addServerCatalogues()
             = agent ? QStringLiteral("GetLogDetails") : QStringLiteral("GetSqlLogArchive");
         addCatalogue(agent ? QStringLiteral("Agent") : QStringLiteral("SqlLogs"), method,
             { QStringLiteral("archive number") },
-            [this, agent, method](
-                const QStringList &args, QString *) -> std::optional<SqlServerDemoTable> {
-                const Instance::Listing listing = m_instance.logArchive(agent, args.at(0));
+            [agent, method](Instance &db, const QStringList &args,
+                QString *) -> std::optional<SqlServerDemoTable> {
+                const Instance::Listing listing = db.logArchive(agent, args.at(0));
                 SqlServerDemoTable table = textTable(method, listing.columns);
                 for (const QStringList &row : listing.rows) {
                     QVariantList values;
@@ -655,7 +681,7 @@ void SqlServerDemoService::addServerCatalogues()
             });
     }
     addCatalogue(QStringLiteral("Agent"), QStringLiteral("GetJobs"), {},
-        [this](const QStringList &, QString *) -> std::optional<SqlServerDemoTable> {
+        [this](Instance &, const QStringList &, QString *) -> std::optional<SqlServerDemoTable> {
             SqlServerDemoTable table = textTable(QStringLiteral("GetJobs"),
                 { "Job", "Description", "Owner", "Category", "Enabled", "CurrentState",
                     "LastRunOutcome", "LastRun" });
@@ -667,7 +693,8 @@ void SqlServerDemoService::addServerCatalogues()
             return table;
         });
     addSingle(QStringLiteral("Agent"), QStringLiteral("ChangeJobState"),
-        { QStringLiteral("job"), QStringLiteral("action") }, [this](const QStringList &args) {
+        { QStringLiteral("job"), QStringLiteral("action") },
+        [this](Instance &, const QStringList &args) {
             Instance::Job *job = m_instance.job(args.at(0));
             if (!job)
                 return BridgeDouble::failure(
@@ -706,39 +733,37 @@ void SqlServerDemoService::addScripts()
         addSingle(service, QStringLiteral("GetScript"),
             { QStringLiteral("entity"), QStringLiteral("name"), QStringLiteral("table"),
                 QStringLiteral("schema"), QStringLiteral("database") },
-            [this, service](const QStringList &args) {
+            [service](Instance &db, const QStringList &args) {
                 const QString &entity = args.at(0);
                 const QString &name = args.at(1);
                 const QString &table = args.at(2);
                 const QString &schema = args.at(3);
                 const QString &database = args.at(4);
                 QString error;
-                if (!checkTable(database, schema, table, &error))
+                if (!checkTable(db, database, schema, table, &error))
                     return BridgeDouble::failure(error);
                 const bool view = service == QLatin1String("Views");
                 QString script;
                 if (entity == QLatin1String("Tables") && name == Placeholder && !view) {
-                    script = SqlServerScripts::tableScript(m_instance, database, schema, table);
+                    script = SqlServerScripts::tableScript(db, database, schema, table);
                 } else if (entity == QLatin1String("Views") && name == Placeholder && view) {
-                    script = m_instance.tsqlDefinition(database, schema, table);
+                    script = db.tsqlDefinition(database, schema, table);
                     if (script.isEmpty())
-                        script = m_instance.sqliteDefinition(
-                            database, schema, QStringLiteral("view"), table);
+                        script
+                            = db.sqliteDefinition(database, schema, QStringLiteral("view"), table);
                 } else if (entity == QLatin1String("Triggers")) {
-                    for (const Instance::Trigger &trigger :
-                        m_instance.triggers(database, schema, table)) {
+                    for (const Instance::Trigger &trigger : db.triggers(database, schema, table)) {
                         if (trigger.name != name)
                             continue;
-                        script = m_instance.tsqlDefinition(database, schema, name);
+                        script = db.tsqlDefinition(database, schema, name);
                         if (script.isEmpty())
-                            script = m_instance.sqliteDefinition(
+                            script = db.sqliteDefinition(
                                 database, schema, QStringLiteral("trigger"), name);
                     }
                 } else if (entity == QLatin1String("Indexes")
                     || entity == QLatin1String("Statistics") || entity == QLatin1String("Keys")
                     || entity == QLatin1String("Constraints")) {
-                    for (const Instance::Index &index :
-                        m_instance.indexes(database, schema, table)) {
+                    for (const Instance::Index &index : db.indexes(database, schema, table)) {
                         if (index.name != name)
                             continue;
                         script = entity == QLatin1String("Statistics")
@@ -749,12 +774,11 @@ void SqlServerDemoService::addScripts()
                             : SqlServerScripts::indexScript(schema, table, index);
                     }
                     for (const Instance::ForeignKey &key :
-                        m_instance.foreignKeys(database, schema, table)) {
+                        db.foreignKeys(database, schema, table)) {
                         if (key.name == name && entity != QLatin1String("Indexes"))
                             script = SqlServerScripts::foreignKeyScript(schema, table, key);
                     }
-                    for (const Instance::Column &column :
-                        m_instance.columns(database, schema, table)) {
+                    for (const Instance::Column &column : db.columns(database, schema, table)) {
                         if (entity == QLatin1String("Constraints")
                             && !column.defaultValue.isEmpty()
                             && SqlServerScripts::defaultName(table, column.name) == name)
@@ -778,12 +802,12 @@ void SqlServerDemoService::addScripts()
         const QString kind = entry.second;
         addSingle(entry.first, QStringLiteral("GetScript"),
             { QStringLiteral("name"), QStringLiteral("schema"), QStringLiteral("database") },
-            [this, kind](const QStringList &args) {
+            [kind](Instance &db, const QStringList &args) {
                 QString error;
-                if (!checkDatabase(args.at(2), &error))
+                if (!checkDatabase(db, args.at(2), &error))
                     return BridgeDouble::failure(error);
                 const Instance::Object *object
-                    = m_instance.object(args.at(2), kind, args.at(1), args.at(0));
+                    = db.object(args.at(2), kind, args.at(1), args.at(0));
                 if (!object)
                     return BridgeDouble::failure(notFound(args.at(1), args.at(0), args.at(2)));
                 return BridgeDouble::success({ object->definition });
@@ -801,9 +825,9 @@ void SqlServerDemoService::addScripts()
         addSingle(service, QStringLiteral("GetScript"),
             { QStringLiteral("entity"), QStringLiteral("name"), QStringLiteral("schema"),
                 QStringLiteral("database") },
-            [this, service, entities](const QStringList &args) {
+            [service, entities](Instance &db, const QStringList &args) {
                 QString error;
-                if (!checkDatabase(args.at(3), &error))
+                if (!checkDatabase(db, args.at(3), &error))
                     return BridgeDouble::failure(error);
                 const QStringList kinds = entities.value(service + QLatin1Char(':') + args.at(0));
                 if (kinds.isEmpty())
@@ -811,7 +835,7 @@ void SqlServerDemoService::addScripts()
                         QStringLiteral("GetScript: unknown entity \"%1\".").arg(args.at(0)));
                 for (const QString &kind : kinds) {
                     if (const Instance::Object *object
-                        = m_instance.object(args.at(3), kind, args.at(2), args.at(1)))
+                        = db.object(args.at(3), kind, args.at(2), args.at(1)))
                         return BridgeDouble::success({ object->definition });
                 }
                 return BridgeDouble::failure(notFound(args.at(2), args.at(1), args.at(3)));
@@ -824,12 +848,12 @@ void SqlServerDemoService::addScripts()
         const QString kind = entry.second;
         addSingle(entry.first, QStringLiteral("GetScript"),
             { QStringLiteral("name"), QStringLiteral("database") },
-            [this, kind](const QStringList &args) {
+            [kind](Instance &db, const QStringList &args) {
                 QString error;
-                if (!checkDatabase(args.at(1), &error))
+                if (!checkDatabase(db, args.at(1), &error))
                     return BridgeDouble::failure(error);
                 const Instance::Object *object
-                    = m_instance.object(args.at(1), kind, QString(), args.at(0));
+                    = db.object(args.at(1), kind, QString(), args.at(0));
                 if (!object)
                     return BridgeDouble::failure(notFound(QString(), args.at(0), args.at(1)));
                 return BridgeDouble::success({ object->definition });
@@ -837,29 +861,29 @@ void SqlServerDemoService::addScripts()
     }
     addSingle(QStringLiteral("Role"), QStringLiteral("GetScript"),
         { QStringLiteral("entity"), QStringLiteral("name"), QStringLiteral("database") },
-        [this](const QStringList &args) {
+        [](Instance &db, const QStringList &args) {
             QString error;
-            if (!checkDatabase(args.at(2), &error))
+            if (!checkDatabase(db, args.at(2), &error))
                 return BridgeDouble::failure(error);
             if (args.at(0) != QLatin1String("ApplicationRole")
                 && args.at(0) != QLatin1String("DatabaseRole"))
                 return BridgeDouble::failure(
                     QStringLiteral("GetScript: unknown entity \"%1\".").arg(args.at(0)));
             const Instance::Object *object
-                = m_instance.object(args.at(2), args.at(0), QString(), args.at(1));
+                = db.object(args.at(2), args.at(0), QString(), args.at(1));
             if (!object)
                 return BridgeDouble::failure(notFound(QString(), args.at(1), args.at(2)));
             return BridgeDouble::success({ object->definition });
         });
     addSingle(QStringLiteral("Login"), QStringLiteral("GetScript"), { QStringLiteral("login") },
-        [this](const QStringList &args) {
-            const QString script = m_instance.loginDefinition(args.at(0));
+        [](Instance &db, const QStringList &args) {
+            const QString script = db.loginDefinition(args.at(0));
             if (script.isEmpty())
                 return BridgeDouble::failure(notFound(QString(), args.at(0), "master"));
             return BridgeDouble::success({ script });
         });
     addSingle(QStringLiteral("Agent"), QStringLiteral("GetScript"), { QStringLiteral("job") },
-        [this](const QStringList &args) {
+        [this](Instance &, const QStringList &args) {
             Instance::Job *job = m_instance.job(args.at(0));
             if (!job)
                 return BridgeDouble::failure(
@@ -877,8 +901,8 @@ void SqlServerDemoService::addScripts()
 
 void SqlServerDemoService::addTableCalls()
 {
-    addSingle(
-        QStringLiteral("Table"), QStringLiteral("GetSqlDataTypes"), {}, [](const QStringList &) {
+    addSingle(QStringLiteral("Table"), QStringLiteral("GetSqlDataTypes"), {},
+        [](Instance &, const QStringList &) {
             QJsonArray rows;
             for (const QString &type : dataTypes())
                 rows << type;
@@ -887,9 +911,9 @@ void SqlServerDemoService::addTableCalls()
     addSingle(QStringLiteral("Table"), QStringLiteral("DropTable"),
         { QStringLiteral("table"), QStringLiteral("schema"), QStringLiteral("database"),
             QStringLiteral("flag") },
-        [this](const QStringList &args) {
+        [](Instance &db, const QStringList &args) {
             QString error;
-            if (!checkTable(args.at(2), args.at(1), args.at(0), &error))
+            if (!checkTable(db, args.at(2), args.at(1), args.at(0), &error))
                 return BridgeDouble::failure(error);
             return BridgeDouble::success({ SqlServerScripts::dropTable(args.at(1), args.at(0)) });
         });
@@ -915,14 +939,18 @@ void SqlServerDemoService::addTableCalls()
                         QStringLiteral("%1: the table and its schema are needed.")
                             .arg(call.request.method()));
                 QString error;
-                if (!checkDatabase(database, &error))
+                Instance *copy = loginInstance(call, &error);
+                if (!copy)
+                    return BridgeDouble::failure(error);
+                Instance &db = *copy;
+                if (!checkDatabase(db, database, &error))
                     return BridgeDouble::failure(error);
                 const QList<SqlServerScripts::Column> wanted
                     = SqlServerScripts::postedColumns(parameters.at(4).toObject(), &error);
                 if (wanted.isEmpty())
                     return BridgeDouble::failure(error);
                 if (create) {
-                    if (m_instance.hasTable(database, schema, table))
+                    if (db.hasTable(database, schema, table))
                         return BridgeDouble::failure(
                             QStringLiteral("There is already an object named '%1' in the "
                                            "database.")
@@ -930,16 +958,17 @@ void SqlServerDemoService::addTableCalls()
                     return BridgeDouble::success(
                         { SqlServerScripts::createTable(schema, table, wanted) });
                 }
-                if (!checkTable(database, schema, table, &error))
+                if (!checkTable(db, database, schema, table, &error))
                     return BridgeDouble::failure(error);
                 return BridgeDouble::success({ SqlServerScripts::alterTable(
-                    schema, table, m_instance.columns(database, schema, table), wanted) });
+                    schema, table, db.columns(database, schema, table), wanted) });
             });
     }
 }
 
-bool SqlServerDemoService::systemProcedure(const QString &database, const QString &procedure,
-    const QString &argument, QList<SqlServerDemoTable> *tables, QString *message, QString *error)
+bool SqlServerDemoService::systemProcedure(Instance &db, const QString &database,
+    const QString &procedure, const QString &argument, QList<SqlServerDemoTable> *tables,
+    QString *message, QString *error)
 {
     const QString name = procedure.toLower();
     const QPair<QString, QString> split = splitName(argument);
@@ -949,17 +978,17 @@ bool SqlServerDemoService::systemProcedure(const QString &database, const QStrin
     const auto findTable = [&](QString *schema) {
         if (!schemaGiven.isEmpty()) {
             *schema = schemaGiven;
-            return m_instance.hasTable(database, schemaGiven, object);
+            return db.hasTable(database, schemaGiven, object);
         }
-        for (const QString &candidate : m_instance.schemas(database)) {
-            if (m_instance.hasTable(database, candidate, object)) {
+        for (const QString &candidate : db.schemas(database)) {
+            if (db.hasTable(database, candidate, object)) {
                 *schema = candidate;
                 return true;
             }
         }
         return false;
     };
-    if (database.isEmpty() || !m_instance.hasDatabase(database)) {
+    if (database.isEmpty() || !db.hasDatabase(database)) {
         *error = database.isEmpty()
             ? QStringLiteral("%1 runs in a database: choose one first.").arg(procedure)
             : QStringLiteral("Database '%1' does not exist.").arg(database);
@@ -968,9 +997,9 @@ bool SqlServerDemoService::systemProcedure(const QString &database, const QStrin
     if (name == QLatin1String("sp_spaceused")) {
         if (argument.isEmpty()) {
             qint64 rows = 0;
-            for (const QString &schema : m_instance.schemas(database)) {
-                for (const QString &table : m_instance.tables(database, schema))
-                    rows += m_instance.rowCount(database, schema, table);
+            for (const QString &schema : db.schemas(database)) {
+                for (const QString &table : db.tables(database, schema))
+                    rows += db.rowCount(database, schema, table);
             }
             SqlServerDemoTable size = textTable(QStringLiteral("Table"),
                 { "database_name", "database_size", "unallocated space" });
@@ -987,7 +1016,7 @@ bool SqlServerDemoService::systemProcedure(const QString &database, const QStrin
             *error = notFound(schemaGiven, object, database);
             return false;
         }
-        const qint64 rows = m_instance.rowCount(database, schema, object);
+        const qint64 rows = db.rowCount(database, schema, object);
         SqlServerDemoTable size = textTable(QStringLiteral("Table"),
             { "name", "rows", "reserved", "data", "index_size", "unused" });
         size.addRow({ object, QString::number(rows), kilobytes(16 + rows * 8),
@@ -998,7 +1027,7 @@ bool SqlServerDemoService::systemProcedure(const QString &database, const QStrin
     if (name == QLatin1String("sp_help")) {
         QString schema;
         if (findTable(&schema)) {
-            const bool view = m_instance.views(database, schema).contains(object);
+            const bool view = db.views(database, schema).contains(object);
             SqlServerDemoTable about = textTable(
                 QStringLiteral("Table"), { "Name", "Owner", "Type", "Created_datetime" });
             about.addRow(
@@ -1008,7 +1037,7 @@ bool SqlServerDemoService::systemProcedure(const QString &database, const QStrin
                 { { "Column_name", "nvarchar" }, { "Type", "nvarchar" },
                     { "Computed", "nvarchar" }, { "Length", "int" }, { "Prec", "int" },
                     { "Scale", "int" }, { "Nullable", "nvarchar" } });
-            for (const Instance::Column &column : m_instance.columns(database, schema, object))
+            for (const Instance::Column &column : db.columns(database, schema, object))
                 columns.addRow({ column.name, column.type, QStringLiteral("no"), column.length,
                     column.precision, column.scale,
                     column.nullable ? QStringLiteral("yes") : QStringLiteral("no") });
@@ -1021,7 +1050,7 @@ bool SqlServerDemoService::systemProcedure(const QString &database, const QStrin
             { "DataType", "user defined data type" }, { "TableType", "table type" },
             { "ClrType", "CLR type" }, { "Rule", "rule" }, { "Default", "default" } };
         for (const auto &[kind, type] : kinds) {
-            const Instance::Object *found = m_instance.object(
+            const Instance::Object *found = db.object(
                 database, kind, schemaGiven.isEmpty() ? QString() : schemaGiven, object);
             if (!found)
                 continue;
@@ -1054,7 +1083,7 @@ bool SqlServerDemoService::systemProcedure(const QString &database, const QStrin
             SqlServerDemoTable triggers = textTable(QStringLiteral("Table"),
                 { "trigger_name", "trigger_owner", "isupdate", "isdelete", "isinsert", "isafter",
                     "isinsteadof", "trigger_schema" });
-            for (const Instance::Trigger &trigger : m_instance.triggers(database, schema, object))
+            for (const Instance::Trigger &trigger : db.triggers(database, schema, object))
                 triggers.addRow({ trigger.name, QStringLiteral("dbo"),
                     QString::number(int(trigger.event == QLatin1String("UPDATE"))),
                     QString::number(int(trigger.event == QLatin1String("DELETE"))),
@@ -1064,7 +1093,7 @@ bool SqlServerDemoService::systemProcedure(const QString &database, const QStrin
             *tables = { triggers };
             return true;
         }
-        const QList<Instance::Index> indexes = m_instance.indexes(database, schema, object);
+        const QList<Instance::Index> indexes = db.indexes(database, schema, object);
         if (indexes.isEmpty()) {
             *message = QStringLiteral("The object '%1' does not have any indexes, or you do not "
                                       "have permissions.")
@@ -1084,7 +1113,7 @@ bool SqlServerDemoService::systemProcedure(const QString &database, const QStrin
         return true;
     }
     if (name == QLatin1String("sp_helpuser")) {
-        const Instance::Object *user = m_instance.object(database, "User", QString(), argument);
+        const Instance::Object *user = db.object(database, "User", QString(), argument);
         if (!user) {
             *error
                 = QStringLiteral("The name supplied (%1) is not a user, role, or aliased login.")
@@ -1103,10 +1132,9 @@ bool SqlServerDemoService::systemProcedure(const QString &database, const QStrin
         return true;
     }
     if (name == QLatin1String("sp_helprole")) {
-        const Instance::Object *role
-            = m_instance.object(database, "DatabaseRole", QString(), argument);
+        const Instance::Object *role = db.object(database, "DatabaseRole", QString(), argument);
         const Instance::Object *application
-            = m_instance.object(database, "ApplicationRole", QString(), argument);
+            = db.object(database, "ApplicationRole", QString(), argument);
         if (!role && !application) {
             *error = QStringLiteral("'%1' is not a role.").arg(argument);
             return false;
@@ -1130,12 +1158,16 @@ DemoBridge::Written SqlServerDemoService::execute(const DemoBridge::Call &call)
             { QStringLiteral("text"), QStringLiteral("flag"), QStringLiteral("database") }, &args,
             &error, { 2 }))
         return SqlServerDemoTable::failure(error);
+    Instance *copy = loginInstance(call, &error);
+    if (!copy)
+        return SqlServerDemoTable::failure(error);
+    Instance &db = *copy;
     const QString &database = args.at(2);
     const bool nonQuery = args.at(1) == QLatin1String("S");
-    if (!database.isEmpty() && !checkDatabase(database, &error))
+    if (!database.isEmpty() && !checkDatabase(db, database, &error))
         return SqlServerDemoTable::failure(error);
-    QSqlDatabase db
-        = database.isEmpty() ? m_instance.masterConnection() : m_instance.connection(database);
+    const QSqlDatabase connection
+        = database.isEmpty() ? db.masterConnection() : db.connection(database);
 
     static const QRegularExpression procedureCall(
         QStringLiteral("^(?:EXEC(?:UTE)?\\s+)?(?:dbo\\.)?(sp_\\w+)\\b(.*)$"),
@@ -1156,7 +1188,8 @@ DemoBridge::Written SqlServerDemoService::execute(const DemoBridge::Call &call)
                 return SqlServerDemoTable::failure(QStringLiteral("Incorrect syntax near '%1'.")
                                                        .arg(match.captured(2).trimmed()));
             QList<SqlServerDemoTable> tables;
-            if (!systemProcedure(database, match.captured(1), argument, &tables, &message, &error))
+            if (!systemProcedure(
+                    db, database, match.captured(1), argument, &tables, &message, &error))
                 return SqlServerDemoTable::failure(error);
             if (!nonQuery) {
                 for (const SqlServerDemoTable &table : tables) {
@@ -1168,13 +1201,10 @@ DemoBridge::Written SqlServerDemoService::execute(const DemoBridge::Call &call)
             }
             continue;
         }
-        QSqlQuery query(db);
+        QSqlQuery query(connection);
         query.setForwardOnly(true);
-        if (!query.exec(statement)) {
-            const QSqlError failed = query.lastError();
-            return SqlServerDemoTable::failure(
-                failed.databaseText().isEmpty() ? failed.text() : failed.databaseText());
-        }
+        if (!db.exec(database, query, statement, &error))
+            return SqlServerDemoTable::failure(error);
         if (!query.isSelect()) {
             affected += qMax(0, query.numRowsAffected());
             continue;

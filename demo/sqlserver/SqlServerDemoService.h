@@ -2,6 +2,7 @@
 
 #include "demo/bridge/DemoBridge.h"
 #include "demo/bridge/DemoService.h"
+#include "demo/bridge/LoginCopies.h"
 #include "demo/sqlserver/SqlServerDemoInstance.h"
 
 #include <QString>
@@ -71,14 +72,21 @@ class SqlServerDemoTable;
 //     job's state holds for as long as the bridge runs; starting a running
 //     job or stopping an idle one is refused.
 //
+// Each login works on its own copy of the instance's databases
+// (SqlServerDemoInstance::copy, made at its first call), so that what one
+// login creates, changes or drops no other login sees; the agent jobs are
+// the instance's own and shared. Statements that would reach files are
+// refused (SqliteLoginCopy). A few copies are kept at once (LoginCopies);
+// the login whose copy was given up is asked to log in again.
+//
 // Script "Execute" [text, flag, database ("": none)] runs the text on the
-// database's SQLite connection, statement by statement; the system
-// procedures the module runs (sp_spaceused, sp_help, sp_helptrigger,
-// sp_helpindex, sp_helpuser, sp_helprole) answer result tables from the
-// instance. Flag "S": no tables, Message "n rows affected."; otherwise one
-// table per result ("Table", "Table1", ...) with SQLite's own values (null,
-// integer, real, text) and Message "n rows returned.". A failing statement
-// answers Success false with SQLite's message.
+// SQLite connection of the database in the login's copy, statement by
+// statement; the system procedures the module runs (sp_spaceused, sp_help,
+// sp_helptrigger, sp_helpindex, sp_helpuser, sp_helprole) answer result
+// tables from the copy. Flag "S": no tables, Message "n rows affected.";
+// otherwise one table per result ("Table", "Table1", ...) with SQLite's own
+// values (null, integer, real, text) and Message "n rows returned.". A
+// failing statement answers Success false with SQLite's message.
 //
 // Runs on the demo bridge's thread, whose handlers it registers at
 // construction; lives no longer than the bridge.
@@ -97,14 +105,21 @@ public:
     static QString notLoggedInMessage();
     // The system type names "GetSqlDataTypes" answers.
     static QStringList dataTypes();
+    // The statements of a text as Execute runs them: split at the
+    // semicolons that stand outside quotes, bracketed names ("]]" is a "]"
+    // inside one) and comments, trimmed, empty ones left out.
+    static QStringList statements(const QString &text);
 
+    // The instance as the service made it, which every login's copy starts
+    // from, and whose agent jobs every login shares. No login's statement
+    // runs on it.
     SqlServerDemoInstance &instance() { return m_instance; }
 
-    // What a catalogue call makes of its parameters: the table, or null
-    // with *error.
-    using Catalogue
-        = std::function<std::optional<SqlServerDemoTable>(const QStringList &, QString *)>;
-    using Single = std::function<QJsonObject(const QStringList &)>;
+    // What a catalogue call makes of its parameters on the caller's
+    // instance: the table, or null with *error.
+    using Catalogue = std::function<std::optional<SqlServerDemoTable>(
+        SqlServerDemoInstance &, const QStringList &, QString *)>;
+    using Single = std::function<QJsonObject(SqlServerDemoInstance &, const QStringList &)>;
 
 private:
     void addCatalogue(const QString &service, const QString &method, const QStringList &names,
@@ -117,15 +132,20 @@ private:
     void addScripts();
     void addTableCalls();
 
-    bool checkDatabase(const QString &database, QString *error) const;
-    bool checkTable(const QString &database, const QString &schema, const QString &table,
-        QString *error) const;
+    // The copy of the instance that the caller's login works on; nullptr
+    // and *error when none can be made.
+    SqlServerDemoInstance *loginInstance(const DemoBridge::Call &call, QString *error);
+    static bool checkDatabase(
+        const SqlServerDemoInstance &db, const QString &database, QString *error);
+    static bool checkTable(const SqlServerDemoInstance &db, const QString &database,
+        const QString &schema, const QString &table, QString *error);
     DemoBridge::Written execute(const DemoBridge::Call &call);
     // One system procedure's tables, or false with *error.
-    bool systemProcedure(const QString &database, const QString &procedure,
-        const QString &argument, QList<SqlServerDemoTable> *tables, QString *message,
-        QString *error);
+    bool systemProcedure(SqlServerDemoInstance &db, const QString &database,
+        const QString &procedure, const QString &argument, QList<SqlServerDemoTable> *tables,
+        QString *message, QString *error);
 
     DemoBridge &m_bridge;
     SqlServerDemoInstance m_instance;
+    LoginCopies<SqlServerDemoInstance> m_copies;
 };

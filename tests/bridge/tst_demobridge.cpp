@@ -6,14 +6,23 @@
 #include "bridge/BridgeCaller.h"
 #include "bridge/CryptoHelper.h"
 #include "bridge/MD5.h"
+#include "bridge/MatrixReplyParser.h"
 #include "bridge/MatrixResponse.h"
 #include "bridge/Server.h"
 #include "core/Preferences.h"
 #include "core/TrelkAppDelegate.h"
 #include "demo/DemoServices.h"
+#include "demo/access/AccessDemoService.h"
 #include "demo/bridge/DemoBridge.h"
+#include "demo/bridge/LoginCopies.h"
 #include "demo/bridge/MatrixReplyWriter.h"
+#include "demo/bridge/SqliteLoginCopy.h"
+#include "demo/db2/DB2DemoService.h"
 #include "demo/mysql/MariaDbServer.h"
+#include "demo/oracle/OracleDemoService.h"
+#include "demo/postgresql/PostgreSqlDemoService.h"
+#include "demo/sqlserver/SqlServerDemoService.h"
+#include "modules/database/sqlserver/SqlServerBridgeDataController.h"
 #include "platform/AlertCenter.h"
 #include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
@@ -31,7 +40,9 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <csignal>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -104,6 +115,19 @@ private slots:
     void runScriptStopsTheBridge();
     void writtenReplyReadsBackWhole_data();
     void writtenReplyReadsBackWhole();
+    void writtenNumbersReadBackAlike_data();
+    void writtenNumbersReadBackAlike();
+    void copyThroughTheStudioEndsWithAMessage_data();
+    void copyThroughTheStudioEndsWithAMessage();
+    void eachLoginWorksOnItsOwnCatalogue_data();
+    void eachLoginWorksOnItsOwnCatalogue();
+    void statementsReachNoFiles_data();
+    void statementsReachNoFiles();
+    void loginCopiesAreBounded();
+    void sqlServerStatementsSplitAsWritten_data();
+    void sqlServerStatementsSplitAsWritten();
+    void sqlServerHelpOnANameHoldingBracketSemicolon_data();
+    void sqlServerHelpOnANameHoldingBracketSemicolon();
 
 private:
     QJsonArray vendorGet(const QString &path);
@@ -115,6 +139,14 @@ private:
     std::unique_ptr<Server> importedServer(int type, const QString &password = QString());
     bool logIn(const Bridge *bridge);
     BridgeResponsePtr moduleLogIn(Login login, const Server *server);
+    // The application token of a new login to the list's server of the
+    // kind (the bridge login made first when there is none); empty when
+    // the login failed.
+    QString moduleToken(Login login, int type);
+    // The studio's Execute of `text` as the module sends it, by the login
+    // of `token`; nullopt when no reply came. Alerts are dismissed.
+    std::optional<MatrixResponse> execute(const QString &type, const QString &token,
+        const QString &text, const QString &context = QString());
 
     FreshAppRoot m_appRoot;
     std::unique_ptr<OstradaAppDelegate> m_app;
@@ -211,6 +243,38 @@ BridgeResponsePtr TestDemoBridge::moduleLogIn(Login login, const Server *server)
     BridgeResponsePtr reply;
     login(server, m_delegate.get(), this, [&reply](const BridgeResponsePtr &r) { reply = r; });
     return waitUntil([&reply] { return reply != nullptr; }) ? reply : nullptr;
+}
+
+QString TestDemoBridge::moduleToken(Login login, int type)
+{
+    if (BridgeCaller::Token().isEmpty()) {
+        const std::unique_ptr<Bridge> bridge = importedBridge();
+        if (!logIn(bridge.get()))
+            return QString();
+    }
+    const std::unique_ptr<Server> server = importedServer(type);
+    const BridgeResponsePtr reply = moduleLogIn(login, server.get());
+    if (!reply || !reply->singleResponse() || !reply->singleResponse()->Success())
+        return QString();
+    return reply->singleResponse()->Rows().value(0).toString();
+}
+
+std::optional<MatrixResponse> TestDemoBridge::execute(
+    const QString &type, const QString &token, const QString &text, const QString &context)
+{
+    BridgeCaller::setAppToken(token);
+    BridgeResponsePtr reply;
+    const int before = m_delegate->completed;
+    QVariantList parameters { text, QStringLiteral("N"), context };
+    BridgeCaller::InvokeAppMatrix(type, QStringLiteral("Execute"),
+        { { QStringLiteral("PageSize"), -1 } }, parameters, m_delegate.get(), this,
+        [&reply](const BridgeResponsePtr &r) { reply = r; });
+    // The handler is not called on a transport failure; the delegate is.
+    const bool ended = waitUntil([&] { return reply || m_delegate->completed > before; });
+    AlertCenter::instance()->dismissAll();
+    if (!ended || !reply || !reply->matrixResponse())
+        return std::nullopt;
+    return *reply->matrixResponse();
 }
 
 void TestDemoBridge::bridgeLogin_data()
@@ -731,6 +795,420 @@ void TestDemoBridge::writtenReplyReadsBackWhole()
         QCOMPARE(table.value(r, QStringLiteral("name")),
             r % 2 ? QVariant() : QVariant(QStringLiteral("n\u00e4me %1").arg(r)));
     }
+}
+
+namespace {
+
+enum class NumberCell { Integer, Unsigned, Double, Token };
+
+// What a reader made of the first cell of the first table; an invalid
+// variant when there is none.
+QVariant firstCell(const QList<ResponseTable> &tables)
+{
+    if (tables.isEmpty() || tables.first().rowCount() != 1)
+        return QVariant();
+    return tables.first().value(0, QStringLiteral("n"));
+}
+
+QString described(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::Double)
+        return QStringLiteral("double %1").arg(value.toDouble(), 0, 'g', 17)
+            + (std::signbit(value.toDouble()) ? QStringLiteral(" (negative)") : QString());
+    return QStringLiteral("%1 %2").arg(QString::fromLatin1(value.typeName()), value.toString());
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(NumberCell)
+
+void TestDemoBridge::writtenNumbersReadBackAlike_data()
+{
+    QTest::addColumn<NumberCell>("cell"); // the writer's call
+    QTest::addColumn<QVariant>("written");
+    QTest::addColumn<QVariant>("read"); // by every road of the client
+
+    constexpr qint64 largest = std::numeric_limits<qint64>::max();
+    constexpr quint64 largestUnsigned = std::numeric_limits<quint64>::max();
+    QTest::newRow("signed 2^63-1")
+        << NumberCell::Integer << QVariant(largest) << QVariant(qlonglong(largest));
+    QTest::newRow("signed -2^63") << NumberCell::Integer
+                                  << QVariant(std::numeric_limits<qint64>::min())
+                                  << QVariant(qlonglong(std::numeric_limits<qint64>::min()));
+    QTest::newRow("unsigned 42") << NumberCell::Unsigned << QVariant(quint64(42))
+                                 << QVariant(qlonglong(42));
+    QTest::newRow("unsigned 2^63-1")
+        << NumberCell::Unsigned << QVariant(quint64(largest)) << QVariant(qlonglong(largest));
+    QTest::newRow("unsigned 2^63") << NumberCell::Unsigned << QVariant(quint64(largest) + 1)
+                                   << QVariant(QStringLiteral("9223372036854775808"));
+    QTest::newRow("unsigned 2^64-1") << NumberCell::Unsigned << QVariant(largestUnsigned)
+                                     << QVariant(QStringLiteral("18446744073709551615"));
+    QTest::newRow("double 2^63") << NumberCell::Double << QVariant(0x1p63) << QVariant(0x1p63);
+    QTest::newRow("double 2^64") << NumberCell::Double << QVariant(0x1p64) << QVariant(0x1p64);
+    QTest::newRow("double -2^64") << NumberCell::Double << QVariant(-0x1p64) << QVariant(-0x1p64);
+    QTest::newRow("double 1e20") << NumberCell::Double << QVariant(1e20) << QVariant(1e20);
+    QTest::newRow("double 1.5e300")
+        << NumberCell::Double << QVariant(1.5e300) << QVariant(1.5e300);
+    QTest::newRow("double 0.1") << NumberCell::Double << QVariant(0.1) << QVariant(0.1);
+    QTest::newRow("double -2.5e-7")
+        << NumberCell::Double << QVariant(-2.5e-7) << QVariant(-2.5e-7);
+    // A whole double within the integers reads as one, on every road.
+    QTest::newRow("double 42") << NumberCell::Double << QVariant(42.0) << QVariant(qlonglong(42));
+    QTest::newRow("double 2^62") << NumberCell::Double << QVariant(0x1p62)
+                                 << QVariant(qlonglong(1) << 62);
+    QTest::newRow("double -0") << NumberCell::Double << QVariant(-0.0) << QVariant(qlonglong(0));
+    // Numbers as a server wrote them (MariaDB's and PostgreSQL's text).
+    QTest::newRow("server's 2^64")
+        << NumberCell::Token << QVariant(QByteArray("18446744073709551616"))
+        << QVariant(QStringLiteral("18446744073709551616"));
+    QTest::newRow("server's -2^63-1")
+        << NumberCell::Token << QVariant(QByteArray("-9223372036854775809"))
+        << QVariant(QStringLiteral("-9223372036854775809"));
+    QTest::newRow("server's 1e20")
+        << NumberCell::Token << QVariant(QByteArray("1e20")) << QVariant(1e20);
+    QTest::newRow("server's -12.50")
+        << NumberCell::Token << QVariant(QByteArray("-12.50")) << QVariant(-12.5);
+}
+
+// Whatever number a service writes, the client reads the same value of the
+// same type on each of its roads: the fast reader (which takes the page
+// itself, leaving nothing to the slow one), the transport's reading of a
+// body, and the reading of a parsed object.
+void TestDemoBridge::writtenNumbersReadBackAlike()
+{
+    QFETCH(NumberCell, cell);
+    QFETCH(QVariant, written);
+    QFETCH(QVariant, read);
+    MatrixReplyWriter writer;
+    writer.beginTable(QStringLiteral("Table"), 1, 1);
+    writer.addColumn(QStringLiteral("n"), QStringLiteral("NUMBER"));
+    writer.beginRow();
+    switch (cell) {
+    case NumberCell::Integer:
+        writer.integerCell(1, written.toLongLong());
+        break;
+    case NumberCell::Unsigned:
+        writer.unsignedCell(1, written.toULongLong());
+        break;
+    case NumberCell::Double:
+        writer.doubleCell(1, written.toDouble());
+        break;
+    case NumberCell::Token:
+        QVERIFY(MatrixReplyWriter::numberToken(written.toByteArray()));
+        writer.numberTokenCell(1, written.toByteArray());
+        break;
+    }
+    writer.endRow();
+    writer.endTable();
+    const QByteArray body = writer.finish(QStringLiteral("1 row returned."));
+
+    const std::optional<MatrixReplyParser::Reply> fast = MatrixReplyParser::parse(body);
+    QVERIFY2(fast, body.constData());
+    QVERIFY(fast->success);
+    MatrixResponse delivered;
+    QCOMPARE(delivered.readBody(body), MatrixResponse::BodyKind::Object);
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    MatrixResponse parsed;
+    parsed.FromJsonObject(document.object());
+
+    const QString expected = described(read);
+    QCOMPARE(described(firstCell(fast->tables)), expected);
+    QCOMPARE(described(firstCell(delivered.Tables())), expected);
+    QCOMPARE(described(firstCell(parsed.Tables())), expected);
+}
+
+void TestDemoBridge::copyThroughTheStudioEndsWithAMessage_data()
+{
+    QTest::addColumn<QString>("text"); // {name}: a name no customer has
+    QTest::addColumn<QString>("message");
+    QTest::newRow("to STDOUT") << QStringLiteral("COPY customers TO STDOUT")
+                               << PostgreSqlDemoService::copyToStdoutMessage();
+    QTest::newRow("a query to STDOUT, after rows")
+        << QStringLiteral("SELECT 1 AS n; COPY (SELECT * FROM orders) TO STDOUT WITH (FORMAT csv)")
+        << PostgreSqlDemoService::copyToStdoutMessage();
+    QTest::newRow("from STDIN, after an insert") << QStringLiteral(
+        "INSERT INTO customers (name) VALUES ('{name}'); COPY customers FROM STDIN")
+                                                 << PostgreSqlDemoService::copyFromStdinMessage();
+}
+
+// COPY to STDOUT or from STDIN, run in the studio on the demo PostgreSQL,
+// fails with a message that says why; the bridge (the program `make run`
+// starts) goes on serving, the same login first of all. A COPY from STDIN
+// leaves nothing of its text done.
+void TestDemoBridge::copyThroughTheStudioEndsWithAMessage()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString portFile = folder.filePath(QStringLiteral("port"));
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(OSTRADA_DEMO_BRIDGE),
+        { QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--port-file"), portFile,
+            QStringLiteral("--exit-with-parent") });
+    QVERIFY(program.waitForStarted(testTimeout()));
+    const auto stop = qScopeGuard([&program] {
+        program.terminate();
+        if (!program.waitForFinished(testTimeout()))
+            program.kill();
+    });
+    QVERIFY(waitUntil([&] { return QFile::exists(portFile); }));
+    QFile port(portFile);
+    QVERIFY(port.open(QIODevice::ReadOnly));
+    QSettings().setValue(QLatin1String(TrelkAppDelegate::VendorBaseAddressKey),
+        QStringLiteral("http://127.0.0.1:%1/").arg(port.readAll().trimmed().toUInt()));
+
+    const QString token = moduleToken(&BridgeCaller::GetPostgreSqlToken, 4);
+    QVERIFY(!token.isEmpty());
+    const QString script = PostgreSqlDemoService::serviceType(QStringLiteral("Script"));
+    const QString marker = QStringLiteral("copy-check %1").arg(QTest::currentDataTag());
+    const std::optional<MatrixResponse> copied = execute(script, token,
+        QString(text).replace(QStringLiteral("{name}"), marker), QStringLiteral("demo"));
+    QVERIFY2(copied, "no reply to the COPY");
+    QVERIFY(!copied->Success());
+    QCOMPARE(copied->Message(), message);
+
+    const std::optional<MatrixResponse> after = execute(script, token,
+        QStringLiteral("SELECT COUNT(*) AS n FROM customers WHERE name = '%1'").arg(marker),
+        QStringLiteral("demo"));
+    QVERIFY2(after, "no reply after the COPY");
+    QVERIFY2(after->Success(), qPrintable(after->Message()));
+    QCOMPARE(after->Tables().size(), 1);
+    QCOMPARE(after->Tables().first().value(0, QStringLiteral("n")).toLongLong(), 0);
+}
+
+void TestDemoBridge::eachLoginWorksOnItsOwnCatalogue_data()
+{
+    QTest::addColumn<Login>("login");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("context");
+
+    QTest::newRow("DB2") << Login(&BridgeCaller::GetDB2Token) << 5
+                         << "Velmora.Bridge.DB2.Script, Velmora.Bridge.DB2"
+                         << "EMPLOYEE"
+                         << "DB2INST1";
+    QTest::newRow("Access") << Login(&BridgeCaller::GetAccessToken) << 9
+                            << "Velmora.Bridge.Access.Script, Velmora.Bridge.Access"
+                            << "Customers"
+                            << "";
+    QTest::newRow("Oracle") << Login(&BridgeCaller::GetOracleToken) << 3
+                            << "Velmora.Bridge.Oracle.Script, Velmora.Bridge.Oracle"
+                            << "EMPLOYEES"
+                            << "HR";
+    QTest::newRow("SQL Server") << Login(&BridgeCaller::GetSqlServerToken) << 2
+                                << SqlServerDemoService::serviceType(QStringLiteral("Script"))
+                                << "dbo.OrderLines"
+                                << "Sales";
+}
+
+// Two logins to the same demo server: the table one drops is gone for it
+// alone; the other reads it as before, and so does a login made after.
+void TestDemoBridge::eachLoginWorksOnItsOwnCatalogue()
+{
+    QFETCH(Login, login);
+    QFETCH(int, type);
+    QFETCH(QString, service);
+    QFETCH(QString, table);
+    QFETCH(QString, context);
+    const DemoServices services(*m_demo);
+    const QString first = moduleToken(login, type);
+    const QString second = moduleToken(login, type);
+    QVERIFY(!first.isEmpty() && !second.isEmpty() && first != second);
+    const QString count = QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(table);
+    const std::optional<MatrixResponse> before = execute(service, second, count, context);
+    QVERIFY(before && before->Success());
+    const qint64 rows = before->Tables().first().value(0, QStringLiteral("n")).toLongLong();
+    QVERIFY(rows > 0);
+
+    const std::optional<MatrixResponse> dropped
+        = execute(service, first, QStringLiteral("DROP TABLE %1").arg(table), context);
+    QVERIFY(dropped);
+    QVERIFY2(dropped->Success(), qPrintable(dropped->Message()));
+    const std::optional<MatrixResponse> gone = execute(service, first, count, context);
+    QVERIFY(gone);
+    QVERIFY(!gone->Success());
+    QVERIFY2(
+        gone->Message().contains(QLatin1String("no such table")), qPrintable(gone->Message()));
+
+    for (const QString &token : { second, moduleToken(login, type) }) {
+        const std::optional<MatrixResponse> still = execute(service, token, count, context);
+        QVERIFY(still);
+        QVERIFY2(still->Success(), qPrintable(still->Message()));
+        QCOMPARE(still->Tables().first().value(0, QStringLiteral("n")).toLongLong(), rows);
+    }
+}
+
+void TestDemoBridge::statementsReachNoFiles_data()
+{
+    QTest::addColumn<Login>("login");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<QString>("context");
+    // {file}: a file in a folder of the test's own, {folder}: that folder
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refused"); // what the message says was refused
+
+    const QList<QStringList> kinds {
+        { "DB2", "5", "Velmora.Bridge.DB2.Script, Velmora.Bridge.DB2", "DB2INST1" },
+        { "SQL Server", "2", SqlServerDemoService::serviceType(QStringLiteral("Script")),
+            "Sales" },
+    };
+    for (const QStringList &kind : kinds) {
+        const Login login = kind.at(1) == QLatin1String("5")
+            ? Login(&BridgeCaller::GetDB2Token)
+            : Login(&BridgeCaller::GetSqlServerToken);
+        const auto row = [&](const char *name, const char *text, const QString &refused) {
+            QTest::addRow("%s, %s", qPrintable(kind.at(0)), name)
+                << login << kind.at(1).toInt() << kind.at(2) << kind.at(3)
+                << QString::fromLatin1(text) << refused;
+        };
+        row("ATTACH", "ATTACH DATABASE '{file}' AS other",
+            QStringLiteral("Opening the database file \"{file}\""));
+        row("ATTACH of a name put together", "ATTACH DATABASE '{file}' || '' AS other",
+            QStringLiteral("Opening a database file"));
+        row("VACUUM INTO", "VACUUM INTO '{file}'",
+            QStringLiteral("Opening the database file \"{file}\""));
+        row("folder pragma", "PRAGMA temp_store_directory = '{folder}'",
+            QStringLiteral("PRAGMA temp_store_directory"));
+        row("extension", "SELECT load_extension('{file}')", QStringLiteral("load_extension()"));
+    }
+}
+
+// What would open, make or load a file on the bridge's machine is refused
+// with a message that says so, and no file appears.
+void TestDemoBridge::statementsReachNoFiles()
+{
+    QFETCH(Login, login);
+    QFETCH(int, type);
+    QFETCH(QString, service);
+    QFETCH(QString, context);
+    QFETCH(QString, text);
+    QFETCH(QString, refused);
+    const DemoServices services(*m_demo);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("escape.db"));
+    const QString token = moduleToken(login, type);
+    QVERIFY(!token.isEmpty());
+
+    const std::optional<MatrixResponse> reply = execute(service, token,
+        QString(text)
+            .replace(QStringLiteral("{file}"), file)
+            .replace(QStringLiteral("{folder}"), folder.path()),
+        context);
+    QVERIFY(reply);
+    QVERIFY(!reply->Success());
+    QCOMPARE(reply->Message(),
+        SqliteLoginCopy::refusedMessage(QString(refused).replace(QStringLiteral("{file}"), file)));
+    QCOMPARE(
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    // The login goes on.
+    const std::optional<MatrixResponse> after
+        = execute(service, token, QStringLiteral("SELECT 1 AS n"), context);
+    QVERIFY(after && after->Success());
+}
+
+// A login's copy is kept while few enough newer logins come; past that the
+// least recently used one is given up and its login told to log in again.
+void TestDemoBridge::loginCopiesAreBounded()
+{
+    const DemoServices services(*m_demo);
+    const QString service = QStringLiteral("Velmora.Bridge.DB2.Script, Velmora.Bridge.DB2");
+    const auto answered = [&](const QString &token) {
+        const std::optional<MatrixResponse> reply
+            = execute(service, token, QStringLiteral("SELECT COUNT(*) AS n FROM EMPLOYEE"));
+        return reply ? reply->Success() : false;
+    };
+    const QString oldest = moduleToken(&BridgeCaller::GetDB2Token, 5);
+    const QString used = moduleToken(&BridgeCaller::GetDB2Token, 5);
+    QVERIFY(answered(oldest));
+    QVERIFY(answered(used));
+    // Each login's copy is made at its first call.
+    for (int i = 2; i < LoginCopies<SqliteLoginCopy>::DefaultKept; ++i)
+        QVERIFY(answered(moduleToken(&BridgeCaller::GetDB2Token, 5)));
+    QVERIFY(answered(used));
+    QVERIFY(answered(moduleToken(&BridgeCaller::GetDB2Token, 5)));
+
+    const std::optional<MatrixResponse> given
+        = execute(service, oldest, QStringLiteral("SELECT COUNT(*) AS n FROM EMPLOYEE"));
+    QVERIFY(given && !given->Success());
+    QCOMPARE(given->Message(), DemoBridge::notLoggedInMessage());
+    QVERIFY(!m_demo->session(oldest));
+    QVERIFY(answered(used));
+}
+
+void TestDemoBridge::sqlServerStatementsSplitAsWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("statements");
+
+    QTest::newRow("help on a name holding \"];\"") << SqlServerBridgeDataController::helpText(
+        QStringLiteral("sp_help"), QStringLiteral("dbo"), QStringLiteral("x];y"))
+                                                   << QStringList { "sp_help [dbo.x]];y]" };
+    QTest::newRow("size of a name holding \"];\"")
+        << SqlServerBridgeDataController::sizeText(QStringLiteral("dbo"), QStringLiteral("a];b"))
+        << QStringList { "sp_spaceused [dbo.a]];b]" };
+    QTest::newRow("\"]]\" then a statement")
+        << "SELECT [a]]b]; SELECT 2" << QStringList { "SELECT [a]]b]", "SELECT 2" };
+    QTest::newRow("\"]]\" ending a name")
+        << "SELECT [a]]]; SELECT 2" << QStringList { "SELECT [a]]]", "SELECT 2" };
+    QTest::newRow("\"]]]]\" inside a name")
+        << "SELECT [;]]]];x]; SELECT 2" << QStringList { "SELECT [;]]]];x]", "SELECT 2" };
+    QTest::newRow("quotes") << "SELECT 'a;b', 'it''s;'; SELECT \"c;d\""
+                            << QStringList { "SELECT 'a;b', 'it''s;'", "SELECT \"c;d\"" };
+    QTest::newRow("comments") << "SELECT 1 -- one; two\n; /* three; */ SELECT 2;;"
+                              << QStringList { "SELECT 1 -- one; two", "/* three; */ SELECT 2" };
+    QTest::newRow("a bracket left open") << "SELECT [a;b" << QStringList { "SELECT [a;b" };
+}
+
+// The demo SQL Server's Execute splits a text where the server would: a
+// bracketed name is one name whatever "]]" and ";" it holds.
+void TestDemoBridge::sqlServerStatementsSplitAsWritten()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, statements);
+    QCOMPARE(SqlServerDemoService::statements(text), statements);
+}
+
+void TestDemoBridge::sqlServerHelpOnANameHoldingBracketSemicolon_data()
+{
+    QTest::addColumn<QString>("text"); // as the app writes it
+    QTest::addColumn<QString>("column"); // of the first table, holding the name
+    const QString name = QStringLiteral("x];y");
+    QTest::newRow("help") << SqlServerBridgeDataController::helpText(
+        QStringLiteral("sp_help"), QStringLiteral("dbo"), name)
+                          << "Name";
+    QTest::newRow("size") << SqlServerBridgeDataController::sizeText(QStringLiteral("dbo"), name)
+                          << "name";
+}
+
+// Help and size on a table whose name holds "];", as the app sends them,
+// are answered for that table.
+void TestDemoBridge::sqlServerHelpOnANameHoldingBracketSemicolon()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, column);
+    SqlServerDemoService service(*m_demo);
+    const QString token = moduleToken(&BridgeCaller::GetSqlServerToken, 2);
+    QVERIFY(!token.isEmpty());
+    const QString script = SqlServerDemoService::serviceType(QStringLiteral("Script"));
+    const std::optional<MatrixResponse> created = execute(script, token,
+        QStringLiteral("CREATE TABLE dbo.\"x];y\" (Id int); INSERT INTO dbo.\"x];y\" VALUES (1)"),
+        QStringLiteral("Sales"));
+    QVERIFY(created);
+    QVERIFY2(created->Success(), qPrintable(created->Message()));
+
+    const std::optional<MatrixResponse> reply
+        = execute(script, token, text, QStringLiteral("Sales"));
+    QVERIFY(reply);
+    QVERIFY2(reply->Success(), qPrintable(reply->Message()));
+    QVERIFY(!reply->Tables().isEmpty());
+    QCOMPARE(reply->Tables().first().value(0, column).toString(), QStringLiteral("x];y"));
 }
 
 QTEST_MAIN(TestDemoBridge)

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QSqlQuery;
+
+// One login's own copy of a demo catalogue kept in SQLite: a database in
+// memory filled from the service's own by SQLite's backup API, on which the
+// login's calls and statements run, so that what one login changes or drops
+// no other login sees.
+//
+// Statements on the copy reach no file and nothing beyond the copy.
+// SQLite's authorizer refuses, as each statement is prepared:
+//   - opening a database file, by ATTACH or VACUUM INTO (a database in
+//     memory, or the nameless temporary one that a plain VACUUM attaches,
+//     may be attached);
+//   - the pragmas that name folders for SQLite's files
+//     (temp_store_directory, data_store_directory) and those that set a
+//     limit for the whole process (soft_heap_limit, hard_heap_limit);
+//   - load_extension(), whose loading is switched off on the connection
+//     as well.
+// A refused statement fails with a message that says what was refused and
+// why (exec()), in place of SQLite's "not authorized".
+//
+// Used on the thread that made it, which its connection belongs to; the
+// connection is closed and removed with the copy.
+class SqliteLoginCopy
+{
+public:
+    // A copy of `source` as the connection `name`: its main database and
+    // each of `attached` (databases attached to `source` under those names,
+    // attached to the copy in memory under the same names), with the
+    // source's foreign key setting. nullptr and *error when SQLite fails.
+    static std::unique_ptr<SqliteLoginCopy> make(const QSqlDatabase &source, const QString &name,
+        const QStringList &attached, QString *error);
+    ~SqliteLoginCopy();
+    SqliteLoginCopy(const SqliteLoginCopy &) = delete;
+    SqliteLoginCopy &operator=(const SqliteLoginCopy &) = delete;
+
+    QSqlDatabase database() const;
+    QString connectionName() const { return m_name; }
+
+    // Runs a statement of a login's text with `query` (made on database());
+    // false and *error when it fails: what was refused, or SQLite's message.
+    bool exec(QSqlQuery &query, const QString &statement, QString *error);
+
+    // The message of a refused statement: `what` ("PRAGMA
+    // temp_store_directory") and why.
+    static QString refusedMessage(const QString &what);
+
+private:
+    explicit SqliteLoginCopy(QString name);
+    static int authorize(void *copy, int action, const char *first, const char *second,
+        const char *database, const char *trigger);
+
+    QString m_name;
+    QString m_refused;
+};
