@@ -838,6 +838,8 @@ private slots:
         QTRY_VERIFY((tab = m_workspace->multiTab()->tabPage()) != nullptr);
         QCOMPARE(tab->title(), VisualStudioViewController::tr("Build"));
         QCOMPARE(tab->tabpageController(), m_workspace->buildViewController());
+        // The explorer went before the page showed: no Home or Save over it.
+        QVERIFY(m_window.navigation()->isToolbarHidden());
         QTRY_COMPARE(posted.size(), 1);
         QVERIFY(posted.first().at(1).toBool());
         QTRY_VERIFY(m_workspace->buildStatus()->toPlainText().contains(
@@ -858,6 +860,23 @@ private slots:
         QTRY_VERIFY(
             m_workspace->buildStatus()->toPlainText().contains(QLatin1String("Demo.Tests")));
         QCOMPARE(m_workspace->multiTab()->tabPages().size(), 1);
+
+        // From a source page, whose toolbar shows, with the explorer out: the
+        // build page comes back without Home and Save.
+        QVERIFY(tapMenu(QString()));
+        openNode(QStringLiteral("Demo.App"));
+        QVERIFY(waitForLevel(2));
+        openNode(QStringLiteral("Program.cs"));
+        QTRY_COMPARE(m_workspace->multiTab()->tabPages().size(), 2);
+        QTRY_VERIFY(!m_window.navigation()->isToolbarHidden());
+        QVERIFY(tapMenu(QString()));
+        QVERIFY(m_workspace->explorerVisible());
+        QVERIFY(tapMenu(QStringLiteral("Build"), QStringLiteral("Build Solution")));
+        QTRY_COMPARE(calls(QStringLiteral("Build")), 3);
+        QCOMPARE(m_workspace->multiTab()->tabPage()->tabpageController(),
+            m_workspace->buildViewController());
+        QVERIFY(!m_workspace->explorerVisible());
+        QVERIFY(m_window.navigation()->isToolbarHidden());
     }
 
     // A listener that cannot start is said before the build goes; the page

@@ -1079,13 +1079,15 @@ void VisualStudioViewController::build(bool solution, const QString &action)
               });
         const bool listening = listener->start();
 
+        // The explorer goes first, so that the toolbar it gives back is then
+        // set by the build page.
+        hideExplorer();
         if (TabPage *page = pageOf(m_buildViewController)) {
             selectPage(page);
         } else {
             // A closed build tab took its page along: it comes back here.
             addPage(m_buildViewController, tr("Build"));
         }
-        hideExplorer();
 
         // Only the machine the build runs on may post its output, and it
         // posts to the address by which this device reaches its bridge; a
