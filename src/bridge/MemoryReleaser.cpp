@@ -19,15 +19,24 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Set when the releaser has gone with the program's other statics: later
-// work runs at once.
+// frees run at once, later checks are dropped.
 std::atomic<bool> ended { false };
+
+// A piece of work: a free, which always runs, or a check on a cache that
+// lets its memory go once idle, which is dropped while the program ends: the
+// cache it looks at may be gone already, and its memory goes with it anyway.
+struct Work
+{
+    std::function<void()> run;
+    bool check = false;
+};
 
 class Releaser
 {
 public:
     ~Releaser()
     {
-        std::multimap<Clock::time_point, std::function<void()>> left;
+        std::multimap<Clock::time_point, Work> left;
         {
             const std::lock_guard lock(m_mutex);
             m_stopping = true;
@@ -37,11 +46,13 @@ public:
         if (m_thread.joinable())
             m_thread.join();
         ended = true;
-        for (auto &[due, work] : left)
-            work();
+        for (auto &[due, work] : left) {
+            if (!work.check)
+                work.run();
+        }
     }
 
-    void add(Clock::time_point due, std::function<void()> work)
+    void add(Clock::time_point due, Work work)
     {
         {
             const std::lock_guard lock(m_mutex);
@@ -53,7 +64,8 @@ public:
                 return;
             }
         }
-        work();
+        if (!work.check)
+            work.run();
     }
 
     void waitFor(Clock::time_point until)
@@ -80,11 +92,11 @@ private:
                 m_wake.wait_until(lock, next->first);
                 continue;
             }
-            std::function<void()> work = std::move(next->second);
+            Work work = std::move(next->second);
             m_work.erase(next);
             ++m_running;
             lock.unlock();
-            work();
+            work.run();
             work = {}; // what it held goes here too
             lock.lock();
             --m_running;
@@ -95,7 +107,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_done;
-    std::multimap<Clock::time_point, std::function<void()>> m_work;
+    std::multimap<Clock::time_point, Work> m_work;
     int m_running = 0;
     bool m_stopping = false;
     std::thread m_thread;
@@ -107,10 +119,11 @@ Releaser &releaser()
     return instance;
 }
 
-void add(Clock::time_point due, std::function<void()> work)
+void add(Clock::time_point due, Work work)
 {
     if (ended) {
-        work();
+        if (!work.check)
+            work.run();
         return;
     }
     releaser().add(due, std::move(work));
@@ -120,12 +133,12 @@ void add(Clock::time_point due, std::function<void()> work)
 
 void MemoryReleaser::release(std::function<void()> work)
 {
-    add(Clock::now(), std::move(work));
+    add(Clock::now(), Work { std::move(work), false });
 }
 
 void MemoryReleaser::releaseAfter(std::chrono::milliseconds delay, std::function<void()> work)
 {
-    add(Clock::now() + delay, std::move(work));
+    add(Clock::now() + delay, Work { std::move(work), true });
 }
 
 void MemoryReleaser::waitForReleases()

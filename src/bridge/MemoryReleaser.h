@@ -7,8 +7,8 @@
 // Frees large blocks of memory on a thread of its own, so that neither the
 // window's thread nor a reader waits while hundreds of megabytes go back to
 // the system, and runs the checks that let go of caches once they have been
-// idle for a while. Work given while the program ends runs at once, on the
-// caller's thread.
+// idle for a while. A free given while the program ends runs at once, on the
+// caller's thread; a check then is dropped, with the cache it would look at.
 //
 // Class methods; any thread. The thread starts with the first work given and
 // ends when the program does.
@@ -19,7 +19,8 @@ public:
 
     // Runs the work on the releaser's thread, as soon as it is free.
     static void release(std::function<void()> work);
-    // Runs the work on the releaser's thread once the delay has passed.
+    // Runs a check on the releaser's thread once the delay has passed; one
+    // still waiting when the program ends is dropped.
     static void releaseAfter(std::chrono::milliseconds delay, std::function<void()> work);
     // Waits until the work given before this call and due by now has run
     // (memory is measured after it).
