@@ -3,7 +3,9 @@
 // from a pie slice and back, taps on bars, the chart saved through the save
 // dialog as PNG and PDF (read back by poppler) and mailed (read back by
 // Python's email module), the redrawing when the device turns, and what a
-// chart without points or a failed drawing shows.
+// chart without points or a failed drawing shows. Every picture is checked
+// for the chart's own marks, whether or not it is also kept in the picture
+// folder.
 #include "support/Waits.h"
 
 #include "support/ChartSamples.h"
@@ -30,6 +32,7 @@
 
 #include <QBuffer>
 #include <QImageReader>
+#include <QPdfDocument>
 
 using namespace charts;
 using namespace reports;
@@ -38,21 +41,6 @@ namespace {
 
 const QStringList Kinds { "SimplePieChart", "ColoredBarChart", "LineChart", "PieChart",
     "SimpleScatterPlot", "BarChart" };
-
-std::unique_ptr<BaseChart> make(const QString &kind, const ChartInfo &info)
-{
-    if (kind == QLatin1String("SimplePieChart"))
-        return std::make_unique<SimplePieChart>(info);
-    if (kind == QLatin1String("ColoredBarChart"))
-        return std::make_unique<ColoredBarChart>(info);
-    if (kind == QLatin1String("LineChart"))
-        return std::make_unique<LineChart>(info);
-    if (kind == QLatin1String("PieChart"))
-        return std::make_unique<PieChart>(info);
-    if (kind == QLatin1String("SimpleScatterPlot"))
-        return std::make_unique<SimpleScatterPlot>(info);
-    return std::make_unique<BarChart>(info);
-}
 
 ChartInfo sampleFor(const QString &kind)
 {
@@ -186,17 +174,18 @@ private slots:
 
         // Off screen, at the size of the device's screen.
         const QSizeF screen = tablet ? QSizeF(1024, 768) : QSizeF(375, 667);
-        std::unique_ptr<BaseChart> offscreen = make(kind, sampleFor(kind));
+        ChartMarks offscreenMarks;
+        std::unique_ptr<BaseChart> offscreen = makeChart(kind, sampleFor(kind), &offscreenMarks);
         const QImage drawn = offscreen->image(screen);
         const QImage png = decodePng(pngOf(drawn));
         QCOMPARE(png.size(), (screen * drawn.devicePixelRatio()).toSize());
-        QVERIFY(hasDrawing(png));
+        QVERIFY(showsMarks(png, offscreenMarks));
         QVERIFY(offscreen->graphs().isEmpty());
         QVERIFY(
             saveImagePicture(png, QStringLiteral("chart-%1-%2-offscreen.png").arg(kind, device)));
 
-        // On its screen.
-        ChartHostViewController *host = showFull(make(kind, sampleFor(kind)));
+        // On its screen, once the bars have grown.
+        ChartHostViewController *host = showFull(makeChart(kind, sampleFor(kind)));
         QCOMPARE(navigation()->topViewController(), host);
         QVERIFY(!navigation()->navigationBar()->isVisible());
         ChartGraph *graph = host->plotItem()->graphs().value(0);
@@ -204,8 +193,10 @@ private slots:
         QTRY_COMPARE(graph->size().toSize(), host->view()->size());
         const QImage shown = host->plotItem()->imageRepresentation(0);
         QCOMPARE(shown.size(), host->view()->size() * shown.devicePixelRatio());
-        QVERIFY(hasDrawing(shown));
-        QVERIFY(saveImagePicture(shown, QStringLiteral("chart-%1-%2.png").arg(kind, device)));
+        QTRY_VERIFY(hasDrawing(host->plotItem()));
+        QTRY_VERIFY(screenShowsChart(m_window.get(), host->plotItem()));
+        QVERIFY(saveImagePicture(host->plotItem()->imageRepresentation(0),
+            QStringLiteral("chart-%1-%2.png").arg(kind, device)));
         QVERIFY(savePicture(
             m_window.get(), QStringLiteral("chart-%1-%2-screen.png").arg(kind, device)));
         QVERIFY(errorAlerts().isEmpty());
@@ -236,14 +227,16 @@ private slots:
         QCOMPARE(bars->parentViewController(), grid);
         QCOMPARE(bars->barPlot()->tips(), (QList<double> { 15.4, 10 }));
         QCOMPARE(bars->barPlot()->dataLabels().first().text, QStringLiteral("OrderTests (15)"));
+        QVERIFY(hasDrawing(bars));
+        QVERIFY(screenShowsChart(m_window.get(), bars));
         QVERIFY(savePicture(m_window.get(), QStringLiteral("chart-drilldown-bars.png")));
-        QVERIFY(hasDrawing(bars->imageRepresentation(0)));
 
         // Back: the pie is still drawn.
         QTest::mouseClick(navigation()->backButton(), Qt::LeftButton);
         QCOMPARE(navigation()->topViewController(), host);
         QVERIFY(chart->defaultLayerHostingView()->isVisible());
-        QVERIFY(hasDrawing(chart->imageRepresentation(0)));
+        QVERIFY(hasDrawing(chart));
+        QVERIFY(screenShowsChart(m_window.get(), chart));
 
         // Inconclusive has no drill-down: it says so and nothing opens.
         tapGraph(chart->defaultLayerHostingView(), slices->sliceMidPoint(2));
@@ -266,6 +259,7 @@ private slots:
         QCOMPARE(plot->dataLabels().first().text, QStringLiteral("(Build 3, 18.25 s)"));
         tapGraph(chart->defaultLayerHostingView(), plot->barRect(4).center());
         QTRY_COMPARE(chart->selectedIndex(), 4);
+        QTRY_VERIFY(screenShowsChart(m_window.get(), chart));
         QVERIFY(savePicture(m_window.get(), QStringLiteral("chart-bar-selected.png")));
     }
 
@@ -284,7 +278,8 @@ private slots:
         QFETCH(QString, name);
         showMainWindow(m_window, tablet);
         ChartHostViewController *host = showFull(std::make_unique<SimplePieChart>(outcomes()));
-        const QSize graphSize = host->plotItem()->graphs().first()->size().toSize();
+        ChartGraph *graph = host->plotItem()->graphs().first();
+        const QSize graphSize = graph->size().toSize();
 
         // The toolbar: share, home and save; no cloud in this build.
         for (const quint32 code : { BUTTON_SHARE, BUTTON_HOME, BUTTON_SAVE }) {
@@ -313,7 +308,7 @@ private slots:
             QCOMPARE(reader.format(), QByteArray("png"));
             const QImage image = reader.read();
             QCOMPARE(image.size(), graphSize * qGuiApp->devicePixelRatio());
-            QVERIFY(hasDrawing(image));
+            QVERIFY(showsMarks(image, marksOf(graph)));
         } else {
             const QMap<QString, QString> info = pdfInfo(documents(name));
             QCOMPARE(info.value(QStringLiteral("Pages")), QStringLiteral("1"));
@@ -321,6 +316,10 @@ private slots:
                 QStringLiteral("%1 x %2 pts").arg(graphSize.width()).arg(graphSize.height()));
             QCOMPARE(info.value(QStringLiteral("Title")), QStringLiteral("Test Results"));
             QVERIFY(pageText(documents(name), 1).contains(QLatin1String("Passed")));
+            QPdfDocument document;
+            QCOMPARE(document.load(documents(name)), QPdfDocument::Error::None);
+            const QImage page = document.render(0, graphSize * qGuiApp->devicePixelRatio());
+            QVERIFY(showsMarks(page, marksOf(graph)));
         }
 
         // Mailed as "chart.png" under the chart's title.
@@ -342,6 +341,7 @@ private slots:
         QCOMPARE(attachments.first()["type"].toString(), QStringLiteral("image/png"));
         const QImage mailed(QDir(folder).filePath(QStringLiteral("chart.png")));
         QCOMPARE(mailed.size(), graphSize * qGuiApp->devicePixelRatio());
+        QVERIFY(showsMarks(mailed, marksOf(graph)));
         QVERIFY(errorAlerts().isEmpty());
     }
 
@@ -412,7 +412,7 @@ private slots:
         QVERIFY(landscape.width() > landscape.height());
         QCOMPARE(chart->graph()->size().toSize(), landscape);
         QCOMPARE(chart->piePlot()->centerAnchor(), QPointF(0.25, 0.5));
-        QVERIFY(hasDrawing(chart->imageRepresentation(0)));
+        QVERIFY(hasDrawing(chart));
         QVERIFY(saveImagePicture(chart->imageRepresentation(0),
             full ? QStringLiteral("chart-turned-full.png")
                  : QStringLiteral("chart-turned-plain.png")));
@@ -436,7 +436,7 @@ private slots:
         showMainWindow(m_window, false);
         ChartInfo empty;
         empty.setTitle(QStringLiteral("Nothing"));
-        ChartHostViewController *host = showFull(make(kind, empty));
+        ChartHostViewController *host = showFull(makeChart(kind, empty));
         QVERIFY(answerAlert(QStringLiteral("The chart has no data to show."), 0));
         QVERIFY(host->plotItem()->graphs().isEmpty());
         QTest::mouseClick(host->viewForButton(BUTTON_SHARE), Qt::LeftButton);

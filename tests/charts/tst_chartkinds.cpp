@@ -295,7 +295,7 @@ private slots:
         // Counter-clockwise from 45 degrees.
         QCOMPARE(pie->pieSeries()->pieStartAngle(), 45.0);
         QCOMPARE(pie->pieSeries()->pieEndAngle(), 45.0 - 360.0);
-        QVERIFY(hasDrawing(chart.imageRepresentation(0)));
+        QVERIFY(hasDrawing(&chart));
     }
 
     void labelsFromAServerShowAsPlainText()
@@ -399,7 +399,7 @@ private slots:
         const QValueAxis *y = chart.graph()->yAxis();
         QVERIFY(y->tickInterval() > 0);
         QVERIFY((y->max() - y->min()) / y->tickInterval() < 20);
-        QVERIFY(hasDrawing(chart.imageRepresentation(0)));
+        QVERIFY(hasDrawing(&chart));
     }
 
     void theBarChartSelectsATappedBar_data()
@@ -606,7 +606,7 @@ private slots:
         QFETCH(QString, kind);
         ChartInfo empty;
         empty.setTitle(QStringLiteral("Nothing"));
-        std::unique_ptr<BaseChart> chart = make(kind, empty);
+        std::unique_ptr<BaseChart> chart = makeChart(kind, empty);
         QVERIFY(!chart->hasData());
         QCOMPARE(chart->numberOfRecordsForPlot(nullptr), 0);
         Drawn drawn(chart.get(), QSize(400, 300));
@@ -616,18 +616,35 @@ private slots:
         QVERIFY(chart->image().isNull());
     }
 
+    // A picture of the themed background, the axes, the title and the
+    // legend is no picture of the chart: its own marks must be there.
+    void aPictureShowsTheChartByItsOwnMarks_data() { everyKind_data(); }
+    void aPictureShowsTheChartByItsOwnMarks()
+    {
+        QFETCH(QString, kind);
+        std::unique_ptr<BaseChart> chart
+            = makeChart(kind, kind.contains(QLatin1String("Pie")) ? outcomes() : series());
+        Drawn drawn(chart.get(), QSize(500, 400));
+        const ChartMarks marks = marksOf(chart->graph());
+        QVERIFY(!marks.patches.isEmpty());
+        QVERIFY(showsMarks(chart->imageRepresentation(0), marks));
+        QVERIFY(!showsMarks(marks.bare, marks));
+        QVERIFY(screenShowsChart(&drawn.window, chart.get()));
+    }
+
     void anImageIsDrawnOffScreenAndCached_data() { everyKind_data(); }
     void anImageIsDrawnOffScreenAndCached()
     {
         QFETCH(QString, kind);
-        std::unique_ptr<BaseChart> chart
-            = make(kind, kind.contains(QLatin1String("Pie")) ? outcomes() : series());
+        ChartMarks offscreen;
+        std::unique_ptr<BaseChart> chart = makeChart(
+            kind, kind.contains(QLatin1String("Pie")) ? outcomes() : series(), &offscreen);
         Drawn drawn(chart.get(), QSize(500, 400));
         ChartHostingView *shown = chart->defaultLayerHostingView();
         QVERIFY(shown);
         const QImage image = chart->image();
         QCOMPARE(image.size(), QSize(400, 300) * image.devicePixelRatio());
-        QVERIFY(hasDrawing(image));
+        QVERIFY(showsMarks(image, offscreen));
         QCOMPARE(chart->image().cacheKey(), image.cacheKey());
         // What was on show is drawn again in its view.
         QVERIFY(chart->defaultLayerHostingView());
@@ -667,21 +684,6 @@ private slots:
     }
 
 private:
-    static std::unique_ptr<BaseChart> make(const QString &kind, const ChartInfo &info)
-    {
-        if (kind == QLatin1String("SimplePieChart"))
-            return std::make_unique<SimplePieChart>(info);
-        if (kind == QLatin1String("ColoredBarChart"))
-            return std::make_unique<ColoredBarChart>(info);
-        if (kind == QLatin1String("LineChart"))
-            return std::make_unique<LineChart>(info);
-        if (kind == QLatin1String("PieChart"))
-            return std::make_unique<PieChart>(info);
-        if (kind == QLatin1String("SimpleScatterPlot"))
-            return std::make_unique<SimpleScatterPlot>(info);
-        return std::make_unique<BarChart>(info);
-    }
-
     FreshAppRoot m_appRoot;
     std::unique_ptr<OstradaAppDelegate> m_delegate;
 };
