@@ -424,26 +424,57 @@ private slots:
         QCOMPARE(chart->defaultLayerHostingView(), turned.data());
     }
 
-    void aChartWithoutPointsSaysSo_data()
+    void aChartWithoutPointsShowsItsTitleAlone_data()
     {
         QTest::addColumn<QString>("kind");
-        for (const QString &kind : Kinds)
-            QTest::newRow(qPrintable(kind)) << kind;
+        QTest::addColumn<bool>("full");
+        for (const QString &kind : Kinds) {
+            QTest::newRow(qPrintable(kind + QStringLiteral(", plain host"))) << kind << false;
+            QTest::newRow(qPrintable(kind + QStringLiteral(", full-screen host"))) << kind << true;
+        }
     }
-    void aChartWithoutPointsSaysSo()
+    void aChartWithoutPointsShowsItsTitleAlone()
     {
         QFETCH(QString, kind);
+        QFETCH(bool, full);
         showMainWindow(m_window, false);
         ChartInfo empty;
         empty.setTitle(QStringLiteral("Nothing"));
-        ChartHostViewController *host = showFull(makeChart(kind, empty));
-        QVERIFY(answerAlert(QStringLiteral("The chart has no data to show."), 0));
-        QVERIFY(host->plotItem()->graphs().isEmpty());
-        QTest::mouseClick(host->viewForButton(BUTTON_SHARE), Qt::LeftButton);
-        QVERIFY(answerAlert(
-            QStringLiteral("The chart has not been drawn, so there is nothing to send or save."),
-            0));
-        QVERIFY(errorAlerts().isEmpty());
+        std::unique_ptr<BaseChart> chart = makeChart(kind, empty);
+        BaseChart *item = chart.get();
+        ViewController *host = nullptr;
+        if (full) {
+            host = showFull(std::move(chart));
+        } else {
+            auto *plain = new ChartHostViewController1;
+            navigation()->push(plain, true);
+            plain->setPlotItem(std::move(chart));
+            host = plain;
+        }
+        QCOMPARE(item->graphs().size(), 1);
+        ChartGraph *graph = item->graph();
+        QCOMPARE(graph->graphTitle(), QStringLiteral("Nothing"));
+        QVERIFY(graph->titleItem()->isVisible());
+        QVERIFY(item->defaultLayerHostingView()->isVisible());
+        QVERIFY(marksOf(graph).patches.isEmpty());
+        if (kind.contains(QLatin1String("Pie"))) {
+            QVERIFY(graph->hasLegend());
+            QVERIFY(graph->legendTitles().isEmpty());
+        }
+        QVERIFY(savePicture(m_window.get(),
+            QStringLiteral("chart-empty-%1-%2.png").arg(kind, full ? "full" : "plain")));
+
+        if (full) {
+            // It is mailed as it is shown.
+            const QByteArray before = MailComposer::lastComposedMessage();
+            auto *screen = qobject_cast<ChartHostViewController *>(host);
+            QTest::mouseClick(screen->viewForButton(BUTTON_SHARE), Qt::LeftButton);
+            QVERIFY(waitUntil([&before] {
+                const QByteArray message = MailComposer::lastComposedMessage();
+                return !message.isEmpty() && message != before;
+            }));
+        }
+        QCOMPARE(alertTexts(), QStringList());
         QCOMPARE(navigation()->topViewController(), host);
     }
 

@@ -600,20 +600,32 @@ private slots:
             QTest::newRow(kind) << QString::fromLatin1(kind);
     }
 
-    void aChartWithoutPointsDrawsNothing_data() { everyKind_data(); }
-    void aChartWithoutPointsDrawsNothing()
+    void aChartWithoutPointsDrawsItsTitleAlone_data() { everyKind_data(); }
+    void aChartWithoutPointsDrawsItsTitleAlone()
     {
         QFETCH(QString, kind);
         ChartInfo empty;
         empty.setTitle(QStringLiteral("Nothing"));
         std::unique_ptr<BaseChart> chart = makeChart(kind, empty);
-        QVERIFY(!chart->hasData());
         QCOMPARE(chart->numberOfRecordsForPlot(nullptr), 0);
         Drawn drawn(chart.get(), QSize(400, 300));
-        QVERIFY(chart->graphs().isEmpty());
-        QVERIFY(chart->imageRepresentation(0).isNull());
-        QVERIFY(chart->pdfRepresentions(0).isEmpty());
-        QVERIFY(chart->image().isNull());
+        QCOMPARE(chart->graphs().size(), 1);
+        ChartGraph *graph = chart->graph();
+        QCOMPARE(graph->graphTitle(), QStringLiteral("Nothing"));
+        QVERIFY(graph->titleItem()->isVisible());
+        QVERIFY(!graph->allPlots().isEmpty());
+        for (const Plot *plot : graph->allPlots())
+            QCOMPARE(plot->numberOfRecords(), 0);
+        QVERIFY(marksOf(graph).patches.isEmpty());
+        QVERIFY(!hasDrawing(chart.get()));
+        // The pies keep their legend, with no entries.
+        const bool pie = kind.contains(QLatin1String("Pie"));
+        QCOMPARE(graph->hasLegend(), pie);
+        if (pie)
+            QVERIFY(graph->legendTitles().isEmpty());
+        QVERIFY(!chart->imageRepresentation(0).isNull());
+        QVERIFY(!chart->pdfRepresentions(0).isEmpty());
+        QVERIFY(!chart->image().isNull());
     }
 
     // A picture of the themed background, the axes, the title and the

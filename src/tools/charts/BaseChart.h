@@ -42,8 +42,6 @@ public:
     QList<QColor> prerandomColors() const { return m_prerandomColors; }
     QList<QBrush> prerandomFills() const { return m_prerandomFills; }
 
-    bool hasData() const override { return !m_plotData.chartData().isEmpty(); }
-
     // --- data source: one record per point
     qsizetype numberOfRecordsForPlot(Plot *plot) override;
     // The point's value for a size or y field, its index for a bar
