@@ -237,12 +237,43 @@ private slots:
         QVERIFY(chart->defaultLayerHostingView()->isVisible());
         QVERIFY(hasDrawing(chart));
         QVERIFY(screenShowsChart(m_window.get(), chart));
-
-        // Inconclusive has no drill-down: it says so and nothing opens.
-        tapGraph(chart->defaultLayerHostingView(), slices->sliceMidPoint(2));
-        QVERIFY(answerAlert(
-            QStringLiteral("There are no details to show for this part of the chart."), 0));
         QVERIFY(errorAlerts().isEmpty());
+    }
+
+    void aSliceWithoutDetailsDoesNothing_data()
+    {
+        QTest::addColumn<bool>("emptyDetails");
+        QTest::newRow("no drill-down chart") << false;
+        QTest::newRow("a drill-down chart without points") << true;
+    }
+    void aSliceWithoutDetailsDoesNothing()
+    {
+        QFETCH(bool, emptyDetails);
+        showMainWindow(m_window, false);
+        ViewController *grid = navigation()->topViewController();
+        ChartInfo info = outcomes();
+        if (emptyDetails) {
+            ChartInfo none;
+            none.setTitle(QStringLiteral("Inconclusive"));
+            info.chartData()[2].setChildChart(none);
+        }
+        auto pie = std::make_unique<SimplePieChart>(info);
+        pie->setParentViewController(grid);
+        SimplePieChart *chart = pie.get();
+        auto *host = new ChartHostViewController1;
+        navigation()->push(host, true);
+        host->setPlotItem(std::move(pie));
+        const qsizetype depth = navigation()->viewControllers().size();
+
+        // Inconclusive, then Passed: only Passed opens its classes.
+        tapGraph(chart->defaultLayerHostingView(), chart->piePlot()->sliceMidPoint(2));
+        tapGraph(chart->defaultLayerHostingView(), chart->piePlot()->sliceMidPoint(0));
+        QTRY_VERIFY(navigation()->topViewController() != host);
+        auto *drill = qobject_cast<ChartHostViewController1 *>(navigation()->topViewController());
+        QVERIFY(drill);
+        QCOMPARE(drill->plotItem()->title(), QStringLiteral("Passed"));
+        QCOMPARE(navigation()->viewControllers().size(), depth + 1);
+        QCOMPARE(alertTexts(), QStringList());
     }
 
     void aTappedBarReachesTheChartWithItsIndex()

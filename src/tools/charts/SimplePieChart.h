@@ -9,7 +9,7 @@ class PiePlot;
 // whole per cent, with a one-column legend of the points' labels. Tapping a
 // slice whose point has a drill-down chart opens that chart as coloured bars
 // on a chart host pushed on the parent screen's navigation stack; a slice
-// without one says so.
+// without one does nothing.
 //
 // Owned by its chart host; main thread only.
 class SimplePieChart : public BaseChart, public PlotDelegate
