@@ -402,6 +402,42 @@ private slots:
         QVERIFY(hasDrawing(&chart));
     }
 
+    void theBarChartsMajorIntervalFollowsTheValues_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<double>("interval");
+        QTest::newRow("a single 40") << QList<double> { 40 } << 40.0;
+        QTest::newRow("10, 20, 30: the span over three")
+            << QList<double> { 10, 20, 30 } << double(20.0f / 3.0f);
+        QTest::newRow("0, 10") << QList<double> { 0, 10 } << 5.0;
+        QTest::newRow("-10, 20") << QList<double> { -10, 20 } << 15.0;
+        QTest::newRow("a single 0.4") << QList<double> { 0.4 } << 0.4;
+        // Nothing to count in: the ticks follow the range (0 here), one
+        // whole number apart at least when the labels show no fraction.
+        QTest::newRow("a single 0") << QList<double> { 0 } << 0.0;
+        QTest::newRow("a single negative value") << QList<double> { -40 } << 0.0;
+        QTest::newRow("no bars") << QList<double> {} << 0.0;
+    }
+    void theBarChartsMajorIntervalFollowsTheValues()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(double, interval);
+        ChartInfo info;
+        for (int i = 0; i < values.size(); ++i)
+            info.addChartData(point(QStringLiteral("B%1").arg(i), values.at(i)));
+        BarChart chart(info);
+        Drawn drawn(&chart, QSize(400, 300));
+        const QValueAxis *y = chart.graph()->yAxis();
+        QCOMPARE(y->tickType(), QValueAxis::TicksDynamic);
+        QCOMPARE(y->minorTickCount(), 5);
+        if (interval > 0) {
+            QCOMPARE(y->tickInterval(), interval);
+        } else {
+            QVERIFY(y->tickInterval() >= 1);
+            QVERIFY(std::fabs(y->max() - y->min()) / y->tickInterval() < 20);
+        }
+    }
+
     void theBarChartSelectsATappedBar_data()
     {
         QTest::addColumn<bool>("tablet");

@@ -369,9 +369,13 @@ double BaseChart::niceInterval(double length, int preferredTicks)
 void BaseChart::applyAutomaticLabels(
     QValueAxis *axis, const ChartRange &range, int preferredTicks, quint64 maxFractionDigits)
 {
+    applyAutomaticLabels(axis, niceInterval(range.length, preferredTicks), maxFractionDigits);
+}
+
+void BaseChart::applyAutomaticLabels(QValueAxis *axis, double interval, quint64 maxFractionDigits)
+{
     if (!axis)
         return;
-    const double interval = niceInterval(range.length, preferredTicks);
     int digits = 0;
     while (digits < 10) {
         const double scaled = interval * std::pow(10.0, digits);

@@ -102,6 +102,8 @@ public:
     // most `maxFractionDigits` digits after the point.
     static void applyAutomaticLabels(
         QValueAxis *axis, const ChartRange &range, int preferredTicks, quint64 maxFractionDigits);
+    // The same with ticks every `interval` from 0.
+    static void applyAutomaticLabels(QValueAxis *axis, double interval, quint64 maxFractionDigits);
 
 protected:
     // Labels at their locations on the axis, in order of location; a text
