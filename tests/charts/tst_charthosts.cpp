@@ -1,11 +1,11 @@
 // The chart screens, driven as a user drives them: every chart kind drawn
 // on a phone and on a tablet and off screen at both sizes, the drill-down
-// from a pie slice and back, taps on bars, the chart saved through the save
-// dialog as PNG and PDF (read back by poppler) and mailed (read back by
-// Python's email module), the redrawing when the device turns, and what a
-// chart without points or a failed drawing shows. Every picture is checked
-// for the chart's own marks, whether or not it is also kept in the picture
-// folder.
+// from a pie slice and back, taps on bars and on data labels, the chart saved
+// through the save dialog as PNG and PDF (read back by poppler) and mailed
+// (read back by Python's email module), the redrawing when the device turns,
+// and what a chart without points or a failed drawing shows. Every picture
+// is checked for the chart's own marks, whether or not it is also kept in
+// the picture folder.
 #include "support/Waits.h"
 
 #include "support/ChartSamples.h"
@@ -31,6 +31,8 @@
 #include "views/viewers/TrelkPreviewController.h"
 
 #include <QBuffer>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImageReader>
 #include <QPdfDocument>
 
@@ -83,6 +85,45 @@ void tapGraph(ChartHostingView *hosting, const QPointF &graphPoint)
     const QPoint at = hosting->mapFromScene(hosting->hostedGraph()->mapToScene(graphPoint));
     QTest::mouseClick(hosting->viewport(), Qt::LeftButton, {}, at);
 }
+
+// The middle of a text the graph shows, in the graph's coordinates; a null
+// point while it shows none.
+QPointF shownText(ChartGraph *graph, const QString &text)
+{
+    if (!graph || !graph->scene())
+        return QPointF();
+    for (QGraphicsItem *item : graph->scene()->items()) {
+        auto *label = qgraphicsitem_cast<QGraphicsTextItem *>(item);
+        if (label && label->isVisible() && graph->isAncestorOf(label)
+            && label->toPlainText() == text)
+            return graph->mapFromScene(label->sceneBoundingRect().center());
+    }
+    return QPointF();
+}
+
+// The lines logged while it lives, and passed on.
+class LoggedLines
+{
+public:
+    LoggedLines()
+    {
+        s_lines.clear();
+        s_previous = qInstallMessageHandler(&LoggedLines::note);
+    }
+    ~LoggedLines() { qInstallMessageHandler(s_previous); }
+    QStringList lines() const { return s_lines; }
+
+private:
+    static void note(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        s_lines.append(message);
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+
+    static inline QStringList s_lines;
+    static inline QtMessageHandler s_previous = nullptr;
+};
 
 } // namespace
 
@@ -273,6 +314,48 @@ private slots:
         QVERIFY(drill);
         QCOMPARE(drill->plotItem()->title(), QStringLiteral("Passed"));
         QCOMPARE(navigation()->viewControllers().size(), depth + 1);
+        QCOMPARE(alertTexts(), QStringList());
+    }
+
+    void aTappedDataLabelIsOnlyLogged_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("SimplePieChart")
+            << "SimplePieChart"
+            << "25%"
+            << "Data label for 'Test Results' was selected at index 1.";
+        QTest::newRow("PieChart") << "PieChart"
+                                  << "25.4 %"
+                                  << "Data label for 'MainPlot' was selected at index 1.";
+    }
+    void aTappedDataLabelIsOnlyLogged()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, label);
+        QFETCH(QString, line);
+        // A tablet labels every slice.
+        showMainWindow(m_window, true);
+        ViewController *grid = navigation()->topViewController();
+        std::unique_ptr<BaseChart> chart = makeChart(kind, outcomes());
+        chart->setParentViewController(grid);
+        BaseChart *item = chart.get();
+        auto *host = new ChartHostViewController1;
+        navigation()->push(host, true);
+        host->setPlotItem(std::move(chart));
+        // Failed's label, once the pie stands still.
+        QPointF at;
+        QVERIFY(waitUntil([&] { return !(at = shownText(item->graph(), label)).isNull(); }));
+
+        LoggedLines log;
+        tapGraph(item->defaultLayerHostingView(), at);
+        QTRY_VERIFY2(log.lines().contains(line), qPrintable(log.lines().join(u'|')));
+        // Whatever else the tap could have started has run by now.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(navigation()->topViewController(), host);
+        if (auto *selectable = qobject_cast<PieChart *>(item))
+            QCOMPARE(selectable->selectedIndex(), -1);
         QCOMPARE(alertTexts(), QStringList());
     }
 

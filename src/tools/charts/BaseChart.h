@@ -112,6 +112,9 @@ protected:
     // "%1.0f" of the value, as the C library formats it, without a minus
     // sign on a value that rounds to zero.
     static QString wholeNumber(double value);
+    // Notes a tapped data label in the log: the plot's identifier and the
+    // label's record.
+    static void logDataLabelSelection(const Plot *plot, qsizetype index);
 
 private:
     ChartInfo m_plotData;

@@ -99,6 +99,11 @@ std::optional<QString> SimplePieChart::legendTitleForSlice(Plot *, qsizetype ind
     return xLabelAtIndex(index);
 }
 
+void SimplePieChart::dataLabelWasSelected(Plot *plot, qsizetype index)
+{
+    logDataLabelSelection(plot, index);
+}
+
 void SimplePieChart::pieSliceWasSelected(PiePlot *, qsizetype index)
 {
     const ChartInfo *child = chartDataAtIndex(index).childChart();
