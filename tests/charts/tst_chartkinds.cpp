@@ -438,6 +438,18 @@ private slots:
         }
     }
 
+    // An off-screen picture is taken at once, before an animation could
+    // run: the bars stand grown in it.
+    void anOffScreenBarPictureShowsItsBars()
+    {
+        Timing::setScale(1);
+        const auto instant = qScopeGuard([] { Timing::setScale(0); });
+        ChartMarks offscreen;
+        std::unique_ptr<BaseChart> chart
+            = makeChart(QStringLiteral("BarChart"), series(), &offscreen);
+        QVERIFY(showsMarks(chart->image(), offscreen));
+    }
+
     void theBarChartSelectsATappedBar_data()
     {
         QTest::addColumn<bool>("tablet");

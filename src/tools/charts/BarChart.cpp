@@ -162,6 +162,9 @@ void BarChart::createMainPlot()
         applyAutomaticLabels(m_yAxis, std::max(niceInterval(vertical.length, 5), finest), digits);
     }
 
+    // A picture drawn off screen is taken at once: its bars stand grown.
+    if (renderingOffscreen())
+        return;
     bars->setGrowth(0);
     ChartAnimation::sharedInstance()->animate(bars, "growth", 0.0, 1.0, 2.0, QEasingCurve::Linear);
 }
