@@ -34,6 +34,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QImageReader>
+#include <QMutex>
 #include <QPdfDocument>
 
 using namespace charts;
@@ -101,7 +102,7 @@ QPointF shownText(ChartGraph *graph, const QString &text)
     return QPointF();
 }
 
-// The lines logged while it lives, and passed on.
+// The lines logged while it lives (from any thread), and passed on.
 class LoggedLines
 {
 public:
@@ -111,16 +112,24 @@ public:
         s_previous = qInstallMessageHandler(&LoggedLines::note);
     }
     ~LoggedLines() { qInstallMessageHandler(s_previous); }
-    QStringList lines() const { return s_lines; }
+    QStringList lines() const
+    {
+        const QMutexLocker lock(&s_lock);
+        return s_lines;
+    }
 
 private:
     static void note(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
-        s_lines.append(message);
+        {
+            const QMutexLocker lock(&s_lock);
+            s_lines.append(message);
+        }
         if (s_previous)
             s_previous(type, context, message);
     }
 
+    static inline QMutex s_lock;
     static inline QStringList s_lines;
     static inline QtMessageHandler s_previous = nullptr;
 };
