@@ -1,9 +1,11 @@
 // The chart screens, driven as a user drives them: every chart kind drawn
 // on a phone and on a tablet and off screen at both sizes, the drill-down
-// from a pie slice and back, taps on bars, the chart saved through the save
-// dialog as PNG and PDF (read back by poppler) and mailed (read back by
-// Python's email module), the redrawing when the device turns, and what a
-// chart without points or a failed drawing shows.
+// from a pie slice and back, taps on bars and on data labels, the chart saved
+// through the save dialog as PNG and PDF (read back by poppler) and mailed
+// (read back by Python's email module), the redrawing when the device turns,
+// and what a chart without points or a failed drawing shows. Every picture
+// is checked for the chart's own marks, whether or not it is also kept in
+// the picture folder.
 #include "support/Waits.h"
 
 #include "support/ChartSamples.h"
@@ -29,7 +31,11 @@
 #include "views/viewers/TrelkPreviewController.h"
 
 #include <QBuffer>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QImageReader>
+#include <QMutex>
+#include <QPdfDocument>
 
 using namespace charts;
 using namespace reports;
@@ -38,21 +44,6 @@ namespace {
 
 const QStringList Kinds { "SimplePieChart", "ColoredBarChart", "LineChart", "PieChart",
     "SimpleScatterPlot", "BarChart" };
-
-std::unique_ptr<BaseChart> make(const QString &kind, const ChartInfo &info)
-{
-    if (kind == QLatin1String("SimplePieChart"))
-        return std::make_unique<SimplePieChart>(info);
-    if (kind == QLatin1String("ColoredBarChart"))
-        return std::make_unique<ColoredBarChart>(info);
-    if (kind == QLatin1String("LineChart"))
-        return std::make_unique<LineChart>(info);
-    if (kind == QLatin1String("PieChart"))
-        return std::make_unique<PieChart>(info);
-    if (kind == QLatin1String("SimpleScatterPlot"))
-        return std::make_unique<SimpleScatterPlot>(info);
-    return std::make_unique<BarChart>(info);
-}
 
 ChartInfo sampleFor(const QString &kind)
 {
@@ -95,6 +86,53 @@ void tapGraph(ChartHostingView *hosting, const QPointF &graphPoint)
     const QPoint at = hosting->mapFromScene(hosting->hostedGraph()->mapToScene(graphPoint));
     QTest::mouseClick(hosting->viewport(), Qt::LeftButton, {}, at);
 }
+
+// The middle of a text the graph shows, in the graph's coordinates; a null
+// point while it shows none.
+QPointF shownText(ChartGraph *graph, const QString &text)
+{
+    if (!graph || !graph->scene())
+        return QPointF();
+    for (QGraphicsItem *item : graph->scene()->items()) {
+        auto *label = qgraphicsitem_cast<QGraphicsTextItem *>(item);
+        if (label && label->isVisible() && graph->isAncestorOf(label)
+            && label->toPlainText() == text)
+            return graph->mapFromScene(label->sceneBoundingRect().center());
+    }
+    return QPointF();
+}
+
+// The lines logged while it lives (from any thread), and passed on.
+class LoggedLines
+{
+public:
+    LoggedLines()
+    {
+        s_lines.clear();
+        s_previous = qInstallMessageHandler(&LoggedLines::note);
+    }
+    ~LoggedLines() { qInstallMessageHandler(s_previous); }
+    QStringList lines() const
+    {
+        const QMutexLocker lock(&s_lock);
+        return s_lines;
+    }
+
+private:
+    static void note(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        {
+            const QMutexLocker lock(&s_lock);
+            s_lines.append(message);
+        }
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+
+    static inline QMutex s_lock;
+    static inline QStringList s_lines;
+    static inline QtMessageHandler s_previous = nullptr;
+};
 
 } // namespace
 
@@ -186,17 +224,18 @@ private slots:
 
         // Off screen, at the size of the device's screen.
         const QSizeF screen = tablet ? QSizeF(1024, 768) : QSizeF(375, 667);
-        std::unique_ptr<BaseChart> offscreen = make(kind, sampleFor(kind));
+        ChartMarks offscreenMarks;
+        std::unique_ptr<BaseChart> offscreen = makeChart(kind, sampleFor(kind), &offscreenMarks);
         const QImage drawn = offscreen->image(screen);
         const QImage png = decodePng(pngOf(drawn));
         QCOMPARE(png.size(), (screen * drawn.devicePixelRatio()).toSize());
-        QVERIFY(hasDrawing(png));
+        QVERIFY(showsMarks(png, offscreenMarks));
         QVERIFY(offscreen->graphs().isEmpty());
         QVERIFY(
             saveImagePicture(png, QStringLiteral("chart-%1-%2-offscreen.png").arg(kind, device)));
 
-        // On its screen.
-        ChartHostViewController *host = showFull(make(kind, sampleFor(kind)));
+        // On its screen, once the bars have grown.
+        ChartHostViewController *host = showFull(makeChart(kind, sampleFor(kind)));
         QCOMPARE(navigation()->topViewController(), host);
         QVERIFY(!navigation()->navigationBar()->isVisible());
         ChartGraph *graph = host->plotItem()->graphs().value(0);
@@ -204,8 +243,10 @@ private slots:
         QTRY_COMPARE(graph->size().toSize(), host->view()->size());
         const QImage shown = host->plotItem()->imageRepresentation(0);
         QCOMPARE(shown.size(), host->view()->size() * shown.devicePixelRatio());
-        QVERIFY(hasDrawing(shown));
-        QVERIFY(saveImagePicture(shown, QStringLiteral("chart-%1-%2.png").arg(kind, device)));
+        QTRY_VERIFY(hasDrawing(host->plotItem()));
+        QTRY_VERIFY(screenShowsChart(m_window.get(), host->plotItem()));
+        QVERIFY(saveImagePicture(host->plotItem()->imageRepresentation(0),
+            QStringLiteral("chart-%1-%2.png").arg(kind, device)));
         QVERIFY(savePicture(
             m_window.get(), QStringLiteral("chart-%1-%2-screen.png").arg(kind, device)));
         QVERIFY(errorAlerts().isEmpty());
@@ -236,20 +277,95 @@ private slots:
         QCOMPARE(bars->parentViewController(), grid);
         QCOMPARE(bars->barPlot()->tips(), (QList<double> { 15.4, 10 }));
         QCOMPARE(bars->barPlot()->dataLabels().first().text, QStringLiteral("OrderTests (15)"));
+        QVERIFY(hasDrawing(bars));
+        QVERIFY(screenShowsChart(m_window.get(), bars));
         QVERIFY(savePicture(m_window.get(), QStringLiteral("chart-drilldown-bars.png")));
-        QVERIFY(hasDrawing(bars->imageRepresentation(0)));
 
         // Back: the pie is still drawn.
         QTest::mouseClick(navigation()->backButton(), Qt::LeftButton);
         QCOMPARE(navigation()->topViewController(), host);
         QVERIFY(chart->defaultLayerHostingView()->isVisible());
-        QVERIFY(hasDrawing(chart->imageRepresentation(0)));
-
-        // Inconclusive has no drill-down: it says so and nothing opens.
-        tapGraph(chart->defaultLayerHostingView(), slices->sliceMidPoint(2));
-        QVERIFY(answerAlert(
-            QStringLiteral("There are no details to show for this part of the chart."), 0));
+        QVERIFY(hasDrawing(chart));
+        QVERIFY(screenShowsChart(m_window.get(), chart));
         QVERIFY(errorAlerts().isEmpty());
+    }
+
+    void aSliceWithoutDetailsDoesNothing_data()
+    {
+        QTest::addColumn<bool>("emptyDetails");
+        QTest::newRow("no drill-down chart") << false;
+        QTest::newRow("a drill-down chart without points") << true;
+    }
+    void aSliceWithoutDetailsDoesNothing()
+    {
+        QFETCH(bool, emptyDetails);
+        showMainWindow(m_window, false);
+        ViewController *grid = navigation()->topViewController();
+        ChartInfo info = outcomes();
+        if (emptyDetails) {
+            ChartInfo none;
+            none.setTitle(QStringLiteral("Inconclusive"));
+            info.chartData()[2].setChildChart(none);
+        }
+        auto pie = std::make_unique<SimplePieChart>(info);
+        pie->setParentViewController(grid);
+        SimplePieChart *chart = pie.get();
+        auto *host = new ChartHostViewController1;
+        navigation()->push(host, true);
+        host->setPlotItem(std::move(pie));
+        const qsizetype depth = navigation()->viewControllers().size();
+
+        // Inconclusive, then Passed: only Passed opens its classes.
+        tapGraph(chart->defaultLayerHostingView(), chart->piePlot()->sliceMidPoint(2));
+        tapGraph(chart->defaultLayerHostingView(), chart->piePlot()->sliceMidPoint(0));
+        QTRY_VERIFY(navigation()->topViewController() != host);
+        auto *drill = qobject_cast<ChartHostViewController1 *>(navigation()->topViewController());
+        QVERIFY(drill);
+        QCOMPARE(drill->plotItem()->title(), QStringLiteral("Passed"));
+        QCOMPARE(navigation()->viewControllers().size(), depth + 1);
+        QCOMPARE(alertTexts(), QStringList());
+    }
+
+    void aTappedDataLabelIsOnlyLogged_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("SimplePieChart")
+            << "SimplePieChart"
+            << "25%"
+            << "Data label for 'Test Results' was selected at index 1.";
+        QTest::newRow("PieChart") << "PieChart"
+                                  << "25.4 %"
+                                  << "Data label for 'MainPlot' was selected at index 1.";
+    }
+    void aTappedDataLabelIsOnlyLogged()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, label);
+        QFETCH(QString, line);
+        // A tablet labels every slice.
+        showMainWindow(m_window, true);
+        ViewController *grid = navigation()->topViewController();
+        std::unique_ptr<BaseChart> chart = makeChart(kind, outcomes());
+        chart->setParentViewController(grid);
+        BaseChart *item = chart.get();
+        auto *host = new ChartHostViewController1;
+        navigation()->push(host, true);
+        host->setPlotItem(std::move(chart));
+        // Failed's label, once the pie stands still.
+        QPointF at;
+        QVERIFY(waitUntil([&] { return !(at = shownText(item->graph(), label)).isNull(); }));
+
+        LoggedLines log;
+        tapGraph(item->defaultLayerHostingView(), at);
+        QTRY_VERIFY2(log.lines().contains(line), qPrintable(log.lines().join(u'|')));
+        // Whatever else the tap could have started has run by now.
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(navigation()->topViewController(), host);
+        if (auto *selectable = qobject_cast<PieChart *>(item))
+            QCOMPARE(selectable->selectedIndex(), -1);
+        QCOMPARE(alertTexts(), QStringList());
     }
 
     void aTappedBarReachesTheChartWithItsIndex()
@@ -266,6 +382,7 @@ private slots:
         QCOMPARE(plot->dataLabels().first().text, QStringLiteral("(Build 3, 18.25 s)"));
         tapGraph(chart->defaultLayerHostingView(), plot->barRect(4).center());
         QTRY_COMPARE(chart->selectedIndex(), 4);
+        QTRY_VERIFY(screenShowsChart(m_window.get(), chart));
         QVERIFY(savePicture(m_window.get(), QStringLiteral("chart-bar-selected.png")));
     }
 
@@ -284,7 +401,8 @@ private slots:
         QFETCH(QString, name);
         showMainWindow(m_window, tablet);
         ChartHostViewController *host = showFull(std::make_unique<SimplePieChart>(outcomes()));
-        const QSize graphSize = host->plotItem()->graphs().first()->size().toSize();
+        ChartGraph *graph = host->plotItem()->graphs().first();
+        const QSize graphSize = graph->size().toSize();
 
         // The toolbar: share, home and save; no cloud in this build.
         for (const quint32 code : { BUTTON_SHARE, BUTTON_HOME, BUTTON_SAVE }) {
@@ -313,7 +431,7 @@ private slots:
             QCOMPARE(reader.format(), QByteArray("png"));
             const QImage image = reader.read();
             QCOMPARE(image.size(), graphSize * qGuiApp->devicePixelRatio());
-            QVERIFY(hasDrawing(image));
+            QVERIFY(showsMarks(image, marksOf(graph)));
         } else {
             const QMap<QString, QString> info = pdfInfo(documents(name));
             QCOMPARE(info.value(QStringLiteral("Pages")), QStringLiteral("1"));
@@ -321,6 +439,10 @@ private slots:
                 QStringLiteral("%1 x %2 pts").arg(graphSize.width()).arg(graphSize.height()));
             QCOMPARE(info.value(QStringLiteral("Title")), QStringLiteral("Test Results"));
             QVERIFY(pageText(documents(name), 1).contains(QLatin1String("Passed")));
+            QPdfDocument document;
+            QCOMPARE(document.load(documents(name)), QPdfDocument::Error::None);
+            const QImage page = document.render(0, graphSize * qGuiApp->devicePixelRatio());
+            QVERIFY(showsMarks(page, marksOf(graph)));
         }
 
         // Mailed as "chart.png" under the chart's title.
@@ -342,6 +464,7 @@ private slots:
         QCOMPARE(attachments.first()["type"].toString(), QStringLiteral("image/png"));
         const QImage mailed(QDir(folder).filePath(QStringLiteral("chart.png")));
         QCOMPARE(mailed.size(), graphSize * qGuiApp->devicePixelRatio());
+        QVERIFY(showsMarks(mailed, marksOf(graph)));
         QVERIFY(errorAlerts().isEmpty());
     }
 
@@ -412,7 +535,7 @@ private slots:
         QVERIFY(landscape.width() > landscape.height());
         QCOMPARE(chart->graph()->size().toSize(), landscape);
         QCOMPARE(chart->piePlot()->centerAnchor(), QPointF(0.25, 0.5));
-        QVERIFY(hasDrawing(chart->imageRepresentation(0)));
+        QVERIFY(hasDrawing(chart));
         QVERIFY(saveImagePicture(chart->imageRepresentation(0),
             full ? QStringLiteral("chart-turned-full.png")
                  : QStringLiteral("chart-turned-plain.png")));
@@ -424,26 +547,57 @@ private slots:
         QCOMPARE(chart->defaultLayerHostingView(), turned.data());
     }
 
-    void aChartWithoutPointsSaysSo_data()
+    void aChartWithoutPointsShowsItsTitleAlone_data()
     {
         QTest::addColumn<QString>("kind");
-        for (const QString &kind : Kinds)
-            QTest::newRow(qPrintable(kind)) << kind;
+        QTest::addColumn<bool>("full");
+        for (const QString &kind : Kinds) {
+            QTest::newRow(qPrintable(kind + QStringLiteral(", plain host"))) << kind << false;
+            QTest::newRow(qPrintable(kind + QStringLiteral(", full-screen host"))) << kind << true;
+        }
     }
-    void aChartWithoutPointsSaysSo()
+    void aChartWithoutPointsShowsItsTitleAlone()
     {
         QFETCH(QString, kind);
+        QFETCH(bool, full);
         showMainWindow(m_window, false);
         ChartInfo empty;
         empty.setTitle(QStringLiteral("Nothing"));
-        ChartHostViewController *host = showFull(make(kind, empty));
-        QVERIFY(answerAlert(QStringLiteral("The chart has no data to show."), 0));
-        QVERIFY(host->plotItem()->graphs().isEmpty());
-        QTest::mouseClick(host->viewForButton(BUTTON_SHARE), Qt::LeftButton);
-        QVERIFY(answerAlert(
-            QStringLiteral("The chart has not been drawn, so there is nothing to send or save."),
-            0));
-        QVERIFY(errorAlerts().isEmpty());
+        std::unique_ptr<BaseChart> chart = makeChart(kind, empty);
+        BaseChart *item = chart.get();
+        ViewController *host = nullptr;
+        if (full) {
+            host = showFull(std::move(chart));
+        } else {
+            auto *plain = new ChartHostViewController1;
+            navigation()->push(plain, true);
+            plain->setPlotItem(std::move(chart));
+            host = plain;
+        }
+        QCOMPARE(item->graphs().size(), 1);
+        ChartGraph *graph = item->graph();
+        QCOMPARE(graph->graphTitle(), QStringLiteral("Nothing"));
+        QVERIFY(graph->titleItem()->isVisible());
+        QVERIFY(item->defaultLayerHostingView()->isVisible());
+        QVERIFY(marksOf(graph).patches.isEmpty());
+        if (kind.contains(QLatin1String("Pie"))) {
+            QVERIFY(graph->hasLegend());
+            QVERIFY(graph->legendTitles().isEmpty());
+        }
+        QVERIFY(savePicture(m_window.get(),
+            QStringLiteral("chart-empty-%1-%2.png").arg(kind, full ? "full" : "plain")));
+
+        if (full) {
+            // It is mailed as it is shown.
+            const QByteArray before = MailComposer::lastComposedMessage();
+            auto *screen = qobject_cast<ChartHostViewController *>(host);
+            QTest::mouseClick(screen->viewForButton(BUTTON_SHARE), Qt::LeftButton);
+            QVERIFY(waitUntil([&before] {
+                const QByteArray message = MailComposer::lastComposedMessage();
+                return !message.isEmpty() && message != before;
+            }));
+        }
+        QCOMPARE(alertTexts(), QStringList());
         QCOMPARE(navigation()->topViewController(), host);
     }
 

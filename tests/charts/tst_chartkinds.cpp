@@ -295,7 +295,7 @@ private slots:
         // Counter-clockwise from 45 degrees.
         QCOMPARE(pie->pieSeries()->pieStartAngle(), 45.0);
         QCOMPARE(pie->pieSeries()->pieEndAngle(), 45.0 - 360.0);
-        QVERIFY(hasDrawing(chart.imageRepresentation(0)));
+        QVERIFY(hasDrawing(&chart));
     }
 
     void labelsFromAServerShowAsPlainText()
@@ -399,7 +399,55 @@ private slots:
         const QValueAxis *y = chart.graph()->yAxis();
         QVERIFY(y->tickInterval() > 0);
         QVERIFY((y->max() - y->min()) / y->tickInterval() < 20);
-        QVERIFY(hasDrawing(chart.imageRepresentation(0)));
+        QVERIFY(hasDrawing(&chart));
+    }
+
+    void theBarChartsMajorIntervalFollowsTheValues_data()
+    {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<double>("interval");
+        QTest::newRow("a single 40") << QList<double> { 40 } << 40.0;
+        QTest::newRow("10, 20, 30: the span over three")
+            << QList<double> { 10, 20, 30 } << double(20.0f / 3.0f);
+        QTest::newRow("0, 10") << QList<double> { 0, 10 } << 5.0;
+        QTest::newRow("-10, 20") << QList<double> { -10, 20 } << 15.0;
+        QTest::newRow("a single 0.4") << QList<double> { 0.4 } << 0.4;
+        // Nothing to count in: the ticks follow the range (0 here), one
+        // whole number apart at least when the labels show no fraction.
+        QTest::newRow("a single 0") << QList<double> { 0 } << 0.0;
+        QTest::newRow("a single negative value") << QList<double> { -40 } << 0.0;
+        QTest::newRow("no bars") << QList<double> {} << 0.0;
+    }
+    void theBarChartsMajorIntervalFollowsTheValues()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(double, interval);
+        ChartInfo info;
+        for (int i = 0; i < values.size(); ++i)
+            info.addChartData(point(QStringLiteral("B%1").arg(i), values.at(i)));
+        BarChart chart(info);
+        Drawn drawn(&chart, QSize(400, 300));
+        const QValueAxis *y = chart.graph()->yAxis();
+        QCOMPARE(y->tickType(), QValueAxis::TicksDynamic);
+        QCOMPARE(y->minorTickCount(), 5);
+        if (interval > 0) {
+            QCOMPARE(y->tickInterval(), interval);
+        } else {
+            QVERIFY(y->tickInterval() >= 1);
+            QVERIFY(std::fabs(y->max() - y->min()) / y->tickInterval() < 20);
+        }
+    }
+
+    // An off-screen picture is taken at once, before an animation could
+    // run: the bars stand grown in it.
+    void anOffScreenBarPictureShowsItsBars()
+    {
+        Timing::setScale(1);
+        const auto instant = qScopeGuard([] { Timing::setScale(0); });
+        ChartMarks offscreen;
+        std::unique_ptr<BaseChart> chart
+            = makeChart(QStringLiteral("BarChart"), series(), &offscreen);
+        QVERIFY(showsMarks(chart->image(), offscreen));
     }
 
     void theBarChartSelectsATappedBar_data()
@@ -600,34 +648,63 @@ private slots:
             QTest::newRow(kind) << QString::fromLatin1(kind);
     }
 
-    void aChartWithoutPointsDrawsNothing_data() { everyKind_data(); }
-    void aChartWithoutPointsDrawsNothing()
+    void aChartWithoutPointsDrawsItsTitleAlone_data() { everyKind_data(); }
+    void aChartWithoutPointsDrawsItsTitleAlone()
     {
         QFETCH(QString, kind);
         ChartInfo empty;
         empty.setTitle(QStringLiteral("Nothing"));
-        std::unique_ptr<BaseChart> chart = make(kind, empty);
-        QVERIFY(!chart->hasData());
+        std::unique_ptr<BaseChart> chart = makeChart(kind, empty);
         QCOMPARE(chart->numberOfRecordsForPlot(nullptr), 0);
         Drawn drawn(chart.get(), QSize(400, 300));
-        QVERIFY(chart->graphs().isEmpty());
-        QVERIFY(chart->imageRepresentation(0).isNull());
-        QVERIFY(chart->pdfRepresentions(0).isEmpty());
-        QVERIFY(chart->image().isNull());
+        QCOMPARE(chart->graphs().size(), 1);
+        ChartGraph *graph = chart->graph();
+        QCOMPARE(graph->graphTitle(), QStringLiteral("Nothing"));
+        QVERIFY(graph->titleItem()->isVisible());
+        QVERIFY(!graph->allPlots().isEmpty());
+        for (const Plot *plot : graph->allPlots())
+            QCOMPARE(plot->numberOfRecords(), 0);
+        QVERIFY(marksOf(graph).patches.isEmpty());
+        QVERIFY(!hasDrawing(chart.get()));
+        // The pies keep their legend, with no entries.
+        const bool pie = kind.contains(QLatin1String("Pie"));
+        QCOMPARE(graph->hasLegend(), pie);
+        if (pie)
+            QVERIFY(graph->legendTitles().isEmpty());
+        QVERIFY(!chart->imageRepresentation(0).isNull());
+        QVERIFY(!chart->pdfRepresentions(0).isEmpty());
+        QVERIFY(!chart->image().isNull());
+    }
+
+    // A picture of the themed background, the axes, the title and the
+    // legend is no picture of the chart: its own marks must be there.
+    void aPictureShowsTheChartByItsOwnMarks_data() { everyKind_data(); }
+    void aPictureShowsTheChartByItsOwnMarks()
+    {
+        QFETCH(QString, kind);
+        std::unique_ptr<BaseChart> chart
+            = makeChart(kind, kind.contains(QLatin1String("Pie")) ? outcomes() : series());
+        Drawn drawn(chart.get(), QSize(500, 400));
+        const ChartMarks marks = marksOf(chart->graph());
+        QVERIFY(!marks.patches.isEmpty());
+        QVERIFY(showsMarks(chart->imageRepresentation(0), marks));
+        QVERIFY(!showsMarks(marks.bare, marks));
+        QVERIFY(screenShowsChart(&drawn.window, chart.get()));
     }
 
     void anImageIsDrawnOffScreenAndCached_data() { everyKind_data(); }
     void anImageIsDrawnOffScreenAndCached()
     {
         QFETCH(QString, kind);
-        std::unique_ptr<BaseChart> chart
-            = make(kind, kind.contains(QLatin1String("Pie")) ? outcomes() : series());
+        ChartMarks offscreen;
+        std::unique_ptr<BaseChart> chart = makeChart(
+            kind, kind.contains(QLatin1String("Pie")) ? outcomes() : series(), &offscreen);
         Drawn drawn(chart.get(), QSize(500, 400));
         ChartHostingView *shown = chart->defaultLayerHostingView();
         QVERIFY(shown);
         const QImage image = chart->image();
         QCOMPARE(image.size(), QSize(400, 300) * image.devicePixelRatio());
-        QVERIFY(hasDrawing(image));
+        QVERIFY(showsMarks(image, offscreen));
         QCOMPARE(chart->image().cacheKey(), image.cacheKey());
         // What was on show is drawn again in its view.
         QVERIFY(chart->defaultLayerHostingView());
@@ -667,21 +744,6 @@ private slots:
     }
 
 private:
-    static std::unique_ptr<BaseChart> make(const QString &kind, const ChartInfo &info)
-    {
-        if (kind == QLatin1String("SimplePieChart"))
-            return std::make_unique<SimplePieChart>(info);
-        if (kind == QLatin1String("ColoredBarChart"))
-            return std::make_unique<ColoredBarChart>(info);
-        if (kind == QLatin1String("LineChart"))
-            return std::make_unique<LineChart>(info);
-        if (kind == QLatin1String("PieChart"))
-            return std::make_unique<PieChart>(info);
-        if (kind == QLatin1String("SimpleScatterPlot"))
-            return std::make_unique<SimpleScatterPlot>(info);
-        return std::make_unique<BarChart>(info);
-    }
-
     FreshAppRoot m_appRoot;
     std::unique_ptr<OstradaAppDelegate> m_delegate;
 };

@@ -3,13 +3,32 @@
 // The charts the chart tests draw: test outcomes with drill-down charts of
 // test classes, as the unit-test screen fills them, and a short series of
 // points with x positions and y labels for the line, scatter and bar kinds.
+// Also what tells that a picture shows a chart: the chart's own marks (its
+// slices, bars and points, where its graph says it draws them), not just
+// the graph's background, axes, title and legend.
 
+#include "tools/charts/BarChart.h"
+#include "tools/charts/BarPlot.h"
 #include "tools/charts/ChartData.h"
+#include "tools/charts/ChartGraph.h"
+#include "tools/charts/ChartHostingView.h"
 #include "tools/charts/ChartInfo.h"
+#include "tools/charts/ColoredBarChart.h"
+#include "tools/charts/LineChart.h"
+#include "tools/charts/PieChart.h"
+#include "tools/charts/PiePlot.h"
+#include "tools/charts/ScatterPlot.h"
+#include "tools/charts/SimplePieChart.h"
+#include "tools/charts/SimpleScatterPlot.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QString>
+#include <QWidget>
+
+#include <algorithm>
+#include <memory>
 
 #include "support/TestSupport.h"
 
@@ -69,32 +88,182 @@ inline ChartInfo series()
     return chart;
 }
 
+// What a graph draws of its chart's points: a patch of each slice, of each
+// bar as far as it has grown and of each point, in the graph's coordinates,
+// and the graph drawn at the same moment without them (the pies keep their
+// overlay, which is no mark of a point).
+struct ChartMarks
+{
+    QList<QRectF> patches;
+    QImage bare;
+};
+
+inline ChartMarks marksOf(ChartGraph *graph)
+{
+    ChartMarks marks;
+    if (!graph)
+        return marks;
+    graph->layoutNow();
+    QList<Plot *> shown;
+    QList<PiePlot *> pies;
+    for (Plot *plot : graph->allPlots()) {
+        if (plot->isHidden())
+            continue;
+        if (auto *pie = qobject_cast<PiePlot *>(plot)) {
+            pies.append(pie);
+            const double side = std::clamp(pie->drawnRadius() / 10, 2.0, 10.0);
+            for (qsizetype index = 0; index < pie->numberOfRecords(); ++index) {
+                if (pie->slice(index))
+                    marks.patches.append(QRectF(
+                        pie->sliceMidPoint(index) - QPointF(side, side) / 2, QSizeF(side, side)));
+            }
+        } else if (auto *bars = qobject_cast<BarPlot *>(plot)) {
+            shown.append(plot);
+            for (qsizetype index = 0; index < bars->tips().size(); ++index) {
+                const QRectF bar = bars->barRect(index);
+                const double height = bar.height() * std::min(1.0, bars->growth());
+                // Grown from the base; the left half, where the fills start
+                // from their colour, inside the outline.
+                const double top = bars->tips().at(index) >= bars->baseValue()
+                    ? bar.bottom() - height
+                    : bar.top();
+                const QRectF grown
+                    = QRectF(bar.left(), top, bar.width() / 2, height).adjusted(2, 2, 0, -2);
+                if (grown.width() >= 1 && grown.height() >= 1)
+                    marks.patches.append(grown);
+            }
+        } else if (auto *points = qobject_cast<ScatterPlot *>(plot)) {
+            shown.append(plot);
+            const double side = points->plotSymbol() ? points->plotSymbol()->size : 3;
+            for (const QPointF &at : points->points())
+                marks.patches.append(
+                    QRectF(graph->graphPointForPlotPoint(at) - QPointF(side, side) / 2,
+                        QSizeF(side, side)));
+        }
+    }
+    for (Plot *plot : std::as_const(shown))
+        plot->setHidden(true);
+    for (PiePlot *pie : std::as_const(pies))
+        pie->pieSeries()->setVisible(false);
+    marks.bare = graph->toImage(qGuiApp->devicePixelRatio());
+    for (Plot *plot : std::as_const(shown))
+        plot->setHidden(false);
+    for (PiePlot *pie : std::as_const(pies))
+        pie->pieSeries()->setVisible(true);
+    return marks;
+}
+
+// Whether a picture of the graph (drawn at the marks' scale, with the
+// graph's top-left corner at `origin` points) shows every mark: at least a
+// quarter of each patch differs clearly from the graph without its plots.
+// Never for a graph that draws no marks.
+inline bool showsMarks(const QImage &picture, const ChartMarks &marks, QPointF origin = QPointF())
+{
+    if (picture.isNull() || marks.bare.isNull() || marks.patches.isEmpty())
+        return false;
+    const qreal scale = marks.bare.devicePixelRatio();
+    const QPoint shift = (origin * scale).toPoint();
+    for (const QRectF &patch : marks.patches) {
+        const QRect pixels = QRectF(patch.topLeft() * scale, patch.size() * scale).toAlignedRect()
+            & marks.bare.rect() & picture.rect().translated(-shift);
+        if (pixels.isEmpty())
+            return false;
+        int differing = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                const QRgb shown = picture.pixel(x + shift.x(), y + shift.y());
+                const QRgb bare = marks.bare.pixel(x, y);
+                const int distance = std::abs(qRed(shown) - qRed(bare))
+                    + std::abs(qGreen(shown) - qGreen(bare))
+                    + std::abs(qBlue(shown) - qBlue(bare));
+                if (distance > 24)
+                    ++differing;
+            }
+        }
+        if (4 * differing < pixels.width() * pixels.height())
+            return false;
+    }
+    return true;
+}
+
+// Whether the item's first graph, as it is now, shows its marks.
+inline bool hasDrawing(PlotItem *item)
+{
+    ChartGraph *graph = item ? item->graphs().value(0) : nullptr;
+    if (!graph)
+        return false;
+    const QImage picture = item->imageRepresentation(0);
+    return showsMarks(picture, marksOf(graph));
+}
+
+// Whether the window, as it is on screen now, shows the item's marks where
+// the item's hosting view shows its graph.
+inline bool screenShowsChart(QWidget *window, PlotItem *item)
+{
+    ChartHostingView *hosting = item ? item->defaultLayerHostingView() : nullptr;
+    ChartGraph *graph = item ? item->graphs().value(0) : nullptr;
+    if (!window || !hosting || !graph || !hosting->isVisible())
+        return false;
+    const QImage grab = window->grab().toImage();
+    const QPoint corner = hosting->viewport()->mapTo(
+        window, hosting->mapFromScene(graph->mapToScene(QPointF(0, 0))));
+    return showsMarks(grab, marksOf(graph), QPointF(corner));
+}
+
+// A chart kind that keeps the marks of each picture it draws off screen.
+template <typename Kind> class NotedChart : public Kind
+{
+public:
+    NotedChart(const ChartInfo &info, ChartMarks *offscreen)
+        : Kind(info)
+        , m_offscreen(offscreen)
+    {
+    }
+
+    void renderInLayer(
+        ChartHostingView *hostingView, const GraphTheme *theme, bool animated) override
+    {
+        Kind::renderInLayer(hostingView, theme, animated);
+        if (m_offscreen && this->renderingOffscreen())
+            *m_offscreen = marksOf(this->graph());
+    }
+
+private:
+    ChartMarks *m_offscreen;
+};
+
+// The chart kind of that name on the chart. With `offscreen`, the kind
+// keeps there the marks of each picture it draws off screen.
+inline std::unique_ptr<BaseChart> makeChart(
+    const QString &kind, const ChartInfo &info, ChartMarks *offscreen = nullptr)
+{
+    if (kind == QLatin1String("SimplePieChart"))
+        return std::make_unique<NotedChart<SimplePieChart>>(info, offscreen);
+    if (kind == QLatin1String("ColoredBarChart"))
+        return std::make_unique<NotedChart<ColoredBarChart>>(info, offscreen);
+    if (kind == QLatin1String("LineChart"))
+        return std::make_unique<NotedChart<LineChart>>(info, offscreen);
+    if (kind == QLatin1String("PieChart"))
+        return std::make_unique<NotedChart<PieChart>>(info, offscreen);
+    if (kind == QLatin1String("SimpleScatterPlot"))
+        return std::make_unique<NotedChart<SimpleScatterPlot>>(info, offscreen);
+    return std::make_unique<NotedChart<BarChart>>(info, offscreen);
+}
+
 // Saves an image in the picture folder (OSTRADA_GRAB_DIR), when one is set.
+// False for a null image, with or without a folder.
 inline bool saveImagePicture(const QImage &image, const QString &file)
 {
+    if (image.isNull())
+        return false;
     const QString folder = pictureFolder();
     if (folder.isEmpty())
         return true;
     const QString path = QDir(folder).filePath(file);
-    if (image.isNull() || !QDir().mkpath(folder) || !image.save(path))
+    if (!QDir().mkpath(folder) || !image.save(path))
         return false;
     qInfo("picture: %s", qPrintable(path));
     return true;
-}
-
-// Whether an image shows more than one colour (something was drawn).
-inline bool hasDrawing(const QImage &image)
-{
-    if (image.isNull())
-        return false;
-    const QRgb first = image.pixel(0, 0);
-    for (int y = 0; y < image.height(); y += 3) {
-        for (int x = 0; x < image.width(); x += 3) {
-            if (image.pixel(x, y) != first)
-                return true;
-        }
-    }
-    return false;
 }
 
 } // namespace charts

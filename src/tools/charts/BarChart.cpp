@@ -9,6 +9,7 @@
 #include <QValueAxis>
 #include <QtMath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -65,6 +66,16 @@ ChartRange BarChart::yRange(const QList<double> &values)
         length = reach;
     }
     return ChartRange(double(location), double(length));
+}
+
+double BarChart::yMajorInterval(const QList<double> &values)
+{
+    if (values.isEmpty())
+        return 0;
+    if (values.size() == 1)
+        return values.first();
+    const auto [low, high] = std::minmax_element(values.cbegin(), values.cend());
+    return double((float(*high) - float(*low)) / float(values.size()));
 }
 
 void BarChart::renderInLayer(ChartHostingView *hostingView, const GraphTheme *theme, bool)
@@ -140,8 +151,20 @@ void BarChart::createMainPlot()
         owner->setXRange(enclosing->expandedBy(1.05));
     const ChartRange vertical = yRange(m_plotNumbers);
     owner->setYRange(vertical);
-    applyAutomaticLabels(m_yAxis, vertical, 5, plotData().yDecimal());
+    const quint64 digits = plotData().yDecimal();
+    const double interval = yMajorInterval(m_plotNumbers);
+    if (std::isfinite(interval) && interval > 0) {
+        applyAutomaticLabels(m_yAxis, interval, digits);
+    } else {
+        // Nothing to count in: the ticks follow the range, no closer than
+        // the labels' digits tell apart.
+        const double finest = std::pow(10.0, -double(std::min<quint64>(digits, 15)));
+        applyAutomaticLabels(m_yAxis, std::max(niceInterval(vertical.length, 5), finest), digits);
+    }
 
+    // A picture drawn off screen is taken at once: its bars stand grown.
+    if (renderingOffscreen())
+        return;
     bars->setGrowth(0);
     ChartAnimation::sharedInstance()->animate(bars, "growth", 0.0, 1.0, 2.0, QEasingCurve::Linear);
 }

@@ -46,6 +46,10 @@ public:
     // but the margin would be; from 0 to 1.05 times a single value. Never
     // empty.
     static ChartRange yRange(const QList<double> &values);
+    // The y axis's major interval: a single value itself, else the span
+    // shared out over the values (in single precision). 0 or less, or not
+    // a number, where that leaves nothing to count in (no values, no span).
+    static double yMajorInterval(const QList<double> &values);
 
 private:
     QList<double> m_plotNumbers;

@@ -5,16 +5,20 @@
 #include "core/UIColor.h"
 #include "tools/charts/ChartGraph.h"
 #include "tools/charts/GraphTheme.h"
+#include "tools/charts/Plot.h"
 #include "views/navigation/ViewController.h"
 
 #include <QCategoryAxis>
 #include <QLinearGradient>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QValueAxis>
 #include <QtMath>
 
 #include <cmath>
 #include <cstdio>
+
+Q_DECLARE_LOGGING_CATEGORY(lcCharts)
 
 namespace {
 
@@ -369,9 +373,13 @@ double BaseChart::niceInterval(double length, int preferredTicks)
 void BaseChart::applyAutomaticLabels(
     QValueAxis *axis, const ChartRange &range, int preferredTicks, quint64 maxFractionDigits)
 {
+    applyAutomaticLabels(axis, niceInterval(range.length, preferredTicks), maxFractionDigits);
+}
+
+void BaseChart::applyAutomaticLabels(QValueAxis *axis, double interval, quint64 maxFractionDigits)
+{
     if (!axis)
         return;
-    const double interval = niceInterval(range.length, preferredTicks);
     int digits = 0;
     while (digits < 10) {
         const double scaled = interval * std::pow(10.0, digits);
@@ -409,6 +417,12 @@ void BaseChart::setCustomLabels(QCategoryAxis *axis, QList<QPair<QString, double
         last = location;
     }
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+}
+
+void BaseChart::logDataLabelSelection(const Plot *plot, qsizetype index)
+{
+    qCInfo(lcCharts, "Data label for '%s' was selected at index %lld.",
+        qUtf8Printable(plot ? plot->identifier() : QString()), static_cast<long long>(index));
 }
 
 QString BaseChart::wholeNumber(double value)

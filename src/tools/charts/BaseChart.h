@@ -42,8 +42,6 @@ public:
     QList<QColor> prerandomColors() const { return m_prerandomColors; }
     QList<QBrush> prerandomFills() const { return m_prerandomFills; }
 
-    bool hasData() const override { return !m_plotData.chartData().isEmpty(); }
-
     // --- data source: one record per point
     qsizetype numberOfRecordsForPlot(Plot *plot) override;
     // The point's value for a size or y field, its index for a bar
@@ -104,6 +102,8 @@ public:
     // most `maxFractionDigits` digits after the point.
     static void applyAutomaticLabels(
         QValueAxis *axis, const ChartRange &range, int preferredTicks, quint64 maxFractionDigits);
+    // The same with ticks every `interval` from 0.
+    static void applyAutomaticLabels(QValueAxis *axis, double interval, quint64 maxFractionDigits);
 
 protected:
     // Labels at their locations on the axis, in order of location; a text
@@ -112,6 +112,9 @@ protected:
     // "%1.0f" of the value, as the C library formats it, without a minus
     // sign on a value that rounds to zero.
     static QString wholeNumber(double value);
+    // Notes a tapped data label in the log: the plot's identifier and the
+    // label's record.
+    static void logDataLabelSelection(const Plot *plot, qsizetype index);
 
 private:
     ChartInfo m_plotData;

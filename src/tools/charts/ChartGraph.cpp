@@ -3,7 +3,9 @@
 #include "tools/charts/ChartAnnotation.h"
 #include "tools/charts/GraphTheme.h"
 #include "tools/charts/Plot.h"
+#include "tools/charts/PlotDelegate.h"
 #include "tools/charts/PlotSpaceDelegate.h"
+#include "utilities/ExceptionGuard.h"
 
 #include <QAbstractSeries>
 #include <QBuffer>
@@ -23,6 +25,7 @@
 #include <QValueAxis>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -419,8 +422,26 @@ QList<ChartAnnotation *> ChartGraph::annotations() const
 
 // --- mouse -------------------------------------------------------------------
 
+std::pair<Plot *, qsizetype> ChartGraph::tappableDataLabelAt(const QPointF &point) const
+{
+    const QList<Plot *> plots = allPlots();
+    for (auto plot = plots.crbegin(); plot != plots.crend(); ++plot) {
+        if ((*plot)->isHidden() || !(*plot)->delegate()
+            || !(*plot)->delegate()->takesDataLabelTaps())
+            continue;
+        if (const qsizetype index = (*plot)->dataLabelIndexAt(point); index >= 0)
+            return { *plot, index };
+    }
+    return { nullptr, -1 };
+}
+
 bool ChartGraph::pointingDeviceDownEvent(const QPointF &point)
 {
+    const auto [labelled, index] = tappableDataLabelAt(point);
+    m_labelPressedPlot = labelled;
+    m_labelPressedIndex = index;
+    if (labelled)
+        return true;
     if (!m_allowsUserInteraction || !m_plotSpaceDelegate || !plotArea().contains(point))
         return false;
     m_pointerDown = m_plotSpaceDelegate->plotSpaceDownEvent(this, point);
@@ -429,6 +450,8 @@ bool ChartGraph::pointingDeviceDownEvent(const QPointF &point)
 
 bool ChartGraph::pointingDeviceDraggedEvent(const QPointF &point)
 {
+    if (m_labelPressedPlot)
+        return true;
     if (!m_pointerDown || !m_allowsUserInteraction || !m_plotSpaceDelegate)
         return false;
     return m_plotSpaceDelegate->plotSpaceDraggedEvent(this, point);
@@ -436,6 +459,23 @@ bool ChartGraph::pointingDeviceDraggedEvent(const QPointF &point)
 
 bool ChartGraph::pointingDeviceUpEvent(const QPointF &point)
 {
+    if (m_labelPressedPlot) {
+        Plot *pressed = m_labelPressedPlot;
+        const qsizetype index = std::exchange(m_labelPressedIndex, -1);
+        m_labelPressedPlot.clear();
+        if (tappableDataLabelAt(point) == std::pair<Plot *, qsizetype>(pressed, index)) {
+            // Told once the release is over, as a tapped part is.
+            QPointer<Plot> plot(pressed);
+            QMetaObject::invokeMethod(
+                this,
+                [plot, index] {
+                    if (plot && plot->delegate())
+                        guarded([&] { plot->delegate()->dataLabelWasSelected(plot, index); });
+                },
+                Qt::QueuedConnection);
+        }
+        return true;
+    }
     if (!m_pointerDown || !m_allowsUserInteraction || !m_plotSpaceDelegate)
         return false;
     m_pointerDown = false;

@@ -16,6 +16,7 @@
 #include <QValueAxis>
 
 #include <optional>
+#include <utility>
 
 class ChartAnnotation;
 class GraphTheme;
@@ -116,7 +117,9 @@ public:
     QList<ChartAnnotation *> annotations() const;
 
     // --- mouse, in the graph's coordinates (from the hosting view); true
-    // when the plot-space delegate took the event
+    // when the event was taken: by a data label whose plot's delegate takes
+    // label taps (told on release over the same label), else by the
+    // plot-space delegate
     bool pointingDeviceDownEvent(const QPointF &point);
     bool pointingDeviceDraggedEvent(const QPointF &point);
     bool pointingDeviceUpEvent(const QPointF &point);
@@ -146,6 +149,9 @@ protected:
 
 private:
     void styleAxis(QValueAxis *axis) const;
+    // The topmost plot whose delegate takes data-label taps with a label at
+    // the point, and that label's record; a null plot for none.
+    std::pair<Plot *, qsizetype> tappableDataLabelAt(const QPointF &point) const;
     void layoutLegend(const QRectF &bounds);
     QRectF titleRect() const;
 
@@ -164,6 +170,8 @@ private:
     PlotSpaceDelegate *m_plotSpaceDelegate = nullptr;
     bool m_allowsUserInteraction = false;
     bool m_pointerDown = false;
+    QPointer<Plot> m_labelPressedPlot;
+    qsizetype m_labelPressedIndex = -1;
     QList<QPointer<Plot>> m_plots;
     std::optional<LegendStyle> m_legendStyle;
     QList<ChartAnnotation *> m_annotations;

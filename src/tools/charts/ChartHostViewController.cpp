@@ -35,7 +35,6 @@ ChartHostViewController::~ChartHostViewController()
 void ChartHostViewController::setPlotItem(std::unique_ptr<PlotItem> item)
 {
     m_plotItem = std::move(item);
-    m_saidEmpty = false;
     if (m_plotItem)
         m_plotItem->setHostViewController(this);
     renderChart();
@@ -47,10 +46,6 @@ void ChartHostViewController::renderChart()
     if (!m_plotItem)
         return;
     guarded([&] {
-        if (!m_plotItem->hasData() && !m_saidEmpty) {
-            m_saidEmpty = true;
-            MessageHelper::ShowMessage(LocalizedStrings::ChartHasNoData(), false);
-        }
         m_plotItem->renderInView(view(), GraphTheme::themeNamed(GraphTheme::SlateTheme), true);
     });
 }

@@ -69,6 +69,5 @@ private:
     std::unique_ptr<ToolBar> m_chartToolBar;
     quint64 m_lastClickedButton = 0;
     QString m_lastSelectedFileName;
-    bool m_saidEmpty = false;
     bool m_renderPending = false;
 };

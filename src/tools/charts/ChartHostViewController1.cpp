@@ -3,8 +3,6 @@
 #include "tools/charts/GraphTheme.h"
 #include "tools/charts/PlotItem.h"
 #include "utilities/ExceptionGuard.h"
-#include "utilities/LocalizedStrings.h"
-#include "utilities/MessageHelper.h"
 #include "views/navigation/NavigationController.h"
 
 ChartHostViewController1::ChartHostViewController1(QObject *parent)
@@ -21,7 +19,6 @@ ChartHostViewController1::~ChartHostViewController1()
 void ChartHostViewController1::setPlotItem(std::unique_ptr<PlotItem> item)
 {
     m_plotItem = std::move(item);
-    m_saidEmpty = false;
     renderChart();
 }
 
@@ -31,10 +28,6 @@ void ChartHostViewController1::renderChart()
     if (!m_plotItem)
         return;
     guarded([&] {
-        if (!m_plotItem->hasData() && !m_saidEmpty) {
-            m_saidEmpty = true;
-            MessageHelper::ShowMessage(LocalizedStrings::ChartHasNoData(), false);
-        }
         m_plotItem->renderInView(view(), GraphTheme::themeNamed(GraphTheme::SlateTheme), true);
     });
 }

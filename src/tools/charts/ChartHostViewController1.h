@@ -9,8 +9,7 @@ class PlotItem;
 // The plain chart screen: shows one chart item filling its view, with the
 // bottom toolbar hidden, and draws it again at the new size whenever the
 // device turns between portrait and landscape. A chart that fails to draw
-// shows the error and the screen stays; a chart without points says so and
-// draws nothing.
+// shows the error and the screen stays.
 //
 // Owns its chart item; owned by the navigation stack it is pushed on (or by
 // its maker until then). Main thread only.
@@ -36,6 +35,5 @@ private:
     void hideToolbar();
 
     std::unique_ptr<PlotItem> m_plotItem;
-    bool m_saidEmpty = false;
     bool m_renderPending = false;
 };

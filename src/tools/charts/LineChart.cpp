@@ -164,7 +164,7 @@ qsizetype LineChart::numberOfRecordsForPlot(Plot *plot)
     if (plot->identifier() == MainPlotName)
         return plotData().chartData().size();
     if (plot->identifier() == TouchPlotName)
-        return hasData() ? 2 : 0;
+        return plotData().chartData().isEmpty() ? 0 : 2;
     return 0;
 }
 

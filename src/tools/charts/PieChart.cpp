@@ -170,6 +170,11 @@ std::optional<PlotDataSource::DataLabel> PieChart::dataLabelForPlot(Plot *, qsiz
     return DataLabel { yLabelAtIndex(index), dataLabelStyle() };
 }
 
+void PieChart::dataLabelWasSelected(Plot *plot, qsizetype index)
+{
+    logDataLabelSelection(plot, index);
+}
+
 void PieChart::pieSliceWasSelected(PiePlot *plot, qsizetype index)
 {
     m_selectedIndex = index == m_selectedIndex ? -1 : index;

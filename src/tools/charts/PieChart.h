@@ -8,8 +8,8 @@ class PiePlot;
 // A pie in stable random colours whose slices can be selected: the selected
 // slice moves out, takes the image colour and shows its label and y label
 // in the two-column legend. The pie turns a quarter when it opens; its data
-// labels appear once it stops. Where the pie sits depends on the device and
-// on the host's orientation.
+// labels appear once it stops; a tapped data label is only logged. Where the
+// pie sits depends on the device and on the host's orientation.
 //
 // Owned by its chart host; main thread only.
 class PieChart : public BaseChart, public PlotDelegate
@@ -36,6 +36,8 @@ public:
     std::optional<QString> legendTitleForSlice(Plot *plot, qsizetype index) override;
     std::optional<DataLabel> dataLabelForPlot(Plot *plot, qsizetype index) override;
     void pieSliceWasSelected(PiePlot *plot, qsizetype index) override;
+    bool takesDataLabelTaps() const override { return true; }
+    void dataLabelWasSelected(Plot *plot, qsizetype index) override;
 
     // Shared by every pie of this kind, made on first use.
     const ChartTextStyle &dataLabelStyle() const;

@@ -7,6 +7,8 @@
 #include "utilities/ExceptionGuard.h"
 
 #include <QGraphicsEllipseItem>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QPieSeries>
@@ -208,9 +210,44 @@ QPointF PiePlot::sliceMidPoint(qsizetype index) const
         return QPointF();
     // Qt's angles: degrees clockwise from twelve o'clock.
     const double middle = qDegreesToRadians(one->startAngle() + one->angleSpan() / 2);
-    const double reach = drawnRadius() * 0.6;
+    // Qt Charts centres a slice's data label halfway out.
+    const double reach = drawnRadius() * 0.8;
     const QPointF centre = drawnCenter();
     return QPointF(centre.x() + reach * std::sin(middle), centre.y() - reach * std::cos(middle));
+}
+
+QGraphicsTextItem *PiePlot::shownLabel(qsizetype index) const
+{
+    const QPieSlice *one = slice(index);
+    ChartGraph *owner = graph();
+    if (!one || !one->isLabelVisible() || isHidden() || !owner || !owner->scene())
+        return nullptr;
+    // Qt Charts shows a slice's label as a text item of the slice's own
+    // item: the item that holds this slice's middle holds its label.
+    const QString text = ChartGraph::textOfLabel(one->label());
+    for (QGraphicsItem *item : owner->scene()->items(owner->mapToScene(sliceMidPoint(index)))) {
+        if (!owner->isAncestorOf(item))
+            continue;
+        for (QGraphicsItem *child : item->childItems()) {
+            auto *label = qgraphicsitem_cast<QGraphicsTextItem *>(child);
+            if (label && label->isVisible() && label->toPlainText() == text)
+                return label;
+        }
+    }
+    return nullptr;
+}
+
+qsizetype PiePlot::dataLabelIndexAt(const QPointF &graphPoint) const
+{
+    if (!graph())
+        return -1;
+    const QPointF scenePoint = graph()->mapToScene(graphPoint);
+    for (qsizetype index = 0; index < m_slices.size(); ++index) {
+        const QGraphicsTextItem *label = shownLabel(index);
+        if (label && label->contains(label->mapFromScene(scenePoint)))
+            return index;
+    }
+    return -1;
 }
 
 void PiePlot::graphGeometryChanged()

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QGraphicsEllipseItem;
+class QGraphicsTextItem;
 class QPieSlice;
 
 // A pie on Qt Charts: one slice per record, sized by the record's
@@ -18,8 +19,9 @@ class QPieSlice;
 // anchored at a fraction of the plot area (x from the left, y from the
 // bottom), a start angle (radians, counter-clockwise from the right) and a
 // direction in which the slices follow each other; an optional fill lies
-// over the whole pie. A tapped slice goes to the delegate with its index.
-// Records with no positive size make no visible slice.
+// over the whole pie. A tapped slice goes to the delegate with its index;
+// so does a tapped data label, to a delegate that takes those. Records with
+// no positive size make no visible slice.
 //
 // Owned by its graph; main thread only.
 class PiePlot : public Plot
@@ -51,9 +53,11 @@ public:
     // The pie's centre and radius as drawn, in the graph's coordinates.
     QPointF drawnCenter() const;
     double drawnRadius() const;
-    // Where slice `index`'s middle lies, in the graph's coordinates (for
-    // taps); null point when there is no such slice.
+    // A point on slice `index`'s middle line, well inside it and past its
+    // data label, in the graph's coordinates (for taps); null point when
+    // there is no such slice.
     QPointF sliceMidPoint(qsizetype index) const;
+    qsizetype dataLabelIndexAt(const QPointF &graphPoint) const override;
 
     QList<QAbstractSeries *> series() const override;
 
@@ -66,6 +70,9 @@ protected:
 private:
     void applyAngles();
     void applyLabelPlacement();
+    // The text Qt Charts shows slice `index`'s data label with; null while
+    // the slice shows none.
+    QGraphicsTextItem *shownLabel(qsizetype index) const;
 
     QPointer<QPieSeries> m_series;
     QGraphicsEllipseItem *m_overlay = nullptr;

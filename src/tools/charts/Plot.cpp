@@ -44,6 +44,11 @@ void Plot::reloadData()
         m_graph->relayout();
 }
 
+qsizetype Plot::dataLabelIndexAt(const QPointF &) const
+{
+    return -1;
+}
+
 std::optional<ChartRange> Plot::plotRange(Qt::Orientation) const
 {
     return std::nullopt;

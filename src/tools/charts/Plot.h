@@ -53,6 +53,9 @@ public:
 
     // The records as the data source gave them at the last load.
     qsizetype numberOfRecords() const { return m_recordCount; }
+    // The record whose data label is drawn at a point of the graph; -1 for
+    // none.
+    virtual qsizetype dataLabelIndexAt(const QPointF &graphPoint) const;
     // Asks the data source again for everything.
     void reloadData();
 

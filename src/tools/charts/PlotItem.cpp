@@ -44,9 +44,6 @@ void PlotItem::renderInView(QWidget *view, const GraphTheme *theme, bool animate
         m_shownTheme = theme;
         m_shownAnimated = animated;
     }
-    // A chart without points draws nothing at all.
-    if (!hasData())
-        return;
     auto *hostingView = new ChartHostingView(view);
     hostingView->setGeometry(view->rect());
     m_hostingView = hostingView;

@@ -64,9 +64,6 @@ public:
     static void applyTheme(
         const GraphTheme *theme, ChartGraph *graph, const GraphTheme *defaultTheme);
 
-    // Whether there is anything to draw; an empty item draws no graph.
-    virtual bool hasData() const { return true; }
-
     // The item drawn off screen at 400 x 300 points (or at `size`), at the
     // screen's scale; kept until the next killGraph. A rendering on show
     // is put back afterwards. Null when nothing could be drawn.

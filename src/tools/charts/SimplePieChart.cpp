@@ -6,8 +6,6 @@
 #include "tools/charts/ColoredBarChart.h"
 #include "tools/charts/GraphTheme.h"
 #include "tools/charts/PiePlot.h"
-#include "utilities/LocalizedStrings.h"
-#include "utilities/MessageHelper.h"
 #include "views/navigation/NavigationController.h"
 #include "views/navigation/ViewController.h"
 
@@ -101,13 +99,16 @@ std::optional<QString> SimplePieChart::legendTitleForSlice(Plot *, qsizetype ind
     return xLabelAtIndex(index);
 }
 
+void SimplePieChart::dataLabelWasSelected(Plot *plot, qsizetype index)
+{
+    logDataLabelSelection(plot, index);
+}
+
 void SimplePieChart::pieSliceWasSelected(PiePlot *, qsizetype index)
 {
     const ChartInfo *child = chartDataAtIndex(index).childChart();
-    if (!child || child->chartData().isEmpty()) {
-        MessageHelper::ShowMessage(LocalizedStrings::ChartHasNoDetails(), false);
+    if (!child || child->chartData().isEmpty())
         return;
-    }
     ViewController *parent = parentViewController();
     NavigationController *navigation = parent ? parent->navigationController() : nullptr;
     if (!navigation) {

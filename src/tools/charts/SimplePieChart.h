@@ -9,7 +9,7 @@ class PiePlot;
 // whole per cent, with a one-column legend of the points' labels. Tapping a
 // slice whose point has a drill-down chart opens that chart as coloured bars
 // on a chart host pushed on the parent screen's navigation stack; a slice
-// without one says so.
+// without one does nothing. A tapped data label is only logged.
 //
 // Owned by its chart host; main thread only.
 class SimplePieChart : public BaseChart, public PlotDelegate
@@ -28,6 +28,8 @@ public:
     std::optional<DataLabel> dataLabelForPlot(Plot *plot, qsizetype index) override;
     std::optional<QString> legendTitleForSlice(Plot *plot, qsizetype index) override;
     void pieSliceWasSelected(PiePlot *plot, qsizetype index) override;
+    bool takesDataLabelTaps() const override { return true; }
+    void dataLabelWasSelected(Plot *plot, qsizetype index) override;
 
     // Every pie of this kind labels with one style, made on first use.
     static const ChartTextStyle &dataLabelStyle();
