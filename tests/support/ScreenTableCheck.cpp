@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -161,8 +162,9 @@ QStringList ScreenTableCheck::rowProblems(
             found << QStringLiteral("screen %1 is missing from the table").arg(screen.id);
             continue;
         }
-        for (const auto &[device, name] : { QPair(DeviceProfile::Pad, QStringLiteral("tablet")),
-                 QPair(DeviceProfile::Phone, QStringLiteral("phone")) }) {
+        for (const auto &[device, name] :
+            { std::pair(DeviceProfile::Pad, QStringLiteral("tablet")),
+                std::pair(DeviceProfile::Phone, QStringLiteral("phone")) }) {
             profile.setIdiom(device);
             BridgeScreenData record;
             table.fill(&record, screen.id, &node);
