@@ -10,6 +10,7 @@
 // thread's wait for a processor taken out. The bridge double answers from
 // its own thread.
 #include "BenchSupport.h"
+#include "TickGaps.h"
 
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
@@ -91,49 +92,6 @@ private:
     QObject m_anchor;
     BridgeDouble *m_double = nullptr;
     std::unique_ptr<Bridge> m_record;
-};
-
-// Ticks every millisecond on the GUI thread and keeps the longest gap, as
-// measured and with the thread's own wait for a processor taken out.
-class TickGaps
-{
-public:
-    explicit TickGaps(std::function<void()> onTick)
-        : m_onTick(std::move(onTick))
-    {
-        m_ticker.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            const qint64 waited = runQueueWait();
-            // The hook sees the longest gap before this one, so that a
-            // phase which ended inside this gap does not take it.
-            m_onTick();
-            m_longest = std::max(m_longest, now - m_lastTick);
-            m_longestOwn = std::max(m_longestOwn, (now - m_lastTick) - (waited - m_lastWaited));
-            m_lastTick = now;
-            m_lastWaited = waited;
-        });
-        m_lastWaited = runQueueWait();
-        m_clock.start();
-        m_ticker.start(1);
-    }
-    void stop() { m_ticker.stop(); }
-    double longestMs() const { return double(m_longest) / 1e6; }
-    double longestOwnMs() const { return double(m_longestOwn) / 1e6; }
-    void resetLongest()
-    {
-        m_longest = 0;
-        m_longestOwn = 0;
-    }
-
-private:
-    std::function<void()> m_onTick;
-    QTimer m_ticker;
-    QElapsedTimer m_clock;
-    qint64 m_lastTick = 0;
-    qint64 m_lastWaited = 0;
-    qint64 m_longest = 0;
-    qint64 m_longestOwn = 0;
 };
 
 // The screens above a designer opened to add a table to the database Sales.
@@ -255,18 +213,7 @@ BENCHMARK(BM_GuiGapWhileTheColumnFormWaitsForTypes)
 // adds to every gap above.
 void BM_GuiGapIdle(benchmark::State &state)
 {
-    double longest = 0;
-    double longestOwn = 0;
-    for (auto _ : state) {
-        QEventLoop loop;
-        TickGaps gaps([] {});
-        QTimer::singleShot(TypesDelayMs, &loop, &QEventLoop::quit);
-        loop.exec();
-        longest = std::max(longest, gaps.longestMs());
-        longestOwn = std::max(longestOwn, gaps.longestOwnMs());
-    }
-    state.counters["longest_gui_gap_ms"] = longest;
-    state.counters["longest_own_gap_ms"] = longestOwn;
+    reportIdleGaps(state, TypesDelayMs);
 }
 BENCHMARK(BM_GuiGapIdle)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

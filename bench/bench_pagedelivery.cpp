@@ -14,6 +14,7 @@
 // without the network layer's shared buffer does. For comparison, the same page read
 // on the GUI thread itself blocks it for the whole read.
 #include "BenchSupport.h"
+#include "TickGaps.h"
 
 #include "bridge/Bridge.h"
 #include "bridge/BridgeCaller.h"
@@ -138,45 +139,6 @@ const QByteArray &page(int rowCount)
     return bytes;
 }
 
-// Ticks every millisecond on the GUI thread, from construction on, and keeps
-// the longest gap between two ticks, as it is and with the thread's
-// run-queue wait during the gap taken out. `onTick` runs after each tick.
-class TickGaps
-{
-public:
-    explicit TickGaps(std::function<void()> onTick = {})
-        : m_onTick(std::move(onTick))
-    {
-        m_ticker.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            const qint64 waited = runQueueWait();
-            m_longest = std::max(m_longest, now - m_lastTick);
-            m_longestOwn = std::max(m_longestOwn, now - m_lastTick - (waited - m_lastWait));
-            m_lastTick = now;
-            m_lastWait = waited;
-            if (m_onTick)
-                m_onTick();
-        });
-        m_lastWait = runQueueWait();
-        m_clock.start();
-        m_ticker.start(1);
-    }
-    void stop() { m_ticker.stop(); }
-    double longestMs() const { return double(m_longest) / 1e6; }
-    // The longest gap without the thread's own wait for a processor.
-    double longestOwnMs() const { return double(m_longestOwn) / 1e6; }
-
-private:
-    std::function<void()> m_onTick;
-    QTimer m_ticker;
-    QElapsedTimer m_clock;
-    qint64 m_lastTick = 0;
-    qint64 m_lastWait = 0;
-    qint64 m_longest = 0;
-    qint64 m_longestOwn = 0;
-};
-
 // The table controller, with its page-load step within reach.
 class PagingController : public TableDataController
 {
@@ -251,13 +213,10 @@ Gaps gapsDuringCall(ShownGrid &grid)
 }
 
 // The ticks with nothing else to do, for as long: the floor of every gap.
-Gaps idleGaps(int milliseconds)
+Gaps idleGapsFor(int milliseconds)
 {
-    QEventLoop loop;
-    TickGaps gaps;
-    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-    loop.exec();
-    return { gaps.longestMs(), gaps.longestOwnMs() };
+    const IdleGaps gaps = idleGaps(milliseconds);
+    return { gaps.longestMs, gaps.longestOwnMs };
 }
 
 // Each iteration is paired with an idle loop of one second, just before or
@@ -278,10 +237,10 @@ void BM_GuiGapWhilePageLoadsIntoGrid(benchmark::State &state)
     double beyondIdle = 0;
     bool idleFirst = false;
     for (auto _ : state) {
-        Gaps idle = idleFirst ? idleGaps(1000) : Gaps();
+        Gaps idle = idleFirst ? idleGapsFor(1000) : Gaps();
         const Gaps call = gapsDuringCall(grid);
         if (!idleFirst)
-            idle = idleGaps(1000);
+            idle = idleGapsFor(1000);
         idleFirst = !idleFirst;
         if (grid.rowCount() != rowCount) {
             state.SkipWithError("the page was not shown");
@@ -325,14 +284,7 @@ BENCHMARK(BM_GuiGapWhilePageLoadsIntoGridReplyRead)
 // adds to every gap above, before and after the run-queue wait is taken out.
 void BM_GuiGapIdle(benchmark::State &state)
 {
-    Gaps worst;
-    for (auto _ : state) {
-        const Gaps gaps = idleGaps(1000);
-        worst.longestMs = std::max(worst.longestMs, gaps.longestMs);
-        worst.longestOwnMs = std::max(worst.longestOwnMs, gaps.longestOwnMs);
-    }
-    state.counters["longest_gui_gap_ms"] = worst.longestMs;
-    state.counters["own_gap_ms"] = worst.longestOwnMs;
+    reportIdleGaps(state, 1000);
 }
 BENCHMARK(BM_GuiGapIdle)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -9,6 +9,7 @@
 // a bare Qt HTTP Server route that only answers "Received" (counter
 // "x_bare_route"). Runs headless.
 #include "BenchSupport.h"
+#include "TickGaps.h"
 
 #include "modules/visualstudio/Listener.h"
 #include "modules/visualstudio/RequestHandler.h"
@@ -150,39 +151,6 @@ const QString &runawayText()
     return text;
 }
 
-// Ticks every millisecond on the GUI thread and keeps the longest gap between
-// two ticks, as measured and with the thread's own wait for a processor
-// taken out.
-class TickGaps
-{
-public:
-    TickGaps()
-    {
-        m_ticker.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            const qint64 waited = runQueueWait();
-            m_longest = std::max(m_longest, now - m_lastTick);
-            m_longestOwn = std::max(m_longestOwn, (now - m_lastTick) - (waited - m_lastWaited));
-            m_lastTick = now;
-            m_lastWaited = waited;
-        });
-        m_lastWaited = runQueueWait();
-        m_clock.start();
-        m_ticker.start(1);
-    }
-    double longestMs() const { return double(m_longest) / 1e6; }
-    double longestOwnMs() const { return double(m_longestOwn) / 1e6; }
-
-private:
-    QTimer m_ticker;
-    QElapsedTimer m_clock;
-    qint64 m_lastTick = 0;
-    qint64 m_lastWaited = 0;
-    qint64 m_longest = 0;
-    qint64 m_longestOwn = 0;
-};
-
 // A page of the runaway text, on show, coloured from the press of the
 // colouring to its end; the longest gap meanwhile.
 void BM_GuiGapColouringARunawayPattern(benchmark::State &state)
@@ -232,18 +200,7 @@ BENCHMARK(BM_GuiGapColouringARunawayPattern)
 // takes: what the machine's own scheduling adds to every gap above.
 void BM_GuiGapIdle(benchmark::State &state)
 {
-    double longest = 0;
-    double longestOwn = 0;
-    for (auto _ : state) {
-        QEventLoop loop;
-        TickGaps gaps;
-        QTimer::singleShot(SyntaxHighlight::TimeBudget + 200, &loop, &QEventLoop::quit);
-        loop.exec();
-        longest = std::max(longest, gaps.longestMs());
-        longestOwn = std::max(longestOwn, gaps.longestOwnMs());
-    }
-    state.counters["longest_gui_gap_ms"] = longest;
-    state.counters["longest_own_gap_ms"] = longestOwn;
+    reportIdleGaps(state, SyntaxHighlight::TimeBudget + 200);
 }
 BENCHMARK(BM_GuiGapIdle)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
