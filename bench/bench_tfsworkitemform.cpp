@@ -126,37 +126,15 @@ private:
 
 Setting *setting = nullptr;
 
-void BM_WorkItemFormWithLateLookUps(benchmark::State &state)
-{
-    setting->delayLookUps(int(state.range(0)));
-    std::vector<double> gaps;
-    for (auto _ : state) {
-        const Setting::Opening opening = setting->open();
-        if (!opening.made) {
-            state.SkipWithError("the form was not made");
-            return;
-        }
-        state.SetIterationTime(opening.seconds);
-        gaps.push_back(opening.longestGapMs);
-    }
-    state.counters["median_gap_ms"] = medianOf(gaps);
-    state.counters["max_gap_ms"] = gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
-}
-BENCHMARK(BM_WorkItemFormWithLateLookUps)
-    ->Arg(0)
-    ->Arg(200)
-    ->Iterations(10)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
-// Each form on a new screen: all six look-ups late at once.
-void BM_WorkItemFormOnNewScreen(benchmark::State &state)
+// Opens the form once an iteration, with the look-ups answered late; on a
+// new screen each time (`newScreen`), all six look-ups go out at once.
+void openForms(benchmark::State &state, bool newScreen)
 {
     setting->delayLookUps(int(state.range(0)));
     std::vector<double> gaps;
     int fewestAsked = int(LookUps.size());
     for (auto _ : state) {
-        if (!setting->reopen()) {
+        if (newScreen && !setting->reopen()) {
             state.SkipWithError("the work items did not open again");
             return;
         }
@@ -171,7 +149,25 @@ void BM_WorkItemFormOnNewScreen(benchmark::State &state)
     }
     state.counters["median_gap_ms"] = medianOf(gaps);
     state.counters["max_gap_ms"] = gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end());
-    state.counters["lookups_before_form"] = fewestAsked;
+    if (newScreen)
+        state.counters["lookups_before_form"] = fewestAsked;
+}
+
+void BM_WorkItemFormWithLateLookUps(benchmark::State &state)
+{
+    openForms(state, false);
+}
+BENCHMARK(BM_WorkItemFormWithLateLookUps)
+    ->Arg(0)
+    ->Arg(200)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Each form on a new screen: all six look-ups late at once.
+void BM_WorkItemFormOnNewScreen(benchmark::State &state)
+{
+    openForms(state, true);
 }
 BENCHMARK(BM_WorkItemFormOnNewScreen)
     ->Arg(400)
