@@ -12,6 +12,8 @@ PACKAGES=(
     qt6-webengine-dev qt6-webengine-dev-tools qt6-pdf-dev
     libssl-dev libicu-dev libbenchmark-dev libsimdjson-dev
     libkainjow-mustache-dev libxlsxwriter-dev
+    # the source editor's line matching when a file is written back
+    libdtl-dev
     # the report tests' independent readers: CSV and .xlsx (Debian's Python),
     # PDF (poppler's pdftotext, pdfinfo, pdftoppm)
     python3-openpyxl poppler-utils
