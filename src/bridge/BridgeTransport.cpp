@@ -18,6 +18,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <cstring>
@@ -34,7 +35,7 @@ constexpr qint64 PieceSize = 256 * 1024;
 // Past this a body of unknown length is given room for the largest.
 constexpr qsizetype LargeBody = 4 * 1024 * 1024;
 // The longest that one step of taking a body holds the main thread.
-constexpr qint64 StepMs = 4;
+constexpr qint64 StepMs = 2;
 // The largest paged reply that the network layer collects in one buffer.
 constexpr int LargestSharedBuffer = 256 * 1024 * 1024;
 // The room a large body of unknown length is given at once.
@@ -161,6 +162,7 @@ struct Collected
     qsizetype padding = 0;
     bool finished = false;
     bool stepQueued = false;
+    QTimer *stepTimer = nullptr; // the reply's child
     bool ended = false;
     bool keepRawBody = false;
     bool sharedBuffer = false; // the network layer's buffer was asked for
@@ -234,10 +236,20 @@ void collect(QNetworkReply *reply, const CollectedPtr &collected)
     if (took && collected->onActivity)
         collected->onActivity();
     if (reply->isOpen() && reply->bytesAvailable() > 0) {
-        // The rest in later steps, with the window's own events in between.
+        // The rest in later steps, with the window's own events in between:
+        // a step comes back as a timer, which takes its turn with the
+        // window's timers and input, where a posted call would be run in the
+        // same pass as the network layer's posts and hold the window until
+        // the body is taken.
         if (!std::exchange(collected->stepQueued, true)) {
-            QMetaObject::invokeMethod(
-                reply, [reply, collected] { collect(reply, collected); }, Qt::QueuedConnection);
+            if (!collected->stepTimer) {
+                collected->stepTimer = new QTimer(reply);
+                collected->stepTimer->setSingleShot(true);
+                collected->stepTimer->setInterval(0);
+                QObject::connect(collected->stepTimer, &QTimer::timeout, reply,
+                    [reply, collected] { collect(reply, collected); });
+            }
+            collected->stepTimer->start();
         }
         return;
     }
@@ -344,8 +356,11 @@ void BridgeTransport::watch(QNetworkReply *reply, bool validateCertificates, boo
     collected->padding = keepRawBody ? MatrixReplyParser::Padding : 0;
     collected->onActivity = onActivity;
     collected->done = done;
-    QObject::connect(reply, &QNetworkReply::readyRead, reply,
-        [reply, collected] { collect(reply, collected); });
+    // New bytes are taken at once, unless a step is already on its way.
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, collected] {
+        if (!collected->stepQueued)
+            collect(reply, collected);
+    });
     if (onActivity) {
         QObject::connect(reply, &QNetworkReply::uploadProgress, reply, onActivity);
         QObject::connect(reply, &QNetworkReply::downloadProgress, reply, onActivity);
