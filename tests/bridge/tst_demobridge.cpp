@@ -234,8 +234,7 @@ bool TestDemoBridge::logIn(const Bridge *bridge)
     BridgeCaller::GetToken(bridge, m_delegate.get(), this,
         [&loggedIn](const BridgeResponsePtr &) { loggedIn = true; });
     // The version check and the login each end once.
-    return waitUntil([&] { return m_delegate->completed == before + 2 || loggedIn; })
-        && loggedIn;
+    return waitUntil([&] { return m_delegate->completed == before + 2 || loggedIn; }) && loggedIn;
 }
 
 BridgeResponsePtr TestDemoBridge::moduleLogIn(Login login, const Server *server)

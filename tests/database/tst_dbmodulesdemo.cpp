@@ -94,11 +94,10 @@ private:
     // Waits until the screen's reply is in: rows on show, no progress.
     static bool settled(MainCollectionViewController *screen)
     {
-        return waitUntil(
-            [screen] {
-                return screen->grid() && screen->grid()->model()->rowCount() > 0
-                    && screen->hudCount() == 0;
-            });
+        return waitUntil([screen] {
+            return screen->grid() && screen->grid()->model()->rowCount() > 0
+                && screen->hudCount() == 0;
+        });
     }
 
     // Opens the row of that caption of the screen on top by a tap on its
@@ -151,19 +150,18 @@ private:
         BaseViewController *screen, const QString &name)
     {
         FileBrowserViewController *shown = nullptr;
-        const bool listed = waitUntil(
-            [&] {
-                SimplePopupViewController *popup = screen->simplepopupController();
-                auto *stack = popup
-                    ? qobject_cast<NavigationViewController *>(popup->contentViewController())
-                    : nullptr;
-                NavigationController *navigation
-                    = stack ? stack->navigation() : screen->navigationController();
-                shown = navigation
-                    ? qobject_cast<FileBrowserViewController *>(navigation->topViewController())
-                    : nullptr;
-                return shown && FileDialogHost::namesOf(shown).contains(name);
-            });
+        const bool listed = waitUntil([&] {
+            SimplePopupViewController *popup = screen->simplepopupController();
+            auto *stack = popup
+                ? qobject_cast<NavigationViewController *>(popup->contentViewController())
+                : nullptr;
+            NavigationController *navigation
+                = stack ? stack->navigation() : screen->navigationController();
+            shown = navigation
+                ? qobject_cast<FileBrowserViewController *>(navigation->topViewController())
+                : nullptr;
+            return shown && FileDialogHost::namesOf(shown).contains(name);
+        });
         if (!listed) {
             qWarning() << name << "not in" << FileDialogHost::namesOf(shown);
             return nullptr;
@@ -457,8 +455,7 @@ private slots:
             "SELECT CustomerID, CompanyName, City FROM Customers ORDER BY CustomerID");
         ModuleWindow::type(content, text);
         ModuleWindow::execute(content);
-        QTRY_COMPARE(
-            content->resultText(), QStringLiteral("3 rows returned."));
+        QTRY_COMPARE(content->resultText(), QStringLiteral("3 rows returned."));
         QVERIFY(ModuleWindow::messages().isEmpty());
         const auto runs = m_demo->http().requestsFor(AccessScript, "Execute");
         QCOMPARE(runs.size(), 1);

@@ -114,12 +114,10 @@ private:
         }
         ModuleWindow::tapDisclosure(from, row);
         MainCollectionViewController *screen = m_app.waitForScreen(id);
-        if (!screen
-            || !waitUntil(
-                [screen] {
-                    return screen->grid() && screen->grid()->model()->rowCount() > 0
-                        && screen->hudCount() == 0;
-                }))
+        if (!screen || !waitUntil([screen] {
+                return screen->grid() && screen->grid()->model()->rowCount() > 0
+                    && screen->hudCount() == 0;
+            }))
             return nullptr;
         return screen;
     }
@@ -238,8 +236,7 @@ private:
         const QStringList shown = ModuleWindow::messages();
         if (!shown.isEmpty())
             return shown.join('|');
-        if (!waitUntil(
-                [form] { return !form->tableView() || !form->tableView()->isVisible(); }))
+        if (!waitUntil([form] { return !form->tableView() || !form->tableView()->isVisible(); }))
             return QStringLiteral("form stays");
         return QString();
     }
@@ -809,8 +806,7 @@ private slots:
             QTRY_VERIFY(ModuleWindow::showing(completed()));
             QVERIFY(ModuleWindow::answer(completed(), 1));
         }
-        QTRY_COMPARE(
-            content->resultText(), QStringLiteral("3 rows returned."));
+        QTRY_COMPARE(content->resultText(), QStringLiteral("3 rows returned."));
         QVERIFY(ModuleWindow::messages().isEmpty());
         QVERIFY(content->isTableButtonShown());
         QTest::mouseClick(content->tableButton(), Qt::LeftButton);
@@ -859,8 +855,7 @@ private slots:
         ModuleWindow::type(content, QStringLiteral("SELECT * FROM no_such_table"));
         ModuleWindow::execute(content);
         const QString refusal = QStringLiteral("Table 'demo.no_such_table' doesn't exist");
-        QTRY_COMPARE(
-            ModuleWindow::messages(), QStringList { "Error: " + refusal });
+        QTRY_COMPARE(ModuleWindow::messages(), QStringList { "Error: " + refusal });
         QTRY_COMPARE(content->resultText(), refusal);
         QVERIFY(!content->isTableButtonShown());
     }
@@ -892,8 +887,7 @@ private slots:
         QueryStudioContentViewController *reopened = ModuleWindow::tab(studio, 1);
         QCOMPARE(reopened->queryText(), sql);
         ModuleWindow::execute(reopened);
-        QTRY_COMPARE(
-            reopened->resultText(), QStringLiteral("1 row returned."));
+        QTRY_COMPARE(reopened->resultText(), QStringLiteral("1 row returned."));
     }
 
     // A background run whose tab was closed before its reply came: Ok

@@ -33,12 +33,11 @@ private:
             return nullptr;
         ModuleWindow::tapDisclosure(list, row);
         SourceViewController *viewer = nullptr;
-        const bool shown = waitUntil(
-            [&] {
-                viewer = qobject_cast<SourceViewController *>(m_app.top());
-                return viewer && viewer->isViewLoaded() && viewer->hudCount() == 0
-                    && viewer->sourceDataController()->hasResponse();
-            });
+        const bool shown = waitUntil([&] {
+            viewer = qobject_cast<SourceViewController *>(m_app.top());
+            return viewer && viewer->isViewLoaded() && viewer->hudCount() == 0
+                && viewer->sourceDataController()->hasResponse();
+        });
         return shown ? viewer : nullptr;
     }
 

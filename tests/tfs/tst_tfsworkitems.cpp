@@ -58,12 +58,11 @@ private:
         if (!ModuleWindow::press(screen, int(button)))
             return nullptr;
         WorkItemDetailViewController *form = nullptr;
-        const bool shown = waitUntil(
-            [&] {
-                form = qobject_cast<WorkItemDetailViewController *>(
-                    screen->dataController()->lastDetailViewController());
-                return form && form->tableView() && form->tableView()->isVisible();
-            });
+        const bool shown = waitUntil([&] {
+            form = qobject_cast<WorkItemDetailViewController *>(
+                screen->dataController()->lastDetailViewController());
+            return form && form->tableView() && form->tableView()->isVisible();
+        });
         return shown ? form : nullptr;
     }
 
