@@ -677,19 +677,34 @@ private slots:
     }
 
     // A picture of the themed background, the axes, the title and the
-    // legend is no picture of the chart: its own marks must be there.
-    void aPictureShowsTheChartByItsOwnMarks_data() { everyKind_data(); }
+    // legend is no picture of the chart: its own marks must be there. Texts
+    // keep their size in a small graph, where the legend and the title take
+    // much of the room of the plots, as a large or wide font does at any
+    // size: what they leave free shows the marks.
+    void aPictureShowsTheChartByItsOwnMarks_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSize>("size");
+        for (const char *kind : { "SimplePieChart", "ColoredBarChart", "LineChart", "PieChart",
+                 "SimpleScatterPlot", "BarChart" }) {
+            QTest::newRow(kind) << QString::fromLatin1(kind) << QSize(500, 400);
+            QTest::addRow("%s, small", kind) << QString::fromLatin1(kind) << QSize(260, 200);
+        }
+    }
     void aPictureShowsTheChartByItsOwnMarks()
     {
         QFETCH(QString, kind);
-        std::unique_ptr<BaseChart> chart
-            = makeChart(kind, kind.contains(QLatin1String("Pie")) ? outcomes() : series());
-        Drawn drawn(chart.get(), QSize(500, 400));
+        QFETCH(QSize, size);
+        ChartMarks offscreen;
+        std::unique_ptr<BaseChart> chart = makeChart(
+            kind, kind.contains(QLatin1String("Pie")) ? outcomes() : series(), &offscreen);
+        Drawn drawn(chart.get(), size);
         const ChartMarks marks = marksOf(chart->graph());
         QVERIFY(!marks.patches.isEmpty());
         QVERIFY(showsMarks(chart->imageRepresentation(0), marks));
         QVERIFY(!showsMarks(marks.bare, marks));
         QVERIFY(screenShowsChart(&drawn.window, chart.get()));
+        QVERIFY(showsMarks(chart->image(QSizeF(size)), offscreen));
     }
 
     void anImageIsDrawnOffScreenAndCached_data() { everyKind_data(); }

@@ -9,6 +9,7 @@
 
 #include "tools/charts/BarChart.h"
 #include "tools/charts/BarPlot.h"
+#include "tools/charts/ChartAnnotation.h"
 #include "tools/charts/ChartData.h"
 #include "tools/charts/ChartGraph.h"
 #include "tools/charts/ChartHostingView.h"
@@ -22,12 +23,18 @@
 #include "tools/charts/SimpleScatterPlot.h"
 
 #include <QDir>
+#include <QGraphicsSimpleTextItem>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLegend>
+#include <QPieSlice>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
+#include <QtMath>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "support/TestSupport.h"
@@ -89,14 +96,87 @@ inline ChartInfo series()
 }
 
 // What a graph draws of its chart's points: a patch of each slice, of each
-// bar as far as it has grown and of each point, in the graph's coordinates,
-// and the graph drawn at the same moment without them (the pies keep their
-// overlay, which is no mark of a point).
+// bar as far as it has grown and of each point, in the graph's coordinates;
+// what the graph draws over its plots (its legend, title and annotations,
+// whose size follows the machine's fonts); and the graph drawn at the same
+// moment without its plots (the pies keep their overlay, which is no mark of
+// a point).
 struct ChartMarks
 {
     QList<QRectF> patches;
+    QList<QRectF> covers;
     QImage bare;
 };
+
+// Where an item draws, in the graph's coordinates; empty while it is hidden.
+inline QRectF drawnArea(ChartGraph *graph, const QGraphicsItem *item)
+{
+    if (!item || !item->isVisible())
+        return QRectF();
+    // Antialiased edges reach into the next pixel.
+    return graph->mapRectFromItem(item, item->boundingRect() | item->childrenBoundingRect())
+        .adjusted(-1, -1, 1, 1);
+}
+
+// The centre of a pie's slice: the pie's, moved out with the slice.
+inline QPointF sliceCentre(PiePlot *pie, QPieSlice *slice)
+{
+    if (!slice->isExploded())
+        return pie->drawnCenter();
+    // Qt's angles: degrees clockwise from twelve o'clock.
+    const double middle = qDegreesToRadians(slice->startAngle() + slice->angleSpan() / 2);
+    return pie->drawnCenter()
+        + slice->explodeDistanceFactor() * pie->drawnRadius()
+        * QPointF(std::sin(middle), -std::cos(middle));
+}
+
+// Whether a patch lies inside a pie's slice.
+inline bool insideSlice(PiePlot *pie, QPieSlice *slice, const QRectF &patch)
+{
+    const QPointF centre = sliceCentre(pie, slice);
+    // A pie drawn counter-clockwise has slices of negative span.
+    const double span = std::abs(slice->angleSpan());
+    const double first = std::min(slice->startAngle(), slice->startAngle() + slice->angleSpan());
+    for (const QPointF &corner :
+        { patch.topLeft(), patch.topRight(), patch.bottomLeft(), patch.bottomRight() }) {
+        const QPointF from = corner - centre;
+        if (std::hypot(from.x(), from.y()) > 0.95 * pie->drawnRadius())
+            return false;
+        const double angle = qRadiansToDegrees(std::atan2(from.x(), -from.y()));
+        if (std::fmod(std::fmod(angle - first, 360) + 360, 360) > span)
+            return false;
+    }
+    return true;
+}
+
+// A patch of a pie's slice that nothing over the plots covers: on its middle
+// line past its data label where that is free, else elsewhere inside it; on
+// the middle line when all of it is covered.
+inline QRectF slicePatch(PiePlot *pie, qsizetype index, const QList<QRectF> &covers)
+{
+    QPieSlice *slice = pie->slice(index);
+    const double side = std::clamp(pie->drawnRadius() / 10, 2.0, 10.0);
+    const auto patchAt = [side](const QPointF &middle) {
+        return QRectF(middle - QPointF(side, side) / 2, QSizeF(side, side));
+    };
+    QList<QRectF> candidates { patchAt(pie->sliceMidPoint(index)) };
+    const QPointF centre = sliceCentre(pie, slice);
+    for (const double reach : { 0.8, 0.65, 0.5, 0.35 }) {
+        for (const double share : { 0.5, 0.3, 0.7, 0.15, 0.85 }) {
+            const double angle
+                = qDegreesToRadians(slice->startAngle() + share * slice->angleSpan());
+            candidates.append(patchAt(
+                centre + reach * pie->drawnRadius() * QPointF(std::sin(angle), -std::cos(angle))));
+        }
+    }
+    for (const QRectF &candidate : std::as_const(candidates)) {
+        const bool covered = std::any_of(covers.cbegin(), covers.cend(),
+            [&candidate](const QRectF &cover) { return cover.intersects(candidate); });
+        if (!covered && insideSlice(pie, slice, candidate))
+            return candidate;
+    }
+    return candidates.first();
+}
 
 inline ChartMarks marksOf(ChartGraph *graph)
 {
@@ -104,6 +184,15 @@ inline ChartMarks marksOf(ChartGraph *graph)
     if (!graph)
         return marks;
     graph->layoutNow();
+    for (const QRectF &cover : { drawnArea(graph, graph->hasLegend() ? graph->legend() : nullptr),
+             drawnArea(graph, graph->titleItem()) }) {
+        if (!cover.isEmpty())
+            marks.covers.append(cover);
+    }
+    for (ChartAnnotation *annotation : graph->annotations()) {
+        if (const QRectF cover = drawnArea(graph, annotation); !cover.isEmpty())
+            marks.covers.append(cover);
+    }
     QList<Plot *> shown;
     QList<PiePlot *> pies;
     for (Plot *plot : graph->allPlots()) {
@@ -111,11 +200,9 @@ inline ChartMarks marksOf(ChartGraph *graph)
             continue;
         if (auto *pie = qobject_cast<PiePlot *>(plot)) {
             pies.append(pie);
-            const double side = std::clamp(pie->drawnRadius() / 10, 2.0, 10.0);
             for (qsizetype index = 0; index < pie->numberOfRecords(); ++index) {
                 if (pie->slice(index))
-                    marks.patches.append(QRectF(
-                        pie->sliceMidPoint(index) - QPointF(side, side) / 2, QSizeF(side, side)));
+                    marks.patches.append(slicePatch(pie, index, marks.covers));
             }
         } else if (auto *bars = qobject_cast<BarPlot *>(plot)) {
             shown.append(plot);
@@ -155,22 +242,34 @@ inline ChartMarks marksOf(ChartGraph *graph)
 
 // Whether a picture of the graph (drawn at the marks' scale, with the
 // graph's top-left corner at `origin` points) shows every mark: at least a
-// quarter of each patch differs clearly from the graph without its plots.
-// Never for a graph that draws no marks.
+// quarter of what the covers leave of each patch differs clearly from the
+// graph without its plots. A patch wholly covered tells nothing; never for
+// a graph that shows no patch at all.
 inline bool showsMarks(const QImage &picture, const ChartMarks &marks, QPointF origin = QPointF())
 {
-    if (picture.isNull() || marks.bare.isNull() || marks.patches.isEmpty())
+    if (picture.isNull() || marks.bare.isNull())
         return false;
     const qreal scale = marks.bare.devicePixelRatio();
+    const auto inPixels = [scale](const QRectF &rect) {
+        return QRectF(rect.topLeft() * scale, rect.size() * scale).toAlignedRect();
+    };
+    QRegion covered;
+    for (const QRectF &cover : marks.covers)
+        covered += inPixels(cover);
     const QPoint shift = (origin * scale).toPoint();
+    int judged = 0;
     for (const QRectF &patch : marks.patches) {
-        const QRect pixels = QRectF(patch.topLeft() * scale, patch.size() * scale).toAlignedRect()
-            & marks.bare.rect() & picture.rect().translated(-shift);
+        const QRect pixels
+            = inPixels(patch) & marks.bare.rect() & picture.rect().translated(-shift);
         if (pixels.isEmpty())
             return false;
+        int free = 0;
         int differing = 0;
         for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
             for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                if (covered.contains(QPoint(x, y)))
+                    continue;
+                ++free;
                 const QRgb shown = picture.pixel(x + shift.x(), y + shift.y());
                 const QRgb bare = marks.bare.pixel(x, y);
                 const int distance = std::abs(qRed(shown) - qRed(bare))
@@ -180,10 +279,13 @@ inline bool showsMarks(const QImage &picture, const ChartMarks &marks, QPointF o
                     ++differing;
             }
         }
-        if (4 * differing < pixels.width() * pixels.height())
+        if (free == 0)
+            continue;
+        if (4 * differing < free)
             return false;
+        ++judged;
     }
-    return true;
+    return judged > 0;
 }
 
 // Whether the item's first graph, as it is now, shows its marks.
