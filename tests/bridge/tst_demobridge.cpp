@@ -123,6 +123,8 @@ private slots:
     void eachLoginWorksOnItsOwnCatalogue();
     void statementsReachNoFiles_data();
     void statementsReachNoFiles();
+    void statementsReachNoCodeAndKeepToMemory_data();
+    void statementsReachNoCodeAndKeepToMemory();
     void loginCopiesAreBounded();
     void sqlServerStatementsSplitAsWritten_data();
     void sqlServerStatementsSplitAsWritten();
@@ -1110,6 +1112,84 @@ void TestDemoBridge::statementsReachNoFiles()
     const std::optional<MatrixResponse> after
         = execute(service, token, QStringLiteral("SELECT 1 AS n"), context);
     QVERIFY(after && after->Success());
+}
+
+void TestDemoBridge::statementsReachNoCodeAndKeepToMemory_data()
+{
+    QTest::addColumn<Login>("login");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<QString>("context");
+
+    QTest::newRow("DB2") << Login(&BridgeCaller::GetDB2Token) << 5
+                         << "Velmora.Bridge.DB2.Script, Velmora.Bridge.DB2"
+                         << "DB2INST1";
+    QTest::newRow("Access") << Login(&BridgeCaller::GetAccessToken) << 9
+                            << "Velmora.Bridge.Access.Script, Velmora.Bridge.Access"
+                            << "";
+    QTest::newRow("Oracle") << Login(&BridgeCaller::GetOracleToken) << 3
+                            << "Velmora.Bridge.Oracle.Script, Velmora.Bridge.Oracle"
+                            << "HR";
+    QTest::newRow("SQL Server") << Login(&BridgeCaller::GetSqlServerToken) << 2
+                                << SqlServerDemoService::serviceType(QStringLiteral("Script"))
+                                << "Sales";
+}
+
+// On every demo kept in SQLite, what would hand out the address of code or
+// make SQLite call through one, write the tables that SQLite keeps for a
+// virtual table, or move temporary databases to files ends with a message;
+// the bridge goes on serving the login, whose temporary databases stay in
+// memory.
+void TestDemoBridge::statementsReachNoCodeAndKeepToMemory()
+{
+    QFETCH(Login, login);
+    QFETCH(int, type);
+    QFETCH(QString, service);
+    QFETCH(QString, context);
+    const DemoServices services(*m_demo);
+    const QString token = moduleToken(login, type);
+    QVERIFY(!token.isEmpty());
+
+    // Run one after the other by the same login, whatever the one before
+    // met: "ok", "ok: " and the first value answered, or "failed: " and the
+    // message.
+    const QString tokenizer = QStringLiteral("failed: ")
+        + SqliteLoginCopy::refusedMessage(QStringLiteral("fts3_tokenizer()"));
+    const QList<std::pair<QString, QString>> steps {
+        // A tokenizer registered at an address of the login's choosing,
+        // then called.
+        { QStringLiteral("SELECT fts3_tokenizer('evil', X'4141414141414141') AS t"), tokenizer },
+        { QStringLiteral("CREATE VIRTUAL TABLE v USING fts3(tokenize=evil)"),
+            QStringLiteral("failed: unknown tokenizer: evil") },
+        { QStringLiteral("SELECT FTS3_TOKENIZER('simple') AS t"), tokenizer },
+        // The tables that a full text index keeps for itself.
+        { QStringLiteral("CREATE VIRTUAL TABLE words USING fts3(word)"), QStringLiteral("ok") },
+        { QStringLiteral("INSERT INTO words_segdir (level, idx, root) VALUES (0, 0, X'00')"),
+            QStringLiteral("failed: table words_segdir may not be modified") },
+        { QStringLiteral("PRAGMA temp_store = FILE"),
+            QStringLiteral("failed: ")
+                + SqliteLoginCopy::refusedMessage(QStringLiteral("PRAGMA temp_store")) },
+        { QStringLiteral("CREATE TEMP TABLE scratch (n)"), QStringLiteral("ok") },
+        { QStringLiteral("PRAGMA temp.journal_mode"), QStringLiteral("ok: memory") },
+        { QStringLiteral("ATTACH DATABASE '' AS nameless"), QStringLiteral("ok") },
+        { QStringLiteral("PRAGMA nameless.journal_mode"), QStringLiteral("ok: memory") },
+    };
+    QStringList met;
+    QStringList expected;
+    for (const auto &[statement, outcome] : steps) {
+        const std::optional<MatrixResponse> reply = execute(service, token, statement, context);
+        if (!reply)
+            met << QStringLiteral("no reply");
+        else if (!reply->Success())
+            met << QStringLiteral("failed: ") + reply->Message();
+        else if (reply->Tables().isEmpty())
+            met << QStringLiteral("ok");
+        else
+            met << QStringLiteral("ok: ") + reply->Tables().first().value(0, 0).toString();
+        met.last().prepend(statement + QStringLiteral(" -> "));
+        expected << statement + QStringLiteral(" -> ") + outcome;
+    }
+    QCOMPARE(met, expected);
 }
 
 // A login's copy is kept while few enough newer logins come; past that the
