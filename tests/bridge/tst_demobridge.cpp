@@ -24,6 +24,7 @@
 #include "demo/sqlserver/SqlServerDemoService.h"
 #include "modules/database/sqlserver/SqlServerBridgeDataController.h"
 #include "platform/AlertCenter.h"
+#include "platform/Exception.h"
 #include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
 #include "utilities/LocalizedStrings.h"
@@ -42,6 +43,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -117,6 +119,8 @@ private slots:
     void writtenReplyReadsBackWhole();
     void writtenNumbersReadBackAlike_data();
     void writtenNumbersReadBackAlike();
+    void writtenPageNumbersReadBackAlike_data();
+    void writtenPageNumbersReadBackAlike();
     void copyThroughTheStudioEndsWithAMessage_data();
     void copyThroughTheStudioEndsWithAMessage();
     void eachLoginWorksOnItsOwnCatalogue_data();
@@ -918,6 +922,63 @@ void TestDemoBridge::writtenNumbersReadBackAlike()
     QCOMPARE(described(firstCell(fast->tables)), expected);
     QCOMPARE(described(firstCell(delivered.Tables())), expected);
     QCOMPARE(described(firstCell(parsed.Tables())), expected);
+}
+
+void TestDemoBridge::writtenPageNumbersReadBackAlike_data()
+{
+    QTest::addColumn<quint64>("current");
+    QTest::addColumn<quint64>("total");
+
+    constexpr quint64 largest = quint64(std::numeric_limits<qint64>::max());
+    QTest::newRow("1 of 2^63-1") << quint64(1) << largest;
+    QTest::newRow("2^63-1 of 2^63-1") << largest << largest;
+    QTest::newRow("2^63+1 of 2^63+1") << largest + 2 << largest + 2;
+    QTest::newRow("1 of 2^64-1") << quint64(1) << std::numeric_limits<quint64>::max();
+}
+
+// A page number is read as written, or the reply is refused, alike on every
+// road of the client: never as a page next to it.
+void TestDemoBridge::writtenPageNumbersReadBackAlike()
+{
+    QFETCH(quint64, current);
+    QFETCH(quint64, total);
+    MatrixReplyWriter writer;
+    writer.beginTable(QStringLiteral("Table"), current, total);
+    writer.addColumn(QStringLiteral("n"), QStringLiteral("INT"));
+    writer.endTable();
+    const QByteArray body = writer.finish(QString());
+
+    const auto pages = [](const QList<ResponseTable> &tables) {
+        return tables.size() == 1 ? QStringLiteral("page %1 of %2")
+                                        .arg(tables.first().CurrentPage())
+                                        .arg(tables.first().TotalPages())
+                                  : QStringLiteral("%1 tables").arg(tables.size());
+    };
+    const auto outcome = [](const std::function<QString()> &read) {
+        try {
+            return read();
+        } catch (const Exception &e) {
+            return QStringLiteral("refused: %1").arg(e.reason());
+        }
+    };
+    const QString fast = outcome([&] {
+        const std::optional<MatrixReplyParser::Reply> reply = MatrixReplyParser::parse(body);
+        return reply ? pages(reply->tables) : QStringLiteral("left to the document");
+    });
+    const QString delivered = outcome([&] {
+        MatrixResponse response;
+        response.readBody(body);
+        return pages(response.Tables());
+    });
+    const QString parsed = outcome([&] {
+        MatrixResponse response;
+        response.FromJsonObject(QJsonDocument::fromJson(body).object());
+        return pages(response.Tables());
+    });
+    QCOMPARE(delivered, fast);
+    QCOMPARE(parsed, fast);
+    if (!fast.startsWith(QLatin1String("refused: ")))
+        QCOMPARE(fast, QStringLiteral("page %1 of %2").arg(current).arg(total));
 }
 
 void TestDemoBridge::copyThroughTheStudioEndsWithAMessage_data()
