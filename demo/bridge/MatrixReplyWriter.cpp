@@ -77,6 +77,17 @@ template <typename Number> void MatrixReplyWriter::Buffer::number(Number value)
     used += end - start;
 }
 
+void MatrixReplyWriter::Buffer::whole(quint64 value)
+{
+    if (value <= quint64(std::numeric_limits<qint64>::max())) {
+        number(value);
+        return;
+    }
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+    string(QByteArrayView(digits, end - digits));
+}
+
 void MatrixReplyWriter::Buffer::scientific(double value)
 {
     char *start = room(32);
@@ -166,9 +177,9 @@ void MatrixReplyWriter::beginTable(const QString &name, quint64 currentPage, qui
     m_out.put("{\"Name\":");
     m_out.string(QStringView(name));
     m_out.put(",\"CurrentPage\":");
-    m_out.number(currentPage);
+    m_out.whole(currentPage);
     m_out.put(",\"TotalPages\":");
-    m_out.number(totalPages);
+    m_out.whole(totalPages);
     m_out.put(",\"Columns\":[");
     m_columns = 0;
     m_cellStarts.clear();
@@ -238,13 +249,7 @@ void MatrixReplyWriter::integerCell(int column, qint64 value)
 void MatrixReplyWriter::unsignedCell(int column, quint64 value)
 {
     beginCell(column);
-    if (value <= quint64(std::numeric_limits<qint64>::max())) {
-        m_out.number(value);
-    } else {
-        char digits[24];
-        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-        m_out.string(QByteArrayView(digits, end - digits));
-    }
+    m_out.whole(value);
     m_out.put('}');
 }
 

@@ -31,8 +31,9 @@
 // double, and one past 64 bits is refused by the client's fast reader,
 // which leaves the whole page to its slow one. An unsigned value past that
 // range is therefore written as its decimal text, exact (as MariaDB's own
-// text protocol gives it), and a whole double of that size with an
-// exponent.
+// text protocol gives it), and so is a page number of that size (which the
+// client refuses as no number, rather than read another page); a whole
+// double of that size is written with an exponent.
 //
 // A writer given a sink sends the reply while it is written: once a piece
 // of the body has grown past the piece size it goes to the sink at the end
@@ -104,6 +105,8 @@ private:
         }
         void put(QByteArrayView text);
         template <typename Number> void number(Number value);
+        // As it stands while it fits qint64, else its decimal text.
+        void whole(quint64 value);
         void scientific(double value);
         void string(QByteArrayView utf8);
         void string(QStringView text);

@@ -53,14 +53,37 @@ bool copyDatabase(sqlite3 *from, sqlite3 *to, const QString &name, QString *erro
 }
 
 // Pragmas that name folders for SQLite's files or set limits for the whole
-// process.
-bool reachesBeyond(const char *pragma)
+// process, and the setting of the one that keeps temporary databases in
+// memory.
+bool reachesBeyond(const char *pragma, const char *argument)
 {
     for (const char *name :
         { "temp_store_directory", "data_store_directory", "soft_heap_limit", "hard_heap_limit" }) {
         if (sqlite3_stricmp(pragma, name) == 0)
             return true;
     }
+    return argument && sqlite3_stricmp(pragma, "temp_store") == 0;
+}
+
+// SQL functions that load code or hand out or take the address of code.
+bool reachesCode(const char *function)
+{
+    for (const char *name : { "load_extension", "fts3_tokenizer" }) {
+        if (sqlite3_stricmp(function, name) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool configure(sqlite3 *db, int option, int value, const char *what, QString *error)
+{
+    int set = -1;
+    if (sqlite3_db_config(db, option, value, &set) == SQLITE_OK && set == value)
+        return true;
+    *error = QStringLiteral("SQLite does not take the setting %1 = %2: %3")
+                 .arg(QLatin1StringView(what))
+                 .arg(value)
+                 .arg(QString::fromUtf8(sqlite3_errmsg(db)));
     return false;
 }
 
@@ -110,7 +133,15 @@ std::unique_ptr<SqliteLoginCopy> SqliteLoginCopy::make(
             || !copyDatabase(from, to, schema, error))
             return nullptr;
     }
-    sqlite3_db_config(to, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+    // Temporary tables, and the databases of ATTACH '' and VACUUM, are kept
+    // in memory. Code is neither loaded nor called through an address that
+    // a statement gives, and the schema and the tables that virtual tables
+    // keep for themselves are written only by SQLite.
+    if (!run(db, QStringLiteral("PRAGMA temp_store = MEMORY"), error)
+        || !configure(to, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, "load extension", error)
+        || !configure(to, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, "fts3 tokenizer", error)
+        || !configure(to, SQLITE_DBCONFIG_DEFENSIVE, 1, "defensive", error))
+        return nullptr;
     sqlite3_set_authorizer(to, &SqliteLoginCopy::authorize, copy.get());
     return copy;
 }
@@ -156,14 +187,14 @@ int SqliteLoginCopy::authorize(
             : QStringLiteral("Opening a database file");
         break;
     case SQLITE_PRAGMA:
-        if (!first || !reachesBeyond(first))
+        if (!first || !reachesBeyond(first, second))
             return SQLITE_OK;
         refused = QStringLiteral("PRAGMA %1").arg(QString::fromUtf8(first).toLower());
         break;
     case SQLITE_FUNCTION:
-        if (!second || sqlite3_stricmp(second, "load_extension") != 0)
+        if (!second || !reachesCode(second))
             return SQLITE_OK;
-        refused = QStringLiteral("load_extension()");
+        refused = QStringLiteral("%1()").arg(QString::fromUtf8(second).toLower());
         break;
     default:
         return SQLITE_OK;

@@ -13,16 +13,22 @@ class QSqlQuery;
 // login's calls and statements run, so that what one login changes or drops
 // no other login sees.
 //
-// Statements on the copy reach no file and nothing beyond the copy.
-// SQLite's authorizer refuses, as each statement is prepared:
+// Statements on the copy reach no file and nothing beyond the copy. Its
+// temporary databases (temporary tables, the nameless database of ATTACH ''
+// or of a plain VACUUM) are kept in memory; the schema, and the tables that
+// virtual tables keep for themselves, are written only by SQLite (SQLite's
+// defensive mode). SQLite's authorizer refuses, as each statement is
+// prepared:
 //   - opening a database file, by ATTACH or VACUUM INTO (a database in
-//     memory, or the nameless temporary one that a plain VACUUM attaches,
-//     may be attached);
+//     memory, or a nameless temporary one, may be attached);
 //   - the pragmas that name folders for SQLite's files
-//     (temp_store_directory, data_store_directory) and those that set a
-//     limit for the whole process (soft_heap_limit, hard_heap_limit);
+//     (temp_store_directory, data_store_directory), those that set a limit
+//     for the whole process (soft_heap_limit, hard_heap_limit), and the
+//     setting of temp_store;
 //   - load_extension(), whose loading is switched off on the connection
-//     as well.
+//     as well, and fts3_tokenizer(), which hands out the address of a full
+//     text tokenizer's code or registers one at an address it is given
+//     (switched off on the connection as well).
 // A refused statement fails with a message that says what was refused and
 // why (exec()), in place of SQLite's "not authorized".
 //

@@ -24,6 +24,7 @@
 #include "demo/sqlserver/SqlServerDemoService.h"
 #include "modules/database/sqlserver/SqlServerBridgeDataController.h"
 #include "platform/AlertCenter.h"
+#include "platform/Exception.h"
 #include "support/FreshAppRoot.h"
 #include "support/TestSupport.h"
 #include "utilities/LocalizedStrings.h"
@@ -42,6 +43,7 @@
 
 #include <cmath>
 #include <csignal>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -117,12 +119,16 @@ private slots:
     void writtenReplyReadsBackWhole();
     void writtenNumbersReadBackAlike_data();
     void writtenNumbersReadBackAlike();
+    void writtenPageNumbersReadBackAlike_data();
+    void writtenPageNumbersReadBackAlike();
     void copyThroughTheStudioEndsWithAMessage_data();
     void copyThroughTheStudioEndsWithAMessage();
     void eachLoginWorksOnItsOwnCatalogue_data();
     void eachLoginWorksOnItsOwnCatalogue();
     void statementsReachNoFiles_data();
     void statementsReachNoFiles();
+    void statementsReachNoCodeAndKeepToMemory_data();
+    void statementsReachNoCodeAndKeepToMemory();
     void loginCopiesAreBounded();
     void sqlServerStatementsSplitAsWritten_data();
     void sqlServerStatementsSplitAsWritten();
@@ -918,6 +924,63 @@ void TestDemoBridge::writtenNumbersReadBackAlike()
     QCOMPARE(described(firstCell(parsed.Tables())), expected);
 }
 
+void TestDemoBridge::writtenPageNumbersReadBackAlike_data()
+{
+    QTest::addColumn<quint64>("current");
+    QTest::addColumn<quint64>("total");
+
+    constexpr quint64 largest = quint64(std::numeric_limits<qint64>::max());
+    QTest::newRow("1 of 2^63-1") << quint64(1) << largest;
+    QTest::newRow("2^63-1 of 2^63-1") << largest << largest;
+    QTest::newRow("2^63+1 of 2^63+1") << largest + 2 << largest + 2;
+    QTest::newRow("1 of 2^64-1") << quint64(1) << std::numeric_limits<quint64>::max();
+}
+
+// A page number is read as written, or the reply is refused, alike on every
+// road of the client: never as a page next to it.
+void TestDemoBridge::writtenPageNumbersReadBackAlike()
+{
+    QFETCH(quint64, current);
+    QFETCH(quint64, total);
+    MatrixReplyWriter writer;
+    writer.beginTable(QStringLiteral("Table"), current, total);
+    writer.addColumn(QStringLiteral("n"), QStringLiteral("INT"));
+    writer.endTable();
+    const QByteArray body = writer.finish(QString());
+
+    const auto pages = [](const QList<ResponseTable> &tables) {
+        return tables.size() == 1 ? QStringLiteral("page %1 of %2")
+                                        .arg(tables.first().CurrentPage())
+                                        .arg(tables.first().TotalPages())
+                                  : QStringLiteral("%1 tables").arg(tables.size());
+    };
+    const auto outcome = [](const std::function<QString()> &read) {
+        try {
+            return read();
+        } catch (const Exception &e) {
+            return QStringLiteral("refused: %1").arg(e.reason());
+        }
+    };
+    const QString fast = outcome([&] {
+        const std::optional<MatrixReplyParser::Reply> reply = MatrixReplyParser::parse(body);
+        return reply ? pages(reply->tables) : QStringLiteral("left to the document");
+    });
+    const QString delivered = outcome([&] {
+        MatrixResponse response;
+        response.readBody(body);
+        return pages(response.Tables());
+    });
+    const QString parsed = outcome([&] {
+        MatrixResponse response;
+        response.FromJsonObject(QJsonDocument::fromJson(body).object());
+        return pages(response.Tables());
+    });
+    QCOMPARE(delivered, fast);
+    QCOMPARE(parsed, fast);
+    if (!fast.startsWith(QLatin1String("refused: ")))
+        QCOMPARE(fast, QStringLiteral("page %1 of %2").arg(current).arg(total));
+}
+
 void TestDemoBridge::copyThroughTheStudioEndsWithAMessage_data()
 {
     QTest::addColumn<QString>("text"); // {name}: a name no customer has
@@ -1110,6 +1173,84 @@ void TestDemoBridge::statementsReachNoFiles()
     const std::optional<MatrixResponse> after
         = execute(service, token, QStringLiteral("SELECT 1 AS n"), context);
     QVERIFY(after && after->Success());
+}
+
+void TestDemoBridge::statementsReachNoCodeAndKeepToMemory_data()
+{
+    QTest::addColumn<Login>("login");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<QString>("context");
+
+    QTest::newRow("DB2") << Login(&BridgeCaller::GetDB2Token) << 5
+                         << "Velmora.Bridge.DB2.Script, Velmora.Bridge.DB2"
+                         << "DB2INST1";
+    QTest::newRow("Access") << Login(&BridgeCaller::GetAccessToken) << 9
+                            << "Velmora.Bridge.Access.Script, Velmora.Bridge.Access"
+                            << "";
+    QTest::newRow("Oracle") << Login(&BridgeCaller::GetOracleToken) << 3
+                            << "Velmora.Bridge.Oracle.Script, Velmora.Bridge.Oracle"
+                            << "HR";
+    QTest::newRow("SQL Server") << Login(&BridgeCaller::GetSqlServerToken) << 2
+                                << SqlServerDemoService::serviceType(QStringLiteral("Script"))
+                                << "Sales";
+}
+
+// On every demo kept in SQLite, what would hand out the address of code or
+// make SQLite call through one, write the tables that SQLite keeps for a
+// virtual table, or move temporary databases to files ends with a message;
+// the bridge goes on serving the login, whose temporary databases stay in
+// memory.
+void TestDemoBridge::statementsReachNoCodeAndKeepToMemory()
+{
+    QFETCH(Login, login);
+    QFETCH(int, type);
+    QFETCH(QString, service);
+    QFETCH(QString, context);
+    const DemoServices services(*m_demo);
+    const QString token = moduleToken(login, type);
+    QVERIFY(!token.isEmpty());
+
+    // Run one after the other by the same login, whatever the one before
+    // met: "ok", "ok: " and the first value answered, or "failed: " and the
+    // message.
+    const QString tokenizer = QStringLiteral("failed: ")
+        + SqliteLoginCopy::refusedMessage(QStringLiteral("fts3_tokenizer()"));
+    const QList<std::pair<QString, QString>> steps {
+        // A tokenizer registered at an address of the login's choosing,
+        // then called.
+        { QStringLiteral("SELECT fts3_tokenizer('evil', X'4141414141414141') AS t"), tokenizer },
+        { QStringLiteral("CREATE VIRTUAL TABLE v USING fts3(tokenize=evil)"),
+            QStringLiteral("failed: unknown tokenizer: evil") },
+        { QStringLiteral("SELECT FTS3_TOKENIZER('simple') AS t"), tokenizer },
+        // The tables that a full text index keeps for itself.
+        { QStringLiteral("CREATE VIRTUAL TABLE words USING fts3(word)"), QStringLiteral("ok") },
+        { QStringLiteral("INSERT INTO words_segdir (level, idx, root) VALUES (0, 0, X'00')"),
+            QStringLiteral("failed: table words_segdir may not be modified") },
+        { QStringLiteral("PRAGMA temp_store = FILE"),
+            QStringLiteral("failed: ")
+                + SqliteLoginCopy::refusedMessage(QStringLiteral("PRAGMA temp_store")) },
+        { QStringLiteral("CREATE TEMP TABLE scratch (n)"), QStringLiteral("ok") },
+        { QStringLiteral("PRAGMA temp.journal_mode"), QStringLiteral("ok: memory") },
+        { QStringLiteral("ATTACH DATABASE '' AS nameless"), QStringLiteral("ok") },
+        { QStringLiteral("PRAGMA nameless.journal_mode"), QStringLiteral("ok: memory") },
+    };
+    QStringList met;
+    QStringList expected;
+    for (const auto &[statement, outcome] : steps) {
+        const std::optional<MatrixResponse> reply = execute(service, token, statement, context);
+        if (!reply)
+            met << QStringLiteral("no reply");
+        else if (!reply->Success())
+            met << QStringLiteral("failed: ") + reply->Message();
+        else if (reply->Tables().isEmpty())
+            met << QStringLiteral("ok");
+        else
+            met << QStringLiteral("ok: ") + reply->Tables().first().value(0, 0).toString();
+        met.last().prepend(statement + QStringLiteral(" -> "));
+        expected << statement + QStringLiteral(" -> ") + outcome;
+    }
+    QCOMPARE(met, expected);
 }
 
 // A login's copy is kept while few enough newer logins come; past that the
