@@ -47,6 +47,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <functional>
+
 namespace {
 
 const QString kService = QStringLiteral("Velmora.Bridge.VisualStudio.Service");
@@ -315,7 +317,73 @@ void colouringRows()
         << QList<SyntaxHighlight::Range> { { 2, 2, green }, { 7, 1, green } };
 }
 
+// A file of mixed line endings (CR LF, LF and a lone CR in turn) and an
+// editor's text of it: `from` gives, for each block shown, the loaded line
+// that the user left untouched there, or -1.
+struct EditedSource
+{
+    QStringList lines;
+    QStringList endings;
+    QStringList shown;
+    QList<int> from;
+
+    QString loaded() const
+    {
+        QString text;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            text += lines.at(i) + endings.at(i);
+        return text;
+    }
+    void keep(int line)
+    {
+        shown.append(lines.at(line));
+        from.append(line);
+    }
+    void edit(const QString &block)
+    {
+        shown.append(block);
+        from.append(-1);
+    }
+};
+
+// `count` lines ending in turn with CR LF, LF and a lone CR, and the empty
+// line after the last ending: one in `repeated` is a blank line, a brace or
+// a statement, each found many times, and the others declarations, each
+// found once.
+EditedSource sourceOf(int count, int repeated)
+{
+    static const QStringList endings { QStringLiteral("\r\n"), QStringLiteral("\n"),
+        QStringLiteral("\r") };
+    static const QStringList common { QString(), QStringLiteral("{"), QStringLiteral("}"),
+        QStringLiteral("    return;"), QStringLiteral("        break;") };
+    EditedSource source;
+    for (int i = 0; i < count; ++i) {
+        const bool declaration = i % repeated != 0;
+        source.lines.append(declaration ? QStringLiteral("    int value%1 = %1;").arg(i)
+                                        : common.at((i / 2) % common.size()));
+        source.endings.append(endings.at(i % 3));
+    }
+    source.lines.append(QString());
+    source.endings.append(QString());
+    return source;
+}
+
+// The file of sourceOf() with the lines that `edited` picks edited.
+EditedSource editedWhere(int count, const std::function<bool(int)> &edited, int repeated = 4)
+{
+    EditedSource source = sourceOf(count, repeated);
+    for (int i = 0; i <= count; ++i) {
+        if (edited(i))
+            source.edit(QStringLiteral("    long value%1 = %1; // edited").arg(i));
+        else
+            source.keep(i);
+    }
+    return source;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(EditedSource)
 
 // The Visual Studio module: its machine list and form, the login that points
 // the bridge client at the machine (and back when it fails), its screen
@@ -917,6 +985,76 @@ private slots:
         const SourceFileText file(loaded);
         QCOMPARE(file.store(SourceFileText::blocksOf(loaded)).text, loaded);
         QCOMPARE(file.store(shown).text, stored);
+    }
+
+    // However large the change, every line the user did not touch is
+    // written with its own bytes, and a line that is written with the
+    // ending of a loaded line is equal to that line.
+    void largeChangesKeepTheUntouchedLines_data()
+    {
+        QTest::addColumn<EditedSource>("source");
+        const auto odd = [](int line) { return line % 2 == 1; };
+        QTest::newRow("6,000 lines, every other line edited") << editedWhere(6000, odd);
+        QTest::newRow("20,000 lines, a block of 5,000 edited")
+            << editedWhere(20000, [](int line) { return line >= 8000 && line < 13000; });
+        // The line after the block's old place is found once: a blank line
+        // there would as well be one of the block's own, moved away.
+        EditedSource moved = sourceOf(6000, 4);
+        moved.keep(0);
+        for (int i = 2001; i < 6000; ++i)
+            moved.keep(i);
+        for (int i = 1; i < 2001; ++i)
+            moved.edit(moved.lines.at(i));
+        moved.keep(6000);
+        QTest::newRow("6,000 lines, 2,000 moved from the head to the end") << moved;
+        // Edited into copies of lines found elsewhere in the file.
+        EditedSource copies = sourceOf(6000, 4);
+        for (int i = 0; i <= 6000; ++i) {
+            if (i % 3 == 1)
+                copies.edit(copies.lines.at((i + 3001) % 6000));
+            else
+                copies.keep(i);
+        }
+        QTest::newRow("6,000 lines, every third line a copy of another") << copies;
+        QTest::newRow("6,000 lines, no line found once on both sides, every other edited")
+            << editedWhere(6000, odd, 2);
+    }
+    void largeChangesKeepTheUntouchedLines()
+    {
+        QFETCH(EditedSource, source);
+        const SourceFileText file(source.loaded());
+        QCOMPARE(SourceFileText::blocksOf(source.loaded()), source.lines);
+        const SourceFileText::Stored stored = file.store(source.shown);
+        QCOMPARE(stored.fileStarts.size(), source.shown.size());
+        QMultiHash<QString, QString> endingsOf;
+        for (qsizetype i = 0; i < source.lines.size(); ++i)
+            endingsOf.insert(source.lines.at(i), source.endings.at(i));
+        const auto rightlyWritten = [&](qsizetype k, const QString &written) {
+            const QString &block = source.shown.at(k);
+            if (!written.startsWith(block))
+                return false;
+            const QString ending = written.mid(block.size());
+            if (source.from.at(k) >= 0)
+                return ending == source.endings.at(source.from.at(k));
+            if (k + 1 == source.shown.size())
+                return ending.isEmpty();
+            return ending == file.lineEnding() || endingsOf.contains(block, ending);
+        };
+        int altered = 0;
+        QString first;
+        for (qsizetype k = 0; k < source.shown.size(); ++k) {
+            const qsizetype end
+                = k + 1 < source.shown.size() ? stored.fileStarts.at(k + 1) : stored.text.size();
+            const QString written
+                = stored.text.mid(stored.fileStarts.at(k), end - stored.fileStarts.at(k));
+            if (!rightlyWritten(k, written) && altered++ == 0)
+                first = QStringLiteral("block %1 (line %2) written as %3")
+                            .arg(k)
+                            .arg(source.from.at(k))
+                            .arg(QString::fromLatin1(written.toUtf8().toPercentEncoding()));
+        }
+        QVERIFY2(altered == 0,
+            qPrintable(QStringLiteral("%1 lines altered; %2").arg(altered).arg(first)));
     }
 
     // Colours found over a text that was edited meanwhile are dropped: they

@@ -9,7 +9,8 @@
 // CR, LF, U+2029 and its frame marks (U+FDD0, U+FDD1) and keeps none of them;
 // every other character (a no-break space, U+2028) stays in its block as it
 // is. store() turns the editor's blocks back into the file's text: each block
-// that is one of the loaded lines, in order, ends as that line ended, and
+// that is one of the loaded lines, in order, ends as that line ended (however
+// much of the text changed, and only ever a block equal to the line), and
 // every other block (edited or new) with the file's usual line ending, so
 // that a file is written back with its own line endings and characters and
 // only the lines the user changed differ.
