@@ -42,6 +42,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextBlock>
@@ -309,10 +310,25 @@ void colouringRows()
                                  << QList<SyntaxHighlight::Range> { { 0, 3, blue },
                                         { 16386, 3, blue }, { 16393, 3, blue },
                                         { 16390, 6, green } };
+    QTest::newRow("comments that nest")
+        << "int"
+        << R"(\(\*(?:(?!\(\*|\*\)).|(?R))*\*\))"
+        << "(* a (* b *) c *) int"
+        << QList<SyntaxHighlight::Range> { { 18, 3, blue }, { 0, 17, green } };
     QTest::newRow("matches after empty ones, past surrogates")
         << ""
         << "x*" << QStringLiteral("\U0001F600xx a x")
         << QList<SyntaxHighlight::Range> { { 2, 2, green }, { 7, 1, green } };
+}
+
+// A pattern and texts to match it over: the text itself, and three copies
+// of it far apart, so that matching spans many start positions.
+void globalMatchRow(const char *name, const QString &pattern, const QString &text)
+{
+    QTest::newRow(name) << pattern << text;
+    const QString apart(300, QLatin1Char(' '));
+    QTest::addRow("%s, far apart", name)
+        << pattern << apart + text + apart + text + apart + text + apart;
 }
 
 } // namespace
@@ -873,6 +889,54 @@ private slots:
         QTRY_VERIFY(!page->highlighter()->isColouring());
         QCOMPARE(shownColours(page->source()), coloursOf(text, ranges));
         QCOMPARE(page->text(), text);
+    }
+
+    // Every match is the one a global match of the pattern finds, whatever
+    // the pattern refers to or however it backtracks.
+    void matchesAsAGlobalMatch_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        globalMatchRow("comments that nest", R"(\(\*(?:(?!\(\*|\*\)).|(?R))*\*\))",
+            "(* outer (* inner *) still outer *) x (* one *)");
+        globalMatchRow("braces that nest", R"(\{(?:[^{}]|(?0))*\})", "f { a { b } c } { d }");
+        globalMatchRow(
+            "the whole pattern called by name", R"(\((?:[^()]|\g<0>)*\))", "f(a(b)c) (d)");
+        globalMatchRow("a group called by number", R"(x(\[(?:[^][]|(?1))*\]))", "x[a[b]c] x[d]");
+        globalMatchRow(
+            "a group called by name", R"(x(?<list>\[(?:[^][]|(?&list))*\]))", "x[a[b]c] x[d]");
+        globalMatchRow("a group called by name, P syntax",
+            R"(x(?P<list>\[(?:[^][]|(?P>list))*\]))", "x[a[b]c] x[d]");
+        globalMatchRow("a leading (*FAIL)", "(*FAIL)|//.*", "x // c\ny // d");
+        globalMatchRow("a leading (*F)", "(*F)|//.*", "x // c\ny // d");
+        globalMatchRow("a leading (*ACCEPT)", "(*ACCEPT)|x+", "axxb x");
+        globalMatchRow("(*ACCEPT) after a character", "a(*ACCEPT)b|c", "ab ac cc");
+        globalMatchRow("(*PRUNE) that fires", "a+(*PRUNE)b", "aaac aab");
+        globalMatchRow("(*THEN) that fires", "a+(*THEN)x|a+b", "aab aax");
+        globalMatchRow("(*SKIP) that fires", "aa(*SKIP)x|ab", "aab aax ab");
+        globalMatchRow("(*SKIP) to a mark", "a(*MARK:m)a(*SKIP:m)x|ab", "aab aax ab");
+        globalMatchRow("(*COMMIT) that fires", "a(*COMMIT)b", "ab ab ac ab");
+        globalMatchRow("where the previous match ended", R"(\G(?:ab|\s))", "abab xab");
+        globalMatchRow("escaped and quoted verbs", R"(\(\*SKIP\)|\Q(*COMMIT)\E)",
+            "(*SKIP) (*COMMIT) (*SKIP)");
+        globalMatchRow("a verb after the pattern's options", "(*UCP)(*FAIL)|//.*", "x // c");
+    }
+    void matchesAsAGlobalMatch()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        const QColor green = SyntaxHighlight::commentColour();
+        QList<SyntaxHighlight::Range> global;
+        QRegularExpressionMatchIterator match
+            = QRegularExpression(pattern, QRegularExpression::UseUnicodePropertiesOption)
+                  .globalMatch(text);
+        while (match.hasNext()) {
+            const QRegularExpressionMatch next = match.next();
+            if (next.capturedLength() > 0)
+                global.append({ next.capturedStart(), next.capturedLength(), green });
+        }
+        QVERIFY(!global.isEmpty());
+        QCOMPARE(SyntaxHighlight::matches(pattern, text, green), global);
     }
 
     // What an editor shows goes back to its file with the file's own line
