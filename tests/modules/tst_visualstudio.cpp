@@ -192,21 +192,43 @@ struct MachineList
 
 // The colour of each character an editor shows (a block's text; the block
 // ends have none), as its layout draws it.
+QList<QColor> blockColours(const QTextBlock &block)
+{
+    QList<QColor> colours;
+    const QList<QTextLayout::FormatRange> formats = block.layout()->formats();
+    for (int column = 0; column < block.length() - 1; ++column) {
+        QColor colour;
+        for (const QTextLayout::FormatRange &range : formats) {
+            if (column >= range.start && column < range.start + range.length)
+                colour = range.format.foreground().color();
+        }
+        colours.append(colour);
+    }
+    return colours;
+}
+
 QList<QColor> shownColours(QPlainTextEdit *editor)
 {
     QList<QColor> colours;
-    for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
-        const QList<QTextLayout::FormatRange> formats = block.layout()->formats();
-        for (int column = 0; column < block.length() - 1; ++column) {
-            QColor colour;
-            for (const QTextLayout::FormatRange &range : formats) {
-                if (column >= range.start && column < range.start + range.length)
-                    colour = range.format.foreground().color();
-            }
-            colours.append(colour);
-        }
-    }
+    for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next())
+        colours += blockColours(block);
     return colours;
+}
+
+// The blocks of an editor's view, top to bottom.
+QList<QTextBlock> blocksInView(QPlainTextEdit *editor)
+{
+    const QWidget *viewport = editor->viewport();
+    QTextBlock block = editor->cursorForPosition(QPoint(0, 0)).block();
+    const QTextBlock last
+        = editor->cursorForPosition(QPoint(viewport->width(), viewport->height())).block();
+    QList<QTextBlock> blocks;
+    for (; block.isValid(); block = block.next()) {
+        blocks.append(block);
+        if (block == last)
+            break;
+    }
+    return blocks;
 }
 
 // The colour ranges of a file's text give each of its characters, the last
@@ -937,6 +959,107 @@ private slots:
         }
         QVERIFY(!global.isEmpty());
         QCOMPARE(SyntaxHighlight::matches(pattern, text, green), global);
+    }
+
+    // Scrolled while its colours are found, a page is coloured once they
+    // are, where it was scrolled to.
+    void scrolledWhileColouredIsColoured()
+    {
+        auto page = std::make_unique<SourceContentViewController>();
+        page->view()->resize(800, 600);
+        page->view()->show();
+        QString text;
+        for (int line = 0; line < 2000; ++line)
+            text += QStringLiteral("int a; // line\n");
+        page->setText(text);
+        page->setSyntax(
+            SyntaxHighlight::fromBridge(QStringLiteral("int"), QStringLiteral("//.*")));
+        page->keywordHighlight();
+        QVERIFY(page->highlighter()->isColouring());
+        for (int step = 0; step < 3; ++step)
+            QTest::keyClick(page->source(), Qt::Key_PageDown);
+        QTRY_VERIFY(!page->highlighter()->isColouring());
+        const QList<QTextBlock> shown = blocksInView(page->source());
+        QVERIFY(shown.first().blockNumber() > 0);
+        const QColor blue = SyntaxHighlight::keywordColour();
+        const QColor green = SyntaxHighlight::commentColour();
+        const QList<QColor> line
+            = coloursOf(QStringLiteral("int a; // line"), { { 0, 3, blue }, { 7, 7, green } });
+        for (const QTextBlock &block : shown)
+            QCOMPARE(blockColours(block), line);
+    }
+
+    // Until the next colouring, an edit moves the colours with the
+    // characters they cover: what is typed is uncoloured, what is removed
+    // takes its colour away, and the rest keeps its own, in the edited line
+    // as in those that come into view later.
+    void editMovesTheColours_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<QString>("typed");
+        // "int a; /* one\ntwo */ int b;\n", then lines "int c; // line\n".
+        QTest::newRow("typed before a keyword") << 0 << 0 << "  ";
+        QTest::newRow("typed inside a comment over lines") << 10 << 0 << "xyz";
+        QTest::newRow("a comment's end and a keyword replaced") << 18 << 5 << "q";
+        QTest::newRow("a line break typed inside a keyword") << 22 << 0 << "\n";
+        QTest::newRow("two lines joined") << 27 << 1 << "";
+        QTest::newRow("a selection over lines removed") << 5 << 30 << "";
+        QTest::newRow("typed far down") << 28 + 15 * 60 + 3 << 0 << "x";
+    }
+    void editMovesTheColours()
+    {
+        QFETCH(int, position);
+        QFETCH(int, removed);
+        QFETCH(QString, typed);
+        auto page = std::make_unique<SourceContentViewController>();
+        page->view()->resize(800, 600);
+        page->view()->show();
+        QString text = QStringLiteral("int a; /* one\ntwo */ int b;\n");
+        for (int line = 0; line < 120; ++line)
+            text += QStringLiteral("int c; // line\n");
+        page->setText(text);
+        SyntaxHighlight syntax = SyntaxHighlight::fromBridge(
+            QStringLiteral("int"), QStringLiteral(R"(//.*|/\*[\s\S]*?\*/)"));
+        page->setSyntax(syntax);
+        page->keywordHighlight();
+        QTRY_VERIFY(!page->highlighter()->isColouring());
+
+        // The colour of each character, line ends included, before and after.
+        const QList<SyntaxHighlight::Range> found = syntax.colour(text);
+        QList<QColor> colours(text.size());
+        for (const SyntaxHighlight::Range &range : found) {
+            for (qsizetype i = range.start; i < range.start + range.length; ++i)
+                colours[i] = range.colour;
+        }
+        QString edited = text;
+        edited.replace(position, removed, typed);
+        colours.remove(position, removed);
+        colours.insert(position, typed.size(), QColor());
+        QList<QColor> expected;
+        for (qsizetype i = 0; i < edited.size(); ++i) {
+            if (edited.at(i) != QLatin1Char('\n'))
+                expected.append(colours.at(i));
+        }
+
+        QPlainTextEdit *editor = page->source();
+        QTextCursor cursor = editor->textCursor();
+        cursor.setPosition(position);
+        cursor.setPosition(position + removed, QTextCursor::KeepAnchor);
+        editor->setTextCursor(cursor);
+        if (typed == QLatin1String("\n"))
+            QTest::keyClick(editor, Qt::Key_Return);
+        else if (typed.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Delete);
+        else
+            QTest::keyClicks(editor, typed);
+        QCOMPARE(editor->toPlainText(), edited);
+        // Paged through from the top, every line comes into view.
+        QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+        while (editor->textCursor().block().next().isValid())
+            QTest::keyClick(editor, Qt::Key_PageDown);
+        QCOMPARE(shownColours(editor), expected);
+        QVERIFY(!page->highlighter()->isColouring());
     }
 
     // What an editor shows goes back to its file with the file's own line

@@ -34,9 +34,13 @@ int generationOf(const QTextBlock &block)
 } // namespace
 
 SourceHighlighter::SourceHighlighter(QPlainTextEdit *editor)
-    : QSyntaxHighlighter(editor->document())
+    : QSyntaxHighlighter(static_cast<QObject *>(editor->document()))
     , m_editor(editor)
 {
+    // Told of an edit before the highlighter colours the edited blocks, so
+    // that they take the ranges as the edit moved them.
+    connect(editor->document(), &QTextDocument::contentsChange, this, &SourceHighlighter::edited);
+    setDocument(editor->document());
     connect(editor, &QPlainTextEdit::updateRequest, this, [this] { colourVisible(); });
 }
 
@@ -53,7 +57,7 @@ void SourceHighlighter::colour(const SyntaxHighlight &rules, const SourceFileTex
     m_run.cancel();
     const quint64 request = ++m_request;
     QTextDocument *document = m_editor->document();
-    m_runRevision = document->revision();
+    m_runEdits = m_edits;
     m_running = true;
     auto text = std::make_shared<QString>();
     text->reserve(document->characterCount());
@@ -66,7 +70,7 @@ void SourceHighlighter::readText(quint64 request, int position,
     if (request != m_request)
         return;
     // Edited while it was being read: what was read is no use.
-    if (!m_editor || m_editor->document()->revision() != m_runRevision) {
+    if (!m_editor || m_edits != m_runEdits) {
         m_running = false;
         emit colouringFinished();
         return;
@@ -132,12 +136,46 @@ void SourceHighlighter::runEnded(QFuture<Found> run)
     m_run = QFuture<Found>();
     // Ranges found over a text that has been edited since would colour the
     // wrong characters: the next colouring finds them again.
-    if (!run.isCanceled() && run.resultCount() > 0 && m_editor
-        && m_editor->document()->revision() == m_runRevision) {
+    if (!run.isCanceled() && run.resultCount() > 0 && m_editor && m_edits == m_runEdits) {
         Found found = run.takeResult();
         apply(std::move(found.ranges), std::move(found.layers));
     }
     emit colouringFinished();
+}
+
+void SourceHighlighter::edited(int position, int removed, int added)
+{
+    ++m_edits;
+    m_ranges = movedBy(m_ranges, position, removed, added);
+    for (QList<SyntaxHighlight::Range> &layer : m_layers)
+        layer = movedBy(layer, position, removed, added);
+}
+
+QList<SyntaxHighlight::Range> SourceHighlighter::movedBy(
+    const QList<SyntaxHighlight::Range> &ranges, qsizetype position, qsizetype removed,
+    qsizetype added)
+{
+    // The ranges before the edit stay, those after it move with their
+    // characters; of a range the edit falls in, the parts outside the
+    // removed characters stay on theirs, and the typed ones are uncoloured.
+    const qsizetype editEnd = position + removed;
+    const qsizetype shift = added - removed;
+    QList<SyntaxHighlight::Range> moved;
+    moved.reserve(ranges.size() + 1);
+    for (const SyntaxHighlight::Range &range : ranges) {
+        const qsizetype end = range.start + range.length;
+        if (end <= position) {
+            moved.append(range);
+        } else if (range.start >= editEnd) {
+            moved.append({ range.start + shift, range.length, range.colour });
+        } else {
+            if (range.start < position)
+                moved.append({ range.start, position - range.start, range.colour });
+            if (end > editEnd)
+                moved.append({ editEnd + shift, end - editEnd, range.colour });
+        }
+    }
+    return moved;
 }
 
 SourceHighlighter::Layers SourceHighlighter::layersOf(const QList<SyntaxHighlight::Range> &ranges)
