@@ -96,9 +96,9 @@ void SourceHighlighter::readText(quint64 request, int position,
         return;
     }
 
-    auto promise = std::make_shared<QPromise<Found>>();
+    auto promise = std::make_shared<QPromise<Layers>>();
     m_run = promise->future();
-    auto *watcher = new QFutureWatcher<Found>(this);
+    auto *watcher = new QFutureWatcher<Layers>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request] {
         watcher->deleteLater();
         // A run overtaken by a newer one was cancelled; the newer one reports.
@@ -123,22 +123,20 @@ void SourceHighlighter::readText(quint64 request, int position,
                 if (end > start)
                     shownRanges.append({ start, end - start, range.colour });
             }
-            Layers layers = layersOf(shownRanges);
-            promise->addResult(Found { std::move(shownRanges), std::move(layers) });
+            promise->addResult(layersOf(shownRanges));
         }
         promise->finish();
     }));
 }
 
-void SourceHighlighter::runEnded(QFuture<Found> run)
+void SourceHighlighter::runEnded(QFuture<Layers> run)
 {
     m_running = false;
-    m_run = QFuture<Found>();
+    m_run = QFuture<Layers>();
     // Ranges found over a text that has been edited since would colour the
     // wrong characters: the next colouring finds them again.
     if (!run.isCanceled() && run.resultCount() > 0 && m_editor && m_edits == m_runEdits) {
-        Found found = run.takeResult();
-        apply(std::move(found.ranges), std::move(found.layers));
+        apply(run.takeResult());
     }
     emit colouringFinished();
 }
@@ -146,36 +144,50 @@ void SourceHighlighter::runEnded(QFuture<Found> run)
 void SourceHighlighter::edited(int position, int removed, int added)
 {
     ++m_edits;
-    m_ranges = movedBy(m_ranges, position, removed, added);
     for (QList<SyntaxHighlight::Range> &layer : m_layers)
-        layer = movedBy(layer, position, removed, added);
+        moveBy(layer, position, removed, added);
 }
 
-QList<SyntaxHighlight::Range> SourceHighlighter::movedBy(
-    const QList<SyntaxHighlight::Range> &ranges, qsizetype position, qsizetype removed,
-    qsizetype added)
+void SourceHighlighter::moveBy(
+    QList<SyntaxHighlight::Range> &layer, qsizetype position, qsizetype removed, qsizetype added)
 {
-    // The ranges before the edit stay, those after it move with their
-    // characters; of a range the edit falls in, the parts outside the
-    // removed characters stay on theirs, and the typed ones are uncoloured.
     const qsizetype editEnd = position + removed;
     const qsizetype shift = added - removed;
-    QList<SyntaxHighlight::Range> moved;
-    moved.reserve(ranges.size() + 1);
-    for (const SyntaxHighlight::Range &range : ranges) {
+    // The ranges that end before the edit stay. Of those the edit falls in,
+    // the parts outside the removed characters stay on theirs (what is typed
+    // is uncoloured); those after it move with their characters.
+    const qsizetype first = std::partition_point(layer.cbegin(), layer.cend(),
+                                [position](const SyntaxHighlight::Range &range) {
+                                    return range.start + range.length <= position;
+                                })
+        - layer.cbegin();
+    QList<SyntaxHighlight::Range> parts;
+    qsizetype after = first;
+    for (; after < layer.size() && layer.at(after).start < editEnd; ++after) {
+        const SyntaxHighlight::Range &range = layer.at(after);
         const qsizetype end = range.start + range.length;
-        if (end <= position) {
-            moved.append(range);
-        } else if (range.start >= editEnd) {
-            moved.append({ range.start + shift, range.length, range.colour });
-        } else {
-            if (range.start < position)
-                moved.append({ range.start, position - range.start, range.colour });
-            if (end > editEnd)
-                moved.append({ editEnd + shift, end - editEnd, range.colour });
-        }
+        if (range.start < position)
+            parts.append({ range.start, position - range.start, range.colour });
+        if (end > editEnd)
+            parts.append({ editEnd + shift, end - editEnd, range.colour });
     }
-    return moved;
+    if (shift != 0) {
+        for (auto it = layer.begin() + after; it != layer.end(); ++it)
+            it->start += shift;
+    }
+    if (after > first || !parts.isEmpty()) {
+        layer.remove(first, after - first);
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            layer.insert(first + i, parts.at(i));
+    }
+}
+
+QList<SyntaxHighlight::Range> SourceHighlighter::ranges() const
+{
+    QList<SyntaxHighlight::Range> all;
+    for (const QList<SyntaxHighlight::Range> &layer : m_layers)
+        all += layer;
+    return all;
 }
 
 SourceHighlighter::Layers SourceHighlighter::layersOf(const QList<SyntaxHighlight::Range> &ranges)
@@ -198,16 +210,15 @@ void SourceHighlighter::setRanges(const QList<SyntaxHighlight::Range> &ranges)
     // Ranges set here replace whatever a run under way would bring.
     ++m_request;
     m_run.cancel();
-    apply(ranges, layersOf(ranges));
+    apply(layersOf(ranges));
     if (m_running) {
         m_running = false;
         emit colouringFinished();
     }
 }
 
-void SourceHighlighter::apply(QList<SyntaxHighlight::Range> ranges, Layers layers)
+void SourceHighlighter::apply(Layers layers)
 {
-    m_ranges = std::move(ranges);
     m_layers = std::move(layers);
     ++m_generation;
     colourVisible();
