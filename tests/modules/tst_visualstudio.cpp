@@ -42,6 +42,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextBlock>
@@ -193,21 +194,43 @@ struct MachineList
 
 // The colour of each character an editor shows (a block's text; the block
 // ends have none), as its layout draws it.
+QList<QColor> blockColours(const QTextBlock &block)
+{
+    QList<QColor> colours;
+    const QList<QTextLayout::FormatRange> formats = block.layout()->formats();
+    for (int column = 0; column < block.length() - 1; ++column) {
+        QColor colour;
+        for (const QTextLayout::FormatRange &range : formats) {
+            if (column >= range.start && column < range.start + range.length)
+                colour = range.format.foreground().color();
+        }
+        colours.append(colour);
+    }
+    return colours;
+}
+
 QList<QColor> shownColours(QPlainTextEdit *editor)
 {
     QList<QColor> colours;
-    for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next()) {
-        const QList<QTextLayout::FormatRange> formats = block.layout()->formats();
-        for (int column = 0; column < block.length() - 1; ++column) {
-            QColor colour;
-            for (const QTextLayout::FormatRange &range : formats) {
-                if (column >= range.start && column < range.start + range.length)
-                    colour = range.format.foreground().color();
-            }
-            colours.append(colour);
-        }
-    }
+    for (QTextBlock block = editor->document()->begin(); block.isValid(); block = block.next())
+        colours += blockColours(block);
     return colours;
+}
+
+// The blocks of an editor's view, top to bottom.
+QList<QTextBlock> blocksInView(QPlainTextEdit *editor)
+{
+    const QWidget *viewport = editor->viewport();
+    QTextBlock block = editor->cursorForPosition(QPoint(0, 0)).block();
+    const QTextBlock last
+        = editor->cursorForPosition(QPoint(viewport->width(), viewport->height())).block();
+    QList<QTextBlock> blocks;
+    for (; block.isValid(); block = block.next()) {
+        blocks.append(block);
+        if (block == last)
+            break;
+    }
+    return blocks;
 }
 
 // The colour ranges of a file's text give each of its characters, the last
@@ -311,6 +334,11 @@ void colouringRows()
                                  << QList<SyntaxHighlight::Range> { { 0, 3, blue },
                                         { 16386, 3, blue }, { 16393, 3, blue },
                                         { 16390, 6, green } };
+    QTest::newRow("comments that nest")
+        << "int"
+        << R"(\(\*(?:(?!\(\*|\*\)).|(?R))*\*\))"
+        << "(* a (* b *) c *) int"
+        << QList<SyntaxHighlight::Range> { { 18, 3, blue }, { 0, 17, green } };
     QTest::newRow("matches after empty ones, past surrogates")
         << ""
         << "x*" << QStringLiteral("\U0001F600xx a x")
@@ -379,6 +407,16 @@ EditedSource editedWhere(int count, const std::function<bool(int)> &edited, int 
             source.keep(i);
     }
     return source;
+}
+
+// A pattern and texts to match it over: the text itself, and three copies
+// of it far apart, so that matching spans many start positions.
+void globalMatchRow(const char *name, const QString &pattern, const QString &text)
+{
+    QTest::newRow(name) << pattern << text;
+    const QString apart(300, QLatin1Char(' '));
+    QTest::addRow("%s, far apart", name)
+        << pattern << apart + text + apart + text + apart + text + apart;
 }
 
 } // namespace
@@ -941,6 +979,155 @@ private slots:
         QTRY_VERIFY(!page->highlighter()->isColouring());
         QCOMPARE(shownColours(page->source()), coloursOf(text, ranges));
         QCOMPARE(page->text(), text);
+    }
+
+    // Every match is the one a global match of the pattern finds, whatever
+    // the pattern refers to or however it backtracks.
+    void matchesAsAGlobalMatch_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        globalMatchRow("comments that nest", R"(\(\*(?:(?!\(\*|\*\)).|(?R))*\*\))",
+            "(* outer (* inner *) still outer *) x (* one *)");
+        globalMatchRow("braces that nest", R"(\{(?:[^{}]|(?0))*\})", "f { a { b } c } { d }");
+        globalMatchRow(
+            "the whole pattern called by name", R"(\((?:[^()]|\g<0>)*\))", "f(a(b)c) (d)");
+        globalMatchRow("a group called by number", R"(x(\[(?:[^][]|(?1))*\]))", "x[a[b]c] x[d]");
+        globalMatchRow(
+            "a group called by name", R"(x(?<list>\[(?:[^][]|(?&list))*\]))", "x[a[b]c] x[d]");
+        globalMatchRow("a group called by name, P syntax",
+            R"(x(?P<list>\[(?:[^][]|(?P>list))*\]))", "x[a[b]c] x[d]");
+        globalMatchRow("a leading (*FAIL)", "(*FAIL)|//.*", "x // c\ny // d");
+        globalMatchRow("a leading (*F)", "(*F)|//.*", "x // c\ny // d");
+        globalMatchRow("a leading (*ACCEPT)", "(*ACCEPT)|x+", "axxb x");
+        globalMatchRow("(*ACCEPT) after a character", "a(*ACCEPT)b|c", "ab ac cc");
+        globalMatchRow("(*PRUNE) that fires", "a+(*PRUNE)b", "aaac aab");
+        globalMatchRow("(*THEN) that fires", "a+(*THEN)x|a+b", "aab aax");
+        globalMatchRow("(*SKIP) that fires", "aa(*SKIP)x|ab", "aab aax ab");
+        globalMatchRow("(*SKIP) to a mark", "a(*MARK:m)a(*SKIP:m)x|ab", "aab aax ab");
+        globalMatchRow("(*COMMIT) that fires", "a(*COMMIT)b", "ab ab ac ab");
+        globalMatchRow("where the previous match ended", R"(\G(?:ab|\s))", "abab xab");
+        globalMatchRow("escaped and quoted verbs", R"(\(\*SKIP\)|\Q(*COMMIT)\E)",
+            "(*SKIP) (*COMMIT) (*SKIP)");
+        globalMatchRow("a verb after the pattern's options", "(*UCP)(*FAIL)|//.*", "x // c");
+    }
+    void matchesAsAGlobalMatch()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        const QColor green = SyntaxHighlight::commentColour();
+        QList<SyntaxHighlight::Range> global;
+        QRegularExpressionMatchIterator match
+            = QRegularExpression(pattern, QRegularExpression::UseUnicodePropertiesOption)
+                  .globalMatch(text);
+        while (match.hasNext()) {
+            const QRegularExpressionMatch next = match.next();
+            if (next.capturedLength() > 0)
+                global.append({ next.capturedStart(), next.capturedLength(), green });
+        }
+        QVERIFY(!global.isEmpty());
+        QCOMPARE(SyntaxHighlight::matches(pattern, text, green), global);
+    }
+
+    // Scrolled while its colours are found, a page is coloured once they
+    // are, where it was scrolled to.
+    void scrolledWhileColouredIsColoured()
+    {
+        auto page = std::make_unique<SourceContentViewController>();
+        page->view()->resize(800, 600);
+        page->view()->show();
+        QString text;
+        for (int line = 0; line < 2000; ++line)
+            text += QStringLiteral("int a; // line\n");
+        page->setText(text);
+        page->setSyntax(
+            SyntaxHighlight::fromBridge(QStringLiteral("int"), QStringLiteral("//.*")));
+        page->keywordHighlight();
+        QVERIFY(page->highlighter()->isColouring());
+        for (int step = 0; step < 3; ++step)
+            QTest::keyClick(page->source(), Qt::Key_PageDown);
+        QTRY_VERIFY(!page->highlighter()->isColouring());
+        const QList<QTextBlock> shown = blocksInView(page->source());
+        QVERIFY(shown.first().blockNumber() > 0);
+        const QColor blue = SyntaxHighlight::keywordColour();
+        const QColor green = SyntaxHighlight::commentColour();
+        const QList<QColor> line
+            = coloursOf(QStringLiteral("int a; // line"), { { 0, 3, blue }, { 7, 7, green } });
+        for (const QTextBlock &block : shown)
+            QCOMPARE(blockColours(block), line);
+    }
+
+    // Until the next colouring, an edit moves the colours with the
+    // characters they cover: what is typed is uncoloured, what is removed
+    // takes its colour away, and the rest keeps its own, in the edited line
+    // as in those that come into view later.
+    void editMovesTheColours_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<QString>("typed");
+        // "int a; /* one\ntwo */ int b;\n", then lines "int c; // line\n".
+        QTest::newRow("typed before a keyword") << 0 << 0 << "  ";
+        QTest::newRow("typed inside a comment over lines") << 10 << 0 << "xyz";
+        QTest::newRow("a comment's end and a keyword replaced") << 18 << 5 << "q";
+        QTest::newRow("a line break typed inside a keyword") << 22 << 0 << "\n";
+        QTest::newRow("two lines joined") << 27 << 1 << "";
+        QTest::newRow("a selection over lines removed") << 5 << 30 << "";
+        QTest::newRow("typed far down") << 28 + 15 * 60 + 3 << 0 << "x";
+    }
+    void editMovesTheColours()
+    {
+        QFETCH(int, position);
+        QFETCH(int, removed);
+        QFETCH(QString, typed);
+        auto page = std::make_unique<SourceContentViewController>();
+        page->view()->resize(800, 600);
+        page->view()->show();
+        QString text = QStringLiteral("int a; /* one\ntwo */ int b;\n");
+        for (int line = 0; line < 120; ++line)
+            text += QStringLiteral("int c; // line\n");
+        page->setText(text);
+        SyntaxHighlight syntax = SyntaxHighlight::fromBridge(
+            QStringLiteral("int"), QStringLiteral(R"(//.*|/\*[\s\S]*?\*/)"));
+        page->setSyntax(syntax);
+        page->keywordHighlight();
+        QTRY_VERIFY(!page->highlighter()->isColouring());
+
+        // The colour of each character, line ends included, before and after.
+        const QList<SyntaxHighlight::Range> found = syntax.colour(text);
+        QList<QColor> colours(text.size());
+        for (const SyntaxHighlight::Range &range : found) {
+            for (qsizetype i = range.start; i < range.start + range.length; ++i)
+                colours[i] = range.colour;
+        }
+        QString edited = text;
+        edited.replace(position, removed, typed);
+        colours.remove(position, removed);
+        colours.insert(position, typed.size(), QColor());
+        QList<QColor> expected;
+        for (qsizetype i = 0; i < edited.size(); ++i) {
+            if (edited.at(i) != QLatin1Char('\n'))
+                expected.append(colours.at(i));
+        }
+
+        QPlainTextEdit *editor = page->source();
+        QTextCursor cursor = editor->textCursor();
+        cursor.setPosition(position);
+        cursor.setPosition(position + removed, QTextCursor::KeepAnchor);
+        editor->setTextCursor(cursor);
+        if (typed == QLatin1String("\n"))
+            QTest::keyClick(editor, Qt::Key_Return);
+        else if (typed.isEmpty())
+            QTest::keyClick(editor, Qt::Key_Delete);
+        else
+            QTest::keyClicks(editor, typed);
+        QCOMPARE(editor->toPlainText(), edited);
+        // Paged through from the top, every line comes into view.
+        QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+        while (editor->textCursor().block().next().isValid())
+            QTest::keyClick(editor, Qt::Key_PageDown);
+        QCOMPARE(shownColours(editor), expected);
+        QVERIFY(!page->highlighter()->isColouring());
     }
 
     // What an editor shows goes back to its file with the file's own line

@@ -730,6 +730,27 @@ private slots:
         QCOMPARE(page->syntax().highlightLine, quint32(0));
     }
 
+    // A page opened at a line (a build error's) shows that line coloured.
+    void pageOpenedAtALineIsColoured()
+    {
+        QString text;
+        for (int line = 0; line < 400; ++line)
+            text += QStringLiteral("int a; // line %1\n").arg(line);
+        SyntaxHighlight syntax
+            = VisualStudioViewController::getSyntax(QStringLiteral("int"), QStringLiteral("//.*"));
+        syntax.highlightLine = 300;
+        SourceContentViewController *page = m_workspace->addSourcePage(
+            text, QStringLiteral("a.cs"), QStringLiteral("a.cs"), QStringLiteral("i1"), syntax);
+        QVERIFY(page);
+        QPlainTextEdit *editor = page->source();
+        QTRY_COMPARE(editor->textCursor().blockNumber(), 300);
+        QTRY_VERIFY(!page->highlighter()->isColouring());
+        const int line = editor->textCursor().selectionStart();
+        QCOMPARE(editor->textCursor().selectedText(), QStringLiteral("int a; // line 300"));
+        QCOMPARE(colourAt(editor, line), SyntaxHighlight::keywordColour());
+        QCOMPARE(colourAt(editor, line + 7), SyntaxHighlight::commentColour());
+    }
+
     // A hardware keyboard's bar leaves the page as it is; an on-screen
     // keyboard takes its height less the toolbar's, and gives it back.
     void keyboardMakesRoom()

@@ -34,9 +34,13 @@ int generationOf(const QTextBlock &block)
 } // namespace
 
 SourceHighlighter::SourceHighlighter(QPlainTextEdit *editor)
-    : QSyntaxHighlighter(editor->document())
+    : QSyntaxHighlighter(static_cast<QObject *>(editor->document()))
     , m_editor(editor)
 {
+    // Told of an edit before the highlighter colours the edited blocks, so
+    // that they take the ranges as the edit moved them.
+    connect(editor->document(), &QTextDocument::contentsChange, this, &SourceHighlighter::edited);
+    setDocument(editor->document());
     connect(editor, &QPlainTextEdit::updateRequest, this, [this] { colourVisible(); });
 }
 
@@ -53,7 +57,7 @@ void SourceHighlighter::colour(const SyntaxHighlight &rules, const SourceFileTex
     m_run.cancel();
     const quint64 request = ++m_request;
     QTextDocument *document = m_editor->document();
-    m_runRevision = document->revision();
+    m_runEdits = m_edits;
     m_running = true;
     auto text = std::make_shared<QString>();
     text->reserve(document->characterCount());
@@ -66,7 +70,7 @@ void SourceHighlighter::readText(quint64 request, int position,
     if (request != m_request)
         return;
     // Edited while it was being read: what was read is no use.
-    if (!m_editor || m_editor->document()->revision() != m_runRevision) {
+    if (!m_editor || m_edits != m_runEdits) {
         m_running = false;
         emit colouringFinished();
         return;
@@ -92,9 +96,9 @@ void SourceHighlighter::readText(quint64 request, int position,
         return;
     }
 
-    auto promise = std::make_shared<QPromise<Found>>();
+    auto promise = std::make_shared<QPromise<Layers>>();
     m_run = promise->future();
-    auto *watcher = new QFutureWatcher<Found>(this);
+    auto *watcher = new QFutureWatcher<Layers>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request] {
         watcher->deleteLater();
         // A run overtaken by a newer one was cancelled; the newer one reports.
@@ -119,25 +123,71 @@ void SourceHighlighter::readText(quint64 request, int position,
                 if (end > start)
                     shownRanges.append({ start, end - start, range.colour });
             }
-            Layers layers = layersOf(shownRanges);
-            promise->addResult(Found { std::move(shownRanges), std::move(layers) });
+            promise->addResult(layersOf(shownRanges));
         }
         promise->finish();
     }));
 }
 
-void SourceHighlighter::runEnded(QFuture<Found> run)
+void SourceHighlighter::runEnded(QFuture<Layers> run)
 {
     m_running = false;
-    m_run = QFuture<Found>();
+    m_run = QFuture<Layers>();
     // Ranges found over a text that has been edited since would colour the
     // wrong characters: the next colouring finds them again.
-    if (!run.isCanceled() && run.resultCount() > 0 && m_editor
-        && m_editor->document()->revision() == m_runRevision) {
-        Found found = run.takeResult();
-        apply(std::move(found.ranges), std::move(found.layers));
+    if (!run.isCanceled() && run.resultCount() > 0 && m_editor && m_edits == m_runEdits) {
+        apply(run.takeResult());
     }
     emit colouringFinished();
+}
+
+void SourceHighlighter::edited(int position, int removed, int added)
+{
+    ++m_edits;
+    for (QList<SyntaxHighlight::Range> &layer : m_layers)
+        moveBy(layer, position, removed, added);
+}
+
+void SourceHighlighter::moveBy(
+    QList<SyntaxHighlight::Range> &layer, qsizetype position, qsizetype removed, qsizetype added)
+{
+    const qsizetype editEnd = position + removed;
+    const qsizetype shift = added - removed;
+    // The ranges that end before the edit stay. Of those the edit falls in,
+    // the parts outside the removed characters stay on theirs (what is typed
+    // is uncoloured); those after it move with their characters.
+    const qsizetype first = std::partition_point(layer.cbegin(), layer.cend(),
+                                [position](const SyntaxHighlight::Range &range) {
+                                    return range.start + range.length <= position;
+                                })
+        - layer.cbegin();
+    QList<SyntaxHighlight::Range> parts;
+    qsizetype after = first;
+    for (; after < layer.size() && layer.at(after).start < editEnd; ++after) {
+        const SyntaxHighlight::Range &range = layer.at(after);
+        const qsizetype end = range.start + range.length;
+        if (range.start < position)
+            parts.append({ range.start, position - range.start, range.colour });
+        if (end > editEnd)
+            parts.append({ editEnd + shift, end - editEnd, range.colour });
+    }
+    if (shift != 0) {
+        for (auto it = layer.begin() + after; it != layer.end(); ++it)
+            it->start += shift;
+    }
+    if (after > first || !parts.isEmpty()) {
+        layer.remove(first, after - first);
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            layer.insert(first + i, parts.at(i));
+    }
+}
+
+QList<SyntaxHighlight::Range> SourceHighlighter::ranges() const
+{
+    QList<SyntaxHighlight::Range> all;
+    for (const QList<SyntaxHighlight::Range> &layer : m_layers)
+        all += layer;
+    return all;
 }
 
 SourceHighlighter::Layers SourceHighlighter::layersOf(const QList<SyntaxHighlight::Range> &ranges)
@@ -160,16 +210,15 @@ void SourceHighlighter::setRanges(const QList<SyntaxHighlight::Range> &ranges)
     // Ranges set here replace whatever a run under way would bring.
     ++m_request;
     m_run.cancel();
-    apply(ranges, layersOf(ranges));
+    apply(layersOf(ranges));
     if (m_running) {
         m_running = false;
         emit colouringFinished();
     }
 }
 
-void SourceHighlighter::apply(QList<SyntaxHighlight::Range> ranges, Layers layers)
+void SourceHighlighter::apply(Layers layers)
 {
-    m_ranges = std::move(ranges);
     m_layers = std::move(layers);
     ++m_generation;
     colourVisible();

@@ -25,8 +25,11 @@ class QPlainTextEdit;
 // (its own line endings, SourceFileText), and hands them back to be applied
 // to the blocks in view: however long the text or the patterns, the window
 // goes on. A run overtaken by a newer one, or whose text was edited
-// meanwhile, is dropped. Owned by the editor's document; main thread only
-// (the run itself holds only copies).
+// meanwhile, is dropped; colouring, scrolling and moving the cursor leave it
+// running. Until the next run reports, an edit moves the ranges with the
+// characters they cover, and the typed characters are left uncoloured.
+// Owned by the editor's document; main thread only (the run itself holds
+// only copies).
 class SourceHighlighter : public QSyntaxHighlighter
 {
     Q_OBJECT
@@ -42,7 +45,8 @@ public:
     // Replaces the ranges (in text order within each colour) and colours
     // the blocks in view.
     void setRanges(const QList<SyntaxHighlight::Range> &ranges);
-    const QList<SyntaxHighlight::Range> &ranges() const { return m_ranges; }
+    // The ranges applied, as the edits since have moved them.
+    QList<SyntaxHighlight::Range> ranges() const;
     // Colours the blocks in view that are not coloured by the current ranges.
     void colourVisible();
 
@@ -58,27 +62,28 @@ protected:
     void highlightBlock(const QString &text) override;
 
 private:
-    struct Found
-    {
-        QList<SyntaxHighlight::Range> ranges;
-        Layers layers;
-    };
     // The characters read at one turn of the event loop.
     static constexpr int SliceCharacters = 16384;
     void readText(quint64 request, int position, const std::shared_ptr<QString> &text,
         const SyntaxHighlight &rules, const SourceFileText &file);
-    void runEnded(QFuture<Found> run);
-    void apply(QList<SyntaxHighlight::Range> ranges, Layers layers);
+    void runEnded(QFuture<Layers> run);
+    void apply(Layers layers);
+    // An edit of the text: ranges of the text before it are moved.
+    void edited(int position, int removed, int added);
+    // Moves the ranges of a layer as an edit at `position` that removed and
+    // added so many characters leaves them.
+    static void moveBy(QList<SyntaxHighlight::Range> &layer, qsizetype position, qsizetype removed,
+        qsizetype added);
 
     QPointer<QPlainTextEdit> m_editor;
     Layers m_layers;
-    QList<SyntaxHighlight::Range> m_ranges;
     int m_generation = 0;
     bool m_colouring = false;
-    // The run under way (its number, its matching once it has started) and
-    // the document's revision it reads.
+    // The edits of the text so far. The run under way (its number, its
+    // matching once it has started) and the edits before it read the text.
+    quint64 m_edits = 0;
     quint64 m_request = 0;
-    QFuture<Found> m_run;
-    int m_runRevision = -1;
+    QFuture<Layers> m_run;
+    quint64 m_runEdits = 0;
     bool m_running = false;
 };

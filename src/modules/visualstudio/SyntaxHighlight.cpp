@@ -40,8 +40,59 @@ constexpr int Window = 256;
 // The items that must open a pattern ("(*CRLF)", "(*LIMIT_MATCH=10)"...).
 qsizetype leadingItems(const QString &pattern)
 {
-    const QRegularExpression items(QStringLiteral(R"(^(?:\(\*[A-Z_]+(?:=\d+)?\))*)"));
+    const QRegularExpression items(
+        QStringLiteral(R"(^(?:\(\*(?:UTF|UCP|CR|LF|CRLF|ANYCRLF|ANY|NUL|BSR_ANYCRLF|BSR_UNICODE)"
+                       R"(|NOTEMPTY|NOTEMPTY_ATSTART|NO_AUTO_POSSESS|NO_DOTSTAR_ANCHOR|NO_JIT)"
+                       R"(|NO_START_OPT|LIMIT_(?:DEPTH|HEAP|MATCH|RECURSION)=\d+)\))*)"));
     return items.match(pattern).capturedLength();
+}
+
+// How the start positions of a pattern are tried.
+enum class Road {
+    // A window of start positions per call.
+    Windowed,
+    // One start position per call: the pattern refers to itself or holds a
+    // backtracking verb, which a window around it would change.
+    OnePosition,
+    // From the offset to the text's end per call, as a global match does:
+    // where the next attempt starts depends on the previous one ((*SKIP),
+    // (*COMMIT)) or on where the call starts (\G).
+    FromOffset,
+};
+
+Road roadOf(const QString &pattern)
+{
+    Road road = Road::Windowed;
+    const QStringView view(pattern);
+    for (qsizetype i = leadingItems(pattern); i < view.size(); ++i) {
+        const QStringView rest = view.mid(i);
+        if (rest.startsWith(u"\\Q")) {
+            // Quoted to the next \E: no item inside.
+            const qsizetype end = pattern.indexOf(QLatin1String("\\E"), i + 2);
+            if (end < 0)
+                break;
+            i = end + 1;
+        } else if (rest.startsWith(u"\\G")) {
+            return Road::FromOffset;
+        } else if (rest.startsWith(u"\\g<") || rest.startsWith(u"\\g'")) {
+            road = Road::OnePosition;
+            ++i;
+        } else if (rest.startsWith(u'\\')) {
+            ++i;
+        } else if (rest.startsWith(u"(*SKIP") || rest.startsWith(u"(*COMMIT")) {
+            return Road::FromOffset;
+        } else if (rest.startsWith(u"(*") || rest.startsWith(u"(?R") || rest.startsWith(u"(?&")
+            || rest.startsWith(u"(?P>")) {
+            road = Road::OnePosition;
+        } else if (rest.startsWith(u"(?")) {
+            // (?1), (?+1), (?-1)
+            const QStringView number = rest.mid(2);
+            const qsizetype digit = number.startsWith(u'+') || number.startsWith(u'-') ? 1 : 0;
+            if (number.size() > digit && number.at(digit).isDigit())
+                road = Road::OnePosition;
+        }
+    }
+    return road;
 }
 
 // The position `count` characters (code points) after `from`.
@@ -55,6 +106,46 @@ qsizetype advance(const QString &text, qsizetype from, int count)
     return from;
 }
 
+QList<SyntaxHighlight::Range> fromOffset(const QRegularExpression &pattern,
+    const QRegularExpression &notEmpty, const QString &text, const QColor &colour,
+    const SyntaxHighlight::Stop &stop)
+{
+    // The calls a global match makes: each from where the previous match
+    // ended to the text's end, which ends the matching when it finds
+    // nothing; after an empty match, first one that is not empty at the same
+    // position, then from the next character on.
+    QList<SyntaxHighlight::Range> found;
+    QElapsedTimer clock;
+    clock.start();
+    QRegularExpression::MatchOptions check = QRegularExpression::NoMatchOption;
+    qsizetype offset = 0;
+    bool afterEmpty = false;
+    while (true) {
+        if ((stop && stop()) || clock.elapsed() > SyntaxHighlight::TimeBudget)
+            return {};
+        const QRegularExpressionMatch match = afterEmpty
+            ? notEmpty.match(text, offset, QRegularExpression::NormalMatch,
+                check | QRegularExpression::AnchorAtOffsetMatchOption)
+            : pattern.match(text, offset, QRegularExpression::NormalMatch, check);
+        // The engine gave up (its match limit).
+        if (!match.isValid())
+            return {};
+        check = QRegularExpression::DontCheckSubjectStringMatchOption;
+        if (!match.hasMatch()) {
+            if (!afterEmpty || offset >= text.size())
+                break;
+            offset = advance(text, offset, 1);
+            afterEmpty = false;
+            continue;
+        }
+        if (match.capturedLength() > 0)
+            found.append({ match.capturedStart(), match.capturedLength(), colour });
+        offset = match.capturedEnd();
+        afterEmpty = match.capturedLength() == 0;
+    }
+    return found;
+}
+
 } // namespace
 
 QList<SyntaxHighlight::Range> SyntaxHighlight::matches(
@@ -64,6 +155,13 @@ QList<SyntaxHighlight::Range> SyntaxHighlight::matches(
     const auto options = QRegularExpression::UseUnicodePropertiesOption;
     if (!QRegularExpression(pattern, options).isValid())
         return {};
+    const Road road = roadOf(pattern);
+    const QString notEmpty = QStringLiteral("(*NOTEMPTY_ATSTART)");
+    const QRegularExpression single(pattern, options);
+    const QRegularExpression singleNotEmpty(notEmpty + pattern, options);
+    if (road == Road::FromOffset)
+        return fromOffset(single, singleNotEmpty, text, colour, stop);
+
     // A global match hands the whole rest of the text to one call, which may
     // try every start position up to the engine's match limit before it
     // returns. Here a call tries the start positions of a window only: the
@@ -72,18 +170,17 @@ QList<SyntaxHighlight::Range> SyntaxHighlight::matches(
     // match the next call may not match empty where it starts, as a global
     // match goes on.
     const qsizetype lead = leadingItems(pattern);
-    const QString windowedPattern = pattern.left(lead) + QStringLiteral("\\G[\\s\\S]{0,")
-        + QString::number(Window) + QStringLiteral("}?\\K(?:") + pattern.mid(lead)
-        + QLatin1Char(')');
-    const QString notEmpty = QStringLiteral("(*NOTEMPTY_ATSTART)");
+    const QString windowedPattern = road == Road::Windowed
+        ? pattern.left(lead) + QStringLiteral("\\G[\\s\\S]{0,") + QString::number(Window)
+            + QStringLiteral("}?\\K(?:") + pattern.mid(lead) + QLatin1Char(')')
+        : QString();
     const QRegularExpression windowed(windowedPattern, options);
     const QRegularExpression windowedNotEmpty(notEmpty + windowedPattern, options);
-    // One start position per call: where the window does not compile (a
-    // comment of extended syntax swallowing its closing parenthesis), and
-    // over a window whose positions together ran past the match limit.
-    const QRegularExpression single(pattern, options);
-    const QRegularExpression singleNotEmpty(notEmpty + pattern, options);
-    qsizetype singleUntil = windowed.isValid() ? -1 : text.size() + 1;
+    // One start position per call: for a pattern a window would change,
+    // where the window does not compile (a comment of extended syntax
+    // swallowing its closing parenthesis), and over a window whose positions
+    // together ran past the match limit.
+    qsizetype singleUntil = road == Road::Windowed && windowed.isValid() ? -1 : text.size() + 1;
 
     QList<Range> found;
     QElapsedTimer clock;

@@ -17,8 +17,11 @@
 // limit or past the time budget colours nothing: the text still shows,
 // uncoloured by that pattern. The budget is read between calls into the
 // engine, each of which tries a bounded number of start positions, so that
-// a pattern stops soon after its budget whatever it is. Plain value; any
-// thread.
+// a pattern stops soon after its budget whatever it is; only a pattern
+// whose next start depends on the previous attempt ((*SKIP), (*COMMIT)) or
+// on where the call starts (\G) is matched as a global match calls the
+// engine, each call then bounded by the engine's match limit. Plain value;
+// any thread.
 class SyntaxHighlight
 {
 public:
