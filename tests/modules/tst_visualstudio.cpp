@@ -994,6 +994,34 @@ private slots:
         listener->stop();
     }
 
+    // While the name of a new peer is looked up, the peer taken so far is
+    // still taken: a build that is still posting goes on being shown.
+    void listenerKeepsItsPeerWhileLookingUpAnother()
+    {
+        Listener *listener = Listener::singleton();
+        QVERIFY(listener->start());
+        listener->expectPeer(QStringLiteral("127.0.0.1"));
+        QStringList received;
+        listener->addRequestHandler(
+            QStringLiteral("/buildstatus"), [&](const QString &text) { received << text; });
+        RawConnection build;
+        QVERIFY(build.open());
+
+        // A name the look-up turns down without asking the network; its
+        // answer comes through the event loop all the same.
+        listener->expectPeer(QStringLiteral("no..such.machine"));
+        build.client.write(
+            "POST /buildstatus HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhello");
+        QVERIFY(build.client.flush());
+        // Only the listener's end of the connection is served meanwhile.
+        QVERIFY(build.listenerEnd->waitForReadyRead(testTimeout()));
+        QCOMPARE(received, QStringList { "hello" });
+        QVERIFY(listener->acceptsPeer(QHostAddress::LocalHost));
+        QCOMPARE(build.answers(1, false).value(0), qMakePair(200, QByteArray("Received")));
+        // The answer names no machine: from then on nothing is taken.
+        QTRY_VERIFY(!listener->acceptsPeer(QHostAddress::LocalHost));
+    }
+
     void listenerRefusesOversizedBodies()
     {
         Listener *listener = Listener::singleton();

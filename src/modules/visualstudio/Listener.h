@@ -74,7 +74,8 @@ public:
     // peer's `port`. `known`, when given, is called on the main thread once
     // both are known: at once for an address, after the look-up for a name
     // (a look-up overtaken by a later call calls it with the later answer).
-    // Main thread.
+    // While a name is looked up, the peers taken so far are still taken, so
+    // that a build still posting is not cut off. Main thread.
     void expectPeer(
         const QString &host, quint16 port = 0, const std::function<void()> &known = {});
     bool acceptsPeer(const QHostAddress &address) const;
