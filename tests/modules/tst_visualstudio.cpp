@@ -14,6 +14,7 @@
 #include "demo/bridge/DemoBridge.h"
 #include "demo/visualstudio/VisualStudioDemoService.h"
 #include "modules/visualstudio/Listener.h"
+#include "modules/visualstudio/ListenerRequestReader.h"
 #include "modules/visualstudio/RequestHandler.h"
 #include "modules/visualstudio/SourceContentViewController.h"
 #include "modules/visualstudio/SourceFileText.h"
@@ -167,6 +168,70 @@ struct RawConnection
         return answersIn(received);
     }
 };
+
+// Requests hidden as the body of a head that a looser reading ends
+// elsewhere: the head declares the hidden request's length in a way that is
+// malformed (a folded line after the length, a blank before the colon, more
+// fields than are read), so a reader that skips the malformed part takes the
+// hidden bytes as the next request. Hidden are a chunked post and a post
+// declaring a body far over the bound.
+QList<std::pair<QByteArray, QByteArray>> smuggledRequests()
+{
+    const QList<std::pair<QByteArray, QByteArray>> hidden {
+        { "chunked",
+            "POST /buildstatus HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
+            "6\r\nhidden\r\n0\r\n\r\n" },
+        { "huge", "POST /buildstatus HTTP/1.1\r\nHost: x\r\nContent-Length: 99999999999\r\n\r\n" },
+    };
+    QByteArray manyFields;
+    for (int i = 0; i < ListenerRequestReader::MaxFields; ++i)
+        manyFields += "X-Field-" + QByteArray::number(i) + ": " + QByteArray::number(i) + "\r\n";
+    QList<std::pair<QByteArray, QByteArray>> requests;
+    for (const auto &[name, request] : hidden) {
+        const QByteArray length = QByteArray::number(request.size());
+        const QByteArray start = "POST /buildstatus HTTP/1.1\r\nHost: x\r\n";
+        requests.append({ "folded line after the length, " + name,
+            start + "Content-Length: " + length + "\r\n 0\r\n\r\n" + request });
+        requests.append({ "blank before the colon, " + name,
+            start + "Content-Length : " + length + "\r\n\r\n" + request });
+        requests.append({ "length after too many fields, " + name,
+            start + manyFields + "Content-Length: " + length + "\r\n\r\n" + request });
+    }
+    return requests;
+}
+
+// The verdicts of the listener's request reader as text: a request as
+// "METHOD target [body]", with " close" when the connection ends after it;
+// a refusal as its status.
+QStringList textsOf(const QList<ListenerRequestReader::Verdict> &verdicts)
+{
+    QStringList texts;
+    for (const ListenerRequestReader::Verdict &verdict : verdicts) {
+        if (verdict.isRefused()) {
+            texts << QString::fromLatin1(verdict.refusal.left(3));
+            continue;
+        }
+        texts << QString::fromLatin1(verdict.method + ' ' + verdict.target + " [" + verdict.body
+            + ']' + (verdict.closes ? " close" : ""));
+    }
+    return texts;
+}
+
+// A connection to the listener from `from` (any address of this device),
+// open once the listener has taken it.
+std::unique_ptr<QTcpSocket> connectionFrom(const QHostAddress &from)
+{
+    auto socket = std::make_unique<QTcpSocket>();
+    if (!socket->bind(from))
+        return nullptr;
+    const auto before = Listener::singleton()->findChildren<QTcpSocket *>().size();
+    socket->connectToHost(QHostAddress::LocalHost, quint16(Listener::singleton()->listenerPort()));
+    if (!socket->waitForConnected(testTimeout()) || !waitUntil([before] {
+            return Listener::singleton()->findChildren<QTcpSocket *>().size() > before;
+        }))
+        return nullptr;
+    return socket;
+}
 
 // A list screen of Visual Studio machines opened as the app opens it: from
 // the home menu, which hangs below the Bridges screen's node of the bridge.
@@ -761,6 +826,12 @@ private slots:
             << QList<QByteArray> { "POST /buildstatus HTTP/1.1\nHost: x\nTransfer-Encoding: "
                                    "chunked\n\n5\nhello\n0\n\n" }
             << QList<int> { 411 } << QStringList();
+        // The request hidden behind a malformed head never reaches the
+        // handler: the head is refused, and nothing after it is read.
+        for (const auto &[name, bytes] : smuggledRequests()) {
+            QTest::newRow(("hidden request: " + name).constData())
+                << QList<QByteArray> { bytes } << QList<int> { 400 } << QStringList();
+        }
     }
     void listenerChecksEveryHeadWhole()
     {
@@ -846,6 +917,215 @@ private slots:
         open.clear();
         QTRY_VERIFY(std::all_of(ends.cbegin(), ends.cend(),
             [](const QPointer<QTcpSocket> &end) { return end.isNull(); }));
+    }
+
+    // The listener's own reading of requests, fed the bytes a connection
+    // brings: in the pieces given, and again byte by byte, with the same
+    // verdicts. A head that could be read two ways is refused with 400, and
+    // nothing after a refusal is read.
+    void listenerReaderFramesRequests_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<QStringList>("verdicts");
+        const QByteArray start = "POST /buildstatus HTTP/1.1\r\nHost: x\r\n";
+        const QByteArray post = start + "Content-Length: 5\r\n\r\nhello";
+        const QByteArray chunked
+            = start + "Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n";
+        const QString posted = QStringLiteral("POST /buildstatus [hello]");
+        const auto refusedAs = [start](const QByteArray &fields) {
+            return QList<QByteArray> { start + fields + "Content-Length: 5\r\n\r\nhello" };
+        };
+        // With Host and Content-Length, as many fields as are read.
+        QByteArray fields;
+        for (int i = 2; i < ListenerRequestReader::MaxFields; ++i)
+            fields += "X-" + QByteArray::number(i) + ": y\r\n";
+
+        QTest::newRow("a post") << QList<QByteArray> { post } << QStringList { posted };
+        QTest::newRow("pipelined requests in one piece")
+            << QList<QByteArray> { post + "GET /other?x=1 HTTP/1.1\r\nHost: x\r\n\r\n" + start
+                   + "Content-Length: 3\r\n\r\nend" }
+            << QStringList { posted, "GET /other?x=1 []", "POST /buildstatus [end]" };
+        QTest::newRow("a body in pieces, the next head behind it")
+            << QList<QByteArray> { post.chopped(4), "el", "lo" + post.left(20), post.mid(20) }
+            << QStringList { posted, posted };
+        QTest::newRow("lines ended by LF alone") << QList<QByteArray> {
+            "POST /buildstatus HTTP/1.1\nHost: x\nContent-Length: 5\n\nhello"
+        } << QStringList { posted };
+        QTest::newRow("empty lines before a request line")
+            << QList<QByteArray> { "\r\n\n" + post } << QStringList { posted };
+        QTest::newRow("a head not yet whole")
+            << QList<QByteArray> { post.left(post.indexOf("\r\n\r\n") + 2) } << QStringList();
+        QTest::newRow("a body not yet whole")
+            << QList<QByteArray> { post.chopped(1) } << QStringList();
+        QTest::newRow("as many fields as are read") << refusedAs(fields) << QStringList { posted };
+        QTest::newRow("two lengths that agree")
+            << QList<QByteArray> { start + "Content-Length: 5\r\ncontent-length: 05\r\n\r\nhello" }
+            << QStringList { posted };
+        QTest::newRow("closed after the answer") << QList<QByteArray> {
+            "GET /a HTTP/1.0\r\n\r\nGET /b HTTP/1.0\r\nConnection: "
+            "Keep-Alive\r\n\r\nGET /c HTTP/1.1\r\nConnection: x, close\r\n\r\n"
+        } << QStringList { "GET /a [] close", "GET /b []", "GET /c [] close" };
+
+        for (const auto &[name, bytes] : smuggledRequests())
+            QTest::newRow(name.constData())
+                << QList<QByteArray> { bytes } << QStringList { "400" };
+        QTest::newRow("a line folded onto the one before")
+            << refusedAs("X-Long: a\r\n\tb\r\n") << QStringList { "400" };
+        QTest::newRow("too many fields")
+            << refusedAs(fields + "X-More: y\r\n") << QStringList { "400" };
+        QTest::newRow("a field name that is not a token")
+            << refusedAs("X(Name): y\r\n") << QStringList { "400" };
+        QTest::newRow("a field without a colon")
+            << refusedAs("X-Name y\r\n") << QStringList { "400" };
+        QTest::newRow("a field without a name") << refusedAs(": y\r\n") << QStringList { "400" };
+        QTest::newRow("a CR inside a value")
+            << refusedAs("X-Name: a\rb\r\n") << QStringList { "400" };
+        QTest::newRow("a line ended by CR alone")
+            << refusedAs("X-Name: a\rX-Other: b\r\n") << QStringList { "400" };
+        QTest::newRow("a NUL in a value")
+            << refusedAs("X-Name: a" + QByteArray(1, '\0') + "b\r\n") << QStringList { "400" };
+        QTest::newRow("a control byte in a value")
+            << refusedAs("X-Name: a\x1b[0m\r\n") << QStringList { "400" };
+        QTest::newRow("a length that is not a count")
+            << QList<QByteArray> { start + "Content-Length: +5\r\n\r\nhello" }
+            << QStringList { "400" };
+        QTest::newRow("a length given as a list")
+            << QList<QByteArray> { start + "Content-Length: 5, 5\r\n\r\nhello" }
+            << QStringList { "400" };
+        QTest::newRow("two lengths that differ")
+            << QList<QByteArray> { start + "Content-Length: 5\r\nContent-Length: 6\r\n\r\nhello!" }
+            << QStringList { "400" };
+        for (const char *line :
+            { "POST  /buildstatus HTTP/1.1", "POST /buildstatus", "POST /buildstatus HTTP/2.0",
+                "POST\t/buildstatus HTTP/1.1", "POST /buildstatus HTTP/1.1 ",
+                "POST /build status HTTP/1.1", "P@ST /buildstatus HTTP/1.1" }) {
+            QTest::newRow(("request line \"" + QByteArray(line) + '"').constData())
+                << QList<QByteArray> { line + QByteArray("\r\nContent-Length: 5\r\n\r\nhello") }
+                << QStringList { "400" };
+        }
+        QTest::newRow("a chunked body") << QList<QByteArray> { chunked } << QStringList { "411" };
+        QTest::newRow("an encoding beside a length") << QList<QByteArray> {
+            start + "Content-Length: 5\r\nTransfer-Encoding: identity\r\n\r\nhello"
+        } << QStringList { "411" };
+        QTest::newRow("a body one past the bound") << QList<QByteArray> {
+            start + "Content-Length: " + QByteArray::number(Listener::MaxBody + 1) + "\r\n\r\n"
+        } << QStringList { "413" };
+        QTest::newRow("a body past any count")
+            << QList<QByteArray> { start + "Content-Length: 99999999999999999999999\r\n\r\n" }
+            << QStringList { "413" };
+        QTest::newRow("a head past the bound, never ended") << QList<QByteArray> {
+            start + "X-Long: " + QByteArray(ListenerRequestReader::MaxHead, 'a')
+        } << QStringList { "431" };
+        QTest::newRow("a good request, then a refused one, then one never read")
+            << QList<QByteArray> { post + chunked + post } << QStringList { posted, "411" };
+    }
+    void listenerReaderFramesRequests()
+    {
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(QStringList, verdicts);
+        ListenerRequestReader inPieces;
+        QList<ListenerRequestReader::Verdict> read;
+        for (const QByteArray &piece : pieces)
+            read += inPieces.read(piece);
+        QCOMPARE(textsOf(read), verdicts);
+
+        ListenerRequestReader byteByByte;
+        read.clear();
+        for (const QByteArray &piece : pieces) {
+            for (const char &byte : piece)
+                read += byteByByte.read(QByteArrayView(&byte, 1));
+        }
+        QCOMPARE(textsOf(read), verdicts);
+    }
+
+    // Connections are counted by the peer's address: another address's
+    // connections, however many, leave this one room.
+    void listenerCountsConnectionsPerPeer()
+    {
+        Listener *listener = Listener::singleton();
+        listener->stop();
+        QVERIFY(listener->start());
+        listener->expectPeer(QStringLiteral("127.0.0.1"));
+        QStringList received;
+        listener->addRequestHandler(
+            QStringLiteral("/buildstatus"), [&](const QString &text) { received << text; });
+        std::vector<std::unique_ptr<QTcpSocket>> others;
+        for (int i = 0; i < Listener::MaxConnections; ++i) {
+            others.push_back(connectionFrom(QHostAddress(QStringLiteral("127.0.0.2"))));
+            QVERIFY(others.back());
+        }
+        const Exchange post = send("POST",
+            QStringLiteral("http://127.0.0.1:%1/buildstatus").arg(m_listenerPort), "hello");
+        QCOMPARE(post.status, 200);
+        QCOMPARE(post.body, QByteArray("Received"));
+        QCOMPARE(received, QStringList { "hello" });
+        listener->stop();
+    }
+
+    // Connections that are held without a whole request are closed after a
+    // while, so that they cannot keep the machine's posts out: a post first
+    // refused for want of room gets through once they are gone. One that
+    // sent part of a head is told why.
+    void listenerDropsIdleConnections()
+    {
+        Listener *listener = Listener::singleton();
+        listener->stop();
+        QVERIFY(listener->start());
+        listener->expectPeer(QStringLiteral("127.0.0.1"));
+        QStringList received;
+        listener->addRequestHandler(
+            QStringLiteral("/buildstatus"), [&](const QString &text) { received << text; });
+        std::vector<std::unique_ptr<RawConnection>> idle;
+        for (int i = 0; i < Listener::MaxConnections; ++i) {
+            idle.push_back(std::make_unique<RawConnection>());
+            QVERIFY(idle.back()->open());
+        }
+        QVERIFY(idle.front()->write("POST /buildstatus HTTP/1.1\r\nHo"));
+        const QString url = QStringLiteral("http://127.0.0.1:%1/buildstatus").arg(m_listenerPort);
+        QCOMPARE(send("POST", url, "hello").status, 503);
+
+        QVERIFY(waitUntil([&] {
+            if (send("POST", url, "hello").body == "Received")
+                return true;
+            QTest::qWait(200);
+            return false;
+        }));
+        QCOMPARE(received, QStringList { "hello" });
+        QCOMPARE(idle.front()->answers(1, true).value(0).first, 408);
+        for (const auto &connection : idle) {
+            QTRY_COMPARE(connection->client.state(), QAbstractSocket::UnconnectedState);
+            if (connection != idle.front())
+                QCOMPARE(connection->received, QByteArray());
+        }
+        listener->stop();
+    }
+
+    // While the name of a new peer is looked up, the peer taken so far is
+    // still taken: a build that is still posting goes on being shown.
+    void listenerKeepsItsPeerWhileLookingUpAnother()
+    {
+        Listener *listener = Listener::singleton();
+        QVERIFY(listener->start());
+        listener->expectPeer(QStringLiteral("127.0.0.1"));
+        QStringList received;
+        listener->addRequestHandler(
+            QStringLiteral("/buildstatus"), [&](const QString &text) { received << text; });
+        RawConnection build;
+        QVERIFY(build.open());
+
+        // A name the look-up turns down without asking the network; its
+        // answer comes through the event loop all the same.
+        listener->expectPeer(QStringLiteral("no..such.machine"));
+        build.client.write(
+            "POST /buildstatus HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhello");
+        QVERIFY(build.client.flush());
+        // Only the listener's end of the connection is served meanwhile.
+        QVERIFY(build.listenerEnd->waitForReadyRead(testTimeout()));
+        QCOMPARE(received, QStringList { "hello" });
+        QVERIFY(listener->acceptsPeer(QHostAddress::LocalHost));
+        QCOMPARE(build.answers(1, false).value(0), qMakePair(200, QByteArray("Received")));
+        // The answer names no machine: from then on nothing is taken.
+        QTRY_VERIFY(!listener->acceptsPeer(QHostAddress::LocalHost));
     }
 
     void listenerRefusesOversizedBodies()

@@ -172,11 +172,15 @@ void Listener::expectPeer(const QString &host, quint16 port, const std::function
         tell();
         return;
     }
-    take({});
     if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0) {
         take({ QHostAddress(QHostAddress::LocalHost) });
         tell();
         return;
+    }
+    {
+        // Unknown until the answer; the peers stay.
+        QMutexLocker locker(&m_lock);
+        m_ownAddress.clear();
     }
     QPointer<Listener> self(this);
     QHostInfo::lookupHost(host, this, [self, lookup, take, tell](const QHostInfo &info) {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -24,8 +25,11 @@ class RequestHandler;
 // use any of the device's addresses), to a registered path exactly (no
 // query), with a declared body of at most MaxBody bytes; the body is read as
 // UTF-8 with bad bytes replaced. Everything else is refused. At most
-// MaxConnections connections of that peer are open at once; a further one is
-// answered 503 and closed.
+// MaxConnections connections from one address are open at once; a further
+// one is answered 503 and closed. A connection is closed when it has not
+// sent a whole request head within IdleTimeout of opening or of its last
+// answer, when it sits idle that long between requests, or when its body
+// stalls that long.
 //
 // One shared instance (singleton(), made on first use); the port is read
 // once from the listenerPort preference. It is started by the first build
@@ -40,6 +44,7 @@ class Listener : public QObject
 public:
     static constexpr qint64 MaxBody = 16 * 1024 * 1024;
     static constexpr int MaxConnections = 16;
+    static constexpr std::chrono::milliseconds IdleTimeout { 5000 };
 
     static Listener *singleton();
     ~Listener() override;
@@ -69,7 +74,8 @@ public:
     // peer's `port`. `known`, when given, is called on the main thread once
     // both are known: at once for an address, after the look-up for a name
     // (a look-up overtaken by a later call calls it with the later answer).
-    // Main thread.
+    // While a name is looked up, the peers taken so far are still taken, so
+    // that a build still posting is not cut off. Main thread.
     void expectPeer(
         const QString &host, quint16 port = 0, const std::function<void()> &known = {});
     bool acceptsPeer(const QHostAddress &address) const;
