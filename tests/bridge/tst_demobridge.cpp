@@ -79,6 +79,36 @@ QVariantMap imported(const QJsonValue &element, const QString &storedPassword)
     return copy;
 }
 
+// The demos kept in SQLite: how to log in, the server type, the script
+// service, a table of theirs and the context it is in.
+struct SqliteDemo
+{
+    const char *name;
+    Login login;
+    int type;
+    QString service;
+    QString table;
+    QString context;
+};
+
+QList<SqliteDemo> sqliteDemos()
+{
+    return {
+        { "DB2", &BridgeCaller::GetDB2Token, 5,
+            QStringLiteral("Velmora.Bridge.DB2.Script, Velmora.Bridge.DB2"),
+            QStringLiteral("EMPLOYEE"), QStringLiteral("DB2INST1") },
+        { "Access", &BridgeCaller::GetAccessToken, 9,
+            QStringLiteral("Velmora.Bridge.Access.Script, Velmora.Bridge.Access"),
+            QStringLiteral("Customers"), QString() },
+        { "Oracle", &BridgeCaller::GetOracleToken, 3,
+            QStringLiteral("Velmora.Bridge.Oracle.Script, Velmora.Bridge.Oracle"),
+            QStringLiteral("EMPLOYEES"), QStringLiteral("HR") },
+        { "SQL Server", &BridgeCaller::GetSqlServerToken, 2,
+            SqlServerDemoService::serviceType(QStringLiteral("Script")),
+            QStringLiteral("dbo.OrderLines"), QStringLiteral("Sales") },
+    };
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Login)
@@ -1049,23 +1079,9 @@ void TestDemoBridge::eachLoginWorksOnItsOwnCatalogue_data()
     QTest::addColumn<QString>("service");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("context");
-
-    QTest::newRow("DB2") << Login(&BridgeCaller::GetDB2Token) << 5
-                         << "Velmora.Bridge.DB2.Script, Velmora.Bridge.DB2"
-                         << "EMPLOYEE"
-                         << "DB2INST1";
-    QTest::newRow("Access") << Login(&BridgeCaller::GetAccessToken) << 9
-                            << "Velmora.Bridge.Access.Script, Velmora.Bridge.Access"
-                            << "Customers"
-                            << "";
-    QTest::newRow("Oracle") << Login(&BridgeCaller::GetOracleToken) << 3
-                            << "Velmora.Bridge.Oracle.Script, Velmora.Bridge.Oracle"
-                            << "EMPLOYEES"
-                            << "HR";
-    QTest::newRow("SQL Server") << Login(&BridgeCaller::GetSqlServerToken) << 2
-                                << SqlServerDemoService::serviceType(QStringLiteral("Script"))
-                                << "dbo.OrderLines"
-                                << "Sales";
+    for (const SqliteDemo &demo : sqliteDemos())
+        QTest::newRow(demo.name) << demo.login << demo.type << demo.service << demo.table
+                                 << demo.context;
 }
 
 // Two logins to the same demo server: the table one drops is gone for it
@@ -1181,19 +1197,8 @@ void TestDemoBridge::statementsReachNoCodeAndKeepToMemory_data()
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("service");
     QTest::addColumn<QString>("context");
-
-    QTest::newRow("DB2") << Login(&BridgeCaller::GetDB2Token) << 5
-                         << "Velmora.Bridge.DB2.Script, Velmora.Bridge.DB2"
-                         << "DB2INST1";
-    QTest::newRow("Access") << Login(&BridgeCaller::GetAccessToken) << 9
-                            << "Velmora.Bridge.Access.Script, Velmora.Bridge.Access"
-                            << "";
-    QTest::newRow("Oracle") << Login(&BridgeCaller::GetOracleToken) << 3
-                            << "Velmora.Bridge.Oracle.Script, Velmora.Bridge.Oracle"
-                            << "HR";
-    QTest::newRow("SQL Server") << Login(&BridgeCaller::GetSqlServerToken) << 2
-                                << SqlServerDemoService::serviceType(QStringLiteral("Script"))
-                                << "Sales";
+    for (const SqliteDemo &demo : sqliteDemos())
+        QTest::newRow(demo.name) << demo.login << demo.type << demo.service << demo.context;
 }
 
 // On every demo kept in SQLite, what would hand out the address of code or

@@ -282,6 +282,22 @@ QList<QColor> shownColours(QPlainTextEdit *editor)
     return colours;
 }
 
+// A shown page of 2,000 lines of a keyword and a comment each, whose
+// colouring has just started.
+std::unique_ptr<SourceContentViewController> pageBeingColoured()
+{
+    auto page = std::make_unique<SourceContentViewController>();
+    page->view()->resize(800, 600);
+    page->view()->show();
+    QString text;
+    for (int line = 0; line < 2000; ++line)
+        text += QStringLiteral("int a; // line\n");
+    page->setText(text);
+    page->setSyntax(SyntaxHighlight::fromBridge(QStringLiteral("int"), QStringLiteral("//.*")));
+    page->keywordHighlight();
+    return page;
+}
+
 // The blocks of an editor's view, top to bottom.
 QList<QTextBlock> blocksInView(QPlainTextEdit *editor)
 {
@@ -1313,16 +1329,7 @@ private slots:
     // are, where it was scrolled to.
     void scrolledWhileColouredIsColoured()
     {
-        auto page = std::make_unique<SourceContentViewController>();
-        page->view()->resize(800, 600);
-        page->view()->show();
-        QString text;
-        for (int line = 0; line < 2000; ++line)
-            text += QStringLiteral("int a; // line\n");
-        page->setText(text);
-        page->setSyntax(
-            SyntaxHighlight::fromBridge(QStringLiteral("int"), QStringLiteral("//.*")));
-        page->keywordHighlight();
+        const auto page = pageBeingColoured();
         QVERIFY(page->highlighter()->isColouring());
         for (int step = 0; step < 3; ++step)
             QTest::keyClick(page->source(), Qt::Key_PageDown);
@@ -1528,16 +1535,7 @@ private slots:
     // would fall on the wrong characters.
     void editedWhileColouredKeepsNoStaleColours()
     {
-        auto page = std::make_unique<SourceContentViewController>();
-        page->view()->resize(800, 600);
-        page->view()->show();
-        QString text;
-        for (int line = 0; line < 2000; ++line)
-            text += QStringLiteral("int a; // line\n");
-        page->setText(text);
-        page->setSyntax(
-            SyntaxHighlight::fromBridge(QStringLiteral("int"), QStringLiteral("//.*")));
-        page->keywordHighlight();
+        const auto page = pageBeingColoured();
         page->source()->moveCursor(QTextCursor::Start);
         QTest::keyClicks(page->source(), QStringLiteral(" "));
         QTRY_VERIFY(!page->highlighter()->isColouring());
