@@ -6,6 +6,7 @@
 #include "bridge/BridgeDelivery.h"
 #include "bridge/BridgeFailures.h"
 #include "bridge/MatrixReplyParser.h"
+#include "bridge/PagePreparer.h"
 #include "utilities/ExceptionGuard.h"
 
 #include <QCoreApplication>
@@ -20,8 +21,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include <sys/mman.h>
@@ -36,6 +39,11 @@ constexpr qint64 PieceSize = 256 * 1024;
 constexpr qsizetype LargeBody = 4 * 1024 * 1024;
 // The longest that one step of taking a body holds the main thread.
 constexpr qint64 StepMs = 2;
+// How far ahead of the pieces the pages of a large body are put in place.
+constexpr qsizetype PreparedAhead = 8 * 1024 * 1024;
+// How soon a step comes back when the pages for the next piece are not in
+// place yet.
+constexpr int PagesWaitMs = 1;
 // The largest paged reply that the network layer collects in one buffer.
 constexpr int LargestSharedBuffer = 256 * 1024 * 1024;
 // The room a large body of unknown length is given at once.
@@ -222,11 +230,21 @@ void collect(QNetworkReply *reply, const CollectedPtr &collected)
     QElapsedTimer step;
     step.start();
     bool took = false;
+    bool waitingForPages = false;
     while (reply->isOpen() && reply->bytesAvailable() > 0 // not after an abort
         && step.elapsed() < StepMs) {
-        const qint64 count = qMin(PieceSize, reply->bytesAvailable());
+        qint64 count = qMin(PieceSize, reply->bytesAvailable());
         char *to
             = collected->body.room(qsizetype(count), collected->padding, announcedLength(reply));
+        // A large array is written only where its pages are in place: the
+        // first write to a fresh page would cost the main thread a fault, and
+        // to a fresh large page the time to zero two megabytes, which no step
+        // can cut short.
+        count = collected->body.writable(qsizetype(count));
+        if (count == 0) {
+            waitingForPages = true;
+            break;
+        }
         const qint64 read = reply->read(to, count);
         if (read <= 0)
             break;
@@ -240,7 +258,8 @@ void collect(QNetworkReply *reply, const CollectedPtr &collected)
         // a step comes back as a timer, which takes its turn with the
         // window's timers and input, where a posted call would be run in the
         // same pass as the network layer's posts and hold the window until
-        // the body is taken.
+        // the body is taken. A step that found the pages for its piece not
+        // yet in place comes back a little later.
         if (!std::exchange(collected->stepQueued, true)) {
             if (!collected->stepTimer) {
                 collected->stepTimer = new QTimer(reply);
@@ -249,7 +268,7 @@ void collect(QNetworkReply *reply, const CollectedPtr &collected)
                 QObject::connect(collected->stepTimer, &QTimer::timeout, reply,
                     [reply, collected] { collect(reply, collected); });
             }
-            collected->stepTimer->start();
+            collected->stepTimer->start(waitingForPages ? PagesWaitMs : 0);
         }
         return;
     }
@@ -259,11 +278,52 @@ void collect(QNetworkReply *reply, const CollectedPtr &collected)
 
 } // namespace
 
+BridgeTransport::RawBody &BridgeTransport::RawBody::operator=(const RawBody &other)
+{
+    if (this != &other) {
+        letGoOfPages();
+        buffer = other.buffer;
+        bytes = other.bytes;
+        size = other.size;
+        m_pages = other.m_pages;
+    }
+    return *this;
+}
+
+BridgeTransport::RawBody &BridgeTransport::RawBody::operator=(RawBody &&other) noexcept
+{
+    if (this != &other) {
+        letGoOfPages();
+        buffer = std::move(other.buffer);
+        bytes = std::move(other.bytes);
+        size = std::exchange(other.size, 0);
+        m_pages = std::move(other.m_pages);
+    }
+    return *this;
+}
+
+BridgeTransport::RawBody::~RawBody()
+{
+    letGoOfPages();
+}
+
+// The array goes with its pages still being put in place: the preparer keeps
+// it until its step is over, so that the array's owner never waits for it.
+void BridgeTransport::RawBody::letGoOfPages()
+{
+    if (m_pages)
+        std::exchange(m_pages, nullptr)->keep(std::exchange(bytes, QByteArray()));
+}
+
 char *BridgeTransport::RawBody::room(qsizetype count, qsizetype padding, qsizetype expected)
 {
     const qsizetype needed = size + count + padding;
     if (needed <= bytes.size())
         return bytes.data() + size;
+    if (m_pages) { // the array is about to move
+        m_pages->stop();
+        m_pages.reset();
+    }
     qsizetype grown = bytes.size() * 2;
     if (bytes.isEmpty() && expected > 0) {
         grown = expected + padding; // sized once
@@ -280,8 +340,22 @@ char *BridgeTransport::RawBody::room(qsizetype count, qsizetype padding, qsizety
     return bytes.data() + size;
 }
 
+qsizetype BridgeTransport::RawBody::writable(qsizetype count)
+{
+    if (bytes.size() < LargeBody)
+        return count;
+    if (!m_pages)
+        m_pages = std::make_shared<PagePreparer>(bytes.data(), bytes.size(), size);
+    m_pages->prepareUpTo(size + count + PreparedAhead);
+    return std::clamp<qsizetype>(m_pages->prepared() - size, 0, count);
+}
+
 QByteArray BridgeTransport::RawBody::take(qsizetype padding)
 {
+    if (m_pages) {
+        m_pages->stop();
+        m_pages.reset();
+    }
     if (size == 0) {
         bytes = QByteArray();
         buffer.reset();

@@ -9,7 +9,9 @@
 #include <QSharedPointer>
 
 #include <functional>
+#include <memory>
 
+class PagePreparer;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -29,7 +31,9 @@ public:
     // buffer that the network layer filled on its own thread for a body of
     // announced length (where the build has it: sharedBufferBuilt()), or
     // else pieces read straight into one array that keeps room after them,
-    // so that a paged reply reaches its reader without being joined.
+    // so that a paged reply reaches its reader without being joined. The
+    // pages of a large array are put in place off the writing thread, ahead
+    // of the pieces (PagePreparer), until the body is taken or let go.
     struct RawBody
     {
         // The network layer's, holding the body: read, never written or
@@ -38,16 +42,32 @@ public:
         QByteArray bytes; // or the body is bytes[0, size); what follows is room
         qsizetype size = 0;
 
+        RawBody() = default;
+        RawBody(const RawBody &) = default;
+        RawBody(RawBody &&) noexcept = default;
+        RawBody &operator=(const RawBody &other);
+        RawBody &operator=(RawBody &&other) noexcept;
+        ~RawBody();
+
         bool isEmpty() const { return size == 0; }
         // Where the next `count` bytes go, with at least `padding` bytes of
         // room after them; the array grows to `expected` bytes (the length
         // the reply announced) at the first call.
         char *room(qsizetype count, qsizetype padding, qsizetype expected = 0);
+        // How many of the next `count` bytes (which have room) may be
+        // written now: all of them, but in a large array only as far as its
+        // pages are in place already (the first write to a fresh page would
+        // be a wait of the writer's own). Asks for the pages further on.
+        qsizetype writable(qsizetype count);
         // The body in one array with at least `padding` bytes of room after
         // it (a reader that needs room past the end reads it in place); no
         // copy when the room is there already. The network layer's buffer
         // is let go.
         QByteArray take(qsizetype padding = 0);
+
+    private:
+        void letGoOfPages();
+        std::shared_ptr<PagePreparer> m_pages;
     };
 
     // How one exchange ended on the wire: an error, or the body (undefined,

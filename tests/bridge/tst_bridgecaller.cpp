@@ -33,6 +33,18 @@
 #include <memory>
 #include <utility>
 
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OSTRADA_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define OSTRADA_ADDRESS_SANITIZER 1
+#endif
+
 namespace {
 
 const QString VersionType = QStringLiteral("Ostrada.Bridge.License");
@@ -192,6 +204,8 @@ private slots:
     void pagedReplyIsReadOffTheMainThread();
     void slowLargeReplyIsReadWhole_data();
     void slowLargeReplyIsReadWhole();
+    void largeBodyTakesNoFreshPagesOnTheMainThread();
+    void largeBodyLetGoWhileItComes();
     void rawBodyIsJoinedWithRoomAfterIt_data();
     void rawBodyIsJoinedWithRoomAfterIt();
     void synchronousCallIsReleasedAtQuit();
@@ -222,6 +236,11 @@ void TestBridgeCaller::rawBodyIsJoinedWithRoomAfterIt_data()
         QByteArray(200000, ' '), "}" } << "announced";
     QTest::newRow("the network's buffer")
         << QByteArrayList { QByteArray(70000, ' '), "{}" } << "buffer";
+    // Large enough for their pages to be put in place ahead of them.
+    const QByteArray text = QByteArray("0123456789abcdef").repeated(192 * 1024); // 3 MB
+    QTest::newRow("large pieces, growing") << QByteArrayList { text, text, text, "x" } << "pieces";
+    QTest::newRow("large pieces, announced")
+        << QByteArrayList { text, text.left(1000), text, "x" } << "announced";
 }
 
 void TestBridgeCaller::rawBodyIsJoinedWithRoomAfterIt()
@@ -241,8 +260,15 @@ void TestBridgeCaller::rawBodyIsJoinedWithRoomAfterIt()
         for (const QByteArray &piece : pieces) {
             char *to = body.room(piece.size(), 64, announced ? whole.size() : 0);
             first = first ? first : to;
-            std::memcpy(to, piece.constData(), size_t(piece.size()));
-            body.size += piece.size();
+            // As far as the pages are in place, as the transport writes.
+            for (qsizetype written = 0; written < piece.size();) {
+                const qsizetype count = body.writable(piece.size() - written);
+                std::memcpy(to + written, piece.constData() + written, size_t(count));
+                written += count;
+                body.size += count;
+                if (count == 0)
+                    QThread::yieldCurrentThread();
+            }
         }
         if (announced) // sized once: no piece moved the array
             QCOMPARE(body.bytes.constData(), first);
@@ -1215,6 +1241,106 @@ void TestBridgeCaller::slowLargeReplyIsReadWhole()
     } else {
         QCOMPARE(handled->singleResponse()->Rows(), values.toVariantList());
     }
+}
+
+namespace {
+
+// A paged reply of four rows with four megabytes of blanks before each: 16 MB
+// that are cheap to read, whose rows (their values 0, 11, 22 and 33) show
+// that the pieces were put together in order.
+QByteArray blankPage()
+{
+    constexpr qsizetype Blanks = 4 * 1024 * 1024;
+    QByteArray body;
+    body.reserve(4 * Blanks + 1024);
+    body += R"({"Success":true,"Message":"","Id":"q","Tables":[{"Name":"T","CurrentPage":1,)"
+            R"("TotalPages":1,"Columns":[{"Name":"N","Header":"N","Type":"int","Order":1,)"
+            R"("Length":8,"Hide":"N"}],"Rows":[)";
+    for (int r = 0; r < 4; ++r) {
+        body.append(r ? "," : "").append(Blanks, ' ');
+        body += R"({"Order":)" + QByteArray::number(r) + R"(,"Columns":[{"Column":1,"Value":)"
+            + QByteArray::number(r * 11) + "}]}";
+    }
+    return body + "]}]}";
+}
+
+// The pages that the calling thread has taken so far (its minor faults).
+long pagesTakenByThisThread()
+{
+    struct rusage usage = {};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+} // namespace
+
+// The window's thread takes a large body in short steps; a step that wrote
+// into fresh pages would hold the window for as long as the system takes to
+// give them (two megabytes at once, where the array has large pages). Large
+// pages are switched off here so that every fresh page shows as one fault.
+void TestBridgeCaller::largeBodyTakesNoFreshPagesOnTheMainThread()
+{
+    const QByteArray body = blankPage();
+    m_double->reply(Svc, QStringLiteral("GetRows"), [body](const BridgeDouble::Request &) {
+        BridgeDouble::Reply reply;
+        reply.body = body; // handed to the socket as it is
+        return reply;
+    });
+    QVERIFY(prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) == 0);
+    const auto largePagesBack = qScopeGuard([] { prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0); });
+
+    BridgeResponsePtr handled;
+    QVariantList parameters;
+    const long pagesBefore = pagesTakenByThisThread();
+    BridgeCaller::InvokeAppMatrix(Svc, QStringLiteral("GetRows"), { { "PageSize", -1 } },
+        parameters, m_delegate.get(), this, [&](const BridgeResponsePtr &r) { handled = r; });
+    QTRY_VERIFY(handled);
+    const long pagesTaken = pagesTakenByThisThread() - pagesBefore;
+
+    QVERIFY(!handled->error());
+    const ResponseTable table = handled->matrixResponse()->Tables().value(0);
+    QCOMPARE(table.Rows().size(), 4);
+    for (int r = 0; r < 4; ++r)
+        QCOMPARE(table.Rows().at(r).GetColumnValue(QStringLiteral("N"), table.Columns()),
+            QVariant(r * 11));
+#ifdef OSTRADA_ADDRESS_SANITIZER
+    QSKIP("The address sanitizer's books of every block handed out and taken back take pages "
+          "of their own on this thread: the pages are counted in the plain build");
+#endif
+    // Far fewer pages than the body has: the few that the call's own work takes.
+    const long bodyPages = long(body.size() / sysconf(_SC_PAGESIZE));
+    QVERIFY2(pagesTaken < bodyPages / 2,
+        qPrintable(QStringLiteral("%1 pages for a body of %2").arg(pagesTaken).arg(bodyPages)));
+}
+
+// A large body let go while it comes in, its screen closed: its pages may be
+// being put in place for the next pieces just then. The call ends quietly
+// and the client goes on.
+void TestBridgeCaller::largeBodyLetGoWhileItComes()
+{
+    const QByteArray body = blankPage();
+    m_double->reply(Svc, QStringLiteral("GetRows"), [body](const BridgeDouble::Request &) {
+        BridgeDouble::Reply reply;
+        reply.body = body;
+        return reply;
+    });
+    m_double->fault(Svc, QStringLiteral("GetRows"), BridgeDouble::Fault::Trickle, 10);
+    bool handled = false;
+    QVariantList parameters;
+    BridgeCaller::InvokeAppMatrix(Svc, QStringLiteral("GetRows"), { { "PageSize", -1 } },
+        parameters, m_delegate.get(), m_delegate.get(),
+        [&](const BridgeResponsePtr &) { handled = true; });
+    QTest::qWait(100); // a few pieces in
+    m_delegate.reset();
+
+    bool probed = false;
+    QVariantList none;
+    BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("Probe"), none, nullptr, this,
+        [&](const BridgeResponsePtr &) { probed = true; });
+    QTRY_VERIFY(probed);
+    QVERIFY(!handled);
+    QCOMPARE(events, QStringList { "started" });
+    QVERIFY(alertTexts().isEmpty());
 }
 
 void TestBridgeCaller::synchronousCallIsReleasedAtQuit()

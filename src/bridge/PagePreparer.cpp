@@ -1,0 +1,124 @@
+#include "bridge/PagePreparer.h"
+
+#include "platform/SignalStack.h"
+
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <utility>
+
+#include <unistd.h>
+
+namespace {
+
+// The pages go in steps of one large page: the unit in which the system
+// zeroes an array that asked for large pages.
+constexpr quintptr Step = 2 * 1024 * 1024;
+
+struct Preparers : QThreadPool
+{
+    Preparers() { setMaxThreadCount(2); }
+};
+
+QThreadPool &preparers()
+{
+    static Preparers pool;
+    return pool;
+}
+
+} // namespace
+
+struct PagePreparer::State
+{
+    char *data = nullptr;
+    qsizetype size = 0;
+    // Written by the preparing thread, read by the writer.
+    std::atomic<qsizetype> prepared { 0 };
+    std::mutex mutex;
+    std::condition_variable idle; // when a step ends and nothing follows
+    qsizetype wanted = 0; // under the mutex, as the three below
+    bool running = false;
+    bool stopped = false;
+    QByteArray kept;
+};
+
+PagePreparer::PagePreparer(char *data, qsizetype size, qsizetype written)
+    : m_state(std::make_shared<State>())
+{
+    m_state->data = data;
+    m_state->size = std::max<qsizetype>(size, 0);
+    m_state->prepared = std::clamp<qsizetype>(written, 0, m_state->size);
+    m_state->wanted = m_state->prepared;
+}
+
+PagePreparer::~PagePreparer()
+{
+    std::unique_lock lock(m_state->mutex);
+    m_state->stopped = true;
+    if (m_state->kept.isNull())
+        m_state->idle.wait(lock, [this] { return !m_state->running; });
+}
+
+void PagePreparer::prepareUpTo(qsizetype length)
+{
+    length = std::clamp<qsizetype>(length, 0, m_state->size);
+    const std::lock_guard lock(m_state->mutex);
+    if (m_state->stopped || length <= m_state->wanted)
+        return;
+    m_state->wanted = length;
+    if (!m_state->running && m_state->prepared.load(std::memory_order_relaxed) < length) {
+        m_state->running = true;
+        preparers().start([state = m_state] { run(state); });
+    }
+}
+
+qsizetype PagePreparer::prepared() const
+{
+    return m_state->prepared.load(std::memory_order_acquire);
+}
+
+void PagePreparer::stop()
+{
+    std::unique_lock lock(m_state->mutex);
+    m_state->stopped = true;
+    m_state->idle.wait(lock, [this] { return !m_state->running; });
+}
+
+void PagePreparer::keep(QByteArray array)
+{
+    std::unique_lock lock(m_state->mutex);
+    m_state->stopped = true;
+    if (m_state->running)
+        m_state->kept = std::move(array);
+    // else the array goes with this call
+}
+
+void PagePreparer::run(const std::shared_ptr<State> &state)
+{
+    SignalStack::installForCurrentThread();
+    const auto page = quintptr(sysconf(_SC_PAGESIZE));
+    const auto begin = quintptr(state->data);
+    for (;;) {
+        const qsizetype from = state->prepared.load(std::memory_order_relaxed);
+        {
+            std::unique_lock lock(state->mutex);
+            if (state->stopped || from >= state->wanted) {
+                state->running = false;
+                const QByteArray kept = std::exchange(state->kept, QByteArray());
+                lock.unlock();
+                state->idle.notify_all();
+                return; // a kept array goes here
+            }
+        }
+        // To the end of the large page that holds `from`: one write in each
+        // page, the first at `from` itself, where the writer has not written.
+        const quintptr end = std::min<quintptr>(
+            (begin + quintptr(from) + Step) & ~(Step - 1), begin + quintptr(state->size));
+        for (quintptr at = begin + quintptr(from); at < end; at = (at | (page - 1)) + 1)
+            *reinterpret_cast<volatile char *>(at) = 0;
+        state->prepared.store(qsizetype(end - begin), std::memory_order_release);
+    }
+}
