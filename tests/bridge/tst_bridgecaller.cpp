@@ -1,5 +1,5 @@
-#include <QtConcurrent>
 #include "support/Waits.h"
+#include <QtConcurrent>
 
 #include "app/ApplicationPasswordStore.h"
 #include "app/BridgeCallerSettings.h"
@@ -214,6 +214,7 @@ private slots:
 private:
     QStringList alertTexts() const;
     void login(const QString &token);
+    bool laterCallAnswered();
 
     FreshAppRoot m_appRoot;
     std::unique_ptr<TrelkAppDelegate> m_appDelegate;
@@ -354,6 +355,17 @@ void TestBridgeCaller::login(const QString &token)
     BridgeCaller::GetToken(m_bridge.get(), m_delegate.get(), this,
         [&loggedIn](const BridgeResponsePtr &) { loggedIn = true; });
     QTRY_VERIFY(loggedIn);
+}
+
+// Makes a later call and waits for its answer: replies are handled in the
+// order they arrive, so the client is done with every earlier call then.
+bool TestBridgeCaller::laterCallAnswered()
+{
+    bool probed = false;
+    QVariantList none;
+    BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("Probe"), none, nullptr, this,
+        [&](const BridgeResponsePtr &) { probed = true; });
+    return waitUntil([&] { return probed; });
 }
 
 void TestBridgeCaller::urlBuilding_data()
@@ -1137,13 +1149,7 @@ void TestBridgeCaller::receiverGoneWhileItsCallRuns()
     gate.open();
     m_double->release();
 
-    // Replies are handled in the order they arrive: once a later call has
-    // been handled, the client is done with the first.
-    bool probed = false;
-    QVariantList none;
-    BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("Probe"), none, nullptr, this,
-        [&](const BridgeResponsePtr &) { probed = true; });
-    QTRY_VERIFY(probed);
+    QVERIFY(laterCallAnswered());
 
     QVERIFY(!handled);
     QVERIFY(alertTexts().isEmpty());
@@ -1333,11 +1339,7 @@ void TestBridgeCaller::largeBodyLetGoWhileItComes()
     QTest::qWait(100); // a few pieces in
     m_delegate.reset();
 
-    bool probed = false;
-    QVariantList none;
-    BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("Probe"), none, nullptr, this,
-        [&](const BridgeResponsePtr &) { probed = true; });
-    QTRY_VERIFY(probed);
+    QVERIFY(laterCallAnswered());
     QVERIFY(!handled);
     QCOMPARE(events, QStringList { "started" });
     QVERIFY(alertTexts().isEmpty());
@@ -1385,11 +1387,7 @@ void TestBridgeCaller::synchronousCallGivesUpWhileTheMainThreadIsStuck()
     QCOMPARE(response->error().localizedDescription(), BridgeCaller::timeoutFailure());
 
     // Once the main thread runs again, nothing is sent for the caller that left.
-    bool probed = false;
-    QVariantList none;
-    BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("Probe"), none, nullptr, this,
-        [&](const BridgeResponsePtr &) { probed = true; });
-    QTRY_VERIFY(probed);
+    QVERIFY(laterCallAnswered());
     QCOMPARE(m_double->requests().size(), 1);
     QCOMPARE(m_double->requests().at(0).method(), QStringLiteral("Probe"));
     QVERIFY(events.isEmpty());

@@ -282,6 +282,22 @@ QList<QColor> shownColours(QPlainTextEdit *editor)
     return colours;
 }
 
+// The shared listener, started (afresh when `fresh`) and taking the posts
+// of this machine to "/buildstatus" into `received`; none when it cannot
+// start.
+Listener *listeningForBuilds(QStringList &received, bool fresh = false)
+{
+    Listener *listener = Listener::singleton();
+    if (fresh)
+        listener->stop();
+    if (!listener->start())
+        return nullptr;
+    listener->expectPeer(QStringLiteral("127.0.0.1"));
+    listener->addRequestHandler(
+        QStringLiteral("/buildstatus"), [&received](const QString &text) { received << text; });
+    return listener;
+}
+
 // A shown page of 2,000 lines of a keyword and a comment each, whose
 // colouring has just started.
 std::unique_ptr<SourceContentViewController> pageBeingColoured()
@@ -854,12 +870,9 @@ private slots:
         QFETCH(QList<QByteArray>, pieces);
         QFETCH(QList<int>, statuses);
         QFETCH(QStringList, texts);
-        Listener *listener = Listener::singleton();
-        QVERIFY(listener->start());
-        listener->expectPeer(QStringLiteral("127.0.0.1"));
         QStringList received;
-        listener->addRequestHandler(
-            QStringLiteral("/buildstatus"), [&](const QString &text) { received << text; });
+        Listener *listener = listeningForBuilds(received);
+        QVERIFY(listener);
         QSignalSpy refused(listener, &Listener::refused);
 
         RawConnection connection;
@@ -884,13 +897,9 @@ private slots:
     // closed one makes room again.
     void listenerBoundsItsConnections()
     {
-        Listener *listener = Listener::singleton();
-        listener->stop();
-        QVERIFY(listener->start());
-        listener->expectPeer(QStringLiteral("127.0.0.1"));
         QStringList received;
-        listener->addRequestHandler(
-            QStringLiteral("/buildstatus"), [&](const QString &text) { received << text; });
+        Listener *listener = listeningForBuilds(received, true);
+        QVERIFY(listener);
         QSignalSpy refused(listener, &Listener::refused);
         const QByteArray post
             = "POST /buildstatus HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhello";
@@ -1058,13 +1067,9 @@ private slots:
     // connections, however many, leave this one room.
     void listenerCountsConnectionsPerPeer()
     {
-        Listener *listener = Listener::singleton();
-        listener->stop();
-        QVERIFY(listener->start());
-        listener->expectPeer(QStringLiteral("127.0.0.1"));
         QStringList received;
-        listener->addRequestHandler(
-            QStringLiteral("/buildstatus"), [&](const QString &text) { received << text; });
+        Listener *listener = listeningForBuilds(received, true);
+        QVERIFY(listener);
         std::vector<std::unique_ptr<QTcpSocket>> others;
         for (int i = 0; i < Listener::MaxConnections; ++i) {
             others.push_back(connectionFrom(QHostAddress(QStringLiteral("127.0.0.2"))));
@@ -1084,13 +1089,9 @@ private slots:
     // sent part of a head is told why.
     void listenerDropsIdleConnections()
     {
-        Listener *listener = Listener::singleton();
-        listener->stop();
-        QVERIFY(listener->start());
-        listener->expectPeer(QStringLiteral("127.0.0.1"));
         QStringList received;
-        listener->addRequestHandler(
-            QStringLiteral("/buildstatus"), [&](const QString &text) { received << text; });
+        Listener *listener = listeningForBuilds(received, true);
+        QVERIFY(listener);
         std::vector<std::unique_ptr<RawConnection>> idle;
         for (int i = 0; i < Listener::MaxConnections; ++i) {
             idle.push_back(std::make_unique<RawConnection>());
@@ -1120,12 +1121,9 @@ private slots:
     // still taken: a build that is still posting goes on being shown.
     void listenerKeepsItsPeerWhileLookingUpAnother()
     {
-        Listener *listener = Listener::singleton();
-        QVERIFY(listener->start());
-        listener->expectPeer(QStringLiteral("127.0.0.1"));
         QStringList received;
-        listener->addRequestHandler(
-            QStringLiteral("/buildstatus"), [&](const QString &text) { received << text; });
+        Listener *listener = listeningForBuilds(received);
+        QVERIFY(listener);
         RawConnection build;
         QVERIFY(build.open());
 
