@@ -144,29 +144,25 @@ bool ListenerHTTPConnection::answer(
     const QPointer<ListenerHTTPConnection> self(this);
     const QPointer<QTcpSocket> alive(socket);
     const auto goesOn = [&self, &alive] { return self && alive; };
-    const QHostAddress peer = plainAddress(socket->peerAddress());
-    if (!m_listener->acceptsPeer(peer)) {
-        emit m_listener->refused(QStringLiteral("peer %1").arg(peer.toString()));
+    // A handler of `refused` may end the listener, or the connection.
+    const auto refuse = [&](const QString &reason, const QByteArray &status,
+                            const QByteArray &fields = {}) {
+        emit m_listener->refused(reason);
         if (goesOn())
-            respond(socket, "403 Forbidden", request.closes);
+            respond(socket, status, request.closes, {}, fields);
         return goesOn();
-    }
+    };
+    const QHostAddress peer = plainAddress(socket->peerAddress());
+    if (!m_listener->acceptsPeer(peer))
+        return refuse(QStringLiteral("peer %1").arg(peer.toString()), "403 Forbidden");
     const QUrl url = QUrl::fromEncoded(request.target);
     // Only the exact path: a query makes it another request.
     const std::shared_ptr<RequestHandler> handler
         = url.hasQuery() || url.hasFragment() ? nullptr : m_listener->handler(url.path());
-    if (!handler) {
-        emit m_listener->refused(QStringLiteral("path %1").arg(url.toString()));
-        if (goesOn())
-            respond(socket, "404 Not Found", request.closes);
-        return goesOn();
-    }
-    if (request.method != "POST") {
-        emit m_listener->refused(QStringLiteral("method"));
-        if (goesOn())
-            respond(socket, "405 Method Not Allowed", request.closes, {}, "Allow: POST\r\n");
-        return goesOn();
-    }
+    if (!handler)
+        return refuse(QStringLiteral("path %1").arg(url.toString()), "404 Not Found");
+    if (request.method != "POST")
+        return refuse(QStringLiteral("method"), "405 Method Not Allowed", "Allow: POST\r\n");
     if (!request.body.isEmpty()) {
         // Bad bytes become U+FFFD: the output is still shown.
         const QString text = QString::fromUtf8(request.body);
