@@ -250,6 +250,33 @@ private:
     std::vector<int> countB;
 };
 
+// A lone CR that meets the LF of an empty block after it reads back as one
+// line break, and the empty line is lost. One of the two endings changes,
+// that of a block that is no loaded line where there is one: the CR becomes
+// CR LF, unless only the empty block is new, which then ends in CR (or in
+// CR LF, where its CR would meet the next block in the same way). A CR LF
+// meets nothing, so each meeting costs one ending and makes none anew.
+void keepBlankLines(const QStringList &blocks, const std::vector<qsizetype> &match,
+    std::vector<QString> *endings)
+{
+    const QString cr = QStringLiteral("\r");
+    const QString lf = QStringLiteral("\n");
+    const QString crLf = QStringLiteral("\r\n");
+    const auto meetsCr = [&](size_t block) {
+        return block < endings->size() && blocks.at(qsizetype(block)).isEmpty()
+            && (*endings)[block] == lf;
+    };
+    const auto loaded = [&](size_t block) { return !match.empty() && match[block] >= 0; };
+    for (size_t i = 0; i + 1 < endings->size(); ++i) {
+        if ((*endings)[i] != cr || !meetsCr(i + 1))
+            continue;
+        if (loaded(i) && !loaded(i + 1))
+            (*endings)[i + 1] = meetsCr(i + 2) ? crLf : cr;
+        else
+            (*endings)[i] = crLf;
+    }
+}
+
 } // namespace
 
 SourceFileText::SourceFileText(const QString &text)
@@ -301,6 +328,16 @@ SourceFileText::Stored SourceFileText::store(const QStringList &blocks) const
         match = LinePairing(a, b, int(ids.size())).pairs();
     }
 
+    // Each block but the last ends as its loaded line did, or in the file's
+    // usual way.
+    std::vector<QString> endings;
+    endings.reserve(size_t(std::max<qsizetype>(blocks.size() - 1, 0)));
+    for (qsizetype i = 0; i + 1 < blocks.size(); ++i) {
+        const qsizetype line = match.empty() ? -1 : match[size_t(i)];
+        endings.push_back(line >= 0 && line < m_endings.size() ? m_endings.at(line) : m_ending);
+    }
+    keepBlankLines(blocks, match, &endings);
+
     Stored stored;
     qsizetype size = 0;
     for (const QString &block : blocks)
@@ -319,8 +356,7 @@ SourceFileText::Stored SourceFileText::store(const QStringList &blocks) const
         position += block.size() + 1;
         if (i + 1 == blocks.size())
             break;
-        const qsizetype line = match.empty() ? -1 : match[size_t(i)];
-        stored.text += line >= 0 && line < m_endings.size() ? m_endings.at(line) : m_ending;
+        stored.text += endings[size_t(i)];
     }
     return stored;
 }
