@@ -1592,6 +1592,29 @@ private slots:
         QTest::newRow("6,000 lines, every third line a copy of another") << copies;
         QTest::newRow("6,000 lines, no line found once on both sides, every other edited")
             << editedWhere(6000, odd, 2);
+        // Each line but two is found twice in the file, and each chain of
+        // anchors uncovers one more line found once: the lines U<t> are kept.
+        // A line ends the same way wherever it is found.
+        EditedSource ladder;
+        ladder.lines.append(QStringLiteral("core a"));
+        ladder.endings.append(QStringLiteral("\r\n"));
+        static const QStringList endings { QStringLiteral("\r\n"), QStringLiteral("\n"),
+            QStringLiteral("\r") };
+        for (int t = 9999; t >= 0; --t) {
+            for (const int step : { t, t + 1 }) {
+                ladder.lines.append(QStringLiteral("U%1").arg(step));
+                ladder.endings.append(endings.at(step % 3));
+            }
+        }
+        ladder.lines.append(QString());
+        ladder.endings.append(QString());
+        ladder.edit(QStringLiteral("core b"));
+        for (int t = 9999; t >= 0; --t) {
+            ladder.keep(1 + 2 * (9999 - t));
+            ladder.edit(QStringLiteral("V%1").arg(t));
+        }
+        ladder.keep(ladder.lines.size() - 1);
+        QTest::newRow("20,001 lines, each chain of anchors uncovering one more") << ladder;
     }
     void largeChangesKeepTheUntouchedLines()
     {
