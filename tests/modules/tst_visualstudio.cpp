@@ -1499,6 +1499,7 @@ private slots:
             QStringLiteral("\r") };
         static const QStringList repeated { QStringLiteral("{"), QStringLiteral("}"),
             QStringLiteral("    return;"), QStringLiteral("x") };
+        QPlainTextEdit editor;
         int unique = 0;
         // A blank line in three, a repeated line in four, otherwise a line
         // found once.
@@ -1554,6 +1555,9 @@ private slots:
                                      .arg(readBack.size())
                                      .arg(k)));
             }
+            // The editor, opening the file again, shows the same lines.
+            editor.setPlainText(stored.text);
+            QVERIFY(SourceFileText::rawBlocks(editor.document()->toRawText()) == shown);
             QCOMPARE(stored.fileStarts.size(), shown.size());
             for (qsizetype k = 0; k < shown.size(); ++k)
                 QCOMPARE(stored.text.mid(stored.fileStarts.at(k), stored.lengths.at(k)),
