@@ -43,6 +43,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPlainTextEdit>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -1443,6 +1444,20 @@ private slots:
             << QStringLiteral("x\u00a0y\u2028z\u2029w\rv!");
         QTest::newRow("a line typed in a file of one line")
             << "a" << QStringList { "a", "b" } << "a\nb";
+        // A lone CR and the LF of an empty line after it would read back as
+        // one line break: one of the two endings changes, and the one of a
+        // line the user did not touch only when both are such lines.
+        QTest::newRow("a line removed between a lone CR and a blank line")
+            << "a\rb\n\nc" << QStringList { "a", "", "c" } << "a\r\n\nc";
+        QTest::newRow("a line edited before a blank line, in a file of lone CRs")
+            << "a\rb\rc\rd\n\ne" << QStringList { "a", "b", "c", "X", "", "e" }
+            << "a\rb\rc\rX\r\n\ne";
+        QTest::newRow("blank lines in a row after a lone CR")
+            << "a\rb\n\n\nc" << QStringList { "a", "", "", "c" } << "a\r\n\n\nc";
+        QTest::newRow("a blank line typed after a lone CR")
+            << "a\rb\nc\nd" << QStringList { "a", "", "b", "c", "d" } << "a\r\rb\nc\nd";
+        QTest::newRow("a blank line typed between a lone CR and a blank line")
+            << "a\rx\n\nb" << QStringList { "a", "", "", "b" } << "a\r\r\n\nb";
     }
     void writtenBackWithItsOwnLineEndings()
     {
@@ -1457,6 +1472,97 @@ private slots:
         const SourceFileText file(loaded);
         QCOMPARE(file.store(SourceFileText::blocksOf(loaded)).text, loaded);
         QCOMPARE(file.store(shown).text, stored);
+        QCOMPARE(SourceFileText::blocksOf(stored), shown);
+    }
+
+    // Whatever the user did to a file of mixed line endings, the written
+    // text reads back as exactly the lines shown: random files with many
+    // blank and repeated lines, edited, cut and added to at random.
+    void writtenTextReadsBackAsTheLinesShown_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("pages");
+        for (quint32 seed = 1; seed <= 6; ++seed)
+            QTest::addRow("seed %u, 40 lines", seed) << seed << 40 << 300;
+        for (quint32 seed = 7; seed <= 9; ++seed)
+            QTest::addRow("seed %u, 2,000 lines", seed) << seed << 2000 << 6;
+        QTest::addRow("seed 10, 20,000 lines") << quint32(10) << 20000 << 1;
+    }
+    void writtenTextReadsBackAsTheLinesShown()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(int, lines);
+        QFETCH(int, pages);
+        QRandomGenerator random(seed);
+        static const QStringList endings { QStringLiteral("\r\n"), QStringLiteral("\n"),
+            QStringLiteral("\r") };
+        static const QStringList repeated { QStringLiteral("{"), QStringLiteral("}"),
+            QStringLiteral("    return;"), QStringLiteral("x") };
+        QPlainTextEdit editor;
+        int unique = 0;
+        // A blank line in three, a repeated line in four, otherwise a line
+        // found once.
+        const auto anyLine = [&] {
+            const quint32 kind = random.bounded(12u);
+            if (kind < 4)
+                return QString();
+            if (kind < 7)
+                return repeated.at(int(random.bounded(quint32(repeated.size()))));
+            return QStringLiteral("line %1").arg(unique++);
+        };
+        for (int page = 0; page < pages; ++page) {
+            QString loaded;
+            for (int i = 0; i < lines; ++i) {
+                loaded += anyLine();
+                if (i + 1 < lines || random.bounded(2u) == 0)
+                    loaded += endings.at(int(random.bounded(3u)));
+            }
+            const QStringList before = SourceFileText::blocksOf(loaded);
+            const SourceFileText file(loaded);
+            QCOMPARE(file.store(before).text, loaded);
+
+            // One line in ten is edited, one in ten removed, and before one
+            // in ten a new line, a blank or repeated one, or a copy of
+            // another line of the file, is added.
+            QStringList shown;
+            for (const QString &line : before) {
+                if (random.bounded(10u) == 0) {
+                    const quint32 kind = random.bounded(3u);
+                    shown.append(kind == 0 ? before.at(int(random.bounded(quint32(before.size()))))
+                            : kind == 1    ? QStringLiteral("new %1").arg(unique++)
+                                           : anyLine());
+                }
+                const quint32 change = random.bounded(10u);
+                if (change == 0)
+                    shown.append(line + QStringLiteral(" edited"));
+                else if (change != 1)
+                    shown.append(line);
+            }
+            if (shown.isEmpty())
+                shown.append(QString());
+
+            const SourceFileText::Stored stored = file.store(shown);
+            const QStringList readBack = SourceFileText::blocksOf(stored.text);
+            if (readBack != shown) {
+                qsizetype k = 0;
+                while (k < shown.size() && k < readBack.size() && shown.at(k) == readBack.at(k))
+                    ++k;
+                QFAIL(qPrintable(QStringLiteral("page %1: %2 lines shown, %3 read back; "
+                                                "first apart at line %4")
+                                     .arg(page)
+                                     .arg(shown.size())
+                                     .arg(readBack.size())
+                                     .arg(k)));
+            }
+            // The editor, opening the file again, shows the same lines.
+            editor.setPlainText(stored.text);
+            QVERIFY(SourceFileText::rawBlocks(editor.document()->toRawText()) == shown);
+            QCOMPARE(stored.fileStarts.size(), shown.size());
+            for (qsizetype k = 0; k < shown.size(); ++k)
+                QCOMPARE(stored.text.mid(stored.fileStarts.at(k), stored.lengths.at(k)),
+                    shown.at(k));
+        }
     }
 
     // However large the change, every line the user did not touch is
@@ -1490,6 +1596,29 @@ private slots:
         QTest::newRow("6,000 lines, every third line a copy of another") << copies;
         QTest::newRow("6,000 lines, no line found once on both sides, every other edited")
             << editedWhere(6000, odd, 2);
+        // Each line but two is found twice in the file, and each chain of
+        // anchors uncovers one more line found once: the lines U<t> are kept.
+        // A line ends the same way wherever it is found.
+        EditedSource ladder;
+        ladder.lines.append(QStringLiteral("core a"));
+        ladder.endings.append(QStringLiteral("\r\n"));
+        static const QStringList endings { QStringLiteral("\r\n"), QStringLiteral("\n"),
+            QStringLiteral("\r") };
+        for (int t = 9999; t >= 0; --t) {
+            for (const int step : { t, t + 1 }) {
+                ladder.lines.append(QStringLiteral("U%1").arg(step));
+                ladder.endings.append(endings.at(step % 3));
+            }
+        }
+        ladder.lines.append(QString());
+        ladder.endings.append(QString());
+        ladder.edit(QStringLiteral("core b"));
+        for (int t = 9999; t >= 0; --t) {
+            ladder.keep(1 + 2 * (9999 - t));
+            ladder.edit(QStringLiteral("V%1").arg(t));
+        }
+        ladder.keep(ladder.lines.size() - 1);
+        QTest::newRow("20,001 lines, each chain of anchors uncovering one more") << ladder;
     }
     void largeChangesKeepTheUntouchedLines()
     {

@@ -674,6 +674,73 @@ private slots:
         QCOMPARE(file.readAll(), expected);
     }
 
+    // A file of lone CRs and LFs, one line removed or edited as a user does
+    // it, then saved: no blank line after a lone CR is lost, and the page
+    // then shows what the file holds, with nothing left unsaved.
+    void saveKeepsTheBlankLines_data()
+    {
+        QTest::addColumn<QByteArray>("original");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("expected");
+        // No text typed: the line is removed.
+        QTest::newRow("a line removed before a blank line")
+            << QByteArray("a\rb\n\nc") << 1 << QString() << QByteArray("a\r\n\nc");
+        QTest::newRow("a line edited before a blank line")
+            << QByteArray("a\rb\rc\rd\n\ne") << 3 << QStringLiteral("X")
+            << QByteArray("a\rb\rc\rX\r\n\ne");
+    }
+    void saveKeepsTheBlankLines()
+    {
+        QFETCH(QByteArray, original);
+        QFETCH(int, line);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, expected);
+        const QString path
+            = m_service->machine().root() + QStringLiteral("/Demo/Demo.App/Program.cs");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(original), original.size());
+        file.close();
+
+        QVERIFY(openDemoSolution());
+        openNode(QStringLiteral("Demo.App"));
+        QVERIFY(waitForLevel(2));
+        openNode(QStringLiteral("Program.cs"));
+        QTRY_VERIFY(page(0));
+        SourceContentViewController *source = page(0);
+        QPlainTextEdit *editor = source->source();
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < line; ++i)
+            QTest::keyClick(editor, Qt::Key_Down);
+        QTest::keyClick(editor, Qt::Key_Home);
+        if (typed.isEmpty()) {
+            QTest::keyClick(editor, Qt::Key_Down, Qt::ShiftModifier);
+            QTest::keyClick(editor, Qt::Key_Delete);
+        } else {
+            QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
+            QTest::keyClicks(editor, typed);
+        }
+        QVERIFY(source->isModified());
+        QVERIFY(ModuleWindow::press(m_workspace, BUTTON_SAVE));
+        QTRY_COMPARE(calls(QStringLiteral("SaveFile")), 1);
+        QTRY_VERIFY(ModuleWindow::showing(QStringLiteral("Program.cs saved.")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), expected);
+        QVERIFY(!source->isModified());
+        // Saved again unchanged, the file stays as it is; a key typed while
+        // that save is on its way is still unsaved.
+        AlertCenter::instance()->dismissAll();
+        QVERIFY(ModuleWindow::press(m_workspace, BUTTON_SAVE));
+        QTest::keyClicks(editor, QStringLiteral("y"));
+        QTRY_COMPARE(calls(QStringLiteral("SaveFile")), 2);
+        QCOMPARE(lastParameters(QStringLiteral("SaveFile")).at(3).toString(),
+            QString::fromUtf8(expected));
+        QTRY_VERIFY(ModuleWindow::showing(QStringLiteral("Program.cs saved.")));
+        QVERIFY(source->isModified());
+    }
+
     // A comment pattern that runs away colours nothing and never holds the
     // window: the page takes typing while the pattern runs, and a page
     // closed meanwhile is simply dropped.

@@ -143,7 +143,10 @@ void SourceContentViewController::markSaved(const QString &stored)
 {
     m_file = SourceFileText(stored);
     // Typing that went on while the save was on its way is still unsaved.
-    if (text() == stored)
+    // The stored text reads back as the blocks it was made of, so the page
+    // is saved when it still shows those.
+    if (SourceFileText::blocksOf(stored)
+        == SourceFileText::rawBlocks(source()->document()->toRawText()))
         source()->document()->setModified(false);
 }
 

@@ -43,10 +43,13 @@ void split(const QString &text, QStringList *lines, QStringList *endings)
 // anchor it: the longest chain of them in the same order on both sides is
 // kept, and the stretches between them are paired in the same way. A large
 // stretch without such lines is paired window after window, each window's
-// shortest edit script kept as far as its first half. dtl is never given a
-// stretch on which it could reach its bound on the path: past that bound its
-// script is cut short, and a script taken up again after the cut pairs lines
-// that differ.
+// shortest edit script kept as far as its first half, and so is the head of
+// a stretch between two anchors that is more than half of the stretch they
+// were found in, until it is down to that half: a line is looked through for
+// anchors a bounded number of times, however few each look finds. dtl is
+// never given a stretch on which it could reach its bound on the path: past
+// that bound its script is cut short, and a script taken up again after the
+// cut pairs lines that differ.
 class LinePairing
 {
 public:
@@ -81,9 +84,11 @@ public:
 
 private:
     // Half-open ranges of the loaded lines (a) and of the blocks (b). A
-    // stretch left by a window is looked through for anchors again only
-    // once it has shrunk to half the size at which none were found, so
-    // that a large stretch is looked through a bounded number of times.
+    // stretch is looked through for anchors only once it is no larger than
+    // anchorsFrom: half the size of the stretch it was last part of when
+    // that was looked through (whether none were found there, or they left
+    // this much of it between two of them), so that a line is looked
+    // through a bounded number of times.
     struct Stretch
     {
         qsizetype a0, a1, b0, b1;
@@ -123,6 +128,7 @@ private:
     // the stretches between its links are queued.
     Anchors anchor(const Stretch &s, std::vector<Stretch> *work)
     {
+        const qsizetype half = (s.a1 - s.a0 + s.b1 - s.b0) / 2;
         for (qsizetype i = s.a0; i < s.a1; ++i)
             ++countA[size_t(a[size_t(i)])];
         for (qsizetype j = s.b0; j < s.b1; ++j) {
@@ -181,16 +187,37 @@ private:
         std::vector<std::pair<qsizetype, qsizetype>> chain;
         for (qsizetype k = qsizetype(tails.back()); k >= 0; k = previous[size_t(k)])
             chain.push_back(pairs[size_t(k)]);
+        // A stretch between two links that is more than half of this one is
+        // windowed down to that half before it is looked through for anchors
+        // of its own; one without a line on both sides needs no window.
+        const auto queue = [&](const Stretch &between) {
+            if (between.a1 - between.a0 + between.b1 - between.b0 <= half
+                || shareALine(between))
+                work->push_back(between);
+        };
         qsizetype lineFrom = s.a0;
         qsizetype blockFrom = s.b0;
         for (auto link = chain.crbegin(); link != chain.crend(); ++link) {
-            work->push_back({ lineFrom, link->first, blockFrom, link->second });
+            queue({ lineFrom, link->first, blockFrom, link->second, half });
             keep(link->first, link->second);
             lineFrom = link->first + 1;
             blockFrom = link->second + 1;
         }
-        work->push_back({ lineFrom, s.a1, blockFrom, s.b1 });
+        queue({ lineFrom, s.a1, blockFrom, s.b1, half });
         return Anchors::Found;
+    }
+
+    // Whether a line is found on both sides of a stretch.
+    bool shareALine(const Stretch &s)
+    {
+        for (qsizetype i = s.a0; i < s.a1; ++i)
+            countA[size_t(a[size_t(i)])] = 1;
+        bool shared = false;
+        for (qsizetype j = s.b0; j < s.b1 && !shared; ++j)
+            shared = b[size_t(j)] >= 0 && countA[size_t(b[size_t(j)])] > 0;
+        for (qsizetype i = s.a0; i < s.a1; ++i)
+            countA[size_t(a[size_t(i)])] = 0;
+        return shared;
     }
 
     // Pairs the head of a large stretch: a window of each side, as large as
@@ -250,6 +277,33 @@ private:
     std::vector<int> countB;
 };
 
+// A lone CR that meets the LF of an empty block after it reads back as one
+// line break, and the empty line is lost. One of the two endings changes,
+// that of a block that is no loaded line where there is one: the CR becomes
+// CR LF, unless only the empty block is new, which then ends in CR (or in
+// CR LF, where its CR would meet the next block in the same way). A CR LF
+// meets nothing, so each meeting costs one ending and makes none anew.
+void keepBlankLines(const QStringList &blocks, const std::vector<qsizetype> &match,
+    std::vector<QString> *endings)
+{
+    const QString cr = QStringLiteral("\r");
+    const QString lf = QStringLiteral("\n");
+    const QString crLf = QStringLiteral("\r\n");
+    const auto meetsCr = [&](size_t block) {
+        return block < endings->size() && blocks.at(qsizetype(block)).isEmpty()
+            && (*endings)[block] == lf;
+    };
+    const auto loaded = [&](size_t block) { return !match.empty() && match[block] >= 0; };
+    for (size_t i = 0; i + 1 < endings->size(); ++i) {
+        if ((*endings)[i] != cr || !meetsCr(i + 1))
+            continue;
+        if (loaded(i) && !loaded(i + 1))
+            (*endings)[i + 1] = meetsCr(i + 2) ? crLf : cr;
+        else
+            (*endings)[i] = crLf;
+    }
+}
+
 } // namespace
 
 SourceFileText::SourceFileText(const QString &text)
@@ -301,6 +355,16 @@ SourceFileText::Stored SourceFileText::store(const QStringList &blocks) const
         match = LinePairing(a, b, int(ids.size())).pairs();
     }
 
+    // Each block but the last ends as its loaded line did, or in the file's
+    // usual way.
+    std::vector<QString> endings;
+    endings.reserve(size_t(std::max<qsizetype>(blocks.size() - 1, 0)));
+    for (qsizetype i = 0; i + 1 < blocks.size(); ++i) {
+        const qsizetype line = match.empty() ? -1 : match[size_t(i)];
+        endings.push_back(line >= 0 && line < m_endings.size() ? m_endings.at(line) : m_ending);
+    }
+    keepBlankLines(blocks, match, &endings);
+
     Stored stored;
     qsizetype size = 0;
     for (const QString &block : blocks)
@@ -319,8 +383,7 @@ SourceFileText::Stored SourceFileText::store(const QStringList &blocks) const
         position += block.size() + 1;
         if (i + 1 == blocks.size())
             break;
-        const qsizetype line = match.empty() ? -1 : match[size_t(i)];
-        stored.text += line >= 0 && line < m_endings.size() ? m_endings.at(line) : m_ending;
+        stored.text += endings[size_t(i)];
     }
     return stored;
 }

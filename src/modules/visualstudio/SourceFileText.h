@@ -13,7 +13,11 @@
 // much of the text changed, and only ever a block equal to the line), and
 // every other block (edited or new) with the file's usual line ending, so
 // that a file is written back with its own line endings and characters and
-// only the lines the user changed differ.
+// only the lines the user changed differ. The text always reads back as the
+// blocks it was made of: where a lone CR would meet the LF of an empty block
+// after it, and the two be read as one line break, one of the two endings
+// changes (a new or edited block's when either is one, otherwise the CR
+// becomes CR LF).
 //
 // An immutable value; any thread.
 class SourceFileText
