@@ -16,6 +16,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,21 @@ struct SimdJson
     static bool boolean(const Value &value) { return value.element.get_bool().value_unsafe(); }
     static QString string(const Value &value) { return text(value.element); }
     static Number number(const Value &value) { return number(value.element); }
+    // simdjson holds an integer as written exactly, and any number with a
+    // fraction or an exponent as a double.
+    static std::optional<quint64> page(const Value &value)
+    {
+        switch (value.element.type()) {
+        case simdjson::dom::element_type::INT64: {
+            const qint64 integer = value.element.get_int64().value_unsafe();
+            return integer >= 0 ? std::optional<quint64>(quint64(integer)) : std::nullopt;
+        }
+        case simdjson::dom::element_type::UINT64:
+            return value.element.get_uint64().value_unsafe();
+        default:
+            return std::nullopt;
+        }
+    }
     // A value as RawJson::toVariant gives the same value read by Qt.
     static QVariant variant(const Value &value) { return variant(value.element); }
     Q_ALWAYS_INLINE static void store(
@@ -234,6 +250,7 @@ struct Scalar
     Kind kind = Kind::Undefined;
     bool boolean = false;
     Number number;
+    // A text's characters; a number's as written.
     std::string_view text;
 };
 
@@ -245,6 +262,7 @@ struct Scalars
     static bool boolean(const Scalar &value) { return value.boolean; }
     static QString string(const Scalar &value) { return utf16(value.text); }
     static Number number(const Scalar &value) { return value.number; }
+    static std::optional<quint64> page(const Scalar &value) { return pageNumberOf(value.text); }
     static QVariant variant(const Scalar &value)
     {
         switch (value.kind) {
@@ -590,6 +608,8 @@ private:
         case '8':
         case '9':
             scalar.kind = Kind::Number;
+            scalar.text
+                = { m_text + m_places[m_at], size_t(endOf(m_at) - (m_text + m_places[m_at])) };
             scalar.number = readNumber();
             return scalar;
         default:

@@ -34,9 +34,9 @@ std::optional<MatrixReplyParser::Reply> MatrixReplyParser::parse(const QByteArra
     return MatrixReplyDocumentReader::read(bytes, length, capacity);
 }
 
-MatrixReplyParser::Reply MatrixReplyParser::read(const QJsonObject &object)
+MatrixReplyParser::Reply MatrixReplyParser::read(const QJsonObject &object, QByteArrayView written)
 {
-    return MatrixReplyQtReader::read(object);
+    return MatrixReplyQtReader::read(object, written);
 }
 
 size_t MatrixReplyParser::keptLargeParserCapacity()

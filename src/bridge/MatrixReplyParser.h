@@ -3,6 +3,7 @@
 #include "bridge/ResponseTable.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -18,8 +19,11 @@
 //
 // The bytes are read the way QJsonDocument reads them: a whole number keeps
 // an integer however it is written, a repeated key takes its last value, a
-// key missing from a column or cell is unset. Where simdjson would judge the
-// text differently, parse() leaves the decision to QJsonDocument (nullopt).
+// key missing from a column or cell is unset. A table's page numbers are the
+// exception: they are read exactly as written, and only an integer from 0 to
+// 2^64 - 1 written without a fraction or an exponent is one. Where simdjson
+// would judge the text differently, parse() leaves the decision to
+// QJsonDocument (nullopt).
 // The one known difference left: a number so small that it rounds to zero
 // (1e-400) reads as 0, where QJsonDocument refuses the whole text.
 //
@@ -64,6 +68,9 @@ public:
     static size_t keptLargeParserCapacity();
     // How long that parser is kept after its last reply.
     static void setLargeParserKeptFor(std::chrono::milliseconds keptFor);
-    // The reply in a parsed object.
-    static Reply read(const QJsonObject &object);
+    // The reply in a parsed object. `written`, when given, holds the bytes
+    // that QJsonDocument parsed it from, so that numbers that must be exact
+    // (page numbers) are read as written rather than from the object's
+    // doubles.
+    static Reply read(const QJsonObject &object, QByteArrayView written = QByteArrayView());
 };

@@ -14,16 +14,17 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 // The reading rules of a paged reply, written once over a view of a JSON
 // value (a type J that answers the same few questions: kind, boolean,
-// string, number, variant, store, size, forEach, pick and unknownKey), so that
-// every reader gives the same records and the same errors, in the same
-// order. Keys are compared, and ordered, as their UTF-8 bytes on every road.
-// Used by the readers of this folder only (MatrixReplyQtReader,
-// MatrixReplyDocumentReader); stateless, safe
-// from any thread.
+// string, number, page, variant, store, size, forEach, pick and
+// unknownKey), so that every reader gives the same records and the same
+// errors, in the same order. Keys are compared, and ordered, as their UTF-8
+// bytes on every road. Used by the readers of this folder only
+// (MatrixReplyQtReader, MatrixReplyDocumentReader); stateless, safe from
+// any thread.
 namespace MatrixReplyRules {
 
 [[noreturn]] inline void fail(const QString &problem)
@@ -78,6 +79,29 @@ inline quint64 unsignedOf(double real)
     return real < 0x1p64 ? quint64(real) : std::numeric_limits<quint64>::max();
 }
 
+// A page number as written: a JSON integer, with neither a fraction nor an
+// exponent, from 0 to 2^64 - 1, read exactly ("-0" is 0). nullopt for any
+// other number: only the integer form says exactly which whole number it is
+// on every road (simdjson's document and a parsed object keep the other forms
+// as doubles, which have lost their digits).
+inline std::optional<quint64> pageNumberOf(std::string_view written)
+{
+    const bool negative = written.starts_with('-');
+    const std::string_view digits = written.substr(negative ? 1 : 0);
+    if (digits.empty() || (digits.size() > 1 && digits.front() == '0'))
+        return std::nullopt;
+    quint64 value = 0;
+    for (const char c : digits) {
+        const auto digit = quint64(static_cast<unsigned char>(c)) - quint64('0');
+        if (digit > 9 || value > (std::numeric_limits<quint64>::max() - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    if (negative && value != 0)
+        return std::nullopt;
+    return value;
+}
+
 // The fields of an object that the reader knows, by position in the key
 // list (undefined when absent), and whether the object holds other keys.
 template <typename Value, size_t N> struct Fields
@@ -114,18 +138,40 @@ template <typename J> class FieldRules
 public:
     using Value = typename J::Value;
 
+    // An order, length or column number: a number that is not whole wraps
+    // or stops as unsignedOf() says.
     template <typename Owner>
     static quint64 readUnsigned(const Value &value, const Owner &owner, QLatin1StringView key)
     {
-        switch (J::kind(value)) {
-        case Kind::Number: {
+        return readCount(value, owner, key, [&]() -> std::optional<quint64> {
             const Number number = J::number(value);
             if (number.whole)
                 return quint64(number.integer);
             if (!std::isfinite(number.real))
-                fail(QStringLiteral("%1: \"%2\" is not a number").arg(owner(), key));
+                return std::nullopt;
             return unsignedOf(number.real);
-        }
+        });
+    }
+
+    // A page number (a table's "CurrentPage" and "TotalPages") is exact or
+    // refused: see pageNumberOf().
+    template <typename Owner>
+    static quint64 readPage(const Value &value, const Owner &owner, QLatin1StringView key)
+    {
+        return readCount(value, owner, key, [&] { return J::page(value); });
+    }
+
+    // A number field as `ofNumber` reads a number (nullopt: no such
+    // number); a boolean is 1 or 0.
+    template <typename Owner, typename OfNumber>
+    static quint64 readCount(
+        const Value &value, const Owner &owner, QLatin1StringView key, const OfNumber &ofNumber)
+    {
+        switch (J::kind(value)) {
+        case Kind::Number:
+            if (const std::optional<quint64> count = ofNumber())
+                return *count;
+            fail(QStringLiteral("%1: \"%2\" is not a number").arg(owner(), key));
         case Kind::Bool:
             return J::boolean(value) ? 1 : 0;
         case Kind::Null:
@@ -215,8 +261,8 @@ public:
     static void readTableFields(ResponseTable &table, const Value *fields, const Owner &owner)
     {
         table.setName(readText(fields[0], owner, latin1(TableKeys[0])));
-        table.setCurrentPage(readUnsigned(fields[1], owner, latin1(TableKeys[1])));
-        table.setTotalPages(readUnsigned(fields[2], owner, latin1(TableKeys[2])));
+        table.setCurrentPage(readPage(fields[1], owner, latin1(TableKeys[1])));
+        table.setTotalPages(readPage(fields[2], owner, latin1(TableKeys[2])));
     }
 
     // A column, its fields by their place in ColumnKeys.

@@ -39,7 +39,7 @@ MatrixResponse::BodyKind MatrixResponse::readBody(const QByteArray &data, QJsonP
             FromJsonObject(QJsonObject());
             return BodyKind::OtherJson;
         }
-        reply = MatrixReplyParser::read(document.object());
+        reply = MatrixReplyParser::read(document.object(), data);
     } else if (error) {
         *error = QJsonParseError();
     }

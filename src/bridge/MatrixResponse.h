@@ -19,6 +19,12 @@
 // column or cell object holds a key other than its own, or a list or object
 // has the wrong JSON type. The receiver is left unchanged then (the partly
 // read reply is discarded). The transport catches it and shows it.
+//
+// A page number ("CurrentPage", "TotalPages") is read exactly, and is no
+// number unless it is a whole number from 0 to 2^64 - 1 written as an
+// integer: 1.5, -1, 1e3, 3.0 and 2^64 are refused as a text there is (with
+// the same message). A boolean is 1 or 0, as in every numeric field.
+//
 // Value record.
 class MatrixResponse : public SingleResponse
 {
@@ -41,6 +47,10 @@ public:
     // The same from a parsed QJsonObject (no intermediate QVariantMaps).
     // Parsing first and then calling this costs several times readBody on a
     // large page: prefer readBody or tryFromJSON when the bytes are at hand.
+    // The object's numbers are all there is to read: QJsonDocument keeps a
+    // whole number as an integer only up to 2^63 - 1 (and makes one of 3.0
+    // or 1e3 too), and any other as a double, so a page number held as a
+    // double is refused here, where readBody reads its digits.
     void FromJsonObject(const QJsonObject &object);
     // FromJSON: parses the data and fills the receiver. Data that is not a
     // JSON object reads as an empty object (Success NO, no tables), as a

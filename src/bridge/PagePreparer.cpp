@@ -23,13 +23,13 @@ struct Preparers : QThreadPool
     Preparers() { setMaxThreadCount(2); }
 };
 
-QThreadPool &preparers()
+} // namespace
+
+QThreadPool &PagePreparer::threads()
 {
     static Preparers pool;
     return pool;
 }
-
-} // namespace
 
 struct PagePreparer::State
 {
@@ -38,9 +38,14 @@ struct PagePreparer::State
     // Written by the preparing thread, read by the writer.
     std::atomic<qsizetype> prepared { 0 };
     std::mutex mutex;
-    std::condition_variable idle; // when a step ends and nothing follows
-    qsizetype wanted = 0; // under the mutex, as the three below
+    std::condition_variable idle; // when a step ends after a stop
+    qsizetype wanted = 0; // under the mutex, as the four below
+    // A run is queued on the shared threads or under way.
     bool running = false;
+    // The run is writing into the array: the only thing a stop waits for.
+    // A run still queued behind other arrays' runs touches nothing once
+    // stopped, so a stop never waits for a thread to come free.
+    bool writing = false;
     bool stopped = false;
     QByteArray kept;
 };
@@ -59,7 +64,7 @@ PagePreparer::~PagePreparer()
     std::unique_lock lock(m_state->mutex);
     m_state->stopped = true;
     if (m_state->kept.isNull())
-        m_state->idle.wait(lock, [this] { return !m_state->running; });
+        m_state->idle.wait(lock, [this] { return !m_state->writing; });
 }
 
 void PagePreparer::prepareUpTo(qsizetype length)
@@ -71,7 +76,7 @@ void PagePreparer::prepareUpTo(qsizetype length)
     m_state->wanted = length;
     if (!m_state->running && m_state->prepared.load(std::memory_order_relaxed) < length) {
         m_state->running = true;
-        preparers().start([state = m_state] { run(state); });
+        threads().start([state = m_state] { run(state); });
     }
 }
 
@@ -84,14 +89,14 @@ void PagePreparer::stop()
 {
     std::unique_lock lock(m_state->mutex);
     m_state->stopped = true;
-    m_state->idle.wait(lock, [this] { return !m_state->running; });
+    m_state->idle.wait(lock, [this] { return !m_state->writing; });
 }
 
 void PagePreparer::keep(QByteArray array)
 {
     std::unique_lock lock(m_state->mutex);
     m_state->stopped = true;
-    if (m_state->running)
+    if (m_state->writing)
         m_state->kept = std::move(array);
     // else the array goes with this call
 }
@@ -105,6 +110,7 @@ void PagePreparer::run(const std::shared_ptr<State> &state)
         const qsizetype from = state->prepared.load(std::memory_order_relaxed);
         {
             std::unique_lock lock(state->mutex);
+            state->writing = false; // the step before, if any, is over
             if (state->stopped || from >= state->wanted) {
                 state->running = false;
                 const QByteArray kept = std::exchange(state->kept, QByteArray());
@@ -112,6 +118,7 @@ void PagePreparer::run(const std::shared_ptr<State> &state)
                 state->idle.notify_all();
                 return; // a kept array goes here
             }
+            state->writing = true;
         }
         // To the end of the large page that holds `from`: one write in each
         // page, the first at `from` itself, where the writer has not written.

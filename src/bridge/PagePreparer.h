@@ -4,6 +4,8 @@
 
 #include <memory>
 
+class QThreadPool;
+
 // Puts in place, on a thread of its own, the pages of one large array that
 // another thread (the writer) fills piece by piece from its start, a little
 // ahead of the pieces. The first write to a fresh page costs a fault, and a
@@ -30,6 +32,7 @@ public:
     // pages from there on are prepared.
     PagePreparer(char *data, qsizetype size, qsizetype written);
     // Stops; waits for a step under way unless the array was handed over.
+    // A step that has not started yet is not waited for: it never starts.
     ~PagePreparer();
     PagePreparer(const PagePreparer &) = delete;
     PagePreparer &operator=(const PagePreparer &) = delete;
@@ -40,12 +43,17 @@ public:
     // How many bytes from the start of the array have their pages in place.
     qsizetype prepared() const;
     // Stops preparing and waits for a step under way (two megabytes at
-    // most): the array is the caller's alone afterwards.
+    // most): the array is the caller's alone afterwards. A step still
+    // waiting for one of the shared threads is not waited for: it never
+    // starts, so the stop returns at once however busy they are.
     void stop();
     // Stops preparing without waiting, and keeps the array (the caller's
     // share of it) until a step under way has ended; it is let go on the
     // preparing thread then, or here when none is.
     void keep(QByteArray array);
+
+    // The two threads shared by every array (the tests hold them busy).
+    static QThreadPool &threads();
 
 private:
     struct State;

@@ -11,6 +11,7 @@
 #include "bridge/Filter.h"
 #include "bridge/MD5.h"
 #include "bridge/ModuleLogin.h"
+#include "bridge/PagePreparer.h"
 #include "bridge/RequestTable.h"
 #include "bridge/Server.h"
 #include "bridge/Sort.h"
@@ -29,6 +30,7 @@
 #include <QSemaphore>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <memory>
 #include <utility>
@@ -206,6 +208,7 @@ private slots:
     void slowLargeReplyIsReadWhole();
     void largeBodyTakesNoFreshPagesOnTheMainThread();
     void largeBodyLetGoWhileItComes();
+    void stopDoesNotWaitForTheSharedThreads();
     void rawBodyIsJoinedWithRoomAfterIt_data();
     void rawBodyIsJoinedWithRoomAfterIt();
     void synchronousCallIsReleasedAtQuit();
@@ -1343,6 +1346,51 @@ void TestBridgeCaller::largeBodyLetGoWhileItComes()
     QVERIFY(!handled);
     QCOMPARE(events, QStringList { "started" });
     QVERIFY(alertTexts().isEmpty());
+}
+
+// The window's thread stops the pages of a body (to move its array, or to
+// take it whole) while the two shared threads are busy with other bodies'
+// pages: the step of this body, still queued behind theirs, is not waited
+// for, and never runs afterwards. The threads are held here by work that
+// waits until the stop has returned (or given up).
+void TestBridgeCaller::stopDoesNotWaitForTheSharedThreads()
+{
+    QThreadPool &threads = PagePreparer::threads();
+    const int busy = threads.maxThreadCount();
+    QSemaphore held;
+    QSemaphore letGo;
+    for (int i = 0; i < busy; ++i)
+        threads.start([&] {
+            held.release();
+            letGo.acquire();
+        });
+    const auto release = qScopeGuard([&] {
+        letGo.release(busy);
+        threads.waitForDone();
+    });
+    QVERIFY(held.tryAcquire(busy, 10000));
+
+    const qsizetype size = 6 * 1024 * 1024;
+    QByteArray array(size, 'x');
+    PagePreparer pages(array.data(), array.size(), 0);
+    pages.prepareUpTo(size);
+    QSemaphore stopped;
+    std::unique_ptr<QThread> window(QThread::create([&] {
+        pages.stop();
+        stopped.release();
+    }));
+    window->start();
+    const bool stoppedWhileHeld = stopped.tryAcquire(1, 10000);
+    letGo.release(busy);
+    QVERIFY(window->wait());
+    QVERIFY2(stoppedWhileHeld, "the stop waited for the threads to come free");
+
+    // The array is the caller's alone: the queued step, let through now,
+    // touches none of it.
+    array.fill('y');
+    threads.waitForDone();
+    QCOMPARE(pages.prepared(), 0);
+    QCOMPARE(array.count('y'), size);
 }
 
 void TestBridgeCaller::synchronousCallIsReleasedAtQuit()

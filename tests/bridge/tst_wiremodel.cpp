@@ -209,6 +209,10 @@ private slots:
     void singleReplyWithNullSuccessFails();
     void keysAreComparedAsWritten_data();
     void keysAreComparedAsWritten();
+    void pageNumbersAreReadExactly_data();
+    void pageNumbersAreReadExactly();
+    void pageNumbersAreFoundAsWritten_data();
+    void pageNumbersAreFoundAsWritten();
 
     // --- rows and tables -----------------------------------------------
     void toDictionaryEdgeCases();
@@ -831,9 +835,9 @@ void TestWireModel::fastReaderAgreesWithDocumentReader_data()
         << true;
     QTest::newRow("fractional order") << reply("{'Order': 1.7, 'Columns': []}") << true;
     QTest::newRow("numbers in other forms")
-        << raw("{'Tables': [{'CurrentPage': 1E1, 'TotalPages': true, 'Columns': [{'Name': 5,"
+        << raw("{'Tables': [{'CurrentPage': 10, 'TotalPages': true, 'Columns': [{'Name': 5,"
                " 'Header': 2.5, 'Type': false, 'Order': 2.0, 'Length': -3, 'Hide': 1e2}],"
-               " 'Rows': [{'Order': -2.5, 'Columns': [{'Column': 2e0, 'Value': -1.5e-3},"
+               " 'Rows': [{'Order': -2.5, 'Columns': [{'Column': 2E0, 'Value': -1.5e-3},"
                " {'Column': false, 'Value': 1e-310}]}]}]}")
         << true;
     QTest::newRow("cells numbered otherwise") << reply(
@@ -1528,6 +1532,190 @@ void TestWireModel::textCellsReadAsStored()
         QVERIFY(!value.toString().isNull());
         QCOMPARE(table.value(0, c), value);
     }
+}
+
+// The reply with a member that only QJsonDocument takes (a lone surrogate
+// escape) before the others: the same reply, read by the Qt reader.
+static QByteArray forQJsonDocument(QByteArray reply)
+{
+    return reply.insert(reply.indexOf('{') + 1, "\"Other\": \"\\ud800\", ");
+}
+
+// What a reading gave: the tables' pages, or the reason it failed.
+static QString pagesOrFailure(const std::function<MatrixReplyParser::Reply()> &read)
+{
+    try {
+        QStringList pages;
+        for (const ResponseTable &table : read().tables)
+            pages << QStringLiteral("%1/%2").arg(table.CurrentPage()).arg(table.TotalPages());
+        return pages.join(u' ');
+    } catch (const Exception &e) {
+        return e.reason();
+    }
+}
+
+static MatrixReplyParser::Reply readBody(const QByteArray &body)
+{
+    MatrixResponse response;
+    if (response.readBody(body) != MatrixResponse::BodyKind::Object)
+        qFatal("bad fixture: %s", body.constData());
+    return { response.Success(), response.Message(), response.Id(), response.Tables() };
+}
+
+// A page number is read exactly as it is written, or refused as a text in
+// its place is, on every road: simdjson's (the one pass and the document),
+// the Qt reader that readBody leaves the bytes to when simdjson does not take
+// them, and FromJsonObject, which has only the numbers QJsonDocument kept.
+void TestWireModel::pageNumbersAreReadExactly_data()
+{
+    QTest::addColumn<QByteArray>("written");
+    QTest::addColumn<QString>("page"); // empty: refused
+    QTest::addColumn<QString>("pageInObject"); // from QJsonDocument's object
+    QTest::addColumn<bool>("simdjsonTakes");
+
+    const QString refused;
+    auto exact = [&](const char *written, bool inObject = true) {
+        QTest::newRow(written) << QByteArray(written) << QString::fromLatin1(written)
+                               << (inObject ? QString::fromLatin1(written) : refused) << true;
+    };
+    exact("0");
+    exact("1");
+    exact("9223372036854775807"); // 2^63 - 1, the last that QJsonDocument keeps whole
+    // QJsonDocument keeps these as doubles, which have lost their last digits.
+    exact("9223372036854775808", false);
+    exact("9223372036854775809", false);
+    exact("9223372036854777000", false);
+    exact("18446744073709551615", false); // 2^64 - 1
+    QTest::newRow("-0") << QByteArray("-0") << QStringLiteral("0") << QStringLiteral("0") << true;
+
+    auto refuse = [&](const char *written, const QString &inObject = {}, bool simdjson = true) {
+        QTest::newRow(written) << QByteArray(written) << refused << inObject << simdjson;
+    };
+    refuse("18446744073709551616", {}, false); // 2^64: past what simdjson reads
+    refuse("100000000000000000000", {}, false);
+    refuse("-1");
+    refuse("-9223372036854775808");
+    refuse("-18446744073709551615", {}, false);
+    refuse("1.5");
+    refuse("1e-1");
+    refuse("2e19");
+    refuse("1.8446744073709551615e19");
+    // Whole numbers in other forms: simdjson's document holds them as doubles
+    // and cannot tell 3.0 from 3.0000000000000001, so no road takes them;
+    // QJsonDocument has made integers of them in its object.
+    refuse("3.0", QStringLiteral("3"));
+    refuse("1e3", QStringLiteral("1000"));
+    refuse("1E1", QStringLiteral("10"));
+    refuse("1.5e1", QStringLiteral("15"));
+    refuse("1.0000000000000001", QStringLiteral("1"));
+    refuse("9.223372036854775809e18");
+}
+
+void TestWireModel::pageNumbersAreReadExactly()
+{
+    QFETCH(QByteArray, written);
+    QFETCH(QString, page);
+    QFETCH(QString, pageInObject);
+    QFETCH(bool, simdjsonTakes);
+
+    for (const char *field : { "CurrentPage", "TotalPages" }) {
+        const bool current = qstrcmp(field, "CurrentPage") == 0;
+        const QByteArray reply
+            = "{\"Success\": true, \"Tables\": [{\"Name\": \"T\", \"CurrentPage\": "
+            + (current ? written : "1") + ", \"TotalPages\": " + (current ? "1" : written) + "}]}";
+        auto expected = [&](const QString &value) {
+            if (value.isEmpty())
+                return LocalizedStrings::ReplyNotReadable(
+                    QStringLiteral("table 1: \"%1\" is not a number")
+                        .arg(QLatin1StringView(field)));
+            return current ? value + QStringLiteral("/1") : QStringLiteral("1/") + value;
+        };
+
+        std::optional<MatrixReplyParser::Reply> parsed;
+        const QString bySimdjson = pagesOrFailure([&] {
+            parsed = MatrixReplyParser::parse(reply);
+            return parsed.value_or(MatrixReplyParser::Reply());
+        });
+        if (simdjsonTakes)
+            QCOMPARE(bySimdjson, expected(page));
+        else
+            QVERIFY2(!parsed, field);
+        QCOMPARE(pagesOrFailure([&] { return readBody(reply); }), expected(page));
+        QCOMPARE(
+            pagesOrFailure([&] { return readBody(forQJsonDocument(reply)); }), expected(page));
+        QCOMPARE(pagesOrFailure([&] {
+            MatrixResponse response;
+            response.FromJsonObject(QJsonDocument::fromJson(reply).object());
+            return MatrixReplyParser::Reply { true, {}, {}, response.Tables() };
+        }),
+            expected(pageInObject));
+    }
+}
+
+// The Qt reader finds each table's page numbers in the bytes as QJsonDocument
+// reads them: the last of repeated keys, escaped keys, the last "Tables",
+// and nothing from members that only look like them.
+void TestWireModel::pageNumbersAreFoundAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("pages"); // or the failure
+
+    const QString big = QStringLiteral("9223372036854775809");
+    QTest::newRow("two tables") << raw("{'Tables': [{'CurrentPage': 9223372036854775809,"
+                                       " 'TotalPages': 18446744073709551615}, {'TotalPages': 3,"
+                                       " 'CurrentPage': 2}]}")
+                                << big + QStringLiteral("/18446744073709551615 2/3");
+    QTest::newRow("repeated key, the last a number") << raw(
+        "{'Tables': [{'CurrentPage': 'x', 'CurrentPage': 9223372036854775809,"
+        " 'TotalPages': 1}]}") << big + QStringLiteral("/1");
+    QTest::newRow("repeated key, the last not whole")
+        << raw("{'Tables': [{'CurrentPage': 9223372036854775809, 'TotalPages': 1,"
+               " 'CurrentPage': 3.0}]}")
+        << LocalizedStrings::ReplyNotReadable(
+               QStringLiteral("table 1: \"CurrentPage\" is not a number"));
+    QTest::newRow("repeated key, the last a text")
+        << raw("{'Tables': [{'CurrentPage': 2, 'CurrentPage': '2', 'TotalPages': 1}]}")
+        << LocalizedStrings::ReplyNotReadable(
+               QStringLiteral("table 1: \"CurrentPage\" is not a number"));
+    QTest::newRow("escaped keys") << raw(
+        "{'T\\u0061bles': [{'Curr\\u0065ntPage': 9223372036854775809,"
+        " 'TotalPage\\u0073': 5, 'CurrentPage': 1.5}], 'Tables': [{'CurrentPage': 1.5,"
+        " 'Curr\\u0065ntPage': 9223372036854775809, 'Tot\\u0061lPages': 7}]}")
+                                  << big + QStringLiteral("/7");
+    QTest::newRow("the last of repeated tables") << raw(
+        "{'Tables': [{'CurrentPage': 1.5}], 'Id': 'x', 'Tables': [{'CurrentPage': 4,"
+        " 'TotalPages': 9223372036854775809}]}") << QStringLiteral("4/") + big;
+    QTest::newRow("look-alikes in other members") << raw(
+        "{'Other': {'Tables': [{'CurrentPage': 1.5, 'TotalPages': -1}]}, 'Tables': [{'Name':"
+        " 'CurrentPage', 'Columns': [{'Name': 'TotalPages', 'Order': 1}], 'Rows': [{'Order':"
+        " 1, 'Columns': [{'Column': 1, 'Value': {'CurrentPage': 1e3}}]}],"
+        " 'Extra': [[{'TotalPages': 0.5}], '}', ']'], 'CurrentPage': 9223372036854775809,"
+        " 'TotalPages': 2}],"
+        " 'Tail': {'CurrentPage': 1.5}}") << big + QStringLiteral("/2");
+    QTest::newRow("a table that is no object")
+        << raw("{'Tables': [{'CurrentPage': 1, 'TotalPages': 1}, 5]}")
+        << LocalizedStrings::ReplyNotReadable(QStringLiteral("table 2 is not an object"));
+    QTest::newRow("white space and a byte order mark")
+        << QByteArray("\xEF\xBB\xBF{ \"Tables\"\r\n:\t[ {\n\"CurrentPage\" : 9223372036854775809 ,"
+                      "\"TotalPages\"\t:\t18446744073709551615\r\n} ] }\n")
+        << big + QStringLiteral("/18446744073709551615");
+}
+
+void TestWireModel::pageNumbersAreFoundAsWritten()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, pages);
+
+    QCOMPARE(pagesOrFailure([&] { return readBody(reply); }), pages);
+    // The bytes given to the Qt reader as readBody gives them when simdjson
+    // leaves them to QJsonDocument.
+    QCOMPARE(pagesOrFailure([&] {
+        return MatrixReplyParser::read(QJsonDocument::fromJson(reply).object(), reply);
+    }),
+        pages);
+    const QByteArray forQt = forQJsonDocument(reply);
+    QVERIFY(!MatrixReplyParser::parse(forQt).has_value());
+    QCOMPARE(pagesOrFailure([&] { return readBody(forQt); }), pages);
 }
 
 // An empty text reads as "", never as a null string, whatever else its table

@@ -1,5 +1,6 @@
 // Paged replies. The transport reads a body with simdjson and leaves what
-// simdjson cannot settle to QJsonDocument, so the two routes must agree on
+// simdjson cannot settle to QJsonDocument (read with the body's bytes at
+// hand, for the page numbers as written), so the two routes must agree on
 // every body that both take: the same reply, or the same reading error.
 // simdjson's route has two roads where the build has the one-pass reading
 // (it and simdjson's document alone), which must agree on every body.
@@ -145,7 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             disagree(fast, QStringLiteral("not an object"));
         return 0;
     }
-    const QString careful = outcome([&] { return MatrixReplyParser::read(document.object()); });
+    const QString careful
+        = outcome([&] { return MatrixReplyParser::read(document.object(), body); });
     if (fastTook && fast != careful)
         disagree(fast, careful);
     return 0;
