@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QUdpSocket>
 
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -21,6 +22,12 @@ QString &ipOverride()
 {
     static QString address;
     return address;
+}
+
+std::atomic<qint64> &requestTimeoutMs()
+{
+    static std::atomic<qint64> timeout { Listener::RequestTimeout.count() };
+    return timeout;
 }
 
 // The IPv4 address this device sends from to reach the first of `peers` that
@@ -224,4 +231,14 @@ QString Listener::getIPAddress()
 void Listener::setIPAddressOverride(const QString &address)
 {
     ipOverride() = address;
+}
+
+std::chrono::milliseconds Listener::requestTimeout()
+{
+    return std::chrono::milliseconds(requestTimeoutMs().load());
+}
+
+void Listener::setRequestTimeout(std::chrono::milliseconds timeout)
+{
+    requestTimeoutMs() = timeout.count();
 }
