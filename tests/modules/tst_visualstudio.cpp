@@ -47,10 +47,14 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryFile>
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <cstdio>
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -177,6 +181,46 @@ QList<int> statusesOf(const QList<QPair<int, QByteArray>> &answers)
         statuses.append(answer.first);
     return statuses;
 }
+
+// What the process writes to standard error, where the debug log goes,
+// while this lives (or until text()).
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture()
+    {
+        if (!m_file.open())
+            return;
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        if (m_saved >= 0)
+            ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() { restore(); }
+    StandardErrorCapture(const StandardErrorCapture &) = delete;
+    StandardErrorCapture &operator=(const StandardErrorCapture &) = delete;
+
+    QByteArray text()
+    {
+        restore();
+        m_file.seek(0);
+        return m_file.readAll();
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
 
 // Requests hidden as the body of a head that a looser reading ends
 // elsewhere: the head declares the hidden request's length in a way that is
@@ -1494,6 +1538,38 @@ private slots:
             QVERIFY(connection->isOpen());
         QCOMPARE(received.size(), Listener::MaxConnections + 2);
         listener->stop();
+    }
+
+    // Every refusal is written to the debug log, with why: a post refused
+    // for its size leaves the build page as it was, and the log says so.
+    void listenerLogsRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("too large") << QByteArray("POST /buildstatus HTTP/1.1\r\nHost: x\r\n"
+                                                 "Content-Length: 16777217\r\n\r\n")
+                                   << "body too large (over 16777216 bytes)";
+        QTest::newRow("another path")
+            << QByteArray("POST /other HTTP/1.1\r\nHost: x\r\nContent-Length: 1\r\n\r\nx")
+            << "path /other";
+    }
+    void listenerLogsRefusals()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QString, reason);
+        m_app->currentPreferences()->setDebug(true);
+        QStringList received;
+        Listener *listener = listeningForBuilds(received);
+        QVERIFY(listener);
+        StandardErrorCapture standardError;
+        RawConnection connection;
+        QVERIFY(connection.open());
+        QVERIFY(connection.write(request));
+        QCOMPARE(connection.answers(1, false).size(), 1);
+        const QString log = QString::fromLocal8Bit(standardError.text());
+        QVERIFY2(log.contains(QStringLiteral("The build listener refused a request: ") + reason),
+            qPrintable(log));
+        QCOMPARE(received, QStringList());
     }
 
     void listenerPortsOutOfRangeOrTaken_data()

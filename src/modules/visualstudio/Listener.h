@@ -24,7 +24,8 @@ class RequestHandler;
 // expect (the Visual Studio machine's; a machine on this device itself may
 // use any of the device's addresses), to a registered path exactly (no
 // query), with a declared body of at most MaxBody bytes; the body is read as
-// UTF-8 with bad bytes replaced. Everything else is refused. A sender that waits for leave to send
+// UTF-8 with bad bytes replaced. Everything else is refused, and each
+// refusal is written to the debug log. A sender that waits for leave to send
 // its body (Expect: 100-continue) is told at once: "100 Continue", or the
 // refusal when the head already decides it. At most MaxConnections
 // connections from one address are open at once; a further one closes that
@@ -101,7 +102,8 @@ public:
     static void setIPAddressOverride(const QString &address);
 
 signals:
-    // A post was refused, with why (peer, path, size): for the log and tests.
+    // A request was refused, with why (peer, path, size): written to the
+    // debug log.
     void refused(const QString &reason);
 
 private:

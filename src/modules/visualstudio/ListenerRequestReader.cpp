@@ -210,7 +210,8 @@ ListenerRequestReader::Verdict ListenerRequestReader::judgeHead(qint64 *length) 
     if (lengthUnclear)
         return refusal("400 Bad Request", QStringLiteral("body length unclear"));
     if (declared > Listener::MaxBody)
-        return refusal("413 Content Too Large", QStringLiteral("body too large"));
+        return refusal("413 Content Too Large",
+            QStringLiteral("body too large (over %1 bytes)").arg(Listener::MaxBody));
     verdict.closes = close || (version == "HTTP/1.0" && !keepAlive);
     // An HTTP/1.0 sender cannot be waiting for the go-ahead, and without a
     // body there is nothing to wait for.
