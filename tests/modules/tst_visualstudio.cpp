@@ -39,6 +39,7 @@
 #include "support/TestSupport.h"
 #include "utilities/LocalizedStrings.h"
 
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -47,10 +48,14 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryFile>
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <cstdio>
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -170,6 +175,54 @@ struct RawConnection
     }
 };
 
+QList<int> statusesOf(const QList<QPair<int, QByteArray>> &answers)
+{
+    QList<int> statuses;
+    for (const auto &answer : answers)
+        statuses.append(answer.first);
+    return statuses;
+}
+
+// What the process writes to standard error, where the debug log goes,
+// while this lives (or until text()).
+class StandardErrorCapture
+{
+public:
+    StandardErrorCapture()
+    {
+        if (!m_file.open())
+            return;
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        if (m_saved >= 0)
+            ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() { restore(); }
+    StandardErrorCapture(const StandardErrorCapture &) = delete;
+    StandardErrorCapture &operator=(const StandardErrorCapture &) = delete;
+
+    QByteArray text()
+    {
+        restore();
+        m_file.seek(0);
+        return m_file.readAll();
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        m_saved = -1;
+    }
+
+    QTemporaryFile m_file;
+    int m_saved = -1;
+};
+
 // Requests hidden as the body of a head that a looser reading ends
 // elsewhere: the head declares the hidden request's length in a way that is
 // malformed (a folded line after the length, a blank before the colon, more
@@ -203,13 +256,18 @@ QList<std::pair<QByteArray, QByteArray>> smuggledRequests()
 
 // The verdicts of the listener's request reader as text: a request as
 // "METHOD target [body]", with " close" when the connection ends after it;
-// a refusal as its status.
+// a head whose sender waits for leave to send the body as "METHOD target
+// waits"; a refusal as its status.
 QStringList textsOf(const QList<ListenerRequestReader::Verdict> &verdicts)
 {
     QStringList texts;
     for (const ListenerRequestReader::Verdict &verdict : verdicts) {
         if (verdict.isRefused()) {
             texts << QString::fromLatin1(verdict.refusal.left(3));
+            continue;
+        }
+        if (verdict.expectsContinue) {
+            texts << QString::fromLatin1(verdict.method + ' ' + verdict.target + " waits");
             continue;
         }
         texts << QString::fromLatin1(verdict.method + ' ' + verdict.target + " [" + verdict.body
@@ -571,6 +629,7 @@ private slots:
     {
         AlertCenter::instance()->dismissAll();
         Listener::singleton()->expectPeer(QString());
+        Listener::setRequestTimeout(Listener::RequestTimeout);
         m_app.reset();
     }
 
@@ -992,6 +1051,19 @@ private slots:
             "Keep-Alive\r\n\r\nGET /c HTTP/1.1\r\nConnection: x, close\r\n\r\n"
         } << QStringList { "GET /a [] close", "GET /b []", "GET /c [] close" };
 
+        QTest::newRow("a head that waits for leave to send its body") << QList<QByteArray> {
+            start + "Expect: 100-continue\r\nContent-Length: 5\r\n\r\nhello" + post
+        } << QStringList { "POST /buildstatus waits", posted, posted };
+        QTest::newRow("an HTTP/1.0 head that would wait") << QList<QByteArray> {
+            "POST /buildstatus HTTP/1.0\r\nExpect: 100-continue\r\nContent-Length: 5\r\n\r\nhello"
+        } << QStringList { "POST /buildstatus [hello] close" };
+        QTest::newRow("a head without a body that would wait")
+            << QList<QByteArray> { start + "Expect: 100-continue\r\n\r\n" }
+            << QStringList { "POST /buildstatus []" };
+        QTest::newRow("another expectation")
+            << QList<QByteArray> { start + "Expect: x-other\r\nContent-Length: 5\r\n\r\nhello" }
+            << QStringList { posted };
+
         for (const auto &[name, bytes] : smuggledRequests())
             QTest::newRow(name.constData())
                 << QList<QByteArray> { bytes } << QStringList { "400" };
@@ -1207,6 +1279,298 @@ private slots:
         QCOMPARE(refused.size(), 2);
         for (const QList<QVariant> &reason : refused)
             QVERIFY(reason.first().toString().startsWith(QLatin1String("peer")));
+    }
+
+    // A sender that waits for leave to send its body (Expect: 100-continue)
+    // is answered as soon as its head is read, before it sends the body:
+    // "100 Continue" when the post is taken, else its refusal, after which
+    // the connection ends unread. An HTTP/1.0 sender, or a head without a
+    // body, waits for nothing and is told nothing before the answer.
+    void listenerAnswersExpectationsAtOnce_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("peerGone");
+        QTest::addColumn<QList<int>>("beforeBody");
+        QTest::addColumn<QList<int>>("statuses");
+        QTest::addColumn<QStringList>("texts");
+        const QByteArray post = "POST /buildstatus HTTP/1.1\r\nHost: x\r\n";
+        const QByteArray expect = "Expect: 100-continue\r\nContent-Length: 5\r\n\r\n";
+        QTest::newRow("taken") << post + expect << QByteArray("hello") << false
+                               << QList<int> { 100 } << QList<int> { 100, 200 }
+                               << QStringList { "hello" };
+        QTest::newRow("taken, the expectation spelt otherwise")
+            << post + "Content-Length: 5\r\nexpect: 100-Continue\r\n\r\n"
+            << QByteArray("hello") << false << QList<int> { 100 } << QList<int> { 100, 200 }
+            << QStringList { "hello" };
+        QTest::newRow("behind a post answered first")
+            << post + "Content-Length: 3\r\n\r\none" + post + expect << QByteArray("hello")
+            << false << QList<int> { 200, 100 } << QList<int> { 200, 100, 200 }
+            << QStringList { "one", "hello" };
+        QTest::newRow("another path")
+            << "POST /other HTTP/1.1\r\nHost: x\r\n" + expect << QByteArray("hello") << false
+            << QList<int> { 404 } << QList<int> { 404 } << QStringList();
+        QTest::newRow("another method")
+            << "PUT /buildstatus HTTP/1.1\r\nHost: x\r\n" + expect << QByteArray("hello") << false
+            << QList<int> { 405 } << QList<int> { 405 } << QStringList();
+        QTest::newRow("a peer no longer expected")
+            << post + expect << QByteArray("hello") << true << QList<int> { 403 }
+            << QList<int> { 403 } << QStringList();
+        QTest::newRow("too large")
+            << post + "Expect: 100-continue\r\nContent-Length: 16777217\r\n\r\n"
+            << QByteArray("hello") << false << QList<int> { 413 } << QList<int> { 413 }
+            << QStringList();
+        QTest::newRow("HTTP/1.0") << "POST /buildstatus HTTP/1.0\r\nConnection: keep-alive\r\n"
+                + expect << QByteArray("hello")
+                                  << false << QList<int>() << QList<int> { 200 }
+                                  << QStringList { "hello" };
+        QTest::newRow("no body") << post + "Expect: 100-continue\r\nContent-Length: 0\r\n\r\n"
+                                 << QByteArray() << false << QList<int>() << QList<int> { 200 }
+                                 << QStringList();
+    }
+    void listenerAnswersExpectationsAtOnce()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, peerGone);
+        QFETCH(QList<int>, beforeBody);
+        QFETCH(QList<int>, statuses);
+        QFETCH(QStringList, texts);
+        QStringList received;
+        Listener *listener = listeningForBuilds(received);
+        QVERIFY(listener);
+        RawConnection connection;
+        QVERIFY(connection.open());
+        if (peerGone)
+            listener->expectPeer(QStringLiteral("192.0.2.77"));
+
+        QVERIFY(connection.write(head));
+        const bool refused = statuses.last() >= 400;
+        if (!beforeBody.isEmpty())
+            QCOMPARE(statusesOf(connection.answers(int(beforeBody.size()), refused)), beforeBody);
+        if (!refused && !body.isEmpty())
+            QVERIFY(connection.write(body));
+        QCOMPARE(statusesOf(connection.answers(int(statuses.size()), refused)), statuses);
+        QCOMPARE(connection.isOpen(), !refused);
+        QCOMPARE(received, texts);
+    }
+
+    // A request, head and body, has a bounded time from its first bytes,
+    // however they trickle in, each within the idle time allowed: past it,
+    // 408, and the connection closes. Each request of a connection has the
+    // whole time from its own first bytes.
+    void listenerBoundsAWholeRequest_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        // Before each piece, in milliseconds.
+        QTest::addColumn<QList<int>>("gaps");
+        QTest::addColumn<QList<int>>("statuses");
+        QTest::addColumn<QStringList>("texts");
+        const QByteArray head
+            = "POST /buildstatus HTTP/1.1\r\nHost: x\r\nContent-Length: 16\r\n\r\n";
+        const QByteArray body = "0123456789abcdef";
+        const auto split = [](const QByteArray &bytes, int count) {
+            QList<QByteArray> pieces;
+            const qsizetype size = (bytes.size() + count - 1) / count;
+            for (qsizetype at = 0; at < bytes.size(); at += size)
+                pieces.append(bytes.mid(at, size));
+            return pieces;
+        };
+        QList<QByteArray> trickledHead = split(head, 12);
+        trickledHead.append(body);
+        QTest::newRow("a head trickling in")
+            << trickledHead << QList<int>(trickledHead.size(), 300) << QList<int> { 408 }
+            << QStringList();
+        const QList<QByteArray> trickledBody = QList<QByteArray> { head } + split(body, 16);
+        QTest::newRow("a body trickling in")
+            << trickledBody << QList<int>(trickledBody.size(), 250) << QList<int> { 408 }
+            << QStringList();
+        const QList<QByteArray> second = split(head + body, 4);
+        QTest::newRow("a second request, late but quick")
+            << QList<QByteArray> { head + body } + second
+            << QList<int> { 0, 2000 } + QList<int>(second.size() - 1, 150)
+            << QList<int> { 200, 200 }
+            << QStringList { QString::fromLatin1(body), QString::fromLatin1(body) };
+    }
+    void listenerBoundsAWholeRequest()
+    {
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(QList<int>, gaps);
+        QFETCH(QList<int>, statuses);
+        QFETCH(QStringList, texts);
+        Listener::setRequestTimeout(std::chrono::milliseconds(2500));
+        QStringList received;
+        Listener *listener = listeningForBuilds(received);
+        QVERIFY(listener);
+        RawConnection connection;
+        QVERIFY(connection.open());
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            QTest::qWait(gaps.at(i));
+            QVERIFY(connection.write(pieces.at(i)));
+        }
+        const bool closes = statuses.last() == 408;
+        QCOMPARE(statusesOf(connection.answers(int(statuses.size()), closes)), statuses);
+        QCOMPARE(connection.isOpen(), !closes);
+        QCOMPARE(received, texts);
+    }
+
+    // A peer that sends request after request and takes none of the answers
+    // is not read while they wait: what waits to go out to it stays small,
+    // and another post is answered meanwhile. Once the peer reads, every
+    // request is answered, in order.
+    void listenerStopsReadingAPeerThatDoesNotRead()
+    {
+        QStringList received;
+        Listener *listener = listeningForBuilds(received, true);
+        QVERIFY(listener);
+        QTcpSocket client;
+        // The peer takes next to nothing until it reads: the system's buffer
+        // and the socket's own are small.
+        QVERIFY(client.bind(QHostAddress::LocalHost));
+        client.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+        client.setReadBufferSize(4096);
+        client.connectToHost(QHostAddress::LocalHost, quint16(listener->listenerPort()));
+        QVERIFY(client.waitForConnected(testTimeout()));
+        QPointer<QTcpSocket> listenerEnd;
+        QVERIFY(waitUntil([&] {
+            const auto ends = listener->findChildren<QTcpSocket *>();
+            for (QTcpSocket *end : ends) {
+                if (end->peerPort() == client.localPort())
+                    listenerEnd = end;
+            }
+            return !listenerEnd.isNull();
+        }));
+        // Measured after the listener's own handling of each event.
+        qint64 mostUnsent = 0;
+        const auto measure = [&] {
+            if (listenerEnd)
+                mostUnsent = std::max(mostUnsent, listenerEnd->bytesToWrite());
+        };
+        connect(listenerEnd, &QIODevice::readyRead, &client, measure);
+        connect(listenerEnd, &QIODevice::bytesWritten, &client, measure);
+
+        constexpr int Posts = 100000;
+        client.write(
+            QByteArray("POST /buildstatus HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n")
+                .repeated(Posts));
+        // Until the listener takes no more, or has taken all.
+        qint64 unsent = -1;
+        QElapsedTimer still;
+        QVERIFY(waitUntil([&] {
+            if (client.bytesToWrite() != unsent) {
+                unsent = client.bytesToWrite();
+                still.start();
+            }
+            return unsent == 0 || still.elapsed() > 500;
+        }));
+        QVERIFY2(mostUnsent <= 2 * Listener::MaxUnsent, QByteArray::number(mostUnsent));
+        const Exchange meanwhile = send("POST",
+            QStringLiteral("http://127.0.0.1:%1/buildstatus").arg(m_listenerPort), "meanwhile");
+        QCOMPARE(meanwhile.body, QByteArray("Received"));
+
+        QByteArray answers;
+        connect(&client, &QIODevice::readyRead, this, [&] { answers += client.readAll(); });
+        // Reading now, and with room to do so quickly.
+        client.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1 << 20);
+        client.setReadBufferSize(0);
+        answers += client.readAll();
+        QVERIFY(waitUntil([&] { return answers.indexOf("Received") > 0; }));
+        const QByteArray answer = answers.left(answers.indexOf("Received") + 8);
+        QVERIFY2(answer.startsWith("HTTP/1.1 200 OK\r\n"), answer.constData());
+        QVERIFY(waitUntil([&] { return answers.size() >= answer.size() * Posts; }));
+        QVERIFY(answers == answer.repeated(Posts));
+        QVERIFY2(mostUnsent <= 2 * Listener::MaxUnsent, QByteArray::number(mostUnsent));
+        QCOMPARE(received, QStringList { "meanwhile" });
+        listener->stop();
+    }
+
+    // A connection kept open between requests says how long it may sit
+    // idle. At the bound of a peer's connections, a new one closes the
+    // connection idle longest between requests and is served; only when
+    // every one is within a request is the new one refused.
+    void listenerMakesRoomByClosingIdleConnections()
+    {
+        QStringList received;
+        Listener *listener = listeningForBuilds(received, true);
+        QVERIFY(listener);
+        QSignalSpy refused(listener, &Listener::refused);
+        const QByteArray post
+            = "POST /buildstatus HTTP/1.1\r\nHost: x\r\nContent-Length: 5\r\n\r\nhello";
+        std::vector<std::unique_ptr<RawConnection>> open;
+        for (int i = 0; i < Listener::MaxConnections; ++i) {
+            open.push_back(std::make_unique<RawConnection>());
+            QVERIFY(open.back()->open());
+            QVERIFY(open.back()->write(post));
+            QCOMPARE(
+                open.back()->answers(1, false).value(0), qMakePair(200, QByteArray("Received")));
+        }
+        QVERIFY2(open.front()->received.contains("\r\nKeep-Alive: timeout=5\r\n"),
+            open.front()->received.constData());
+        // The first is used again: the second has been idle longest.
+        QVERIFY(open.front()->write(post));
+        QCOMPARE(open.front()->answers(2, false).size(), 2);
+
+        auto newcomer = std::make_unique<RawConnection>();
+        QVERIFY(newcomer->open());
+        QVERIFY(newcomer->write(post));
+        QCOMPARE(newcomer->answers(1, false).value(0), qMakePair(200, QByteArray("Received")));
+        QTRY_COMPARE(open.at(1)->client.state(), QAbstractSocket::UnconnectedState);
+        // Closed without a word more.
+        QCOMPARE(answersIn(open.at(1)->received).size(), 1);
+        open.erase(open.begin() + 1);
+        open.push_back(std::move(newcomer));
+        for (const auto &connection : open)
+            QVERIFY(connection->isOpen());
+        QCOMPARE(refused.size(), 0);
+
+        for (const auto &connection : open)
+            QVERIFY(connection->write("POST /buildstatus HTTP/1.1\r\nHo"));
+        QTcpSocket extra;
+        extra.connectToHost(QHostAddress::LocalHost, quint16(listener->listenerPort()));
+        QByteArray refusal;
+        QTRY_VERIFY(
+            (refusal += extra.readAll(), extra.state() == QAbstractSocket::UnconnectedState));
+        refusal += extra.readAll();
+        QVERIFY2(refusal.startsWith("HTTP/1.1 503"), refusal.constData());
+        QVERIFY2(refusal.contains("\r\nConnection: close\r\n") && !refusal.contains("Keep-Alive"),
+            refusal.constData());
+        QCOMPARE(refused.size(), 1);
+        for (const auto &connection : open)
+            QVERIFY(connection->isOpen());
+        QCOMPARE(received.size(), Listener::MaxConnections + 2);
+        listener->stop();
+    }
+
+    // Every refusal is written to the debug log, with why: a post refused
+    // for its size leaves the build page as it was, and the log says so.
+    void listenerLogsRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("too large") << QByteArray("POST /buildstatus HTTP/1.1\r\nHost: x\r\n"
+                                                 "Content-Length: 16777217\r\n\r\n")
+                                   << "body too large (over 16777216 bytes)";
+        QTest::newRow("another path")
+            << QByteArray("POST /other HTTP/1.1\r\nHost: x\r\nContent-Length: 1\r\n\r\nx")
+            << "path /other";
+    }
+    void listenerLogsRefusals()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QString, reason);
+        m_app->currentPreferences()->setDebug(true);
+        QStringList received;
+        Listener *listener = listeningForBuilds(received);
+        QVERIFY(listener);
+        StandardErrorCapture standardError;
+        RawConnection connection;
+        QVERIFY(connection.open());
+        QVERIFY(connection.write(request));
+        QCOMPARE(connection.answers(1, false).size(), 1);
+        const QString log = QString::fromLocal8Bit(standardError.text());
+        QVERIFY2(log.contains(QStringLiteral("The build listener refused a request: ") + reason),
+            qPrintable(log));
+        QCOMPARE(received, QStringList());
     }
 
     void listenerPortsOutOfRangeOrTaken_data()

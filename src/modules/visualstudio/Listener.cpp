@@ -5,6 +5,7 @@
 #include "modules/visualstudio/ListenerAdvertiser.h"
 #include "modules/visualstudio/ListenerHTTPConnection.h"
 #include "modules/visualstudio/RequestHandler.h"
+#include "platform/DebugHelper.h"
 #include "utilities/MessageHelper.h"
 
 #include <QHostInfo>
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QUdpSocket>
 
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -21,6 +23,12 @@ QString &ipOverride()
 {
     static QString address;
     return address;
+}
+
+std::atomic<qint64> &requestTimeoutMs()
+{
+    static std::atomic<qint64> timeout { Listener::RequestTimeout.count() };
+    return timeout;
 }
 
 // The IPv4 address this device sends from to reach the first of `peers` that
@@ -65,6 +73,12 @@ Listener::Listener()
     const Preferences *preferences = app ? app->currentPreferences() : nullptr;
     if (preferences)
         m_listenerPort = preferences->listenerPort();
+    // A post refused (too large, say) leaves the build page as it was: the
+    // log tells why.
+    connect(this, &Listener::refused, this, [](const QString &reason) {
+        DebugHelper::singleton()->logMessage(
+            QStringLiteral("The build listener refused a request: %1").arg(reason));
+    });
 }
 
 Listener::~Listener() = default;
@@ -224,4 +238,14 @@ QString Listener::getIPAddress()
 void Listener::setIPAddressOverride(const QString &address)
 {
     ipOverride() = address;
+}
+
+std::chrono::milliseconds Listener::requestTimeout()
+{
+    return std::chrono::milliseconds(requestTimeoutMs().load());
+}
+
+void Listener::setRequestTimeout(std::chrono::milliseconds timeout)
+{
+    requestTimeoutMs() = timeout.count();
 }

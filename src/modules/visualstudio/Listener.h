@@ -24,12 +24,19 @@ class RequestHandler;
 // expect (the Visual Studio machine's; a machine on this device itself may
 // use any of the device's addresses), to a registered path exactly (no
 // query), with a declared body of at most MaxBody bytes; the body is read as
-// UTF-8 with bad bytes replaced. Everything else is refused. At most
-// MaxConnections connections from one address are open at once; a further
-// one is answered 503 and closed. A connection is closed when it has not
-// sent a whole request head within IdleTimeout of opening or of its last
-// answer, when it sits idle that long between requests, or when its body
-// stalls that long.
+// UTF-8 with bad bytes replaced. Everything else is refused, and each
+// refusal is written to the debug log. A sender that waits for leave to send
+// its body (Expect: 100-continue) is told at once: "100 Continue", or the
+// refusal when the head already decides it. At most MaxConnections
+// connections from one address are open at once; a further one closes that
+// address's connection idle longest between requests, or, when none is, is
+// answered 503 and closed. A connection is closed when it has not sent a
+// whole request head within IdleTimeout of opening or of its last answer,
+// when it sits idle that long between requests (its answers say so:
+// "Keep-Alive: timeout=5"), when its body stalls that long, or when one
+// request, head and body, takes longer than requestTimeout() from its first
+// byte, however its bytes trickle in. A connection whose peer leaves more
+// than MaxUnsent bytes of answers untaken is not read until they are taken.
 //
 // One shared instance (singleton(), made on first use); the port is read
 // once from the listenerPort preference. It is started by the first build
@@ -45,6 +52,13 @@ public:
     static constexpr qint64 MaxBody = 16 * 1024 * 1024;
     static constexpr int MaxConnections = 16;
     static constexpr std::chrono::milliseconds IdleTimeout { 5000 };
+    static constexpr std::chrono::milliseconds RequestTimeout { 60000 };
+    static constexpr qint64 MaxUnsent = 64 * 1024;
+
+    // The bound on one request, RequestTimeout unless a test shortened it;
+    // it holds for requests begun after the change. Any thread.
+    static std::chrono::milliseconds requestTimeout();
+    static void setRequestTimeout(std::chrono::milliseconds timeout);
 
     static Listener *singleton();
     ~Listener() override;
@@ -88,7 +102,8 @@ public:
     static void setIPAddressOverride(const QString &address);
 
 signals:
-    // A post was refused, with why (peer, path, size): for the log and tests.
+    // A request was refused, with why (peer, path, size): written to the
+    // debug log.
     void refused(const QString &reason);
 
 private:

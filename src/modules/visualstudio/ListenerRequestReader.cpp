@@ -114,6 +114,9 @@ QList<ListenerRequestReader::Verdict> ListenerRequestReader::read(QByteArrayView
         } else if (length == 0) {
             verdicts.append(verdict);
         } else {
+            if (verdict.expectsContinue)
+                verdicts.append(verdict);
+            verdict.expectsContinue = false;
             m_request = verdict;
             m_bodyLeft = length;
             m_state = State::Body;
@@ -164,6 +167,7 @@ ListenerRequestReader::Verdict ListenerRequestReader::judgeHead(qint64 *length) 
     bool withEncoding = false;
     bool keepAlive = false;
     bool close = false;
+    bool expectsContinue = false;
     qint64 declared = 0;
     for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
         const QByteArrayView line = lines.at(i);
@@ -195,6 +199,8 @@ ListenerRequestReader::Verdict ListenerRequestReader::judgeHead(qint64 *length) 
         } else if (name.compare("Connection", Qt::CaseInsensitive) == 0) {
             close = close || hasToken(value, "close");
             keepAlive = keepAlive || hasToken(value, "keep-alive");
+        } else if (name.compare("Expect", Qt::CaseInsensitive) == 0) {
+            expectsContinue = expectsContinue || hasToken(value, "100-continue");
         }
     }
     if (withEncoding)
@@ -204,8 +210,12 @@ ListenerRequestReader::Verdict ListenerRequestReader::judgeHead(qint64 *length) 
     if (lengthUnclear)
         return refusal("400 Bad Request", QStringLiteral("body length unclear"));
     if (declared > Listener::MaxBody)
-        return refusal("413 Content Too Large", QStringLiteral("body too large"));
+        return refusal("413 Content Too Large",
+            QStringLiteral("body too large (over %1 bytes)").arg(Listener::MaxBody));
     verdict.closes = close || (version == "HTTP/1.0" && !keepAlive);
+    // An HTTP/1.0 sender cannot be waiting for the go-ahead, and without a
+    // body there is nothing to wait for.
+    verdict.expectsContinue = expectsContinue && version == "HTTP/1.1" && declared > 0;
     *length = declared;
     return verdict;
 }

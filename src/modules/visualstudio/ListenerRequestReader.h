@@ -22,6 +22,10 @@
 // may end in LF alone, and empty lines before a request line are skipped.
 // After a refusal nothing more is read: where the next request would start
 // is not known. A body is held until it is whole, never past the bound.
+// A sender that waits for leave to send its body (an HTTP/1.1 head with a
+// body and "Expect: 100-continue") gets a verdict for the head alone as
+// soon as the head is read, and the request's own verdict once the body has
+// come.
 //
 // Owned by one connection; no sockets, no threads.
 class ListenerRequestReader
@@ -43,6 +47,10 @@ public:
         // The peer asked to close the connection after this request (or
         // spoke HTTP/1.0 without asking to keep it).
         bool closes = false;
+        // Only the head, whose sender waits to be told, with "100 Continue"
+        // or the final answer, before it sends the body; the whole request
+        // follows in a later verdict (when the sender goes on).
+        bool expectsContinue = false;
 
         bool isRefused() const { return !refusal.isEmpty(); }
     };
