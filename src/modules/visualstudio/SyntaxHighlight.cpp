@@ -60,8 +60,8 @@ struct JitStackFree
 // run the compiled machine code (KiB): far more than any pattern that
 // finishes within the budget needs.
 constexpr uint32_t HeapLimit = 256 * 1024;
-// The engine's own stack for its machine code: as much as a global match
-// gives it.
+// The engine's own stack for its machine code: as much as QRegularExpression
+// gives it, so that a pattern that needs so much matches alike.
 constexpr PCRE2_SIZE JitStackStart = 32 * 1024;
 constexpr PCRE2_SIZE JitStackMost = 512 * 1024;
 // The callouts between two looks at the clock and the stop. A callout comes
@@ -70,7 +70,8 @@ constexpr PCRE2_SIZE JitStackMost = 512 * 1024;
 constexpr unsigned CalloutsPerLook = 16;
 
 // What a matching watches from inside the engine: the caller's stop and the
-// end of its budget. Once either is seen, every later callout ends the call.
+// end of its budget. The callout that sees either ends the call, and the
+// matching with it.
 struct Watch
 {
     const SyntaxHighlight::Stop &stop;

@@ -14,12 +14,13 @@
 // over the whole text, so a comment may run over several lines.
 //
 // Each pattern finds what a global match of it finds. A pattern that does
-// not compile colours nothing; where the regex engine gives up (one of its
-// limits), the matches found before stay, as a global match ends there. The
-// engine looks at the time budget and the caller's stop from inside its
-// calls, before each item of the pattern, so that a pattern stops soon after
-// its budget (colouring nothing) or its stop, whatever it is. Plain value;
-// any thread.
+// not compile colours nothing (nor does one too large for the engine once a
+// callout stands before each of its items, some ten thousand characters);
+// where the regex engine gives up (one of its limits), the matches found
+// before stay, as a global match ends there. The engine looks at the time
+// budget and the caller's stop from inside its calls, at those callouts, so
+// that a pattern stops soon after its budget (colouring nothing) or its
+// stop, whatever it is. Plain value; any thread.
 class SyntaxHighlight
 {
 public:
