@@ -14,6 +14,9 @@ PACKAGES=(
     libkainjow-mustache-dev libxlsxwriter-dev
     # the source editor's line matching when a file is written back
     libdtl-dev
+    # the source editor's colouring: PCRE2 (the library under Qt's regular
+    # expressions), called directly
+    libpcre2-dev
     # the report tests' independent readers: CSV and .xlsx (Debian's Python),
     # PDF (poppler's pdftotext, pdfinfo, pdftoppm)
     python3-openpyxl poppler-utils

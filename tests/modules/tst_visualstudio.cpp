@@ -39,11 +39,13 @@
 #include "support/TestSupport.h"
 #include "utilities/LocalizedStrings.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -51,6 +53,8 @@
 #include <QTemporaryFile>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <cstdio>
 #include <functional>
@@ -573,6 +577,35 @@ void globalMatchRow(const char *name, const QString &pattern, const QString &tex
     const QString apart(300, QLatin1Char(' '));
     QTest::addRow("%s, far apart", name)
         << pattern << apart + text + apart + text + apart + text + apart;
+}
+
+// The test program run as a child (quittingDoesNotWaitForAColouring): a page
+// colours 20,000 "a" by a pattern that runs away inside the engine; 300 ms
+// in, the page is closed (argument "closed") or left open, and the app
+// quits. "quit" is printed once the event loop has ended; an open page goes
+// after it, as the app's window does.
+const QString kColourThenQuit = QStringLiteral("--colour-then-quit");
+
+int colourThenQuit(int argc, char *argv[])
+{
+    const bool close = qstrcmp(argv[2], "closed") == 0;
+    QApplication app(argc, argv);
+    auto page = std::make_unique<SourceContentViewController>();
+    page->view()->resize(800, 600);
+    page->view()->show();
+    page->setText(QString(20000, QLatin1Char('a')));
+    page->setSyntax(
+        SyntaxHighlight::fromBridge(QString(), QStringLiteral(R"((?:a(?=a*+$))*\d)")));
+    page->keywordHighlight();
+    QTimer::singleShot(300, &app, [&] {
+        if (close)
+            page.reset();
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+    std::fputs("quit\n", stdout);
+    std::fflush(stdout);
+    return 0;
 }
 
 } // namespace
@@ -1669,6 +1702,22 @@ private slots:
         globalMatchRow("escaped and quoted verbs", R"(\(\*SKIP\)|\Q(*COMMIT)\E)",
             "(*SKIP) (*COMMIT) (*SKIP)");
         globalMatchRow("a verb after the pattern's options", "(*UCP)(*FAIL)|//.*", "x // c");
+        // The engine gives up where nothing else matches (a recursion that
+        // never moves on, its match limit): what was found before stays.
+        QTest::newRow("a call of the whole pattern that never ends, after matches")
+            << "a|(?R)"
+            << "aa";
+        QTest::newRow("a comment, then a call of the whole pattern that never ends")
+            << R"(/\*(?:[^*]|\*(?!/))*\*/|(?R))"
+            << "/* a */ x";
+        QTest::newRow("the engine's match limit, after a match")
+            << "(*LIMIT_MATCH=100000)x|(?:a+)+!" << QStringLiteral("x ") + QString(30, QLatin1Char('a')) + "; x";
+        // Where CR LF is a line break, no match starts between its CR and LF.
+        globalMatchRow("a CR LF line break", R"((*CRLF)[\s\S]b)", "x\r\nb ab");
+        globalMatchRow("any CR, LF or CR LF line break", R"((*ANYCRLF)[\s\S]b)", "x\r\nb ab");
+        globalMatchRow("any Unicode line break", R"((*ANY)[\s\S]b)", "x\r\nb ab");
+        globalMatchRow("an empty match before a CR LF line break", R"((*CRLF)(?:\nb)?)",
+            "\r\nb \nb");
     }
     void matchesAsAGlobalMatch()
     {
@@ -1686,6 +1735,95 @@ private slots:
         }
         QVERIFY(!global.isEmpty());
         QCOMPARE(SyntaxHighlight::matches(pattern, text, green), global);
+    }
+
+    // A run stops with its page, whatever the pattern: closed, or coloured
+    // again, a page whose pattern runs away inside the engine (a lookahead
+    // over the rest of the text at each repeat) leaves no thread of the pool
+    // busy, well before the time budget would have ended the run.
+    void runawayColouringStopsWithItsPage_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("closed");
+        const struct
+        {
+            const char *name;
+            const char *pattern;
+            int length;
+        } runaways[] = {
+            { "a lookahead at each repeat", R"((?:a(?=a*+$))*\d)", 20000 },
+            { "pruned at each start", R"((?:a(?=a*+$))*(*PRUNE)\d)", 300000 },
+            { "from where the last match ended", R"(\G(?:a(?=a*+$))*\d)", 300000 },
+        };
+        for (const auto &runaway : runaways) {
+            QTest::addRow("%s, page closed", runaway.name)
+                << QString::fromLatin1(runaway.pattern) << runaway.length << true;
+            QTest::addRow("%s, page coloured again", runaway.name)
+                << QString::fromLatin1(runaway.pattern) << runaway.length << false;
+        }
+    }
+    void runawayColouringStopsWithItsPage()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(int, length);
+        QFETCH(bool, closed);
+        QThreadPool *pool = QThreadPool::globalInstance();
+        QVERIFY(pool->waitForDone(testTimeout()));
+        auto page = std::make_unique<SourceContentViewController>();
+        page->view()->resize(800, 600);
+        page->view()->show();
+        page->setText(QString(length, QLatin1Char('a')));
+        page->setSyntax(SyntaxHighlight::fromBridge(QString(), pattern));
+        page->keywordHighlight();
+        // Read, handed to the engine, and deep inside a call a moment later.
+        QTRY_VERIFY(pool->activeThreadCount() > 0);
+        QTest::qWait(300);
+        QVERIFY(page->highlighter()->isColouring());
+        if (closed) {
+            page.reset();
+        } else {
+            page->setSyntax(SyntaxHighlight::fromBridge(QStringLiteral("a+"), QString()));
+            page->keywordHighlight();
+            QTRY_VERIFY(!page->highlighter()->isColouring());
+            const QList<SyntaxHighlight::Range> whole { { 0, length,
+                SyntaxHighlight::keywordColour() } };
+            QCOMPARE(page->highlighter()->ranges(), whole);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(pool->activeThreadCount() == 0, 1000);
+    }
+
+    // Quitting never waits for a colouring under way: the program (a child
+    // run of this one) ends soon after its event loop, with the page closed
+    // before or still open, where a call of the runaway pattern over its
+    // text would take far longer.
+    void quittingDoesNotWaitForAColouring_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("page closed, then the app quits") << "closed";
+        QTest::newRow("the app quits with the page open") << "open";
+    }
+    void quittingDoesNotWaitForAColouring()
+    {
+        QFETCH(QString, page);
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), { kColourThenQuit, page });
+        QVERIFY(child.waitForStarted(testTimeout()));
+        QVERIFY(waitUntil(
+            [&] { return child.canReadLine() || child.state() == QProcess::NotRunning; }));
+        QCOMPARE(child.readLine(), QByteArray("quit\n"));
+        QElapsedTimer sinceQuit;
+        sinceQuit.start();
+        const bool ended = child.waitForFinished(testTimeout());
+        const qint64 took = sinceQuit.elapsed();
+        if (!ended) {
+            child.kill();
+            child.waitForFinished();
+        }
+        QVERIFY(ended);
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QVERIFY2(took < 5000, qPrintable(QStringLiteral("ended %1 ms after quitting").arg(took)));
     }
 
     // Scrolled while its colours are found, a page is coloured once they
@@ -2119,5 +2257,15 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestVisualStudio)
+int main(int argc, char *argv[])
+{
+    if (argc == 3 && QLatin1String(argv[1]) == kColourThenQuit)
+        return colourThenQuit(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestVisualStudio test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_visualstudio.moc"

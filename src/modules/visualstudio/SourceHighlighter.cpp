@@ -46,7 +46,8 @@ SourceHighlighter::SourceHighlighter(QPlainTextEdit *editor)
 
 SourceHighlighter::~SourceHighlighter()
 {
-    // A run still under way stops at its next step; it holds nothing of ours.
+    // A run still under way stops where it is, inside a call of the regex
+    // engine too (SyntaxHighlight's stop); it holds nothing of ours.
     m_run.cancel();
 }
 

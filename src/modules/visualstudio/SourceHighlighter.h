@@ -25,9 +25,10 @@ class QPlainTextEdit;
 // (its own line endings, SourceFileText), and hands them back to be applied
 // to the blocks in view: however long the text or the patterns, the window
 // goes on. A run overtaken by a newer one, or whose text was edited
-// meanwhile, is dropped; colouring, scrolling and moving the cursor leave it
-// running. Until the next run reports, an edit moves the ranges with the
-// characters they cover, and the typed characters are left uncoloured.
+// meanwhile, is dropped, and one overtaken or whose highlighter goes stops
+// where it is; colouring, scrolling and moving the cursor leave it running.
+// Until the next run reports, an edit moves the ranges with the characters
+// they cover, and the typed characters are left uncoloured.
 // Owned by the editor's document; main thread only (the run itself holds
 // only copies).
 class SourceHighlighter : public QSyntaxHighlighter

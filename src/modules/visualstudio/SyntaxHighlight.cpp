@@ -1,7 +1,10 @@
 #include "modules/visualstudio/SyntaxHighlight.h"
 
-#include <QElapsedTimer>
-#include <QRegularExpression>
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
+#include <chrono>
+#include <memory>
 
 SyntaxHighlight SyntaxHighlight::fromBridge(const QString &keywords, const QString &comments)
 {
@@ -34,116 +37,63 @@ QColor SyntaxHighlight::commentColour()
 
 namespace {
 
-// The start positions one call into the engine tries (after the first).
-constexpr int Window = 256;
+using Clock = std::chrono::steady_clock;
 
-// The items that must open a pattern ("(*CRLF)", "(*LIMIT_MATCH=10)"...).
-qsizetype leadingItems(const QString &pattern)
+struct CodeFree
 {
-    const QRegularExpression items(
-        QStringLiteral(R"(^(?:\(\*(?:UTF|UCP|CR|LF|CRLF|ANYCRLF|ANY|NUL|BSR_ANYCRLF|BSR_UNICODE)"
-                       R"(|NOTEMPTY|NOTEMPTY_ATSTART|NO_AUTO_POSSESS|NO_DOTSTAR_ANCHOR|NO_JIT)"
-                       R"(|NO_START_OPT|LIMIT_(?:DEPTH|HEAP|MATCH|RECURSION)=\d+)\))*)"));
-    return items.match(pattern).capturedLength();
-}
-
-// How the start positions of a pattern are tried.
-enum class Road {
-    // A window of start positions per call.
-    Windowed,
-    // One start position per call: the pattern refers to itself or holds a
-    // backtracking verb, which a window around it would change.
-    OnePosition,
-    // From the offset to the text's end per call, as a global match does:
-    // where the next attempt starts depends on the previous one ((*SKIP),
-    // (*COMMIT)) or on where the call starts (\G).
-    FromOffset,
+    void operator()(pcre2_code *code) const { pcre2_code_free(code); }
+};
+struct MatchDataFree
+{
+    void operator()(pcre2_match_data *data) const { pcre2_match_data_free(data); }
+};
+struct MatchContextFree
+{
+    void operator()(pcre2_match_context *context) const { pcre2_match_context_free(context); }
+};
+struct JitStackFree
+{
+    void operator()(pcre2_jit_stack *stack) const { pcre2_jit_stack_free(stack); }
 };
 
-Road roadOf(const QString &pattern)
-{
-    Road road = Road::Windowed;
-    const QStringView view(pattern);
-    for (qsizetype i = leadingItems(pattern); i < view.size(); ++i) {
-        const QStringView rest = view.mid(i);
-        if (rest.startsWith(u"\\Q")) {
-            // Quoted to the next \E: no item inside.
-            const qsizetype end = pattern.indexOf(QLatin1String("\\E"), i + 2);
-            if (end < 0)
-                break;
-            i = end + 1;
-        } else if (rest.startsWith(u"\\G")) {
-            return Road::FromOffset;
-        } else if (rest.startsWith(u"\\g<") || rest.startsWith(u"\\g'")) {
-            road = Road::OnePosition;
-            ++i;
-        } else if (rest.startsWith(u'\\')) {
-            ++i;
-        } else if (rest.startsWith(u"(*SKIP") || rest.startsWith(u"(*COMMIT")) {
-            return Road::FromOffset;
-        } else if (rest.startsWith(u"(*") || rest.startsWith(u"(?R") || rest.startsWith(u"(?&")
-            || rest.startsWith(u"(?P>")) {
-            road = Road::OnePosition;
-        } else if (rest.startsWith(u"(?")) {
-            // (?1), (?+1), (?-1)
-            const QStringView number = rest.mid(2);
-            const qsizetype digit = number.startsWith(u'+') || number.startsWith(u'-') ? 1 : 0;
-            if (number.size() > digit && number.at(digit).isDigit())
-                road = Road::OnePosition;
-        }
-    }
-    return road;
-}
+// The most memory the engine may take for its backtracking when it does not
+// run the compiled machine code (KiB): far more than any pattern that
+// finishes within the budget needs.
+constexpr uint32_t HeapLimit = 256 * 1024;
+// The engine's own stack for its machine code: as much as QRegularExpression
+// gives it, so that a pattern that needs so much matches alike.
+constexpr PCRE2_SIZE JitStackStart = 32 * 1024;
+constexpr PCRE2_SIZE JitStackMost = 512 * 1024;
+// The callouts between two looks at the clock and the stop. A callout comes
+// before each item of the pattern, so that what the engine does between two
+// is one item's scan of the text at most.
+constexpr unsigned CalloutsPerLook = 16;
 
-// The position `count` characters (code points) after `from`.
-qsizetype advance(const QString &text, qsizetype from, int count)
+// What a matching watches from inside the engine: the caller's stop and the
+// end of its budget. The callout that sees either ends the call, and the
+// matching with it.
+struct Watch
 {
-    for (; count > 0 && from < text.size(); --count) {
-        const bool pair = text.at(from).isHighSurrogate() && from + 1 < text.size()
-            && text.at(from + 1).isLowSurrogate();
-        from += pair ? 2 : 1;
-    }
-    return from;
-}
+    const SyntaxHighlight::Stop &stop;
+    Clock::time_point deadline;
+    unsigned untilLook = 0;
+    bool ended = false;
 
-QList<SyntaxHighlight::Range> fromOffset(const QRegularExpression &pattern,
-    const QRegularExpression &notEmpty, const QString &text, const QColor &colour,
-    const SyntaxHighlight::Stop &stop)
-{
-    // The calls a global match makes: each from where the previous match
-    // ended to the text's end, which ends the matching when it finds
-    // nothing; after an empty match, first one that is not empty at the same
-    // position, then from the next character on.
-    QList<SyntaxHighlight::Range> found;
-    QElapsedTimer clock;
-    clock.start();
-    QRegularExpression::MatchOptions check = QRegularExpression::NoMatchOption;
-    qsizetype offset = 0;
-    bool afterEmpty = false;
-    while (true) {
-        if ((stop && stop()) || clock.elapsed() > SyntaxHighlight::TimeBudget)
-            return {};
-        const QRegularExpressionMatch match = afterEmpty
-            ? notEmpty.match(text, offset, QRegularExpression::NormalMatch,
-                check | QRegularExpression::AnchorAtOffsetMatchOption)
-            : pattern.match(text, offset, QRegularExpression::NormalMatch, check);
-        // The engine gave up (its match limit).
-        if (!match.isValid())
-            return {};
-        check = QRegularExpression::DontCheckSubjectStringMatchOption;
-        if (!match.hasMatch()) {
-            if (!afterEmpty || offset >= text.size())
-                break;
-            offset = advance(text, offset, 1);
-            afterEmpty = false;
-            continue;
-        }
-        if (match.capturedLength() > 0)
-            found.append({ match.capturedStart(), match.capturedLength(), colour });
-        offset = match.capturedEnd();
-        afterEmpty = match.capturedLength() == 0;
+    bool look()
+    {
+        if (!ended && ((stop && stop()) || Clock::now() > deadline))
+            ended = true;
+        return ended;
     }
-    return found;
+};
+
+int watchFromInside(pcre2_callout_block *, void *data)
+{
+    auto *watch = static_cast<Watch *>(data);
+    if (watch->untilLook-- > 0)
+        return 0;
+    watch->untilLook = CalloutsPerLook - 1;
+    return watch->look() ? PCRE2_ERROR_CALLOUT : 0;
 }
 
 } // namespace
@@ -151,78 +101,91 @@ QList<SyntaxHighlight::Range> fromOffset(const QRegularExpression &pattern,
 QList<SyntaxHighlight::Range> SyntaxHighlight::matches(
     const QString &pattern, const QString &text, const QColor &colour, const Stop &stop)
 {
-    // Word boundaries by Unicode, as the machine's own engine reads them.
-    const auto options = QRegularExpression::UseUnicodePropertiesOption;
-    if (!QRegularExpression(pattern, options).isValid())
+    // A global match of the pattern (UTF-16, word boundaries by Unicode, as
+    // the machine's own engine reads them), made here call by call as a
+    // global match makes them, with a callout before each item of the
+    // pattern: the engine then looks at the stop and the budget however
+    // long one call runs, inside a possessive repeat or a lookahead too.
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    const std::unique_ptr<pcre2_code, CodeFree> code(
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.constData()), PCRE2_SIZE(pattern.size()),
+            PCRE2_UTF | PCRE2_UCP | PCRE2_AUTO_CALLOUT, &error, &errorOffset, nullptr));
+    if (!code)
         return {};
-    const Road road = roadOf(pattern);
-    const QString notEmpty = QStringLiteral("(*NOTEMPTY_ATSTART)");
-    const QRegularExpression single(pattern, options);
-    const QRegularExpression singleNotEmpty(notEmpty + pattern, options);
-    if (road == Road::FromOffset)
-        return fromOffset(single, singleNotEmpty, text, colour, stop);
+    // Where the machine code cannot be made, the engine interprets the
+    // pattern: the same matches, slower.
+    pcre2_jit_compile(code.get(), PCRE2_JIT_COMPLETE);
+    const std::unique_ptr<pcre2_match_data, MatchDataFree> data(
+        pcre2_match_data_create_from_pattern(code.get(), nullptr));
+    const std::unique_ptr<pcre2_match_context, MatchContextFree> context(
+        pcre2_match_context_create(nullptr));
+    const std::unique_ptr<pcre2_jit_stack, JitStackFree> stack(
+        pcre2_jit_stack_create(JitStackStart, JitStackMost, nullptr));
+    if (!data || !context || !stack)
+        return {};
+    Watch watch { stop, Clock::now() + std::chrono::milliseconds(TimeBudget) };
+    pcre2_jit_stack_assign(context.get(), nullptr, stack.get());
+    pcre2_set_heap_limit(context.get(), HeapLimit);
+    pcre2_set_callout(context.get(), watchFromInside, &watch);
 
-    // A global match hands the whole rest of the text to one call, which may
-    // try every start position up to the engine's match limit before it
-    // returns. Here a call tries the start positions of a window only: the
-    // pattern follows a lazy skip of up to Window characters from where the
-    // call starts (\G), and \K starts the match after the skip. After an empty
-    // match the next call may not match empty where it starts, as a global
-    // match goes on.
-    const qsizetype lead = leadingItems(pattern);
-    const QString windowedPattern = road == Road::Windowed
-        ? pattern.left(lead) + QStringLiteral("\\G[\\s\\S]{0,") + QString::number(Window)
-            + QStringLiteral("}?\\K(?:") + pattern.mid(lead) + QLatin1Char(')')
-        : QString();
-    const QRegularExpression windowed(windowedPattern, options);
-    const QRegularExpression windowedNotEmpty(notEmpty + windowedPattern, options);
-    // One start position per call: for a pattern a window would change,
-    // where the window does not compile (a comment of extended syntax
-    // swallowing its closing parenthesis), and over a window whose positions
-    // together ran past the match limit.
-    qsizetype singleUntil = road == Road::Windowed && windowed.isValid() ? -1 : text.size() + 1;
+    // After an empty match, the next attempt starts a character on, past a
+    // CR LF as one where the pattern's line breaks include it.
+    uint32_t newline = 0;
+    pcre2_pattern_info(code.get(), PCRE2_INFO_NEWLINE, &newline);
+    const bool crLfBreaks = newline == PCRE2_NEWLINE_CRLF || newline == PCRE2_NEWLINE_ANY
+        || newline == PCRE2_NEWLINE_ANYCRLF;
+
+    const char16_t none = 0;
+    const auto *subject = text.isEmpty() ? reinterpret_cast<PCRE2_SPTR>(&none)
+                                         : reinterpret_cast<PCRE2_SPTR>(text.constData());
+    const auto length = PCRE2_SIZE(text.size());
+    const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(data.get());
+    const auto match = [&](PCRE2_SIZE offset, uint32_t options) {
+        return pcre2_match(code.get(), subject, length, offset, options, data.get(), context.get());
+    };
 
     QList<Range> found;
-    QElapsedTimer clock;
-    clock.start();
-    // The first call that completes has checked that the text is valid
-    // UTF-16; the others need not check it again.
-    QRegularExpression::MatchOptions check = QRegularExpression::NoMatchOption;
-    qsizetype offset = 0;
+    // The first call checks that the text is valid UTF-16 (nothing matches
+    // where it is not); the later ones need not check it again.
+    uint32_t check = 0;
+    PCRE2_SIZE offset = 0;
     bool afterEmpty = false;
-    while (offset <= text.size()) {
-        if ((stop && stop()) || clock.elapsed() > TimeBudget)
+    while (true) {
+        if (watch.look())
             return {};
-        const bool one = offset < singleUntil;
-        const QRegularExpression &expression = one ? (afterEmpty ? singleNotEmpty : single)
-                                                   : (afterEmpty ? windowedNotEmpty : windowed);
-        const QRegularExpressionMatch match
-            = expression.match(text, offset, QRegularExpression::NormalMatch,
-                check
-                    | (one ? QRegularExpression::AnchorAtOffsetMatchOption
-                           : QRegularExpression::NoMatchOption));
-        // An invalid match is the engine giving up (its match limit): at one
-        // position the pattern runs away.
-        if (!match.isValid()) {
-            if (one)
-                return {};
-            singleUntil = advance(text, offset, Window + 1);
-            continue;
-        }
-        check = QRegularExpression::DontCheckSubjectStringMatchOption;
-        if (!match.hasMatch()) {
-            if (offset >= text.size())
-                break;
-            offset = advance(text, offset, one ? 1 : Window + 1);
-            afterEmpty = false;
-        } else if (match.capturedLength() > 0) {
-            found.append({ match.capturedStart(), match.capturedLength(), colour });
-            offset = match.capturedEnd();
-            afterEmpty = false;
+        int result = 0;
+        if (!afterEmpty) {
+            result = match(offset, check);
         } else {
-            offset = match.capturedStart();
-            afterEmpty = true;
+            // After an empty match: first one that is not empty where it
+            // was, then from the next character on.
+            result = match(offset, check | PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED);
+            if (result == PCRE2_ERROR_NOMATCH) {
+                if (offset >= length)
+                    break;
+                ++offset;
+                if (crLfBreaks && offset < length && subject[offset - 1] == u'\r'
+                    && subject[offset] == u'\n')
+                    ++offset;
+                else if (offset < length && QChar::isLowSurrogate(subject[offset]))
+                    ++offset;
+                result = match(offset, check);
+            }
         }
+        if (result == PCRE2_ERROR_CALLOUT && watch.ended)
+            return {};
+        // No further match, or the engine gave up (one of its limits): a
+        // global match ends here, with the matches found so far.
+        if (result < 0)
+            break;
+        const PCRE2_SIZE start = ovector[0];
+        const PCRE2_SIZE end = ovector[1];
+        if (end > start)
+            found.append({ qsizetype(start), qsizetype(end - start), colour });
+        offset = end;
+        afterEmpty = end == start;
+        check = PCRE2_NO_UTF_CHECK;
     }
     return found;
 }

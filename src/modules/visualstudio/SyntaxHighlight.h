@@ -13,19 +13,18 @@
 // colouring (0: none). colour() finds every coloured range of a text at once
 // over the whole text, so a comment may run over several lines.
 //
-// A pattern that does not compile, that runs past the regex engine's match
-// limit or past the time budget colours nothing: the text still shows,
-// uncoloured by that pattern. The budget is read between calls into the
-// engine, each of which tries a bounded number of start positions, so that
-// a pattern stops soon after its budget whatever it is; only a pattern
-// whose next start depends on the previous attempt ((*SKIP), (*COMMIT)) or
-// on where the call starts (\G) is matched as a global match calls the
-// engine, each call then bounded by the engine's match limit. Plain value;
-// any thread.
+// Each pattern finds what a global match of it finds. A pattern that does
+// not compile colours nothing (nor does one too large for the engine once a
+// callout stands before each of its items, some ten thousand characters);
+// where the regex engine gives up (one of its limits), the matches found
+// before stay, as a global match ends there. The engine looks at the time
+// budget and the caller's stop from inside its calls, at those callouts, so
+// that a pattern stops soon after its budget (colouring nothing) or its
+// stop, whatever it is. Plain value; any thread.
 class SyntaxHighlight
 {
 public:
-    // Asked between calls into the engine: true to give up (nothing is
+    // Asked now and then while the engine runs: true to give up (nothing is
     // coloured).
     using Stop = std::function<bool()>;
 
@@ -61,7 +60,8 @@ public:
     static constexpr int TimeBudget = 2000;
 
     // Every match of `pattern` in `text`, as a global match finds them, or
-    // nothing when the pattern does not compile or runs away.
+    // nothing when the pattern does not compile, runs past the budget or is
+    // stopped.
     static QList<Range> matches(
         const QString &pattern, const QString &text, const QColor &colour, const Stop &stop = {});
 };
