@@ -150,7 +150,7 @@ struct Pending
 
 // The demo bridge as `make run` starts it, on a port of its own, stopped
 // with the test. `ownServers`: it starts its own MariaDB and PostgreSQL
-// rather than use the test run's.
+// rather than use the test run's; `temporary`: its temporary folder.
 class BridgeProgram
 {
 public:
@@ -170,7 +170,7 @@ public:
         m_process.waitForFinished();
     }
 
-    bool start(const QStringList &options, bool ownServers)
+    bool start(const QStringList &options, bool ownServers, const QString &temporary = {})
     {
         if (!m_folder.isValid())
             return false;
@@ -180,6 +180,8 @@ public:
             environment.remove(QLatin1String(MariaDbServer::StateVariable));
             environment.remove(QLatin1String(PostgreSqlServer::StateVariable));
         }
+        if (!temporary.isEmpty())
+            environment.insert(QStringLiteral("TMPDIR"), temporary);
         m_process.setProcessEnvironment(environment);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_process.start(QStringLiteral(OSTRADA_DEMO_BRIDGE),
@@ -1688,14 +1690,17 @@ void TestDemoBridge::stopSignalsEndTheBridgeAndItsServers_data()
 
 // The bridge, with servers of its own, told to stop or killed while a
 // statement runs: it ends (within a few seconds when told), and nothing it
-// started runs on or leaves its folder behind.
+// started runs on or leaves a folder behind, its servers' or its own
+// temporary ones.
 void TestDemoBridge::stopSignalsEndTheBridgeAndItsServers()
 {
     QFETCH(int, signal);
     QFETCH(QString, kind);
     QFETCH(QString, text);
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
     BridgeProgram program;
-    QVERIFY(program.start({}, true));
+    QVERIFY(program.start({}, true, temporary.path()));
     const pid_t bridge = pid_t(program.process().processId());
     const QStringList folders = serverFolders(descendantsOf(bridge));
     QCOMPARE(folders.size(), 2);
@@ -1727,7 +1732,8 @@ void TestDemoBridge::stopSignalsEndTheBridgeAndItsServers()
     QVERIFY(waitUntil([&] {
         return std::none_of(processes.cbegin(), processes.cend(), runs)
             && std::none_of(folders.cbegin(), folders.cend(),
-                [](const QString &folder) { return QFileInfo::exists(folder); });
+                [](const QString &folder) { return QFileInfo::exists(folder); })
+            && QDir(temporary.path()).isEmpty();
     }));
     qInfo("%s: the bridge ended %.2f s after the signal, what it started %.2f s after",
         QTest::currentDataTag(), stopped / 1000.0, clock.elapsed() / 1000.0);
