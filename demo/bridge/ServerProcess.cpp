@@ -56,8 +56,11 @@ Kept kept[MaxKept];
 long readNumber(const char **text)
 {
     long value = -1;
-    for (; **text >= '0' && **text <= '9'; ++*text)
+    for (; **text >= '0' && **text <= '9'; ++*text) {
+        if (value > 1000 * 1000 * 1000)
+            return -1; // no process id or signal is this large
         value = (value < 0 ? 0 : value * 10) + (**text - '0');
+    }
     if (**text == ' ')
         ++*text;
     return value;
