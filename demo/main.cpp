@@ -1,24 +1,32 @@
 // ostrada-demobridge: the demo bridge as a program of its own, for `make run`
 // and for trying the app by hand. It serves until it is told to stop (SIGINT,
-// SIGTERM or SIGHUP) and then closes its port. Every module's service
-// (DemoServices) starts before it listens and stops after it: the MySQL
-// service's server is a MariaDB server of its own (MariaDbServer), or the
-// test run's when OSTRADA_MARIADB_STATE names one.
+// SIGTERM or SIGHUP) and then closes its port, within a few seconds whatever
+// a statement is doing. Every module's service (DemoServices) starts before
+// it listens and stops after it: the MySQL service's server is a MariaDB
+// server of its own (MariaDbServer), or the test run's when
+// OSTRADA_MARIADB_STATE names one.
 #include "demo/DemoServices.h"
+#include "demo/bridge/CallBound.h"
 #include "demo/bridge/DemoBridge.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSaveFile>
-#include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/prctl.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
+
+// How long the bridge may take to stop once told to: past it, the process
+// ends at once, and the servers it started end with it (ServerProcess).
+constexpr int HardStopSeconds = 5;
 
 int signalPipe[2] = { -1, -1 };
 
@@ -28,21 +36,67 @@ void onSignal(int)
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
 }
 
-// The stop signals end the event loop, so that the bridge (and whatever it
-// started) shuts down in order.
-bool quitOnSignals(QCoreApplication &app)
+// Waits up to `milliseconds` (-1: for ever) until `fd` can be read.
+bool readable(int fd, int milliseconds)
 {
-    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return false;
-    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    for (int signal : { SIGINT, SIGTERM, SIGHUP })
-        ::sigaction(signal, &action, nullptr);
-    return true;
+    pollfd watched { fd, POLLIN, 0 };
+    for (;;) {
+        const int ready = ::poll(&watched, 1, milliseconds);
+        if (ready >= 0 || errno != EINTR)
+            return ready > 0;
+    }
 }
+
+// The stop signals end the event loop, so that the bridge (and whatever it
+// started) shuts down in order. They are heard on a thread of their own, as
+// a statement may hold the bridge's thread: every statement is stopped at
+// once (CallBound::stopAll), and a bridge that has not ended within
+// HardStopSeconds is ended.
+class StopSignals
+{
+public:
+    ~StopSignals()
+    {
+        if (!m_thread.joinable())
+            return;
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(m_ended[1], &byte, 1);
+        m_thread.join();
+    }
+
+    bool start(QCoreApplication &app)
+    {
+        if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0
+            || ::pipe2(m_ended, O_CLOEXEC) != 0)
+            return false;
+        m_thread = std::thread([this, &app] { watch(app); });
+        struct sigaction action = {};
+        action.sa_handler = onSignal;
+        sigemptyset(&action.sa_mask);
+        for (int signal : { SIGINT, SIGTERM, SIGHUP })
+            ::sigaction(signal, &action, nullptr);
+        return true;
+    }
+
+private:
+    void watch(QCoreApplication &app)
+    {
+        pollfd watched[2] = { { signalPipe[0], POLLIN, 0 }, { m_ended[0], POLLIN, 0 } };
+        while (::poll(watched, 2, -1) < 0 && errno == EINTR) { }
+        if (watched[1].revents != 0)
+            return; // the program ended by itself
+        CallBound::stopAll();
+        QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
+        if (readable(m_ended[0], HardStopSeconds * 1000))
+            return;
+        std::fprintf(stderr, "ostrada-demobridge: not stopped after %d s; ending it\n",
+            HardStopSeconds);
+        ::_exit(1);
+    }
+
+    int m_ended[2] = { -1, -1 };
+    std::thread m_thread;
+};
 
 bool writePortFile(const QString &path, quint16 port)
 {
@@ -72,7 +126,12 @@ int main(int argc, char *argv[])
         QStringLiteral("file"));
     const QCommandLineOption parentOption(QStringLiteral("exit-with-parent"),
         QStringLiteral("Stops when the process that started it ends, however it ends."));
-    parser.addOptions({ portOption, portFileOption, parentOption });
+    const QCommandLineOption statementOption(QStringLiteral("statement-seconds"),
+        QStringLiteral("How long the statements of one call may run before they are stopped, "
+                       "as a server's statement time-out stops them (default %1).")
+            .arg(CallBound::DefaultSeconds),
+        QStringLiteral("seconds"), QString::number(CallBound::DefaultSeconds));
+    parser.addOptions({ portOption, portFileOption, parentOption, statementOption });
     parser.process(app);
 
     if (parser.isSet(parentOption)) {
@@ -88,12 +147,21 @@ int main(int argc, char *argv[])
             stderr, "ostrada-demobridge: not a port: %s\n", qPrintable(parser.value(portOption)));
         return 2;
     }
-    if (!quitOnSignals(app)) {
+    bool secondsOk = false;
+    const double seconds = parser.value(statementOption).toDouble(&secondsOk);
+    if (!secondsOk || !(seconds > 0) || seconds > 3600) {
+        std::fprintf(stderr, "ostrada-demobridge: not a number of seconds above 0 and at most 3600: %s\n",
+            qPrintable(parser.value(statementOption)));
+        return 2;
+    }
+    StopSignals stopSignals;
+    if (!stopSignals.start(app)) {
         std::perror("ostrada-demobridge: cannot watch for stop signals");
         return 1;
     }
 
     DemoBridge bridge;
+    bridge.setBounds(int(seconds * 1000), CallBound::DefaultReplyBytes);
     // It may serve for hours: keep no copy of every request.
     bridge.http().setRecording(false);
     const DemoServices services(bridge);

@@ -1,5 +1,7 @@
 #include "demo/bridge/DemoBridge.h"
 
+#include "demo/bridge/MatrixReplyWriter.h"
+
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QLoggingCategory>
@@ -87,6 +89,12 @@ bool DemoBridge::listen(quint16 port)
     const bool listening = m_http.listen(port);
     publishVendorSite();
     return listening;
+}
+
+void DemoBridge::setBounds(int statementMilliseconds, qint64 replyBytes)
+{
+    m_statementMilliseconds = statementMilliseconds;
+    m_replyBytes = replyBytes > 0 ? replyBytes : CallBound::DefaultReplyBytes;
 }
 
 QString DemoBridge::baseUrl() const
@@ -219,24 +227,43 @@ BridgeDouble::Reply DemoBridge::dispatch(const BridgeDouble::Request &request, A
     }
 
     Written written;
+    CallBound::Scope bound(m_statementMilliseconds, m_replyBytes);
     try {
         written = handler(Call { request, caller });
     } catch (const std::exception &exception) {
+        written.success = false;
         written.message = QStringLiteral("The demo bridge failed: %1")
                               .arg(QString::fromLocal8Bit(exception.what()));
         written.json
             = QJsonDocument(BridgeDouble::failure(written.message)).toJson(QJsonDocument::Compact);
+    }
+    ReplyStream *stream = request.stream.get();
+    const bool streamed = stream && stream->isStarted();
+    // Whatever a stopped statement answered (an interrupted sleep answers a
+    // value), the call ends as the bound ended it.
+    bool cutShort = false;
+    if (bound.stopped()) {
+        cutShort = streamed && written.success;
+        written.success = false;
+        written.message = bound.message();
+        if (!streamed)
+            written.json = request.isMatrix()
+                ? MatrixReplyWriter::failure(written.message)
+                : QJsonDocument(BridgeDouble::failure(written.message))
+                      .toJson(QJsonDocument::Compact);
     }
     logCall(request, hidden,
         written.success ? QStringLiteral("Success")
                         : QStringLiteral("Failure")
                 + (written.message.isEmpty() ? QString() : ": " + written.message));
     BridgeDouble::Reply reply;
-    if (ReplyStream *stream = request.stream.get(); stream && stream->isStarted()) {
+    if (streamed) {
         // What was sent already ends the reply; a body besides it (a
-        // handler that failed after it began to send) cannot follow it, so
-        // the reply is cut short and reaches the client as a failure.
-        if (written.json.isEmpty())
+        // handler that failed after it began to send) cannot follow it, nor
+        // can the end of a reply whose statement was stopped after its rows
+        // went out as if nothing was: the reply is cut short and reaches
+        // the client as a failure.
+        if (written.json.isEmpty() && !cutShort)
             stream->end();
         else
             stream->abort();

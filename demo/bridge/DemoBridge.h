@@ -1,6 +1,7 @@
 #pragma once
 
 #include "demo/bridge/BridgeDouble.h"
+#include "demo/bridge/CallBound.h"
 #include "demo/bridge/DemoData.h"
 #include "demo/bridge/ReplyStream.h"
 
@@ -34,6 +35,11 @@
 //             ... answer from the server the session names, with bound parameters
 //             return BridgeDouble::matrixSuccess(...);
 //         });
+//
+// Each call keeps to the bounds of CallBound: its statements end within
+// statementMilliseconds(), as a server's statement time-out ends them, and
+// its reply within replyBytes(); a call one of whose statements was stopped
+// answers Success false with a message that names the bound.
 //
 // Requests are logged (category "ostrada.demobridge", to stderr by default)
 // with the token, the password and every position a handler declares secret
@@ -97,6 +103,12 @@ public:
     const DemoData &data() const { return m_data; }
     BridgeDouble &http() { return m_http; }
 
+    // The bounds of every later call (CallBound); a time of 0 or less: no
+    // time bound.
+    void setBounds(int statementMilliseconds, qint64 replyBytes);
+    int statementMilliseconds() const { return m_statementMilliseconds; }
+    qint64 replyBytes() const { return m_replyBytes; }
+
     // Registers the handler of one call, in place of an earlier one.
     // `secrets` are parameter positions never logged (negative ones count
     // from the end, -1 the last); the token of the access rule never is.
@@ -130,4 +142,6 @@ private:
     BridgeDouble m_http;
     // Node-based, so that a session a handler holds stays put while another opens.
     std::map<QString, Session> m_sessions;
+    int m_statementMilliseconds = CallBound::DefaultSeconds * 1000;
+    qint64 m_replyBytes = CallBound::DefaultReplyBytes;
 };

@@ -1,5 +1,7 @@
 #include "demo/bridge/MatrixReplyWriter.h"
 
+#include "demo/bridge/CallBound.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -10,6 +12,50 @@ namespace {
 
 constexpr char Hex[] = "0123456789abcdef";
 constexpr qsizetype FirstRoom = 4096;
+// A value at least this long gets room for what it writes, measured first,
+// rather than for the most it could write.
+constexpr qsizetype MeasuredValue = 64 * 1024;
+// What the room may grow to past the bound: the structure that closes a
+// reply cut at its bound.
+constexpr qsizetype ClosingRoom = 1024 * 1024;
+
+// The bytes one ASCII character takes in a JSON string.
+qsizetype asciiSize(unsigned char c)
+{
+    if (c >= 0x20 && c != '"' && c != '\\')
+        return 1;
+    return c == '"' || c == '\\' || c == '\n' || c == '\r' || c == '\t' ? 2 : 6;
+}
+
+qsizetype stringSize(QByteArrayView utf8)
+{
+    qsizetype size = 2;
+    for (const char byte : utf8) {
+        const auto c = static_cast<unsigned char>(byte);
+        size += c >= 0x80 ? 1 : asciiSize(c);
+    }
+    return size;
+}
+
+qsizetype stringSize(QStringView text)
+{
+    qsizetype size = 2;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            size += asciiSize(static_cast<unsigned char>(c));
+        } else if (c < 0x800) {
+            size += 2;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            size += 4;
+            ++i;
+        } else {
+            size += 3;
+        }
+    }
+    return size;
+}
 
 // Writes one ASCII character as it stands in a JSON string (at most six
 // bytes) and answers where the next one goes.
@@ -60,7 +106,7 @@ bool isLargeInteger(QByteArrayView token)
 char *MatrixReplyWriter::Buffer::room(qsizetype size)
 {
     if (used + size > bytes.size())
-        bytes.resize(qMax(used + size, qMax(bytes.size() * 2, FirstRoom)));
+        bytes.resize(qMax(used + size, qMin(qMax(bytes.size() * 2, FirstRoom), limit)));
     return bytes.data() + used;
 }
 
@@ -98,7 +144,8 @@ void MatrixReplyWriter::Buffer::scientific(double value)
 
 void MatrixReplyWriter::Buffer::string(QByteArrayView utf8)
 {
-    char *start = room(utf8.size() * 6 + 2);
+    char *start
+        = room(utf8.size() < MeasuredValue ? utf8.size() * 6 + 2 : stringSize(utf8));
     char *p = start;
     *p++ = '"';
     for (const char byte : utf8) {
@@ -116,7 +163,8 @@ void MatrixReplyWriter::Buffer::string(QByteArrayView utf8)
 void MatrixReplyWriter::Buffer::string(QStringView text)
 {
     // Straight from UTF-16; at most six bytes per unit.
-    char *start = room(text.size() * 6 + 2);
+    char *start
+        = room(text.size() < MeasuredValue ? text.size() * 6 + 2 : stringSize(text));
     char *p = start;
     *p++ = '"';
     const qsizetype n = text.size();
@@ -147,7 +195,10 @@ void MatrixReplyWriter::Buffer::string(QStringView text)
 }
 
 MatrixReplyWriter::MatrixReplyWriter()
+    : m_bound(CallBound::replyBytes())
 {
+    m_out.limit = qsizetype(qMin<qint64>(m_bound, std::numeric_limits<qsizetype>::max() / 2))
+        + ClosingRoom;
     // The reply's own fields follow its tables, so that the body is written
     // once, where it is sent from, whatever the outcome and the message turn
     // out to be.
@@ -166,12 +217,43 @@ void MatrixReplyWriter::sendFull()
     if (!m_sink || m_out.used < m_pieceSize)
         return;
     m_sink(m_out.view());
+    m_sentBytes += m_out.used;
     m_out.used = 0;
     m_sent = true;
 }
 
+void MatrixReplyWriter::checkBound()
+{
+    if (!fits(0))
+        m_full = true;
+}
+
+template <typename Write> void MatrixReplyWriter::cell(int column, qsizetype least, Write write)
+{
+    if (m_full)
+        return;
+    // The cell's start and end besides the value.
+    constexpr qsizetype Frame = 32;
+    if (!fits(least + Frame)) {
+        m_full = true;
+        return;
+    }
+    const qsizetype mark = m_out.used;
+    const bool first = m_firstCell;
+    beginCell(column);
+    write();
+    m_out.put('}');
+    if (!fits(0)) {
+        m_out.used = mark;
+        m_firstCell = first;
+        m_full = true;
+    }
+}
+
 void MatrixReplyWriter::beginTable(const QString &name, quint64 currentPage, quint64 totalPages)
 {
+    if (m_full)
+        return;
     if (m_tables++ > 0)
         m_out.put(',');
     m_out.put("{\"Name\":");
@@ -185,10 +267,13 @@ void MatrixReplyWriter::beginTable(const QString &name, quint64 currentPage, qui
     m_cellStarts.clear();
     m_tableRows = 0;
     m_state = State::Columns;
+    checkBound();
 }
 
 void MatrixReplyWriter::addColumn(const QString &name, const QString &type)
 {
+    if (m_full)
+        return;
     if (m_columns++ > 0)
         m_out.put(',');
     m_out.put("{\"Name\":");
@@ -201,10 +286,13 @@ void MatrixReplyWriter::addColumn(const QString &name, const QString &type)
     m_out.number(m_columns);
     m_out.put(",\"Hide\":\"N\"}");
     m_cellStarts.append("{\"Column\":" + QByteArray::number(m_columns) + ",\"Value\":");
+    checkBound();
 }
 
 void MatrixReplyWriter::beginRow()
 {
+    if (m_full)
+        return;
     if (m_state == State::Columns)
         m_out.put("],\"Rows\":[");
     else if (m_tableRows > 0)
@@ -217,6 +305,7 @@ void MatrixReplyWriter::beginRow()
     m_out.put(",\"Columns\":[");
     m_firstCell = true;
     m_rowOpen = true;
+    checkBound();
 }
 
 void MatrixReplyWriter::beginCell(int column)
@@ -235,71 +324,68 @@ void MatrixReplyWriter::beginCell(int column)
 
 void MatrixReplyWriter::nullCell(int column)
 {
-    beginCell(column);
-    m_out.put("null}");
+    cell(column, 4, [this] { m_out.put("null"); });
 }
 
 void MatrixReplyWriter::integerCell(int column, qint64 value)
 {
-    beginCell(column);
-    m_out.number(value);
-    m_out.put('}');
+    cell(column, 1, [this, value] { m_out.number(value); });
 }
 
 void MatrixReplyWriter::unsignedCell(int column, quint64 value)
 {
-    beginCell(column);
-    m_out.whole(value);
-    m_out.put('}');
+    cell(column, 1, [this, value] { m_out.whole(value); });
 }
 
 void MatrixReplyWriter::doubleCell(int column, double value)
 {
-    beginCell(column);
-    // The shortest form of a whole double from 2^63 up has no exponent (2^64
-    // is "18446744073709551616"), which reads as an integer too large.
-    if (!std::isfinite(value))
-        m_out.put("null");
-    else if (std::fabs(value) >= 0x1p63)
-        m_out.scientific(value);
-    else
-        m_out.number(value);
-    m_out.put('}');
+    cell(column, 1, [this, value] {
+        // The shortest form of a whole double from 2^63 up has no exponent
+        // (2^64 is "18446744073709551616"), which reads as an integer too
+        // large.
+        if (!std::isfinite(value))
+            m_out.put("null");
+        else if (std::fabs(value) >= 0x1p63)
+            m_out.scientific(value);
+        else
+            m_out.number(value);
+    });
 }
 
 void MatrixReplyWriter::textCell(int column, const QString &value)
 {
-    beginCell(column);
-    m_out.string(QStringView(value));
-    m_out.put('}');
+    cell(column, value.size() + 2, [this, &value] { m_out.string(QStringView(value)); });
 }
 
 void MatrixReplyWriter::textCell(int column, QByteArrayView utf8)
 {
-    beginCell(column);
-    m_out.string(utf8);
-    m_out.put('}');
+    cell(column, utf8.size() + 2, [this, utf8] { m_out.string(utf8); });
 }
 
 void MatrixReplyWriter::numberTokenCell(int column, QByteArrayView token)
 {
-    beginCell(column);
-    if (isLargeInteger(token))
-        m_out.string(token);
-    else
-        m_out.put(token);
-    m_out.put('}');
+    cell(column, token.size(), [this, token] {
+        if (isLargeInteger(token))
+            m_out.string(token);
+        else
+            m_out.put(token);
+    });
 }
 
 void MatrixReplyWriter::endRow()
 {
+    if (!m_rowOpen)
+        return;
     m_out.put("]}");
     m_rowOpen = false;
+    checkBound();
     sendFull();
 }
 
 void MatrixReplyWriter::endTable()
 {
+    if (m_state == State::None)
+        return;
     if (m_rowOpen)
         endRow();
     m_out.put(m_state == State::Columns ? QByteArrayView("],\"Rows\":[]}") : QByteArrayView("]}"));
@@ -309,6 +395,8 @@ void MatrixReplyWriter::endTable()
 
 QByteArray MatrixReplyWriter::finish(const QString &message, const QString &id)
 {
+    if (m_full)
+        return fail(boundMessage());
     m_out.put("],\"Success\":true,\"Message\":");
     m_out.string(QStringView(message));
     if (!id.isNull()) {
@@ -316,6 +404,11 @@ QByteArray MatrixReplyWriter::finish(const QString &message, const QString &id)
         m_out.string(QStringView(id));
     }
     return end("}");
+}
+
+QString MatrixReplyWriter::boundMessage() const
+{
+    return CallBound::replyMessage(m_bound);
 }
 
 QByteArray MatrixReplyWriter::fail(const QString &message)

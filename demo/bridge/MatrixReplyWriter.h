@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <limits>
 
 // Writes the JSON body of a paged reply straight into bytes, table by table
 // and cell by cell, for replies far too large to build as a QJsonObject
@@ -40,8 +41,13 @@
 // of a row, and its room is written again, so a large reply never stands
 // whole in memory. The reply's own fields follow its tables, so that a
 // failure found after rows went out still ends the reply as a failure with
-// its message (the reader drops the rows of a failed reply). A plain value;
-// any thread.
+// its message (the reader drops the rows of a failed reply).
+//
+// A reply keeps to a size bound, that of the call it answers
+// (CallBound::replyBytes()): a cell, row or table that would take it past
+// the bound is not written, nor is anything after it (isFull() tells the
+// writer's caller to read no more rows), and finish() answers the failure
+// that names the bound. A plain value; any thread.
 class MatrixReplyWriter
 {
 public:
@@ -85,6 +91,11 @@ public:
     QByteArray fail(const QString &message);
     // Whether pieces of the reply went to the sink.
     bool isSending() const { return m_sent; }
+    // Whether the reply reached its size bound: nothing more is written.
+    bool isFull() const { return m_full; }
+    qint64 bound() const { return m_bound; }
+    // What finish() answers once the reply is full: the bound, named.
+    QString boundMessage() const;
     static QByteArray failure(const QString &message);
     // Whether the text is a JSON number as it stands ("-12.50", "1e300").
     static bool numberToken(QByteArrayView text);
@@ -96,6 +107,8 @@ private:
     {
         QByteArray bytes;
         qsizetype used = 0;
+        // Past this the room grows only by what is written, not doubled.
+        qsizetype limit = std::numeric_limits<qsizetype>::max();
 
         char *room(qsizetype size);
         void put(char c)
@@ -114,6 +127,13 @@ private:
     };
 
     void beginCell(int column);
+    // Writes one cell with `write` when at least `least` more bytes keep
+    // the reply within its bound, and takes it back when what it wrote
+    // does not.
+    template <typename Write> void cell(int column, qsizetype least, Write write);
+    bool fits(qsizetype more) const { return m_sentBytes + m_out.used + more <= m_bound; }
+    // Marks the reply full when what was written passed the bound.
+    void checkBound();
     void sendFull();
     QByteArray end(QByteArrayView fields);
 
@@ -123,6 +143,9 @@ private:
     Sink m_sink;
     qsizetype m_pieceSize = 0;
     bool m_sent = false;
+    qint64 m_sentBytes = 0;
+    qint64 m_bound = 0;
+    bool m_full = false;
     bool m_rowOpen = false;
     // `{"Column":n,"Value":` of each column of the table, made once.
     QList<QByteArray> m_cellStarts;

@@ -37,4 +37,18 @@ bool ownFolder(const QString &folder, const QString &prefix);
 // The state file a detached server was recorded in (empty when unreadable).
 QJsonObject readState(const QString &stateFile);
 
+// What this process starts for itself (not a detached server) goes with it,
+// however it ends, SIGKILL included. A folder of its own (a server's, the
+// demo machine's), and the process of a server that runs on it, are handed
+// to a small process of their own, forked at the first hand-over in a
+// session of its own (a terminal's Ctrl-C misses it). It waits for this
+// process to end; then it ends each server still handed to it with its
+// `signal` (SIGKILL when that takes more than ten seconds), removes each
+// folder, and ends itself. A folder removed, and its server stopped, by
+// its owner is given back with released(). Any thread; the folder's name
+// holds no line break.
+void endWithUs(const QString &folder);
+void endWithUs(const QString &folder, pid_t pid, int signal);
+void released(const QString &folder);
+
 } // namespace ServerProcess

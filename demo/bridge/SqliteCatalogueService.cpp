@@ -44,16 +44,33 @@ bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &bin
 {
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
-        *error = query.lastError().databaseText();
+        *error = SqliteLoginCopy::errorOf(query);
         return false;
     }
     for (const QVariant &bind : binds)
         query.addBindValue(bind);
     if (!query.exec()) {
-        *error = query.lastError().databaseText();
+        *error = SqliteLoginCopy::errorOf(query);
         return false;
     }
     return true;
+}
+
+// The reply of a call whose rows were written: a failure when reading them
+// failed (a statement stopped by its bound) or the reply reached its size
+// bound.
+DemoBridge::Written written(
+    MatrixReplyWriter &writer, const QSqlQuery &query, const QString &message, const QString &id)
+{
+    if (query.lastError().isValid()) {
+        const QString failed = SqliteLoginCopy::errorOf(query);
+        return { false, failed, writer.fail(failed) };
+    }
+    if (writer.isFull()) {
+        const QString full = writer.boundMessage();
+        return { false, full, writer.fail(full) };
+    }
+    return { true, message, writer.finish(message, id) };
 }
 
 bool whereClause(const QJsonArray &filters, QString *clause, QVariantList *binds, QString *error)
@@ -246,8 +263,7 @@ DemoBridge::Written SqliteCatalogueService::page(const DemoBridge::Call &call,
         return failure(error);
     MatrixReplyWriter writer;
     writeResult(writer, rowsQuery, table, quint64(page), totalPages);
-    const QString id = call.request.queryId(QJsonArray { filters, sorts });
-    return { true, QString(), writer.finish(QString(), id) };
+    return written(writer, rowsQuery, QString(), call.request.queryId(QJsonArray { filters, sorts }));
 }
 
 DemoBridge::Written SqliteCatalogueService::browse(const DemoBridge::Call &call)
@@ -326,7 +342,7 @@ DemoBridge::Written SqliteCatalogueService::execute(const DemoBridge::Call &call
     const QString message = !nonQuery && writer.tableCount() > 0
         ? rows(writer.rowCount(), "returned")
         : rows(affected, "affected");
-    return { true, message, writer.finish(message) };
+    return written(writer, query, message, QString());
 }
 
 void SqliteCatalogueService::writeResult(MatrixReplyWriter &writer, QSqlQuery &query,
@@ -337,7 +353,7 @@ void SqliteCatalogueService::writeResult(MatrixReplyWriter &writer, QSqlQuery &q
     for (int i = 0; i < record.count(); ++i)
         writer.addColumn(
             record.fieldName(i), QString::fromLatin1(record.field(i).metaType().name()).toUpper());
-    while (query.next()) {
+    while (!writer.isFull() && query.next()) {
         writer.beginRow();
         for (int i = 0; i < record.count(); ++i) {
             const QVariant value = query.value(i);

@@ -1,11 +1,15 @@
 #include "demo/bridge/SqliteLoginCopy.h"
 
+#include "demo/bridge/CallBound.h"
+
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 #include <sqlite3.h>
+
+#include <cstring>
 
 namespace {
 
@@ -75,6 +79,126 @@ bool reachesCode(const char *function)
     return false;
 }
 
+// SQLite's checks of the bound between the steps of a statement's program:
+// often enough to stop within a few milliseconds, rarely enough to cost
+// nothing.
+constexpr int StepsBetweenChecks = 1000;
+
+int checkBound(void *)
+{
+    return CallBound::stopIfExpired() ? 1 : 0;
+}
+
+// Whether a width or precision of a printf() format (its first argument)
+// asks for more characters than a value may hold. SQLite's own printf()
+// makes a "%.*c" of two billion characters one at a time, for seconds,
+// before it answers NULL; such a call fails at once instead.
+bool asksTooMuch(int argc, sqlite3_value **argv)
+{
+    const auto *p = argc > 0 ? sqlite3_value_text(argv[0]) : nullptr;
+    if (!p)
+        return false;
+    int next = 1;
+    const auto tooMuch = [](sqlite3_int64 n) {
+        return n > SqliteLoginCopy::ValueBytes || n < -SqliteLoginCopy::ValueBytes;
+    };
+    // A width or precision: written out, or "*" for the next argument.
+    const auto amount = [&] {
+        if (*p == '*') {
+            ++p;
+            return next < argc ? sqlite3_value_int64(argv[next++]) : 0;
+        }
+        sqlite3_int64 n = 0;
+        for (; *p >= '0' && *p <= '9'; ++p)
+            n = qMin<sqlite3_int64>(n * 10 + (*p - '0'), sqlite3_int64(1) << 40);
+        return n;
+    };
+    while (*p) {
+        if (*p++ != '%')
+            continue;
+        if (*p == '%') {
+            ++p;
+            continue;
+        }
+        while (*p && std::strchr("-+ #!0,", *p))
+            ++p;
+        if (tooMuch(amount()))
+            return true;
+        if (*p == '.') {
+            ++p;
+            if (tooMuch(amount()))
+                return true;
+        }
+        while (*p == 'l')
+            ++p;
+        if (!*p)
+            break;
+        // Every conversion but %n takes an argument of its own.
+        if (*p++ != 'n')
+            ++next;
+    }
+    return false;
+}
+
+// A connection that runs nothing but SQLite's own printf(), for the copies'
+// printf() once it checked the call; one per thread, as connections are.
+class Formatter
+{
+public:
+    ~Formatter()
+    {
+        if (m_db)
+            sqlite3_close_v2(m_db);
+    }
+
+    sqlite3 *db()
+    {
+        if (!m_db && sqlite3_open(":memory:", &m_db) == SQLITE_OK)
+            sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, SqliteLoginCopy::ValueBytes);
+        return m_db;
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+thread_local Formatter formatter;
+
+// printf() and format() on a copy: SQLite's own, once the widths and
+// precisions are known to keep within a value's length.
+void boundedPrintf(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (asksTooMuch(argc, argv)) {
+        sqlite3_result_error_toobig(context);
+        return;
+    }
+    sqlite3 *db = formatter.db();
+    if (!db) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    QByteArray sql = "SELECT printf(";
+    for (int i = 0; i < argc; ++i)
+        sql += i ? ",?" : "?";
+    sql += ')';
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr)
+        != SQLITE_OK) {
+        sqlite3_result_error(context, sqlite3_errmsg(db), -1);
+        return;
+    }
+    for (int i = 0; i < argc; ++i)
+        sqlite3_bind_value(statement, i + 1, argv[i]);
+    const int stepped = sqlite3_step(statement);
+    if (stepped == SQLITE_ROW) {
+        sqlite3_result_value(context, sqlite3_column_value(statement, 0));
+    } else {
+        sqlite3_result_error(context, sqlite3_errmsg(db), -1);
+        sqlite3_result_error_code(context, sqlite3_errcode(db));
+    }
+    sqlite3_finalize(statement);
+}
+
 bool configure(sqlite3 *db, int option, int value, const char *what, QString *error)
 {
     int set = -1;
@@ -142,6 +266,23 @@ std::unique_ptr<SqliteLoginCopy> SqliteLoginCopy::make(
         || !configure(to, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, "fts3 tokenizer", error)
         || !configure(to, SQLITE_DBCONFIG_DEFENSIVE, 1, "defensive", error))
         return nullptr;
+    // What SQLite's guidance for untrusted statements suggests where the
+    // demo keeps to it: values of at most ValueBytes, statements of at most
+    // a megabyte, short LIKE patterns, shallow triggers.
+    sqlite3_limit(to, SQLITE_LIMIT_LENGTH, ValueBytes);
+    sqlite3_limit(to, SQLITE_LIMIT_SQL_LENGTH, 1000 * 1000);
+    sqlite3_limit(to, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 100);
+    sqlite3_limit(to, SQLITE_LIMIT_TRIGGER_DEPTH, 10);
+    sqlite3_progress_handler(to, StepsBetweenChecks, &checkBound, nullptr);
+    for (const char *name : { "printf", "format" }) {
+        if (sqlite3_create_function_v2(to, name, -1,
+                SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, &boundedPrintf,
+                nullptr, nullptr, nullptr)
+            != SQLITE_OK) {
+            *error = QString::fromUtf8(sqlite3_errmsg(to));
+            return nullptr;
+        }
+    }
     sqlite3_set_authorizer(to, &SqliteLoginCopy::authorize, copy.get());
     return copy;
 }
@@ -156,12 +297,25 @@ bool SqliteLoginCopy::exec(QSqlQuery &query, const QString &statement, QString *
     m_refused.clear();
     if (query.exec(statement))
         return true;
-    const QSqlError failed = query.lastError();
-    if (!m_refused.isEmpty())
-        *error = m_refused;
-    else
-        *error = failed.databaseText().isEmpty() ? failed.text() : failed.databaseText();
+    *error = m_refused.isEmpty() ? errorOf(query) : m_refused;
     return false;
+}
+
+QString SqliteLoginCopy::errorOf(const QSqlQuery &query)
+{
+    const QSqlError failed = query.lastError();
+    const QString code = failed.nativeErrorCode();
+    if (code == QString::number(SQLITE_TOOBIG))
+        return valueTooLargeMessage();
+    const QString own = failed.databaseText().isEmpty() ? failed.text() : failed.databaseText();
+    return code == QString::number(SQLITE_INTERRUPT) ? CallBound::messageOr(own) : own;
+}
+
+QString SqliteLoginCopy::valueTooLargeMessage()
+{
+    return QStringLiteral("A value grew past the demo's size limit of %1 MB for one value "
+                          "(string or blob too big).")
+        .arg(ValueBytes >> 20);
 }
 
 QString SqliteLoginCopy::refusedMessage(const QString &what)

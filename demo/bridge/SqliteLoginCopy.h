@@ -32,6 +32,14 @@ class QSqlQuery;
 // A refused statement fails with a message that says what was refused and
 // why (exec()), in place of SQLite's "not authorized".
 //
+// A statement on the copy keeps to the bound of the call it runs in
+// (CallBound): SQLite checks it between the steps of the statement's
+// program and stops the statement once it passed. A value is at most
+// ValueBytes long; a statement that would make a longer one fails with
+// valueTooLargeMessage(), at once rather than after building it. SQLite's
+// guidance for untrusted statements is followed where the demo allows it
+// (the statement's length, LIKE patterns, the depth of triggers).
+//
 // Used on the thread that made it, which its connection belongs to; the
 // connection is closed and removed with the copy.
 class SqliteLoginCopy
@@ -50,9 +58,18 @@ public:
     QSqlDatabase database() const;
     QString connectionName() const { return m_name; }
 
+    // The longest value a statement may make: well above any of the demo's
+    // values, far below what would hold the bridge up.
+    static constexpr int ValueBytes = 64 << 20;
+
     // Runs a statement of a login's text with `query` (made on database());
     // false and *error when it fails: what was refused, or SQLite's message.
     bool exec(QSqlQuery &query, const QString &statement, QString *error);
+    // The message of a query on a copy that failed, running or reading its
+    // rows: SQLite's own, or that of the bound that stopped it or of a
+    // value past ValueBytes.
+    static QString errorOf(const QSqlQuery &query);
+    static QString valueTooLargeMessage();
 
     // The message of a refused statement: `what` ("PRAGMA
     // temp_store_directory") and why.

@@ -270,6 +270,8 @@ bool MariaDbServer::launch(Mode mode)
         return fail(QStringLiteral("Cannot make a folder for MariaDB: %1")
                         .arg(QString::fromLocal8Bit(std::strerror(errno))));
     m_folder = QString::fromLocal8Bit(pattern);
+    if (mode == Mode::Owned)
+        ServerProcess::endWithUs(m_folder);
     m_socket = m_folder + QStringLiteral("/mysqld.sock");
     m_admin = osUser();
     QDir(m_folder).mkdir(QStringLiteral("tmp"));
@@ -328,6 +330,9 @@ bool MariaDbServer::launch(Mode mode)
     }
     m_pid = pid;
     m_owned = true;
+    // Its data goes with us: nothing of it is worth a clean shutdown.
+    if (mode == Mode::Owned)
+        ServerProcess::endWithUs(m_folder, pid, SIGKILL);
     if (!waitUntilReady())
         return false;
     QString error;
@@ -532,6 +537,8 @@ void MariaDbServer::cleanUp()
 {
     if (ownFolder(m_folder))
         QDir(m_folder).removeRecursively();
+    if (!m_folder.isEmpty())
+        ServerProcess::released(m_folder);
     m_folder.clear();
     m_socket.clear();
 }

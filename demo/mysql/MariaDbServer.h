@@ -26,7 +26,8 @@
 // Three ways to have one:
 // - start(): the server belongs to this object and stops with it, or with
 //   the thread that started it however that ends (the kernel sends it
-//   SIGTERM). Start it from the main thread.
+//   SIGTERM), and with this process however it ends, its folder removed
+//   (ServerProcess::endWithUs). Start it from the main thread.
 // - startDetached(stateFile): the server runs on after this process, for a
 //   whole test run (the CTest fixture program ostrada-mariadb); the state
 //   file says where it is, and stopDetached(stateFile) stops it.

@@ -1,5 +1,6 @@
 #include "demo/mysql/MySqlDemoService.h"
 
+#include "demo/bridge/CallBound.h"
 #include "demo/bridge/DemoSql.h"
 #include "demo/bridge/MatrixReplyWriter.h"
 #include "demo/mysql/MariaDbServer.h"
@@ -457,7 +458,10 @@ void writeRawResult(MatrixReplyWriter &writer, MYSQL_RES *result, const QString 
         writer.addColumn(QString::fromUtf8(field.name, qsizetype(field.name_length)),
             typeName(field.type, field.charsetnr != BinaryCharset || !isStringType(field.type)));
     }
-    while (const MYSQL_ROW row = mysql_fetch_row(result)) {
+    while (!writer.isFull()) {
+        const MYSQL_ROW row = mysql_fetch_row(result);
+        if (!row)
+            break;
         const unsigned long *lengths = mysql_fetch_lengths(result);
         writer.beginRow();
         for (unsigned int i = 0; i < count; ++i)
@@ -496,8 +500,39 @@ MYSQL *connectionOf(const QSqlDatabase &db)
     return *static_cast<MYSQL *const *>(handle.constData());
 }
 
-DemoBridge::Written executeDirect(
-    MYSQL *mysql, const QString &text, bool nonQuery, ReplyStream *stream);
+// Asks the server to end what runs on the connection `id`, as its own
+// statement time-out would: KILL QUERY, through a connection of the
+// administrator's own (let in by the socket's peer credentials).
+void killQuery(const QByteArray &socket, const QByteArray &admin, unsigned long id)
+{
+    MYSQL *mysql = mysql_init(nullptr);
+    if (!mysql)
+        return;
+    // The bound's thread waits for nothing long.
+    const unsigned int seconds = 5;
+    mysql_options(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &seconds);
+    mysql_options(mysql, MYSQL_OPT_READ_TIMEOUT, &seconds);
+    mysql_options(mysql, MYSQL_OPT_WRITE_TIMEOUT, &seconds);
+    if (mysql_real_connect(mysql, nullptr, admin.constData(), nullptr, nullptr, 0,
+            socket.constData(), 0)) {
+        const QByteArray kill = "KILL QUERY " + QByteArray::number(qulonglong(id));
+        mysql_real_query(mysql, kill.constData(), static_cast<unsigned long>(kill.size()));
+    }
+    mysql_close(mysql);
+}
+
+// Keeps what runs on the connection to the call's bound.
+CallBound::Watch watchOf(const MariaDbServer &server, MYSQL *mysql)
+{
+    if (!mysql)
+        return CallBound::Watch([] { });
+    return CallBound::Watch([socket = server.socketPath().toLocal8Bit(),
+                                admin = server.adminUser().toUtf8(),
+                                id = mysql_thread_id(mysql)] { killQuery(socket, admin, id); });
+}
+
+DemoBridge::Written executeDirect(MYSQL *mysql, const QString &text, bool nonQuery,
+    ReplyStream *stream, CallBound::Watch &watch);
 
 bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &binds, QString *error)
 {
@@ -853,6 +888,7 @@ DemoBridge::Written MySqlDemoService::page(const DemoBridge::Call &call, QSqlDat
     QString error;
     if (!whereClause(filters, &where, &whereBinds, &error))
         return failure(error);
+    const CallBound::Watch watch = watchOf(m_server, connectionOf(db));
     QStringList orderBy;
     for (qsizetype i = 0; i < sorts.size(); ++i) {
         const QJsonObject sort = sorts.at(i).toObject();
@@ -893,6 +929,10 @@ DemoBridge::Written MySqlDemoService::page(const DemoBridge::Call &call, QSqlDat
 
     MatrixReplyWriter writer;
     writeResult(writer, rowsQuery, table, quint64(page), totalPages);
+    if (rowsQuery.lastError().isValid())
+        return failure(CallBound::messageOr(sqlError(rowsQuery.lastError())));
+    if (writer.isFull())
+        return failure(writer.boundMessage());
     const QString id = call.request.queryId(QJsonArray { filters, sorts });
     return { true, QString(), writer.finish(QString(), id) };
 }
@@ -964,8 +1004,9 @@ DemoBridge::Written MySqlDemoService::execute(const DemoBridge::Call &call)
     }
 
     QSqlDatabase db = QSqlDatabase::database(login->connection, false);
+    CallBound::Watch watch = watchOf(m_server, connectionOf(db));
     if (MYSQL *mysql = connectionOf(db))
-        return executeDirect(mysql, text, nonQuery, call.stream());
+        return executeDirect(mysql, text, nonQuery, call.stream(), watch);
 
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -986,9 +1027,11 @@ DemoBridge::Written MySqlDemoService::execute(const DemoBridge::Call &call)
         } else {
             affected += qMax(0, query.numRowsAffected());
         }
-    } while (query.nextResult());
+    } while (!writer.isFull() && query.nextResult());
+    if (writer.isFull())
+        return failure(writer.boundMessage());
     if (query.lastError().isValid())
-        return failure(sqlError(query.lastError()));
+        return failure(CallBound::messageOr(sqlError(query.lastError())));
     const QString message = !nonQuery && writer.tableCount() > 0
         ? rows(writer.rowCount(), "returned")
         : rows(affected, "affected");
@@ -1001,14 +1044,17 @@ DemoBridge::Written MySqlDemoService::execute(const DemoBridge::Call &call)
 // rows went out still ends the reply as a failure with MariaDB's message.
 namespace {
 
-DemoBridge::Written executeDirect(
-    MYSQL *mysql, const QString &text, bool nonQuery, ReplyStream *stream)
+DemoBridge::Written executeDirect(MYSQL *mysql, const QString &text, bool nonQuery,
+    ReplyStream *stream, CallBound::Watch &watch)
 {
     MatrixReplyWriter writer = stream
         ? MatrixReplyWriter([stream](QByteArrayView piece) { stream->send(piece); })
         : MatrixReplyWriter();
+    // MariaDB's message, or that of the bound that ended the statement.
     const auto failed = [&] {
-        const QString message = QString::fromUtf8(mysql_error(mysql));
+        const QString message = writer.isFull()
+            ? writer.boundMessage()
+            : CallBound::messageOr(QString::fromUtf8(mysql_error(mysql)));
         return DemoBridge::Written { false, message, writer.fail(message) };
     };
     const QByteArray sql = text.toUtf8();
@@ -1023,8 +1069,15 @@ DemoBridge::Written executeDirect(
                 const int tables = writer.tableCount();
                 writeRawResult(writer, result,
                     tables ? QStringLiteral("Table%1").arg(tables) : QStringLiteral("Table"));
+                // A reply that reached its size bound takes no more rows:
+                // the statement is ended, and what it sent before it ended
+                // read and dropped.
+                if (writer.isFull()) {
+                    watch.cancelNow();
+                    while (mysql_fetch_row(result)) { }
+                }
             }
-            const bool broken = mysql_errno(mysql) != 0;
+            const bool broken = mysql_errno(mysql) != 0 || writer.isFull();
             mysql_free_result(result);
             if (broken)
                 return failed();
@@ -1041,6 +1094,10 @@ DemoBridge::Written executeDirect(
         if (next < 0)
             break;
     }
+    // A statement stopped by the bound fails the call, whatever it answered
+    // (an interrupted SLEEP() answers 1).
+    if (CallBound::stopped())
+        return failed();
     const QString message = !nonQuery && writer.tableCount() > 0
         ? rows(writer.rowCount(), "returned")
         : rows(affected, "affected");
@@ -1061,7 +1118,7 @@ void MySqlDemoService::writeResult(MatrixReplyWriter &writer, QSqlQuery &query,
             field.name(), typeName(field.typeID(), field.metaType().id() == QMetaType::QString));
         types << record.field(i).typeID();
     }
-    while (query.next()) {
+    while (!writer.isFull() && query.next()) {
         writer.beginRow();
         for (int i = 0; i < types.size(); ++i)
             writeCell(writer, i + 1, query, i, types.at(i));

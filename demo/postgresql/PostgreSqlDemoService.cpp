@@ -1,5 +1,6 @@
 #include "demo/postgresql/PostgreSqlDemoService.h"
 
+#include "demo/bridge/CallBound.h"
 #include "demo/bridge/DemoSql.h"
 #include "demo/bridge/MatrixReplyWriter.h"
 #include "demo/postgresql/PostgreSqlDemoDatabase.h"
@@ -8,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include <libpq-fe.h>
@@ -263,9 +265,23 @@ QString errorOf(const PGconn *connection, const PGresult *result = nullptr)
     return text.section(QLatin1Char('\n'), 0, 0);
 }
 
+// Keeps what runs on the connection to the call's bound: past it, the
+// server is asked to cancel the statement, as its own statement time-out
+// would (a cancel request, on a connection of its own).
+CallBound::Watch watchOf(PGconn *connection)
+{
+    const std::shared_ptr<PGcancel> cancel(PQgetCancel(connection), PQfreeCancel);
+    return CallBound::Watch([cancel] {
+        char why[256];
+        if (cancel)
+            PQcancel(cancel.get(), why, int(sizeof why));
+    });
+}
+
 // Runs `sql` with the values bound as text (a null QString as NULL).
 PGresult *run(PGconn *connection, const QString &sql, const QStringList &binds, QString *error)
 {
+    const CallBound::Watch watch = watchOf(connection);
     std::vector<QByteArray> storage;
     storage.reserve(size_t(binds.size()));
     std::vector<const char *> values;
@@ -277,7 +293,7 @@ PGresult *run(PGconn *connection, const QString &sql, const QStringList &binds, 
         nullptr, values.data(), nullptr, nullptr, 0);
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        *error = errorOf(connection, result);
+        *error = CallBound::messageOr(errorOf(connection, result));
         PQclear(result);
         return nullptr;
     }
@@ -412,7 +428,7 @@ void writeRows(MatrixReplyWriter &writer, const PGresult *result, const std::vec
 {
     const int count = PQntuples(result);
     const int fields = int(types.size());
-    for (int row = 0; row < count; ++row) {
+    for (int row = 0; row < count && !writer.isFull(); ++row) {
         writer.beginRow();
         for (int i = 0; i < fields; ++i)
             writeCell(writer, i + 1, types[size_t(i)], result, row, i);
@@ -768,6 +784,8 @@ DemoBridge::Written PostgreSqlDemoService::page(const DemoBridge::Call &call, PG
     MatrixReplyWriter writer;
     writeResult(writer, result, table, quint64(page), totalPages);
     PQclear(result);
+    if (writer.isFull())
+        return failure(writer.boundMessage());
     const QString id = call.request.queryId(QJsonArray { filters, sorts });
     return { true, QString(), writer.finish(QString(), id) };
 }
@@ -833,6 +851,7 @@ DemoBridge::Written PostgreSqlDemoService::execute(const DemoBridge::Call &call)
     PGconn *connection = connectionOf(call, database, &error);
     if (!connection)
         return failure(error);
+    CallBound::Watch watch = watchOf(connection);
     if (!PQsendQuery(connection, text.toUtf8().constData()))
         return failure(errorOf(connection));
     // Rows one at a time as the server sends them, written as they come
@@ -850,6 +869,13 @@ DemoBridge::Written PostgreSqlDemoService::execute(const DemoBridge::Call &call)
     std::vector<Oid> types;
     while (PGresult *result = PQgetResult(connection)) {
         const ExecStatusType status = PQresultStatus(result);
+        // A reply that reached its size bound takes no more rows: the rest
+        // of the text is cancelled, and its rows read and dropped until the
+        // cancel ends it.
+        if (writer.isFull() && failed.isNull()) {
+            failed = writer.boundMessage();
+            watch.cancelNow();
+        }
         switch (status) {
         case PGRES_COPY_IN:
             // The studio has no rows to send: the COPY is ended as failed,
@@ -907,7 +933,7 @@ DemoBridge::Written PostgreSqlDemoService::execute(const DemoBridge::Call &call)
             break;
         default:
             if (failed.isNull())
-                failed = errorOf(connection, result);
+                failed = CallBound::messageOr(errorOf(connection, result));
         }
         PQclear(result);
         if (stranded)
@@ -915,7 +941,12 @@ DemoBridge::Written PostgreSqlDemoService::execute(const DemoBridge::Call &call)
     }
     if (stranded)
         closeConnection(connection);
-    // A failure after rows went out still ends the reply as a failure.
+    // A statement stopped by the bound fails the call, whatever it answered;
+    // a failure after rows went out still ends the reply as a failure.
+    if (CallBound::stopped())
+        failed = CallBound::messageOr(failed);
+    else if (failed.isNull() && writer.isFull())
+        failed = writer.boundMessage();
     if (!failed.isNull())
         return { false, failed, writer.fail(failed) };
     const QString message = !nonQuery && writer.tableCount() > 0

@@ -275,6 +275,8 @@ bool PostgreSqlServer::launch(Mode mode)
         return fail(QStringLiteral("Cannot make a folder for PostgreSQL: %1")
                         .arg(QString::fromLocal8Bit(std::strerror(errno))));
     m_folder = QString::fromLocal8Bit(pattern);
+    if (mode == Mode::Owned)
+        ServerProcess::endWithUs(m_folder);
     m_admin = osUser();
     if (who.change && ::chown(pattern.constData(), who.uid, who.gid) != 0) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
@@ -314,18 +316,20 @@ bool PostgreSqlServer::launch(Mode mode)
                         .arg(QString::fromLocal8Bit(std::strerror(errno))));
     }
     if (pid == 0) {
-        if (mode == Mode::Owned) {
-            ::prctl(PR_SET_PDEATHSIG, SIGINT);
-            if (::getppid() != parent)
-                ::_exit(1);
+        if (mode == Mode::Owned)
             ::setpgid(0, 0);
-        } else {
+        else
             ::setsid();
-        }
         const int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, 0);
         if (!becomeUser(who))
             ::_exit(126);
+        // After the change of user, which clears the parent-death signal.
+        if (mode == Mode::Owned) {
+            ::prctl(PR_SET_PDEATHSIG, SIGINT);
+            if (::getppid() != parent)
+                ::_exit(1);
+        }
         const int out = ::open(log.constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         ::dup2(out >= 0 ? out : null, 1);
         ::dup2(out >= 0 ? out : null, 2);
@@ -335,6 +339,10 @@ bool PostgreSqlServer::launch(Mode mode)
     }
     m_pid = pid;
     m_owned = true;
+    // An immediate shutdown: the server ends its sessions and its shared
+    // memory with it.
+    if (mode == Mode::Owned)
+        ServerProcess::endWithUs(m_folder, pid, SIGQUIT);
     if (!waitUntilReady())
         return false;
     if (!m_fromTemplate && !loadDemo()) {
@@ -565,6 +573,8 @@ void PostgreSqlServer::cleanUp()
 {
     if (ownFolder(m_folder))
         QDir(m_folder).removeRecursively();
+    if (!m_folder.isEmpty())
+        ServerProcess::released(m_folder);
     m_folder.clear();
 }
 

@@ -29,7 +29,9 @@ typedef struct pg_conn PGconn;
 //
 // Three ways to have one, as for MariaDbServer:
 // - start(): the server belongs to this object and stops with it, or with
-//   the thread that started it however that ends.
+//   the thread that started it however that ends (the kernel sends it
+//   SIGINT, a fast shutdown), and with this process however it ends, its
+//   folder removed (ServerProcess::endWithUs).
 // - startDetached(stateFile): the server runs on after this process, for a
 //   whole test run (the CTest fixture program ostrada-postgresql);
 //   stopDetached(stateFile) stops it.

@@ -1,7 +1,9 @@
 #include "demo/sqlserver/SqlServerDemoService.h"
 
+#include "demo/bridge/CallBound.h"
 #include "demo/bridge/DemoSql.h"
 #include "demo/bridge/MatrixReplyWriter.h"
+#include "demo/bridge/SqliteLoginCopy.h"
 #include "demo/sqlserver/SqlServerDemoTable.h"
 #include "demo/sqlserver/SqlServerScripts.h"
 
@@ -76,6 +78,47 @@ QString typeName(const QSqlField &field)
 // The argument of a system procedure: empty, one name in brackets ("]]"
 // for a "]" inside) or in quotes ("''" for a quote); false when it is
 // neither.
+// About what a value takes in a reply, cell and all.
+qint64 replySize(const QVariant &value)
+{
+    constexpr qint64 Cell = 32;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return Cell + value.toString().size();
+    case QMetaType::QByteArray:
+        return Cell + 2 * value.toByteArray().size();
+    default:
+        return Cell;
+    }
+}
+
+// Reads the rows of a query on a login's copy, which are written only once
+// all are read (a column's type is that of its first value): false, and
+// why in *error, when reading them failed (a statement stopped by its
+// bound) or their reply would pass the call's size bound, so that no more
+// rows than a reply may hold stand in memory.
+bool readRows(QSqlQuery &query, int columns, QList<QVariantList> *rows, QString *error)
+{
+    const qint64 bound = CallBound::replyBytes();
+    qint64 size = 0;
+    while (query.next()) {
+        QVariantList row;
+        for (int i = 0; i < columns; ++i) {
+            row << (query.isNull(i) ? QVariant() : query.value(i));
+            size += replySize(row.last());
+        }
+        if (size > bound) {
+            *error = CallBound::replyMessage(bound);
+            return false;
+        }
+        *rows << row;
+    }
+    if (!query.lastError().isValid())
+        return true;
+    *error = SqliteLoginCopy::errorOf(query);
+    return false;
+}
+
 bool procedureArgument(const QString &text, QString *argument)
 {
     const QString trimmed = text.trimmed();
@@ -405,12 +448,11 @@ void SqlServerDemoService::addCatalogues()
             for (int i = 0; i < record.count(); ++i)
                 names << Column { record.fieldName(i), typeName(record.field(i)) };
             SqlServerDemoTable table(QStringLiteral("Browse"), names);
-            while (query.next()) {
-                QVariantList row;
-                for (int i = 0; i < record.count(); ++i)
-                    row << (query.isNull(i) ? QVariant() : query.value(i));
+            QList<QVariantList> rows;
+            if (!readRows(query, record.count(), &rows, error))
+                return std::nullopt;
+            for (const QVariantList &row : std::as_const(rows))
                 table.addRow(row);
-            }
             return table;
         });
 
@@ -1214,12 +1256,8 @@ DemoBridge::Written SqlServerDemoService::execute(const DemoBridge::Call &call)
         const QSqlRecord record = query.record();
         QList<Column> columns;
         QList<QVariantList> rows;
-        while (query.next()) {
-            QVariantList row;
-            for (int i = 0; i < record.count(); ++i)
-                row << (query.isNull(i) ? QVariant() : query.value(i));
-            rows << row;
-        }
+        if (!readRows(query, record.count(), &rows, &error))
+            return SqlServerDemoTable::failure(error);
         // The type of a column is that of its first value, as SQLite stores
         // each value with its own type.
         for (int i = 0; i < record.count(); ++i) {
@@ -1245,5 +1283,7 @@ DemoBridge::Written SqlServerDemoService::execute(const DemoBridge::Call &call)
             ? QStringLiteral("%1 %2 returned.").arg(rows).arg(rows == 1 ? "row" : "rows")
             : QStringLiteral("%1 %2 affected.").arg(affected).arg(affected == 1 ? "row" : "rows");
     }
+    if (writer.isFull())
+        return SqlServerDemoTable::failure(writer.boundMessage());
     return { true, message, writer.finish(message) };
 }

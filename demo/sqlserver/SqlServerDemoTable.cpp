@@ -234,6 +234,8 @@ DemoBridge::Written SqlServerDemoTable::answer(
     }
     MatrixReplyWriter writer;
     write(writer, kept, quint64(page), totalPages);
+    if (writer.isFull())
+        return failure(writer.boundMessage());
     return { true, message, writer.finish(message) };
 }
 

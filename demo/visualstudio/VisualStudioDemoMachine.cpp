@@ -1,6 +1,7 @@
 #include "demo/visualstudio/VisualStudioDemoMachine.h"
 
 #include "demo/bridge/BridgeDouble.h"
+#include "demo/bridge/ServerProcess.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -154,8 +155,20 @@ QString percentage(int part, int whole)
 
 VisualStudioDemoMachine::VisualStudioDemoMachine()
 {
-    if (m_root.isValid())
-        makeDemoSolution();
+    if (!m_root.isValid())
+        return;
+    // Gone with the bridge, however it ends.
+    ServerProcess::endWithUs(m_root.path());
+    makeDemoSolution();
+}
+
+VisualStudioDemoMachine::~VisualStudioDemoMachine()
+{
+    if (!m_root.isValid())
+        return;
+    const QString folder = m_root.path();
+    m_root.remove();
+    ServerProcess::released(folder);
 }
 
 QString VisualStudioDemoMachine::keywords()

@@ -24,6 +24,9 @@ class VisualStudioDemoMachine
 {
 public:
     VisualStudioDemoMachine();
+    ~VisualStudioDemoMachine();
+    VisualStudioDemoMachine(const VisualStudioDemoMachine &) = delete;
+    VisualStudioDemoMachine &operator=(const VisualStudioDemoMachine &) = delete;
 
     bool isValid() const { return m_root.isValid(); }
     // The machine's folder, and the demo solution's full path in it.

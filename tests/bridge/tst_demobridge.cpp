@@ -13,14 +13,17 @@
 #include "core/TrelkAppDelegate.h"
 #include "demo/DemoServices.h"
 #include "demo/access/AccessDemoService.h"
+#include "demo/bridge/CallBound.h"
 #include "demo/bridge/DemoBridge.h"
 #include "demo/bridge/LoginCopies.h"
 #include "demo/bridge/MatrixReplyWriter.h"
 #include "demo/bridge/SqliteLoginCopy.h"
 #include "demo/db2/DB2DemoService.h"
 #include "demo/mysql/MariaDbServer.h"
+#include "demo/mysql/MySqlDemoService.h"
 #include "demo/oracle/OracleDemoService.h"
 #include "demo/postgresql/PostgreSqlDemoService.h"
+#include "demo/postgresql/PostgreSqlServer.h"
 #include "demo/sqlserver/SqlServerDemoService.h"
 #include "modules/database/sqlserver/SqlServerBridgeDataController.h"
 #include "platform/AlertCenter.h"
@@ -30,6 +33,8 @@
 #include "utilities/LocalizedStrings.h"
 #include "utilities/RunTime.h"
 
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,6 +46,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <functional>
@@ -109,6 +115,167 @@ QList<SqliteDemo> sqliteDemos()
     };
 }
 
+// The kinds whose Execute runs on a database: how to log in, the server
+// type, the script service and the context.
+struct SqlDemo
+{
+    const char *name;
+    Login login;
+    int type;
+    QString service;
+    QString context;
+};
+
+SqlDemo sqlDemo(const QString &name)
+{
+    for (const SqliteDemo &demo : sqliteDemos()) {
+        if (name == QLatin1String(demo.name))
+            return { demo.name, demo.login, demo.type, demo.service, demo.context };
+    }
+    if (name == QLatin1String("PostgreSQL"))
+        return { "PostgreSQL", &BridgeCaller::GetPostgreSqlToken, 4,
+            PostgreSqlDemoService::serviceType(QStringLiteral("Script")), QStringLiteral("demo") };
+    return { "MySQL", &BridgeCaller::GetMySqlToken, 1,
+        MySqlDemoService::serviceType(QStringLiteral("Script")), QString() };
+}
+
+// One call under way: its reply, and how long it took from its sending.
+struct Pending
+{
+    QElapsedTimer clock;
+    std::optional<MatrixResponse> reply;
+    qint64 milliseconds = -1;
+    bool answered() const { return milliseconds >= 0; }
+};
+
+// The demo bridge as `make run` starts it, on a port of its own, stopped
+// with the test. `ownServers`: it starts its own MariaDB and PostgreSQL
+// rather than use the test run's; `temporary`: its temporary folder.
+class BridgeProgram
+{
+public:
+    ~BridgeProgram()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(testTimeout()))
+            end();
+    }
+
+    // Ends it at once, whatever it is doing.
+    void end()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+    bool start(const QStringList &options, bool ownServers, const QString &temporary = {})
+    {
+        if (!m_folder.isValid())
+            return false;
+        const QString portFile = m_folder.filePath(QStringLiteral("port"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (ownServers) {
+            environment.remove(QLatin1String(MariaDbServer::StateVariable));
+            environment.remove(QLatin1String(PostgreSqlServer::StateVariable));
+        }
+        if (!temporary.isEmpty())
+            environment.insert(QStringLiteral("TMPDIR"), temporary);
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(OSTRADA_DEMO_BRIDGE),
+            QStringList { QStringLiteral("--port"), QStringLiteral("0"),
+                QStringLiteral("--port-file"), portFile, QStringLiteral("--exit-with-parent") }
+                + options);
+        if (!m_process.waitForStarted(testTimeout())
+            || !waitUntil([&] {
+                   return QFile::exists(portFile) || m_process.state() == QProcess::NotRunning;
+               }))
+            return false;
+        QFile port(portFile);
+        if (!port.open(QIODevice::ReadOnly))
+            return false;
+        QSettings().setValue(QLatin1String(TrelkAppDelegate::VendorBaseAddressKey),
+            QStringLiteral("http://127.0.0.1:%1/").arg(port.readAll().trimmed().toUInt()));
+        return true;
+    }
+
+    QProcess &process() { return m_process; }
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_process;
+};
+
+// The parent of each process, as /proc shows it.
+QHash<pid_t, pid_t> processParents()
+{
+    QHash<pid_t, pid_t> parents;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toInt(&number));
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!number || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray fields = stat.readAll();
+        const QList<QByteArray> after = fields.mid(fields.lastIndexOf(')') + 2).split(' ');
+        if (after.size() > 1)
+            parents.insert(pid, pid_t(after.at(1).toInt()));
+    }
+    return parents;
+}
+
+// The processes that `root` started, however deep.
+QList<pid_t> descendantsOf(pid_t root)
+{
+    const QHash<pid_t, pid_t> parents = processParents();
+    QList<pid_t> found { root };
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        for (auto it = parents.cbegin(); it != parents.cend(); ++it) {
+            if (it.value() == found.at(i) && !found.contains(it.key()))
+                found << it.key();
+        }
+    }
+    found.removeFirst();
+    return found;
+}
+
+// Whether the process runs (is there and not a zombie).
+bool runs(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray fields = stat.readAll();
+    return fields.mid(fields.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+// The folders the servers among `processes` run on, from their command
+// lines: mariadbd's --datadir and postgres's -D name the data folder in it.
+QStringList serverFolders(const QList<pid_t> &processes)
+{
+    QStringList folders;
+    for (const pid_t pid : processes) {
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!command.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> arguments = command.readAll().split('\0');
+        for (qsizetype i = 0; i < arguments.size(); ++i) {
+            QByteArray data;
+            if (arguments.at(i).startsWith("--datadir="))
+                data = arguments.at(i).mid(10);
+            else if (arguments.at(i) == "-D" && i + 1 < arguments.size())
+                data = arguments.at(i + 1);
+            const QString folder = QFileInfo(QString::fromLocal8Bit(data)).path();
+            if (!data.isEmpty() && !folders.contains(folder))
+                folders << folder;
+        }
+    }
+    return folders;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Login)
@@ -164,6 +331,12 @@ private slots:
     void sqlServerStatementsSplitAsWritten();
     void sqlServerHelpOnANameHoldingBracketSemicolon_data();
     void sqlServerHelpOnANameHoldingBracketSemicolon();
+    void endlessStatementsEndAtTheBound_data();
+    void endlessStatementsEndAtTheBound();
+    void valuesAndRepliesKeepToTheirBounds_data();
+    void valuesAndRepliesKeepToTheirBounds();
+    void stopSignalsEndTheBridgeAndItsServers_data();
+    void stopSignalsEndTheBridgeAndItsServers();
 
 private:
     QJsonArray vendorGet(const QString &path);
@@ -182,6 +355,9 @@ private:
     // The studio's Execute of `text` as the module sends it, by the login
     // of `token`; nullopt when no reply came. Alerts are dismissed.
     std::optional<MatrixResponse> execute(const QString &type, const QString &token,
+        const QString &text, const QString &context = QString());
+    // The same, sent and left under way.
+    std::shared_ptr<Pending> send(const QString &type, const QString &token,
         const QString &text, const QString &context = QString());
 
     FreshAppRoot m_appRoot;
@@ -310,6 +486,23 @@ std::optional<MatrixResponse> TestDemoBridge::execute(
     if (!ended || !reply || !reply->matrixResponse())
         return std::nullopt;
     return *reply->matrixResponse();
+}
+
+std::shared_ptr<Pending> TestDemoBridge::send(
+    const QString &type, const QString &token, const QString &text, const QString &context)
+{
+    auto pending = std::make_shared<Pending>();
+    BridgeCaller::setAppToken(token);
+    QVariantList parameters { text, QStringLiteral("N"), context };
+    pending->clock.start();
+    BridgeCaller::InvokeAppMatrix(type, QStringLiteral("Execute"),
+        { { QStringLiteral("PageSize"), -1 } }, parameters, m_delegate.get(), this,
+        [pending](const BridgeResponsePtr &r) {
+            if (r && r->matrixResponse())
+                pending->reply = *r->matrixResponse();
+            pending->milliseconds = pending->clock.elapsed();
+        });
+    return pending;
 }
 
 void TestDemoBridge::bridgeLogin_data()
@@ -1354,6 +1547,200 @@ void TestDemoBridge::sqlServerHelpOnANameHoldingBracketSemicolon()
     QVERIFY2(reply->Success(), qPrintable(reply->Message()));
     QVERIFY(!reply->Tables().isEmpty());
     QCOMPARE(reply->Tables().first().value(0, column).toString(), QStringLiteral("x];y"));
+}
+
+void TestDemoBridge::endlessStatementsEndAtTheBound_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    const QString counting = QStringLiteral(
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c");
+    for (const SqliteDemo &demo : sqliteDemos())
+        QTest::newRow(demo.name) << demo.name << counting;
+    QTest::newRow("PostgreSQL, asleep") << "PostgreSQL" << "SELECT pg_sleep(600)";
+    QTest::newRow("PostgreSQL, a loop") << "PostgreSQL" << "DO $$BEGIN LOOP END LOOP; END$$";
+    QTest::newRow("MySQL, asleep") << "MySQL" << "SELECT SLEEP(600)";
+    QTest::newRow("MySQL, busy")
+        << "MySQL" << "SELECT BENCHMARK(1000000000000, SHA2('x', 512))";
+}
+
+// A statement that would run for ever ends at the bridge's bound, as a
+// server's statement time-out ends it, with a message that names the
+// bound; another login's call, sent while it runs, is answered by then;
+// and the login goes on.
+void TestDemoBridge::endlessStatementsEndAtTheBound()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    constexpr int BoundMs = 2000;
+    constexpr int OtherAfterMs = 500;
+    // Generous: a loaded machine answers late, never early.
+    const int margin = testTimeout() / 4;
+    BridgeProgram program;
+    QVERIFY(program.start({ QStringLiteral("--statement-seconds"),
+                              QString::number(BoundMs / 1000.0) },
+        false));
+    const SqlDemo demo = sqlDemo(kind);
+    const QString endless = moduleToken(demo.login, demo.type);
+    const QString other = moduleToken(demo.login, demo.type);
+    QVERIFY(!endless.isEmpty() && !other.isEmpty());
+
+    const int before = m_delegate->completed;
+    // Whatever happens, no call is left under way past the test.
+    const auto settle = qScopeGuard([&] {
+        if (m_delegate->completed < before + 2)
+            program.end();
+        (void)waitUntil([&] { return m_delegate->completed >= before + 2; });
+        AlertCenter::instance()->dismissAll();
+    });
+    const std::shared_ptr<Pending> running = send(demo.service, endless, text, demo.context);
+    QTest::qWait(OtherAfterMs);
+    const std::shared_ptr<Pending> asked
+        = send(demo.service, other, QStringLiteral("SELECT 1 AS n"), demo.context);
+    const bool ended = QTest::qWaitFor(
+        [&] { return m_delegate->completed >= before + 2; }, BoundMs + margin);
+    AlertCenter::instance()->dismissAll();
+    qInfo("%s: the statement ended after %.2f s; the other login's SELECT 1 waited %.2f s",
+        qPrintable(kind), running->milliseconds / 1000.0, asked->milliseconds / 1000.0);
+    QVERIFY2(ended && running->answered() && asked->answered(), "no reply within the bound");
+    QVERIFY(running->reply && asked->reply);
+    QVERIFY(!running->reply->Success());
+    QCOMPARE(running->reply->Message(), CallBound::timeMessage(BoundMs));
+    QVERIFY2(asked->reply->Success(), qPrintable(asked->reply->Message()));
+    QCOMPARE(asked->reply->Tables().first().value(0, QStringLiteral("n")).toLongLong(), 1);
+    QVERIFY(running->milliseconds >= BoundMs - 100);
+
+    const std::optional<MatrixResponse> after
+        = execute(demo.service, endless, QStringLiteral("SELECT 2 AS n"), demo.context);
+    QVERIFY(after);
+    QVERIFY2(after->Success(), qPrintable(after->Message()));
+    QCOMPARE(after->Tables().first().value(0, QStringLiteral("n")).toLongLong(), 2);
+}
+
+void TestDemoBridge::valuesAndRepliesKeepToTheirBounds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    const QString tooLarge = SqliteLoginCopy::valueTooLargeMessage();
+    // Past a reply bound of a megabyte: 2,000 rows of a kilobyte each.
+    const QString full = CallBound::replyMessage(1 << 20);
+    const QString sqliteRows = QStringLiteral(
+        "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x < 2000) "
+        "SELECT x, printf('%.1000c', 'y') AS y FROM c");
+    for (const char *kind : { "DB2", "SQL Server" }) {
+        QTest::addRow("%s, a value of two billion characters", kind)
+            << kind << "SELECT length(printf('%.*c', 2000000000, 'x')) AS n" << tooLarge;
+        QTest::addRow("%s, a format's width", kind)
+            << kind << "SELECT length(format('%*d', 100000000, 1)) AS n" << tooLarge;
+        QTest::addRow("%s, a blob of 100 MB", kind)
+            << kind << "SELECT zeroblob(100000000) AS b" << tooLarge;
+        QTest::addRow("%s, a reply past its bound", kind) << kind << sqliteRows << full;
+    }
+    QTest::newRow("PostgreSQL, a reply past its bound")
+        << "PostgreSQL" << "SELECT n, repeat('y', 1000) AS y FROM generate_series(1, 2000) AS n"
+        << full;
+    QTest::newRow("MySQL, a reply past its bound")
+        << "MySQL"
+        << "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x < 2000) "
+           "SELECT x, REPEAT('y', 1000) AS y FROM c"
+        << full;
+}
+
+// A value past the length a demo value may have, or a reply past the size a
+// reply may have, ends the call at once with a message that says so; the
+// login goes on.
+void TestDemoBridge::valuesAndRepliesKeepToTheirBounds()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    m_demo->setBounds(CallBound::DefaultSeconds * 1000, 1 << 20);
+    const DemoServices services(*m_demo);
+    const SqlDemo demo = sqlDemo(kind);
+    const QString token = moduleToken(demo.login, demo.type);
+    QVERIFY(!token.isEmpty());
+    QElapsedTimer clock;
+    clock.start();
+    const std::optional<MatrixResponse> reply = execute(demo.service, token, text, demo.context);
+    qInfo("%s: ended after %.2f s", QTest::currentDataTag(), clock.elapsed() / 1000.0);
+    QVERIFY(reply);
+    QVERIFY(!reply->Success());
+    QCOMPARE(reply->Message(), message);
+    const std::optional<MatrixResponse> after
+        = execute(demo.service, token, QStringLiteral("SELECT 2 AS n"), demo.context);
+    QVERIFY(after);
+    QVERIFY2(after->Success(), qPrintable(after->Message()));
+}
+
+void TestDemoBridge::stopSignalsEndTheBridgeAndItsServers_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("SIGTERM, DB2") << int(SIGTERM) << "DB2"
+                                  << "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM "
+                                     "c) SELECT count(*) FROM c";
+    QTest::newRow("SIGTERM, PostgreSQL")
+        << int(SIGTERM) << "PostgreSQL" << "SELECT pg_sleep(600)";
+    QTest::newRow("SIGKILL, PostgreSQL")
+        << int(SIGKILL) << "PostgreSQL" << "SELECT pg_sleep(600)";
+    QTest::newRow("SIGKILL, MySQL") << int(SIGKILL) << "MySQL" << "SELECT SLEEP(600)";
+}
+
+// The bridge, with servers of its own, told to stop or killed while a
+// statement runs: it ends (within a few seconds when told), and nothing it
+// started runs on or leaves a folder behind, its servers' or its own
+// temporary ones.
+void TestDemoBridge::stopSignalsEndTheBridgeAndItsServers()
+{
+    QFETCH(int, signal);
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QTemporaryDir temporary;
+    QVERIFY(temporary.isValid());
+    BridgeProgram program;
+    QVERIFY(program.start({}, true, temporary.path()));
+    const pid_t bridge = pid_t(program.process().processId());
+    const QStringList folders = serverFolders(descendantsOf(bridge));
+    QCOMPARE(folders.size(), 2);
+    for (const QString &folder : folders)
+        QVERIFY2(QDir(folder).exists(), qPrintable(folder));
+
+    const SqlDemo demo = sqlDemo(kind);
+    const QString token = moduleToken(demo.login, demo.type);
+    QVERIFY(!token.isEmpty());
+    const int before = m_delegate->completed;
+    const auto settle = qScopeGuard([&] {
+        program.end();
+        (void)waitUntil([&] { return m_delegate->completed > before; });
+        AlertCenter::instance()->dismissAll();
+    });
+    const std::shared_ptr<Pending> running = send(demo.service, token, text, demo.context);
+    QTest::qWait(1000);
+    QVERIFY(!running->answered());
+
+    const QList<pid_t> processes = descendantsOf(bridge);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(::kill(bridge, signal), 0);
+    QVERIFY(program.process().waitForFinished(testTimeout()));
+    const qint64 stopped = clock.elapsed();
+    // The call under way ends, one way or the other.
+    QVERIFY(waitUntil([&] { return m_delegate->completed > before; }));
+    AlertCenter::instance()->dismissAll();
+    QVERIFY(waitUntil([&] {
+        return std::none_of(processes.cbegin(), processes.cend(), runs)
+            && std::none_of(folders.cbegin(), folders.cend(),
+                [](const QString &folder) { return QFileInfo::exists(folder); })
+            && QDir(temporary.path()).isEmpty();
+    }));
+    qInfo("%s: the bridge ended %.2f s after the signal, what it started %.2f s after",
+        QTest::currentDataTag(), stopped / 1000.0, clock.elapsed() / 1000.0);
+    if (signal == SIGTERM) {
+        QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.process().exitCode(), 0);
+    }
 }
 
 QTEST_MAIN(TestDemoBridge)
