@@ -1814,7 +1814,9 @@ private slots:
         QCOMPARE(child.readLine(), QByteArray("quit\n"));
         QElapsedTimer sinceQuit;
         sinceQuit.start();
-        const bool ended = child.waitForFinished(testTimeout());
+        // Already ended (seen while waiting for its line), or ends now.
+        const bool ended = child.state() == QProcess::NotRunning
+            || child.waitForFinished(testTimeout());
         const qint64 took = sinceQuit.elapsed();
         if (!ended) {
             child.kill();
