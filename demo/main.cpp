@@ -66,8 +66,7 @@ public:
 
     bool start(QCoreApplication &app)
     {
-        if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0
-            || ::pipe2(m_ended, O_CLOEXEC) != 0)
+        if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0 || ::pipe2(m_ended, O_CLOEXEC) != 0)
             return false;
         m_thread = std::thread([this, &app] { watch(app); });
         struct sigaction action = {};
@@ -89,8 +88,8 @@ private:
         QMetaObject::invokeMethod(&app, &QCoreApplication::quit, Qt::QueuedConnection);
         if (readable(m_ended[0], HardStopSeconds * 1000))
             return;
-        std::fprintf(stderr, "ostrada-demobridge: not stopped after %d s; ending it\n",
-            HardStopSeconds);
+        std::fprintf(
+            stderr, "ostrada-demobridge: not stopped after %d s; ending it\n", HardStopSeconds);
         ::_exit(1);
     }
 
@@ -150,7 +149,8 @@ int main(int argc, char *argv[])
     bool secondsOk = false;
     const double seconds = parser.value(statementOption).toDouble(&secondsOk);
     if (!secondsOk || !(seconds > 0) || seconds > 3600) {
-        std::fprintf(stderr, "ostrada-demobridge: not a number of seconds above 0 and at most 3600: %s\n",
+        std::fprintf(stderr,
+            "ostrada-demobridge: not a number of seconds above 0 and at most 3600: %s\n",
             qPrintable(parser.value(statementOption)));
         return 2;
     }

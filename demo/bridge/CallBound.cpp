@@ -180,7 +180,9 @@ qint64 replyBytes()
 Watch::Watch(std::function<void()> cancel)
     : m_cancel(std::move(cancel))
     , m_scope(current)
-    , m_due(stoppingAll ? Clock::now() : m_scope ? m_scope->m_due : Clock::time_point::max())
+    , m_due(stoppingAll ? Clock::now()
+              : m_scope ? m_scope->m_due
+                        : Clock::time_point::max())
 {
     Watchdog::instance().add(this);
 }

@@ -144,8 +144,7 @@ void MatrixReplyWriter::Buffer::scientific(double value)
 
 void MatrixReplyWriter::Buffer::string(QByteArrayView utf8)
 {
-    char *start
-        = room(utf8.size() < MeasuredValue ? utf8.size() * 6 + 2 : stringSize(utf8));
+    char *start = room(utf8.size() < MeasuredValue ? utf8.size() * 6 + 2 : stringSize(utf8));
     char *p = start;
     *p++ = '"';
     for (const char byte : utf8) {
@@ -163,8 +162,7 @@ void MatrixReplyWriter::Buffer::string(QByteArrayView utf8)
 void MatrixReplyWriter::Buffer::string(QStringView text)
 {
     // Straight from UTF-16; at most six bytes per unit.
-    char *start
-        = room(text.size() < MeasuredValue ? text.size() * 6 + 2 : stringSize(text));
+    char *start = room(text.size() < MeasuredValue ? text.size() * 6 + 2 : stringSize(text));
     char *p = start;
     *p++ = '"';
     const qsizetype n = text.size();

@@ -400,8 +400,8 @@ void ServerProcess::endWithUs(const QString &folder, pid_t pid, int signal)
 {
     const QByteArray line = Reaper::folderLine('P', folder);
     if (!line.isEmpty())
-        Reaper::tell("P " + QByteArray::number(pid) + ' ' + QByteArray::number(signal) + ' '
-                + line.mid(2),
+        Reaper::tell(
+            "P " + QByteArray::number(pid) + ' ' + QByteArray::number(signal) + ' ' + line.mid(2),
             true);
 }
 

@@ -263,7 +263,8 @@ DemoBridge::Written SqliteCatalogueService::page(const DemoBridge::Call &call,
         return failure(error);
     MatrixReplyWriter writer;
     writeResult(writer, rowsQuery, table, quint64(page), totalPages);
-    return written(writer, rowsQuery, QString(), call.request.queryId(QJsonArray { filters, sorts }));
+    return written(
+        writer, rowsQuery, QString(), call.request.queryId(QJsonArray { filters, sorts }));
 }
 
 DemoBridge::Written SqliteCatalogueService::browse(const DemoBridge::Call &call)

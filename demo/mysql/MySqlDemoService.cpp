@@ -513,8 +513,8 @@ void killQuery(const QByteArray &socket, const QByteArray &admin, unsigned long 
     mysql_options(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &seconds);
     mysql_options(mysql, MYSQL_OPT_READ_TIMEOUT, &seconds);
     mysql_options(mysql, MYSQL_OPT_WRITE_TIMEOUT, &seconds);
-    if (mysql_real_connect(mysql, nullptr, admin.constData(), nullptr, nullptr, 0,
-            socket.constData(), 0)) {
+    if (mysql_real_connect(
+            mysql, nullptr, admin.constData(), nullptr, nullptr, 0, socket.constData(), 0)) {
         const QByteArray kill = "KILL QUERY " + QByteArray::number(qulonglong(id));
         mysql_real_query(mysql, kill.constData(), static_cast<unsigned long>(kill.size()));
     }
@@ -525,10 +525,10 @@ void killQuery(const QByteArray &socket, const QByteArray &admin, unsigned long 
 CallBound::Watch watchOf(const MariaDbServer &server, MYSQL *mysql)
 {
     if (!mysql)
-        return CallBound::Watch([] { });
-    return CallBound::Watch([socket = server.socketPath().toLocal8Bit(),
-                                admin = server.adminUser().toUtf8(),
-                                id = mysql_thread_id(mysql)] { killQuery(socket, admin, id); });
+        return CallBound::Watch([] {});
+    return CallBound::Watch(
+        [socket = server.socketPath().toLocal8Bit(), admin = server.adminUser().toUtf8(),
+            id = mysql_thread_id(mysql)] { killQuery(socket, admin, id); });
 }
 
 DemoBridge::Written executeDirect(MYSQL *mysql, const QString &text, bool nonQuery,
@@ -1044,8 +1044,8 @@ DemoBridge::Written MySqlDemoService::execute(const DemoBridge::Call &call)
 // rows went out still ends the reply as a failure with MariaDB's message.
 namespace {
 
-DemoBridge::Written executeDirect(MYSQL *mysql, const QString &text, bool nonQuery,
-    ReplyStream *stream, CallBound::Watch &watch)
+DemoBridge::Written executeDirect(
+    MYSQL *mysql, const QString &text, bool nonQuery, ReplyStream *stream, CallBound::Watch &watch)
 {
     MatrixReplyWriter writer = stream
         ? MatrixReplyWriter([stream](QByteArrayView piece) { stream->send(piece); })

@@ -188,10 +188,9 @@ public:
             QStringList { QStringLiteral("--port"), QStringLiteral("0"),
                 QStringLiteral("--port-file"), portFile, QStringLiteral("--exit-with-parent") }
                 + options);
-        if (!m_process.waitForStarted(testTimeout())
-            || !waitUntil([&] {
-                   return QFile::exists(portFile) || m_process.state() == QProcess::NotRunning;
-               }))
+        if (!m_process.waitForStarted(testTimeout()) || !waitUntil([&] {
+                return QFile::exists(portFile) || m_process.state() == QProcess::NotRunning;
+            }))
             return false;
         QFile port(portFile);
         if (!port.open(QIODevice::ReadOnly))
@@ -357,8 +356,8 @@ private:
     std::optional<MatrixResponse> execute(const QString &type, const QString &token,
         const QString &text, const QString &context = QString());
     // The same, sent and left under way.
-    std::shared_ptr<Pending> send(const QString &type, const QString &token,
-        const QString &text, const QString &context = QString());
+    std::shared_ptr<Pending> send(const QString &type, const QString &token, const QString &text,
+        const QString &context = QString());
 
     FreshAppRoot m_appRoot;
     std::unique_ptr<OstradaAppDelegate> m_app;
@@ -1557,11 +1556,14 @@ void TestDemoBridge::endlessStatementsEndAtTheBound_data()
         "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c");
     for (const SqliteDemo &demo : sqliteDemos())
         QTest::newRow(demo.name) << demo.name << counting;
-    QTest::newRow("PostgreSQL, asleep") << "PostgreSQL" << "SELECT pg_sleep(600)";
-    QTest::newRow("PostgreSQL, a loop") << "PostgreSQL" << "DO $$BEGIN LOOP END LOOP; END$$";
-    QTest::newRow("MySQL, asleep") << "MySQL" << "SELECT SLEEP(600)";
-    QTest::newRow("MySQL, busy")
-        << "MySQL" << "SELECT BENCHMARK(1000000000000, SHA2('x', 512))";
+    QTest::newRow("PostgreSQL, asleep") << "PostgreSQL"
+                                        << "SELECT pg_sleep(600)";
+    QTest::newRow("PostgreSQL, a loop") << "PostgreSQL"
+                                        << "DO $$BEGIN LOOP END LOOP; END$$";
+    QTest::newRow("MySQL, asleep") << "MySQL"
+                                   << "SELECT SLEEP(600)";
+    QTest::newRow("MySQL, busy") << "MySQL"
+                                 << "SELECT BENCHMARK(1000000000000, SHA2('x', 512))";
 }
 
 // A statement that would run for ever ends at the bridge's bound, as a
@@ -1577,9 +1579,8 @@ void TestDemoBridge::endlessStatementsEndAtTheBound()
     // Generous: a loaded machine answers late, never early.
     const int margin = testTimeout() / 4;
     BridgeProgram program;
-    QVERIFY(program.start({ QStringLiteral("--statement-seconds"),
-                              QString::number(BoundMs / 1000.0) },
-        false));
+    QVERIFY(program.start(
+        { QStringLiteral("--statement-seconds"), QString::number(BoundMs / 1000.0) }, false));
     const SqlDemo demo = sqlDemo(kind);
     const QString endless = moduleToken(demo.login, demo.type);
     const QString other = moduleToken(demo.login, demo.type);
@@ -1597,8 +1598,8 @@ void TestDemoBridge::endlessStatementsEndAtTheBound()
     QTest::qWait(OtherAfterMs);
     const std::shared_ptr<Pending> asked
         = send(demo.service, other, QStringLiteral("SELECT 1 AS n"), demo.context);
-    const bool ended = QTest::qWaitFor(
-        [&] { return m_delegate->completed >= before + 2; }, BoundMs + margin);
+    const bool ended
+        = QTest::qWaitFor([&] { return m_delegate->completed >= before + 2; }, BoundMs + margin);
     AlertCenter::instance()->dismissAll();
     qInfo("%s: the statement ended after %.2f s; the other login's SELECT 1 waited %.2f s",
         qPrintable(kind), running->milliseconds / 1000.0, asked->milliseconds / 1000.0);
@@ -1638,8 +1639,8 @@ void TestDemoBridge::valuesAndRepliesKeepToTheirBounds_data()
         QTest::addRow("%s, a reply past its bound", kind) << kind << sqliteRows << full;
     }
     QTest::newRow("PostgreSQL, a reply past its bound")
-        << "PostgreSQL" << "SELECT n, repeat('y', 1000) AS y FROM generate_series(1, 2000) AS n"
-        << full;
+        << "PostgreSQL"
+        << "SELECT n, repeat('y', 1000) AS y FROM generate_series(1, 2000) AS n" << full;
     QTest::newRow("MySQL, a reply past its bound")
         << "MySQL"
         << "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x < 2000) "
@@ -1681,11 +1682,12 @@ void TestDemoBridge::stopSignalsEndTheBridgeAndItsServers_data()
     QTest::newRow("SIGTERM, DB2") << int(SIGTERM) << "DB2"
                                   << "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM "
                                      "c) SELECT count(*) FROM c";
-    QTest::newRow("SIGTERM, PostgreSQL")
-        << int(SIGTERM) << "PostgreSQL" << "SELECT pg_sleep(600)";
-    QTest::newRow("SIGKILL, PostgreSQL")
-        << int(SIGKILL) << "PostgreSQL" << "SELECT pg_sleep(600)";
-    QTest::newRow("SIGKILL, MySQL") << int(SIGKILL) << "MySQL" << "SELECT SLEEP(600)";
+    QTest::newRow("SIGTERM, PostgreSQL") << int(SIGTERM) << "PostgreSQL"
+                                         << "SELECT pg_sleep(600)";
+    QTest::newRow("SIGKILL, PostgreSQL") << int(SIGKILL) << "PostgreSQL"
+                                         << "SELECT pg_sleep(600)";
+    QTest::newRow("SIGKILL, MySQL") << int(SIGKILL) << "MySQL"
+                                    << "SELECT SLEEP(600)";
 }
 
 // The bridge, with servers of its own, told to stop or killed while a

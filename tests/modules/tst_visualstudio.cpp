@@ -35,6 +35,7 @@
 #include "support/FreshAppRoot.h"
 #include "support/ScreenTableCheck.h"
 #include "support/SilentDelegate.h"
+#include "support/StandardErrorCapture.h"
 #include "support/TestBridge.h"
 #include "support/TestSupport.h"
 #include "utilities/LocalizedStrings.h"
@@ -50,7 +51,6 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryFile>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QThreadPool>
@@ -58,8 +58,6 @@
 
 #include <cstdio>
 #include <functional>
-
-#include <unistd.h>
 
 namespace {
 
@@ -186,46 +184,6 @@ QList<int> statusesOf(const QList<QPair<int, QByteArray>> &answers)
         statuses.append(answer.first);
     return statuses;
 }
-
-// What the process writes to standard error, where the debug log goes,
-// while this lives (or until text()).
-class StandardErrorCapture
-{
-public:
-    StandardErrorCapture()
-    {
-        if (!m_file.open())
-            return;
-        std::fflush(stderr);
-        m_saved = ::dup(STDERR_FILENO);
-        if (m_saved >= 0)
-            ::dup2(m_file.handle(), STDERR_FILENO);
-    }
-    ~StandardErrorCapture() { restore(); }
-    StandardErrorCapture(const StandardErrorCapture &) = delete;
-    StandardErrorCapture &operator=(const StandardErrorCapture &) = delete;
-
-    QByteArray text()
-    {
-        restore();
-        m_file.seek(0);
-        return m_file.readAll();
-    }
-
-private:
-    void restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(m_saved, STDERR_FILENO);
-        ::close(m_saved);
-        m_saved = -1;
-    }
-
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
 
 // Requests hidden as the body of a head that a looser reading ends
 // elsewhere: the head declares the hidden request's length in a way that is
@@ -594,8 +552,7 @@ int colourThenQuit(int argc, char *argv[])
     page->view()->resize(800, 600);
     page->view()->show();
     page->setText(QString(20000, QLatin1Char('a')));
-    page->setSyntax(
-        SyntaxHighlight::fromBridge(QString(), QStringLiteral(R"((?:a(?=a*+$))*\d)")));
+    page->setSyntax(SyntaxHighlight::fromBridge(QString(), QStringLiteral(R"((?:a(?=a*+$))*\d)")));
     page->keywordHighlight();
     QTimer::singleShot(300, &app, [&] {
         if (close)
@@ -1600,7 +1557,7 @@ private slots:
         QVERIFY(connection.open());
         QVERIFY(connection.write(request));
         QCOMPARE(connection.answers(1, false).size(), 1);
-        const QString log = QString::fromLocal8Bit(standardError.text());
+        const QString log = standardError.text();
         QVERIFY2(log.contains(QStringLiteral("The build listener refused a request: ") + reason),
             qPrintable(log));
         QCOMPARE(received, QStringList());
@@ -1704,20 +1661,20 @@ private slots:
         globalMatchRow("a verb after the pattern's options", "(*UCP)(*FAIL)|//.*", "x // c");
         // The engine gives up where nothing else matches (a recursion that
         // never moves on, its match limit): what was found before stays.
-        QTest::newRow("a call of the whole pattern that never ends, after matches")
-            << "a|(?R)"
-            << "aa";
+        QTest::newRow("a call of the whole pattern that never ends, after matches") << "a|(?R)"
+                                                                                    << "aa";
         QTest::newRow("a comment, then a call of the whole pattern that never ends")
             << R"(/\*(?:[^*]|\*(?!/))*\*/|(?R))"
             << "/* a */ x";
         QTest::newRow("the engine's match limit, after a match")
-            << "(*LIMIT_MATCH=100000)x|(?:a+)+!" << QStringLiteral("x ") + QString(30, QLatin1Char('a')) + "; x";
+            << "(*LIMIT_MATCH=100000)x|(?:a+)+!"
+            << QStringLiteral("x ") + QString(30, QLatin1Char('a')) + "; x";
         // Where CR LF is a line break, no match starts between its CR and LF.
         globalMatchRow("a CR LF line break", R"((*CRLF)[\s\S]b)", "x\r\nb ab");
         globalMatchRow("any CR, LF or CR LF line break", R"((*ANYCRLF)[\s\S]b)", "x\r\nb ab");
         globalMatchRow("any Unicode line break", R"((*ANY)[\s\S]b)", "x\r\nb ab");
-        globalMatchRow("an empty match before a CR LF line break", R"((*CRLF)(?:\nb)?)",
-            "\r\nb \nb");
+        globalMatchRow(
+            "an empty match before a CR LF line break", R"((*CRLF)(?:\nb)?)", "\r\nb \nb");
     }
     void matchesAsAGlobalMatch()
     {
@@ -1815,8 +1772,8 @@ private slots:
         QElapsedTimer sinceQuit;
         sinceQuit.start();
         // Already ended (seen while waiting for its line), or ends now.
-        const bool ended = child.state() == QProcess::NotRunning
-            || child.waitForFinished(testTimeout());
+        const bool ended
+            = child.state() == QProcess::NotRunning || child.waitForFinished(testTimeout());
         const qint64 took = sinceQuit.elapsed();
         if (!ended) {
             child.kill();
@@ -2064,8 +2021,8 @@ private slots:
             QVERIFY(SourceFileText::rawBlocks(editor.document()->toRawText()) == shown);
             QCOMPARE(stored.fileStarts.size(), shown.size());
             for (qsizetype k = 0; k < shown.size(); ++k)
-                QCOMPARE(stored.text.mid(stored.fileStarts.at(k), stored.lengths.at(k)),
-                    shown.at(k));
+                QCOMPARE(
+                    stored.text.mid(stored.fileStarts.at(k), stored.lengths.at(k)), shown.at(k));
         }
     }
 

@@ -214,6 +214,33 @@ private:
             : nullptr;
     }
 
+    QString programPath() const
+    {
+        return m_service->machine().root() + QStringLiteral("/Demo/Demo.App/Program.cs");
+    }
+
+    // The demo machine's Program.cs made to hold `content`, then opened from
+    // the explorer as a user opens it: its page, or none when that failed.
+    SourceContentViewController *openProgramHolding(const QByteArray &content)
+    {
+        QFile file(programPath());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(content) != content.size())
+            return nullptr;
+        file.close();
+        if (!openDemoSolution())
+            return nullptr;
+        openNode(QStringLiteral("Demo.App"));
+        if (!waitForLevel(2))
+            return nullptr;
+        openNode(QStringLiteral("Program.cs"));
+        // Typed keys and the Save button go to the page once it is the
+        // workspace's current one.
+        return waitUntil([&] { return page(0) && m_workspace->currentSourcePage() == page(0); })
+            ? page(0)
+            : nullptr;
+    }
+
     QColor colourAt(QPlainTextEdit *editor, int position)
     {
         const QTextBlock block = editor->document()->findBlock(position);
@@ -640,19 +667,9 @@ private slots:
                                                       "    {\r\n"
                                                       "    }\r\n"
                                                       "}\r\n");
-        const QString path
-            = m_service->machine().root() + QStringLiteral("/Demo/Demo.App/Program.cs");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(file.write(original), original.size());
-        file.close();
-
-        QVERIFY(openDemoSolution());
-        openNode(QStringLiteral("Demo.App"));
-        QVERIFY(waitForLevel(2));
-        openNode(QStringLiteral("Program.cs"));
-        QTRY_VERIFY(page(0));
-        SourceContentViewController *source = page(0);
+        SourceContentViewController *source = openProgramHolding(original);
+        QVERIFY(source);
+        QFile file(programPath());
         QPlainTextEdit *editor = source->source();
         // The comment is coloured over the file's own line ending.
         const int comment = int(editor->toPlainText().indexOf(QLatin1String("//")));
@@ -686,9 +703,8 @@ private slots:
         // No text typed: the line is removed.
         QTest::newRow("a line removed before a blank line")
             << QByteArray("a\rb\n\nc") << 1 << QString() << QByteArray("a\r\n\nc");
-        QTest::newRow("a line edited before a blank line")
-            << QByteArray("a\rb\rc\rd\n\ne") << 3 << QStringLiteral("X")
-            << QByteArray("a\rb\rc\rX\r\n\ne");
+        QTest::newRow("a line edited before a blank line") << QByteArray(
+            "a\rb\rc\rd\n\ne") << 3 << QStringLiteral("X") << QByteArray("a\rb\rc\rX\r\n\ne");
     }
     void saveKeepsTheBlankLines()
     {
@@ -696,19 +712,9 @@ private slots:
         QFETCH(int, line);
         QFETCH(QString, typed);
         QFETCH(QByteArray, expected);
-        const QString path
-            = m_service->machine().root() + QStringLiteral("/Demo/Demo.App/Program.cs");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(file.write(original), original.size());
-        file.close();
-
-        QVERIFY(openDemoSolution());
-        openNode(QStringLiteral("Demo.App"));
-        QVERIFY(waitForLevel(2));
-        openNode(QStringLiteral("Program.cs"));
-        QTRY_VERIFY(page(0));
-        SourceContentViewController *source = page(0);
+        SourceContentViewController *source = openProgramHolding(original);
+        QVERIFY(source);
+        QFile file(programPath());
         QPlainTextEdit *editor = source->source();
         editor->setFocus();
         QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
@@ -853,8 +859,7 @@ private slots:
         QTRY_COMPARE(m_workspace->currentSourcePage(), member);
         QVERIFY(ModuleWindow::press(m_workspace, BUTTON_SAVE));
 
-        const QString file
-            = m_service->machine().root() + QStringLiteral("/Demo/Demo.App/Program.cs");
+        const QString file = programPath();
         SourceContentViewController *error
             = m_workspace->addSourcePage(QStringLiteral("// fixed"), QStringLiteral("Program.cs"),
                 file, QString(), VisualStudioViewController::getSyntax(QString(), QString()));

@@ -15,14 +15,10 @@
 #include "screens/TableDataController.h"
 #include "support/FakeGridScreen.h"
 #include "support/FreshAppRoot.h"
+#include "support/StandardErrorCapture.h"
 #include "support/TableFixtures.h"
 #include "support/TestBridge.h"
 #include "views/grids/GenericRowViewController.h"
-
-#include <QTemporaryFile>
-
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -43,41 +39,6 @@ QStringList firstColumn(const BaseDataController &controller)
                 .toString());
     return values;
 }
-
-// What the process writes to standard error (where the debug log goes)
-// while it lives.
-class StderrCapture
-{
-public:
-    StderrCapture()
-    {
-        if (!m_file.open())
-            return;
-        std::fflush(stderr);
-        m_saved = ::dup(STDERR_FILENO);
-        ::dup2(m_file.handle(), STDERR_FILENO);
-    }
-    ~StderrCapture() { restore(); }
-    QString text()
-    {
-        restore();
-        m_file.seek(0);
-        return QString::fromLocal8Bit(m_file.readAll());
-    }
-
-private:
-    void restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(m_saved, STDERR_FILENO);
-        ::close(m_saved);
-        m_saved = -1;
-    }
-    QTemporaryFile m_file;
-    int m_saved = -1;
-};
 
 } // namespace
 
@@ -283,7 +244,7 @@ private slots:
             { { QStringLiteral("OWNER"), QStringLiteral("SCREEN_NOT_ON_CHAIN") },
                 { QStringLiteral("DATABASE"), kDatabases } });
 
-        StderrCapture capture;
+        StandardErrorCapture capture;
         const QVariantList parameters = controller()->getBridgeParameters();
         const QString log = capture.text();
         QCOMPARE(parameters.size(), 1);

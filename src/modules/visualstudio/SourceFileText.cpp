@@ -191,8 +191,7 @@ private:
         // windowed down to that half before it is looked through for anchors
         // of its own; one without a line on both sides needs no window.
         const auto queue = [&](const Stretch &between) {
-            if (between.a1 - between.a0 + between.b1 - between.b0 <= half
-                || shareALine(between))
+            if (between.a1 - between.a0 + between.b1 - between.b0 <= half || shareALine(between))
                 work->push_back(between);
         };
         qsizetype lineFrom = s.a0;
@@ -283,8 +282,8 @@ private:
 // CR LF, unless only the empty block is new, which then ends in CR (or in
 // CR LF, where its CR would meet the next block in the same way). A CR LF
 // meets nothing, so each meeting costs one ending and makes none anew.
-void keepBlankLines(const QStringList &blocks, const std::vector<qsizetype> &match,
-    std::vector<QString> *endings)
+void keepBlankLines(
+    const QStringList &blocks, const std::vector<qsizetype> &match, std::vector<QString> *endings)
 {
     const QString cr = QStringLiteral("\r");
     const QString lf = QStringLiteral("\n");

@@ -108,9 +108,9 @@ QList<SyntaxHighlight::Range> SyntaxHighlight::matches(
     // long one call runs, inside a possessive repeat or a lookahead too.
     int error = 0;
     PCRE2_SIZE errorOffset = 0;
-    const std::unique_ptr<pcre2_code, CodeFree> code(
-        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.constData()), PCRE2_SIZE(pattern.size()),
-            PCRE2_UTF | PCRE2_UCP | PCRE2_AUTO_CALLOUT, &error, &errorOffset, nullptr));
+    const std::unique_ptr<pcre2_code, CodeFree> code(pcre2_compile(
+        reinterpret_cast<PCRE2_SPTR>(pattern.constData()), PCRE2_SIZE(pattern.size()),
+        PCRE2_UTF | PCRE2_UCP | PCRE2_AUTO_CALLOUT, &error, &errorOffset, nullptr));
     if (!code)
         return {};
     // Where the machine code cannot be made, the engine interprets the
@@ -142,7 +142,8 @@ QList<SyntaxHighlight::Range> SyntaxHighlight::matches(
     const auto length = PCRE2_SIZE(text.size());
     const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(data.get());
     const auto match = [&](PCRE2_SIZE offset, uint32_t options) {
-        return pcre2_match(code.get(), subject, length, offset, options, data.get(), context.get());
+        return pcre2_match(
+            code.get(), subject, length, offset, options, data.get(), context.get());
     };
 
     QList<Range> found;
