@@ -75,9 +75,6 @@ QString typeName(const QSqlField &field)
     }
 }
 
-// The argument of a system procedure: empty, one name in brackets ("]]"
-// for a "]" inside) or in quotes ("''" for a quote); false when it is
-// neither.
 // About what a value takes in a reply, cell and all.
 qint64 replySize(const QVariant &value)
 {
@@ -119,6 +116,9 @@ bool readRows(QSqlQuery &query, int columns, QList<QVariantList> *rows, QString 
     return false;
 }
 
+// The argument of a system procedure: empty, one name in brackets ("]]"
+// for a "]" inside) or in quotes ("''" for a quote); false when it is
+// neither.
 bool procedureArgument(const QString &text, QString *argument)
 {
     const QString trimmed = text.trimmed();
