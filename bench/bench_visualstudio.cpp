@@ -4,10 +4,13 @@
 // ratio), and typing one key in the coloured file; the window's longest gap
 // while a 20,000-line page is coloured with a comment pattern that runs away
 // ("(a+)+b" over runs of "a"), beside the longest gap of the same ticks with
-// nothing else to do (the goal: under 10 ms more); and the build-status
+// nothing else to do (the goal: under 10 ms more); the build-status
 // listener taking 1,000 posts of 4 KB in a row, all shown in order, against
 // a bare Qt HTTP Server route that only answers "Received" (counter
-// "x_bare_route"). Runs headless.
+// "x_bare_route"); and the keyword pass over a 100,000-line page of C#, C++
+// or Visual Basic, with the keywords as the machine sends them or with a
+// CR LF after the last, against a plain global match of the same keywords
+// (counter "x_plain"). Runs headless.
 #include "BenchSupport.h"
 #include "TickGaps.h"
 
@@ -17,6 +20,10 @@
 #include "modules/visualstudio/SourceHighlighter.h"
 #include "modules/visualstudio/SyntaxHighlight.h"
 #include "modules/visualstudio/VisualStudioViewController.h"
+#include "support/SourceSamples.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -275,6 +282,97 @@ void BM_ListenerPosts(benchmark::State &state)
     state.counters["posts"] = Posts;
 }
 BENCHMARK(BM_ListenerPosts)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The ranges of a plain global match of `pattern` over `text`: PCRE2's
+// machine code, no callouts, no budget, each call from where the last match
+// ended (after an empty match, first one that is not empty there, then from
+// the next code unit on).
+QList<SyntaxHighlight::Range> plainGlobalMatch(const QString &pattern, const QString &text)
+{
+    QList<SyntaxHighlight::Range> found;
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    pcre2_code *code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.constData()),
+        PCRE2_SIZE(pattern.size()), PCRE2_UTF | PCRE2_UCP, &error, &errorOffset, nullptr);
+    if (!code)
+        return found;
+    pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+    pcre2_match_data *data = pcre2_match_data_create_from_pattern(code, nullptr);
+    const auto *subject = reinterpret_cast<PCRE2_SPTR>(text.constData());
+    const auto length = PCRE2_SIZE(text.size());
+    const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(data);
+    PCRE2_SIZE offset = 0;
+    uint32_t options = 0;
+    while (true) {
+        int result = pcre2_match(code, subject, length, offset, options, data, nullptr);
+        if (result == PCRE2_ERROR_NOMATCH && (options & PCRE2_NOTEMPTY_ATSTART) != 0
+            && offset < length) {
+            ++offset;
+            result = pcre2_match(code, subject, length, offset, PCRE2_NO_UTF_CHECK, data, nullptr);
+        }
+        if (result < 0)
+            break;
+        if (ovector[1] > ovector[0]) {
+            found.append({ qsizetype(ovector[0]), qsizetype(ovector[1] - ovector[0]),
+                SyntaxHighlight::keywordColour() });
+        }
+        offset = ovector[1];
+        options = PCRE2_NO_UTF_CHECK
+            | (ovector[1] == ovector[0] ? PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED : 0);
+    }
+    pcre2_match_data_free(data);
+    pcre2_code_free(code);
+    return found;
+}
+
+// The keyword pass over a 100,000-line page (argument "language": C#, C++,
+// Visual Basic), with the keywords as the machine sends them or with a CR LF
+// after the last, an empty keyword (argument "crlf"); counter "x_plain": the
+// median ratio of its time to a plain global match of the keywords, the
+// empty one left out (a plain match with it takes some twenty times as
+// long). The ranges found must be the plain match's.
+void BM_KeywordPass(benchmark::State &state)
+{
+    const auto language = SourceSamples::Language(state.range(0));
+    const QString keywords = SourceSamples::keywordsOf(language);
+    const QString text = SourceSamples::pageOf(language, 100000);
+    const QString pattern
+        = QStringLiteral("\\b(%1)\\b").arg(keywords.split(QStringLiteral("\r\n")).join(u'|'));
+    const QString sent = keywords + (state.range(1) != 0 ? QStringLiteral("\r\n") : QString());
+    // Both passes build lists of some 200,000 ranges: freed memory is kept,
+    // so that neither pays for fresh pages the other was spared (last in
+    // this program, as it holds for the rest of the run).
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+    std::vector<double> ratios;
+    qsizetype ranges = 0;
+    for (auto _ : state) {
+        SyntaxHighlight rules = SyntaxHighlight::fromBridge(sent, QString());
+        const auto start = std::chrono::steady_clock::now();
+        const QList<SyntaxHighlight::Range> found = rules.colour(text);
+        const double coloured
+            = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        const auto plainStart = std::chrono::steady_clock::now();
+        const QList<SyntaxHighlight::Range> plain = plainGlobalMatch(pattern, text);
+        const double plainTime
+            = std::chrono::duration<double>(std::chrono::steady_clock::now() - plainStart).count();
+        state.ResumeTiming();
+        if (found != plain) {
+            state.SkipWithError("the keyword pass found other ranges than a plain global match");
+            return;
+        }
+        ranges = found.size();
+        ratios.push_back(coloured / plainTime);
+    }
+    state.counters["x_plain"] = medianOf(ratios);
+    state.counters["ranges"] = double(ranges);
+}
+BENCHMARK(BM_KeywordPass)
+    ->ArgsProduct({ { 0, 1, 2 }, { 0, 1 } })
+    ->ArgNames({ "language", "crlf" })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(9);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -60,13 +61,19 @@ struct JitStackFree
 // run the compiled machine code (KiB): far more than any pattern that
 // finishes within the budget needs.
 constexpr uint32_t HeapLimit = 256 * 1024;
-// The engine's own stack for its machine code: as much as QRegularExpression
-// gives it, so that a pattern that needs so much matches alike.
+// The engine's own stack for its machine code. Some patterns keep a frame on
+// it for each repeat they may go back into, some 24 bytes for each character
+// of a long comment or string: the most is enough for comments of millions
+// of characters (the interpreter needs several times as much memory for
+// them, and is slower to answer a stop). Only the address space is taken at
+// first; the pages come as the stack grows.
 constexpr PCRE2_SIZE JitStackStart = 32 * 1024;
-constexpr PCRE2_SIZE JitStackMost = 512 * 1024;
+constexpr PCRE2_SIZE JitStackMost = 64 * 1024 * 1024;
 // The callouts between two looks at the clock and the stop. A callout comes
-// before each item of the pattern, so that what the engine does between two
-// is one item's scan of the text at most.
+// before each item of the pattern, or where each attempt starts for a list
+// of plain words (whose items cannot scan the text), so that what the
+// engine does between two is one item's scan of the text, or one attempt
+// and the scan ahead to the next, at most.
 constexpr unsigned CalloutsPerLook = 16;
 
 // What a matching watches from inside the engine: the caller's stop and the
@@ -96,21 +103,20 @@ int watchFromInside(pcre2_callout_block *, void *data)
     return watch->look() ? PCRE2_ERROR_CALLOUT : 0;
 }
 
-} // namespace
-
-QList<SyntaxHighlight::Range> SyntaxHighlight::matches(
-    const QString &pattern, const QString &text, const QColor &colour, const Stop &stop)
+// A global match of the pattern (UTF-16, word boundaries by Unicode, as the
+// machine's own engine reads them), made here call by call as a global match
+// makes them, with the callouts the pattern holds or `options` adds: the
+// engine looks at the stop and the budget at those callouts, however long
+// one call runs.
+QList<SyntaxHighlight::Range> globalMatch(const QString &pattern, uint32_t options,
+    const QString &text, const QColor &colour, const SyntaxHighlight::Stop &stop)
 {
-    // A global match of the pattern (UTF-16, word boundaries by Unicode, as
-    // the machine's own engine reads them), made here call by call as a
-    // global match makes them, with a callout before each item of the
-    // pattern: the engine then looks at the stop and the budget however
-    // long one call runs, inside a possessive repeat or a lookahead too.
+    using Range = SyntaxHighlight::Range;
     int error = 0;
     PCRE2_SIZE errorOffset = 0;
     const std::unique_ptr<pcre2_code, CodeFree> code(pcre2_compile(
         reinterpret_cast<PCRE2_SPTR>(pattern.constData()), PCRE2_SIZE(pattern.size()),
-        PCRE2_UTF | PCRE2_UCP | PCRE2_AUTO_CALLOUT, &error, &errorOffset, nullptr));
+        PCRE2_UTF | PCRE2_UCP | options, &error, &errorOffset, nullptr));
     if (!code)
         return {};
     // Where the machine code cannot be made, the engine interprets the
@@ -124,7 +130,7 @@ QList<SyntaxHighlight::Range> SyntaxHighlight::matches(
         pcre2_jit_stack_create(JitStackStart, JitStackMost, nullptr));
     if (!data || !context || !stack)
         return {};
-    Watch watch { stop, Clock::now() + std::chrono::milliseconds(TimeBudget) };
+    Watch watch { stop, Clock::now() + std::chrono::milliseconds(SyntaxHighlight::TimeBudget) };
     pcre2_jit_stack_assign(context.get(), nullptr, stack.get());
     pcre2_set_heap_limit(context.get(), HeapLimit);
     pcre2_set_callout(context.get(), watchFromInside, &watch);
@@ -141,9 +147,9 @@ QList<SyntaxHighlight::Range> SyntaxHighlight::matches(
                                          : reinterpret_cast<PCRE2_SPTR>(text.constData());
     const auto length = PCRE2_SIZE(text.size());
     const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(data.get());
-    const auto match = [&](PCRE2_SIZE offset, uint32_t options) {
+    const auto match = [&](PCRE2_SIZE offset, uint32_t matchOptions) {
         return pcre2_match(
-            code.get(), subject, length, offset, options, data.get(), context.get());
+            code.get(), subject, length, offset, matchOptions, data.get(), context.get());
     };
 
     QList<Range> found;
@@ -191,12 +197,85 @@ QList<SyntaxHighlight::Range> SyntaxHighlight::matches(
     return found;
 }
 
+// A keyword of characters that each stand for themselves in a pattern (no
+// metacharacter, no escape): as an item of the keywords' pattern it reads
+// no more of the text than its own length.
+bool isPlainWord(QStringView keyword)
+{
+    constexpr QStringView special = u"\\^$.[]|()?*+{}";
+    return std::none_of(
+        keyword.begin(), keyword.end(), [special](QChar c) { return special.contains(c); });
+}
+
+bool compilesAlone(const QString &keyword)
+{
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    const std::unique_ptr<pcre2_code, CodeFree> code(
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(keyword.constData()),
+            PCRE2_SIZE(keyword.size()), PCRE2_UTF | PCRE2_UCP, &error, &errorOffset, nullptr));
+    return code != nullptr;
+}
+
+// An empty keyword is an empty alternative of the keywords' group, which is
+// followed by a word boundary only: where it is taken the whole match is
+// empty (it colours nothing), and the next attempt there, which may not be
+// empty, finds what the pattern without it finds at that place. That holds
+// unless one of the other keywords can see it: by calling a group or the
+// whole pattern, by a backtracking verb, by \G or \K (where a call starts,
+// where a match is said to start), by an option ("(?x)" changes how the
+// next keywords read), or by reaching across the bar beside it (a quote, or
+// an escape, bracket or parenthesis left open: such a keyword does not
+// compile alone).
+bool emptyKeywordsAreUnseen(const QStringList &keywords)
+{
+    static const QStringList seeing { QStringLiteral("(?"), QStringLiteral("(*"),
+        QStringLiteral("\\Q"), QStringLiteral("\\G"), QStringLiteral("\\K"),
+        QStringLiteral("\\g") };
+    return std::all_of(keywords.begin(), keywords.end(), [](const QString &keyword) {
+        if (isPlainWord(keyword))
+            return true;
+        return std::none_of(seeing.begin(), seeing.end(), [&keyword](const QString &item) {
+            return keyword.contains(item);
+        }) && compilesAlone(keyword);
+    });
+}
+
+} // namespace
+
+QList<SyntaxHighlight::Range> SyntaxHighlight::matches(
+    const QString &pattern, const QString &text, const QColor &colour, const Stop &stop)
+{
+    // A callout before each item of the pattern: the engine then looks at
+    // the stop and the budget however long one call runs, inside a
+    // possessive repeat or a lookahead too.
+    return globalMatch(pattern, PCRE2_AUTO_CALLOUT, text, colour, stop);
+}
+
 QList<SyntaxHighlight::Range> SyntaxHighlight::colour(const QString &text, const Stop &stop)
 {
     QList<Range> ranges;
-    if (!keywords.isEmpty()) {
-        const QString pattern = QStringLiteral("\\b(%1)\\b").arg(keywords.join(QLatin1Char('|')));
-        ranges += matches(pattern, text, keywordColour(), stop);
+    // Empty keywords (a trailing CR LF leaves one) would only make the
+    // engine stop at every word boundary for an empty match: they are left
+    // out where that changes no match.
+    QStringList words = keywords;
+    words.removeAll(QString());
+    if (words.size() < keywords.size() && !emptyKeywordsAreUnseen(words))
+        words = keywords;
+    if (!words.isEmpty()) {
+        const QString alternatives = words.join(QLatin1Char('|'));
+        // Plain words cannot scan the text: a callout where each attempt
+        // starts (past its word boundary, which is one test of two
+        // characters) bounds a call as well as one before each item, at a
+        // fraction of the cost; between two attempts the engine only scans
+        // ahead to the next place one may start, once over the text.
+        if (std::all_of(words.cbegin(), words.cend(), isPlainWord)) {
+            ranges += globalMatch(QStringLiteral("\\b(?C)(%1)\\b").arg(alternatives), 0, text,
+                keywordColour(), stop);
+        } else {
+            ranges += matches(
+                QStringLiteral("\\b(%1)\\b").arg(alternatives), text, keywordColour(), stop);
+        }
     }
     if (!comments.isEmpty()) {
         normaliseComments();

@@ -17,10 +17,15 @@
 // not compile colours nothing (nor does one too large for the engine once a
 // callout stands before each of its items, some ten thousand characters);
 // where the regex engine gives up (one of its limits), the matches found
-// before stay, as a global match ends there. The engine looks at the time
-// budget and the caller's stop from inside its calls, at those callouts, so
-// that a pattern stops soon after its budget (colouring nothing) or its
-// stop, whatever it is. Plain value; any thread.
+// before stay, as a global match ends there. The stack of the engine's
+// machine code holds comments of millions of characters (where a repeat
+// keeps a frame for each character). The engine looks at the time budget
+// and the caller's stop from inside its calls, at those callouts, so that a
+// pattern stops soon after its budget (colouring nothing) or its stop,
+// whatever it is. Keywords that are all plain words (no metacharacter, no
+// escape) are looked at where each attempt starts instead, as a word cannot
+// scan the text; empty keywords are left out wherever they change no match.
+// Plain value; any thread.
 class SyntaxHighlight
 {
 public:
