@@ -14,6 +14,7 @@
 #include "demo/bridge/DemoBridge.h"
 #include "demo/visualstudio/VisualStudioDemoService.h"
 #include "modules/visualstudio/Listener.h"
+#include "modules/visualstudio/ListenerRefusalLog.h"
 #include "modules/visualstudio/ListenerRequestReader.h"
 #include "modules/visualstudio/RequestHandler.h"
 #include "modules/visualstudio/SourceContentViewController.h"
@@ -35,6 +36,7 @@
 #include "support/FreshAppRoot.h"
 #include "support/ScreenTableCheck.h"
 #include "support/SilentDelegate.h"
+#include "support/SourceSamples.h"
 #include "support/StandardErrorCapture.h"
 #include "support/TestBridge.h"
 #include "support/TestSupport.h"
@@ -56,8 +58,15 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -184,6 +193,99 @@ QList<int> statusesOf(const QList<QPair<int, QByteArray>> &answers)
         statuses.append(answer.first);
     return statuses;
 }
+
+// A post of `body` to "/buildstatus".
+QByteArray postOf(const QByteArray &body)
+{
+    return "POST /buildstatus HTTP/1.1\r\nHost: x\r\nContent-Length: "
+        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+// A connection to the listener on a plain descriptor, written and read
+// without Qt's socket, which ends itself as soon as the other side stops
+// sending: this one tells a clean close from a reset, sends on after the
+// listener has answered, and can stop its own sending and still read.
+struct PlainConnection
+{
+    int descriptor = -1;
+    QByteArray received;
+    // The listener closed its side cleanly.
+    bool ended = false;
+    // The connection was reset, or a send found it gone.
+    bool reset = false;
+
+    PlainConnection() = default;
+    PlainConnection(const PlainConnection &) = delete;
+    PlainConnection &operator=(const PlainConnection &) = delete;
+    ~PlainConnection()
+    {
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+
+    bool open()
+    {
+        descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(quint16(Listener::singleton()->listenerPort()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return descriptor >= 0
+            && ::connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address)
+            == 0
+            && ::fcntl(descriptor, F_SETFL, O_NONBLOCK) == 0;
+    }
+    // Reads what has come, and notes the end or a reset.
+    void receive()
+    {
+        char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t got = ::recv(descriptor, buffer, sizeof buffer, 0);
+            if (got > 0) {
+                received.append(buffer, qsizetype(got));
+                continue;
+            }
+            if (got == 0)
+                ended = true;
+            else if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+                reset = true;
+            return;
+        }
+    }
+    // What the system takes of `bytes` now; -1 once the connection is gone.
+    qint64 sendSome(QByteArrayView bytes)
+    {
+        const ssize_t sent = ::send(descriptor, bytes.data(), size_t(bytes.size()), MSG_NOSIGNAL);
+        if (sent >= 0)
+            return sent;
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+            return 0;
+        reset = true;
+        return -1;
+    }
+    // Sends all of `bytes` while the listener runs, reading meanwhile; false
+    // when the connection was reset first.
+    bool send(QByteArrayView bytes)
+    {
+        qsizetype at = 0;
+        const bool sent = waitUntil([&] {
+            receive();
+            const qint64 taken = sendSome(bytes.sliced(at));
+            at += std::max<qint64>(taken, 0);
+            return at == bytes.size() || reset;
+        });
+        return sent && !reset;
+    }
+    void stopSending() { ::shutdown(descriptor, SHUT_WR); }
+    // Until the listener has closed the connection or reset it.
+    bool waitForEnd()
+    {
+        return waitUntil([this] {
+            receive();
+            return ended || reset;
+        });
+    }
+};
 
 // Requests hidden as the body of a head that a looser reading ends
 // elsewhere: the head declares the hidden request's length in a way that is
@@ -400,6 +502,20 @@ void colouringRows()
         << ""
         << "class A { int b; }"
         << QList<SyntaxHighlight::Range> { { 0, 5, blue }, { 10, 3, blue } };
+    QTest::newRow("only empty keywords")
+        << "\r\n\r\n"
+        << "//.*"
+        << "int // c" << QList<SyntaxHighlight::Range> { { 4, 4, green } };
+    QTest::newRow("an empty keyword among keywords that are patterns")
+        << "[Dd]im\r\n\r\nEnd\r\n"
+        << ""
+        << "Dim x\ndim y End"
+        << QList<SyntaxHighlight::Range> { { 0, 3, blue }, { 6, 3, blue }, { 12, 3, blue } };
+    // Quoted, the bars around the empty keyword are part of the text.
+    QTest::newRow("an empty keyword inside a quote")
+        << "\\Qa\r\n\r\nb\\E"
+        << ""
+        << "a|b a||b" << QList<SyntaxHighlight::Range> { { 4, 4, blue } };
     QTest::newRow("whole words only")
         << "int"
         << ""
@@ -568,6 +684,7 @@ int colourThenQuit(int argc, char *argv[])
 } // namespace
 
 Q_DECLARE_METATYPE(EditedSource)
+Q_DECLARE_METATYPE(SourceSamples::Language)
 
 // The Visual Studio module: its machine list and form, the login that points
 // the bridge client at the machine (and back when it fails), its screen
@@ -1563,6 +1680,317 @@ private slots:
         QCOMPARE(received, QStringList());
     }
 
+    // At the bound of a peer's connections, a connection on which a next
+    // request has arrived is not closed to make room, even while that
+    // request still waits unread in the system: the newcomer closes the
+    // connection idle longest among the others, and the post already sent is
+    // taken and answered.
+    void listenerMakesRoomOnlyWhereNothingHasArrived()
+    {
+        QStringList received;
+        Listener *listener = listeningForBuilds(received, true);
+        QVERIFY(listener);
+        std::vector<std::unique_ptr<RawConnection>> open;
+        for (int i = 0; i < Listener::MaxConnections; ++i) {
+            open.push_back(std::make_unique<RawConnection>());
+            QVERIFY(open.back()->open());
+            QVERIFY(open.back()->write(postOf("once")));
+            QCOMPARE(open.back()->answers(1, false).size(), 1);
+        }
+        // Both sent before the listener runs again: it finds the newcomer
+        // with the post still unread.
+        QTcpSocket &first = open.front()->client;
+        first.write(postOf("again"));
+        QVERIFY(first.flush());
+        QTcpSocket newcomer;
+        QByteArray toNewcomer;
+        connect(&newcomer, &QIODevice::readyRead, this, [&] { toNewcomer += newcomer.readAll(); });
+        newcomer.connectToHost(QHostAddress::LocalHost, quint16(listener->listenerPort()));
+        QVERIFY(newcomer.waitForConnected(testTimeout()));
+        newcomer.write(postOf("newcomer"));
+        QVERIFY(newcomer.flush());
+
+        QCOMPARE(statusesOf(open.front()->answers(2, false)), (QList<int> { 200, 200 }));
+        QVERIFY(waitUntil([&] { return !answersIn(toNewcomer).isEmpty(); }));
+        QCOMPARE(answersIn(toNewcomer).value(0), qMakePair(200, QByteArray("Received")));
+        QTRY_COMPARE(open.at(1)->client.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(answersIn(open.at(1)->received).size(), 1);
+        QCOMPARE(received.count(QStringLiteral("again")), 1);
+        QCOMPARE(received.count(QStringLiteral("newcomer")), 1);
+        listener->stop();
+    }
+
+    // Refusals reach the debug log within a small bound per peer, however
+    // many come, and a logged target is cut short and shown as it was sent:
+    // a percent-encoded character that would turn the line around stays
+    // encoded.
+    void listenerLogsRefusalsWithinABound_data()
+    {
+        QTest::addColumn<QByteArray>("requests");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("a stream of refusals")
+            << QByteArray("GET / HTTP/1.1\r\n\r\n").repeated(5000) << 5000 << "path /";
+        QTest::newRow("a long target with a disguise") << "GET /%E2%80%AE" + QByteArray(60000, 'a')
+                + " HTTP/1.1\r\n\r\n" << 1 << "path /%E2%80%AEaaa";
+    }
+    void listenerLogsRefusalsWithinABound()
+    {
+        QFETCH(QByteArray, requests);
+        QFETCH(int, count);
+        QFETCH(QString, first);
+        m_app->currentPreferences()->setDebug(true);
+        QStringList received;
+        Listener *listener = listeningForBuilds(received, true);
+        QVERIFY(listener);
+        StandardErrorCapture standardError;
+        PlainConnection connection;
+        QVERIFY(connection.open());
+        QVERIFY(connection.send(requests));
+        QVERIFY(waitUntil([&] {
+            connection.receive();
+            return answersIn(connection.received).size() == count;
+        }));
+        const QString log = standardError.text();
+        QVERIFY2(log.contains(QStringLiteral("The build listener refused a request: ") + first),
+            qPrintable(log.left(500)));
+        QVERIFY2(log.size() < 2048, qPrintable(QString::number(log.size())));
+        QVERIFY(!log.contains(QChar(0x202E)));
+        listener->stop();
+    }
+
+    // What reaches the debug log of a peer's refusals: in each window from
+    // its first, the first few in full, then one line with how many more
+    // there were and the last one's reason; each peer on its own. What a
+    // reason holds that would not show as itself is escaped, so that a line
+    // can neither be turned around nor broken in two.
+    void listenerRefusalLogBoundsEachPeer()
+    {
+        m_app->currentPreferences()->setDebug(true);
+        ListenerRefusalLog log(std::chrono::milliseconds(300));
+        const QHostAddress busy(QStringLiteral("192.0.2.1"));
+        StandardErrorCapture standardError;
+        for (int i = 0; i < 20; ++i)
+            log.log(busy, QStringLiteral("path /%1").arg(i));
+        log.log(QHostAddress(QStringLiteral("192.0.2.2")),
+            QStringLiteral("path /a\u202Eb\nc\\d\U000E0041") + QString(1000, QLatin1Char('e')));
+        // The next window: a refusal is written in full again.
+        QTest::qWait(400);
+        log.log(busy, QStringLiteral("path /again"));
+
+        const QString text = standardError.text();
+        const QString prefix = QStringLiteral("The build listener refused a request: ");
+        QStringList written;
+        for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (line.contains(QLatin1String("The build listener refused")))
+                written << line.mid(line.indexOf(QLatin1String("The build listener refused")));
+        }
+        const QString disguised = prefix + "path /a\\u202Eb\\u000Ac\\\\d\\U000E0041"
+            + QString(ListenerRefusalLog::MaxText - 34, QLatin1Char('e'))
+            + "... (1015 characters)";
+        QCOMPARE(written,
+            (QStringList { prefix + "path /0", prefix + "path /1", prefix + "path /2",
+                prefix + "path /3", prefix + "path /4", disguised,
+                "The build listener refused 15 more requests from 192.0.2.1 within 0.3 s; the "
+                "last: path /19",
+                prefix + "path /again" }));
+    }
+
+    // A peer that sends its body without waiting for leave, after its
+    // request was refused from the head, has what it declared read and
+    // dropped, however long that takes within the bound of a request: it
+    // gets the refusal and a clean close, not a reset while it sends. One
+    // that sends on and on is ended by that bound.
+    void listenerReadsThroughARefusedBody_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        // What the peer sends after the head; -1: without end.
+        QTest::addColumn<qint64>("length");
+        QTest::addColumn<int>("status");
+        QTest::newRow("another path, not waiting for leave")
+            << QByteArray("POST /other HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\n"
+                          "Content-Length: 3145728\r\n\r\n")
+            << qint64(3145728) << 404;
+        QTest::newRow("too large") << QByteArray(
+            "POST /buildstatus HTTP/1.1\r\nHost: x\r\nContent-Length: 16777217\r\n\r\n")
+                                   << Listener::MaxBody + 1 << 413;
+        QTest::newRow("too large, sent without end") << QByteArray(
+            "POST /buildstatus HTTP/1.1\r\nHost: x\r\nContent-Length: 99999999999\r\n\r\n")
+                                                     << qint64(-1) << 413;
+    }
+    void listenerReadsThroughARefusedBody()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(qint64, length);
+        QFETCH(int, status);
+        Listener::setRequestTimeout(std::chrono::milliseconds(length < 0 ? 1500 : 20000));
+        QStringList received;
+        Listener *listener = listeningForBuilds(received);
+        QVERIFY(listener);
+        PlainConnection connection;
+        QVERIFY(connection.open());
+        QVERIFY(connection.send(head));
+        if (length < 0) {
+            const QByteArray piece(64 * 1024, 'x');
+            QVERIFY(waitUntil([&] {
+                connection.receive();
+                connection.sendSome(piece);
+                return connection.ended || connection.reset;
+            }));
+        } else {
+            // Over three seconds, longer than the listener once waited.
+            constexpr int Pieces = 30;
+            for (int i = 0; i < Pieces; ++i) {
+                QVERIFY2(connection.send(
+                             QByteArray(length / Pieces + (i == 0 ? length % Pieces : 0), 'x')),
+                    qPrintable(QStringLiteral("reset at piece %1").arg(i)));
+                QTest::qWait(100);
+            }
+            QVERIFY(connection.waitForEnd());
+            QVERIFY(!connection.reset);
+        }
+        QCOMPARE(statusesOf(answersIn(connection.received)), QList<int> { status });
+        QCOMPARE(received, QStringList());
+    }
+
+    // A connection kept open between requests is not closed before the idle
+    // time its answers announce has passed since the answer came, and not
+    // just then either: a request sent as that time runs out needs a moment
+    // to arrive.
+    void listenerKeepsAnIdleConnectionAsLongAsItSays()
+    {
+        QStringList received;
+        Listener *listener = listeningForBuilds(received);
+        QVERIFY(listener);
+        RawConnection connection;
+        QVERIFY(connection.open());
+        QVERIFY(connection.write(postOf("hello")));
+        QCOMPARE(connection.answers(1, false).size(), 1);
+        QElapsedTimer idle;
+        idle.start();
+        QVERIFY2(connection.received.contains("\r\nKeep-Alive: timeout=5\r\n"),
+            connection.received.constData());
+        QVERIFY(waitUntil([&] { return !connection.isOpen(); }));
+        QVERIFY2(idle.elapsed() >= Listener::IdleTimeout.count() + 500,
+            qPrintable(QString::number(idle.elapsed())));
+    }
+
+    // A peer that sends request after request and takes none of its answers
+    // for a while is not blamed for its sending: it is not told that its
+    // request came too slowly, and once it reads, every request it sent is
+    // handled and answered. One that takes none of them for the bound of a
+    // request is closed, and the log says why.
+    void listenerWaitsForAPeerToTakeItsAnswers_data()
+    {
+        QTest::addColumn<bool>("takesThem");
+        QTest::newRow("takes them late") << true;
+        QTest::newRow("takes none") << false;
+    }
+    void listenerWaitsForAPeerToTakeItsAnswers()
+    {
+        QFETCH(bool, takesThem);
+        if (!takesThem)
+            Listener::setRequestTimeout(std::chrono::milliseconds(1500));
+        QStringList received;
+        Listener *listener = listeningForBuilds(received, true);
+        QVERIFY(listener);
+        QSignalSpy refused(listener, &Listener::refused);
+        QTcpSocket client;
+        // The peer takes next to nothing until it reads: the system's buffer
+        // and the socket's own are small.
+        QVERIFY(client.bind(QHostAddress::LocalHost));
+        client.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+        client.setReadBufferSize(4096);
+        client.connectToHost(QHostAddress::LocalHost, quint16(listener->listenerPort()));
+        QVERIFY(client.waitForConnected(testTimeout()));
+        QPointer<QTcpSocket> listenerEnd;
+        QVERIFY(waitUntil([&] {
+            const auto ends = listener->findChildren<QTcpSocket *>();
+            for (QTcpSocket *end : ends) {
+                if (end->peerPort() == client.localPort())
+                    listenerEnd = end;
+            }
+            return !listenerEnd.isNull();
+        }));
+        constexpr int Posts = 50000;
+        QByteArray posts;
+        for (int i = 0; i < Posts; ++i)
+            posts += postOf(QByteArray::number(i));
+        client.write(posts);
+
+        QByteArray answers;
+        connect(&client, &QIODevice::readyRead, this, [&] {
+            if (client.readBufferSize() == 0)
+                answers += client.readAll();
+        });
+        if (takesThem) {
+            // Past the idle time allowed between the pieces of a request.
+            QTest::qWait(int(Listener::IdleTimeout.count()) + 1500);
+            QCOMPARE(client.state(), QAbstractSocket::ConnectedState);
+            // Not all handled yet: the listener waits for the peer to read.
+            QVERIFY(received.size() < Posts);
+            client.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1 << 20);
+            client.setReadBufferSize(0);
+            answers += client.readAll();
+            QVERIFY(waitUntil(
+                [&] { return received.size() == Posts && answersIn(answers).size() == Posts; }));
+            for (int i = 0; i < Posts; i += 997)
+                QCOMPARE(received.at(i), QString::number(i));
+            const auto got = answersIn(answers);
+            QVERIFY(std::all_of(
+                got.cbegin(), got.cend(), [](const auto &answer) { return answer.first == 200; }));
+            QCOMPARE(refused.size(), 0);
+        } else {
+            QVERIFY(waitUntil([&] { return listenerEnd.isNull(); }));
+            // What did come is read now.
+            client.setReadBufferSize(0);
+            answers += client.readAll();
+            QVERIFY(
+                waitUntil([&] { return client.state() == QAbstractSocket::UnconnectedState; }));
+            answers += client.readAll();
+            QVERIFY(!answers.contains("HTTP/1.1 408"));
+            QCOMPARE(refused.size(), 1);
+            QVERIFY2(refused.first().first().toString().contains(QLatin1String("answers")),
+                qPrintable(refused.first().first().toString()));
+        }
+        listener->stop();
+    }
+
+    // A peer that sends its posts and then stops sending, reading on, has
+    // every post that came handled and answered, in order, and the
+    // connection closed once the answers are out.
+    void listenerAnswersAPeerThatHasStoppedSending_data()
+    {
+        QTest::addColumn<int>("posts");
+        QTest::newRow("one post") << 1;
+        QTest::newRow("10,000 posts in a row") << 10000;
+    }
+    void listenerAnswersAPeerThatHasStoppedSending()
+    {
+        QFETCH(int, posts);
+        QStringList received;
+        Listener *listener = listeningForBuilds(received, true);
+        QVERIFY(listener);
+        PlainConnection connection;
+        QVERIFY(connection.open());
+        QByteArray requests;
+        QStringList sent;
+        for (int i = 0; i < posts; ++i) {
+            sent << QString::number(i);
+            requests += postOf(QByteArray::number(i));
+        }
+        QVERIFY(connection.send(requests));
+        connection.stopSending();
+        QVERIFY(connection.waitForEnd());
+        QVERIFY(!connection.reset);
+        const auto answers = answersIn(connection.received);
+        QCOMPARE(answers.size(), posts);
+        QCOMPARE(received, sent);
+        QVERIFY(std::all_of(answers.cbegin(), answers.cend(),
+            [](const auto &answer) { return answer == qMakePair(200, QByteArray("Received")); }));
+        listener->stop();
+    }
+
     void listenerPortsOutOfRangeOrTaken_data()
     {
         QTest::addColumn<qint64>("port");
@@ -1692,6 +2120,81 @@ private slots:
         }
         QVERIFY(!global.isEmpty());
         QCOMPARE(SyntaxHighlight::matches(pattern, text, green), global);
+    }
+
+    // A pattern that goes back into a repeat keeps a frame for each
+    // character it repeats over: a comment or string of 380,000 characters
+    // (commented-out code of some 5,000 lines) is coloured whole all the
+    // same, and so is the one after it.
+    void longCommentsAreColoured_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("next");
+        constexpr qsizetype Length = 380000;
+        QString code;
+        while (code.size() < Length)
+            code += QStringLiteral("    total = Sum(a * b, \"x\", c); // kept for later\n");
+        code.truncate(Length);
+        QString letters;
+        for (qsizetype i = 0; i < Length; ++i)
+            letters += i % 2 ? QLatin1Char('b') : QLatin1Char('a');
+        QTest::newRow("a block comment") << R"(/\*(?:[^*]|\*(?!/))*\*/)"
+                                         << "/*" + code + "*/"
+                                         << "/* next */";
+        QTest::newRow("a string with escapes") << "\"(?:\\\\.|[^\"\\\\])*\""
+                                               << "\"" + QString(code).replace('"', "\\\"") + "\""
+                                               << "\"next\"";
+        QTest::newRow("a repeat of alternatives") << "(?:a|b)*c" << letters + "c"
+                                                  << "abc";
+        QTest::newRow("a line or a lazy block comment") << R"((//[^\n]*|/\*(?:.|\n)*?\*/))"
+                                                        << "/*" + code + "*/"
+                                                        << "// next";
+    }
+    void longCommentsAreColoured()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, first);
+        QFETCH(QString, next);
+        SyntaxHighlight syntax = SyntaxHighlight::fromBridge(QString(), pattern);
+        const QColor green = SyntaxHighlight::commentColour();
+        const QList<SyntaxHighlight::Range> both { { 0, first.size(), green },
+            { first.size() + 3, next.size(), green } };
+        QCOMPARE(syntax.colour(first + " x " + next + "\n"), both);
+    }
+
+    // A page of 100,000 lines is coloured whole by its language's keywords,
+    // as a global match of them finds them, with the CR LF after the last
+    // keyword (an empty keyword) or without.
+    void largePageColouredWhole_data()
+    {
+        QTest::addColumn<SourceSamples::Language>("language");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("C#") << SourceSamples::Language::CSharp << QString();
+        QTest::newRow("C#, keywords ending in CR LF")
+            << SourceSamples::Language::CSharp << QStringLiteral("\r\n");
+        QTest::newRow("Visual Basic, keywords ending in CR LF")
+            << SourceSamples::Language::VisualBasic << QStringLiteral("\r\n");
+    }
+    void largePageColouredWhole()
+    {
+        QFETCH(SourceSamples::Language, language);
+        QFETCH(QString, after);
+        const QString keywords = SourceSamples::keywordsOf(language);
+        const QString text = SourceSamples::pageOf(language, 100000);
+        const QColor blue = SyntaxHighlight::keywordColour();
+        QList<SyntaxHighlight::Range> global;
+        QRegularExpressionMatchIterator match = QRegularExpression(
+            QStringLiteral("\\b(%1)\\b").arg(keywords.split(QStringLiteral("\r\n")).join(u'|')),
+            QRegularExpression::UseUnicodePropertiesOption)
+                                                    .globalMatch(text);
+        while (match.hasNext()) {
+            const QRegularExpressionMatch next = match.next();
+            global.append({ next.capturedStart(), next.capturedLength(), blue });
+        }
+        QVERIFY(global.size() > 100000);
+        SyntaxHighlight syntax = SyntaxHighlight::fromBridge(keywords + after, QString());
+        QCOMPARE(syntax.colour(text), global);
     }
 
     // A run stops with its page, whatever the pattern: closed, or coloured

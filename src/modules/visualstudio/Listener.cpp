@@ -5,7 +5,6 @@
 #include "modules/visualstudio/ListenerAdvertiser.h"
 #include "modules/visualstudio/ListenerHTTPConnection.h"
 #include "modules/visualstudio/RequestHandler.h"
-#include "platform/DebugHelper.h"
 #include "utilities/MessageHelper.h"
 
 #include <QHostInfo>
@@ -73,12 +72,6 @@ Listener::Listener()
     const Preferences *preferences = app ? app->currentPreferences() : nullptr;
     if (preferences)
         m_listenerPort = preferences->listenerPort();
-    // A post refused (too large, say) leaves the build page as it was: the
-    // log tells why.
-    connect(this, &Listener::refused, this, [](const QString &reason) {
-        DebugHelper::singleton()->logMessage(
-            QStringLiteral("The build listener refused a request: %1").arg(reason));
-    });
 }
 
 Listener::~Listener() = default;

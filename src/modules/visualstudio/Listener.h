@@ -24,19 +24,25 @@ class RequestHandler;
 // expect (the Visual Studio machine's; a machine on this device itself may
 // use any of the device's addresses), to a registered path exactly (no
 // query), with a declared body of at most MaxBody bytes; the body is read as
-// UTF-8 with bad bytes replaced. Everything else is refused, and each
-// refusal is written to the debug log. A sender that waits for leave to send
-// its body (Expect: 100-continue) is told at once: "100 Continue", or the
-// refusal when the head already decides it. At most MaxConnections
-// connections from one address are open at once; a further one closes that
-// address's connection idle longest between requests, or, when none is, is
-// answered 503 and closed. A connection is closed when it has not sent a
-// whole request head within IdleTimeout of opening or of its last answer,
-// when it sits idle that long between requests (its answers say so:
-// "Keep-Alive: timeout=5"), when its body stalls that long, or when one
-// request, head and body, takes longer than requestTimeout() from its first
-// byte, however its bytes trickle in. A connection whose peer leaves more
-// than MaxUnsent bytes of answers untaken is not read until they are taken.
+// UTF-8 with bad bytes replaced. Everything else is refused, and the
+// refusals are written to the debug log: the first few of each peer in a
+// minute, then their count. A sender that waits for leave to send its body
+// (Expect: 100-continue) is told at once: "100 Continue", or the refusal
+// when the head already decides it; a refused body that comes all the same
+// is read and dropped, so that its sender gets the refusal, not a reset. At
+// most MaxConnections connections from one address are open at once; a
+// further one closes that address's connection idle longest between
+// requests (never one on which a next request has arrived), or, when none
+// is, is answered 503 and closed. A connection is closed when it has not
+// sent a whole request head within IdleTimeout of opening, or within a
+// second more of its last answer (the answers announce IdleTimeout,
+// "Keep-Alive: timeout=5", which the peer counts from when they arrive),
+// when its body stalls IdleTimeout, or when one request, head and body,
+// takes longer than requestTimeout() from its first byte, however its bytes
+// trickle in. A connection whose peer leaves more than MaxUnsent bytes of
+// answers untaken is not read until they are taken, and is closed when the
+// peer takes none of them for requestTimeout(). A peer that stops sending
+// has every whole request it sent answered before the connection closes.
 //
 // One shared instance (singleton(), made on first use); the port is read
 // once from the listenerPort preference. It is started by the first build
@@ -102,8 +108,8 @@ public:
     static void setIPAddressOverride(const QString &address);
 
 signals:
-    // A request was refused, with why (peer, path, size): written to the
-    // debug log.
+    // A request was refused, with why (peer, path as sent, size), or a
+    // connection closed for answers its peer did not take.
     void refused(const QString &reason);
 
 private:

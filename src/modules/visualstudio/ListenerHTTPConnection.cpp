@@ -1,48 +1,30 @@
 #include "modules/visualstudio/ListenerHTTPConnection.h"
 
 #include "modules/visualstudio/Listener.h"
+#include "modules/visualstudio/ListenerSocket.h"
 #include "modules/visualstudio/RequestHandler.h"
 
 #include <QPointer>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 
-#include <sys/socket.h>
-
 namespace {
 
-// How long a peer may go on sending, or keep unread what it was sent, once
-// its connection is ending.
-constexpr int LingerMs = 2000;
+// How long a connection that is ending, its last answer out and nothing more
+// of a request to come, waits at most for its peer to go away.
+constexpr std::chrono::milliseconds Linger { 2000 };
+// How much longer than its answers announce a kept connection may sit idle
+// before it is closed: the peer counts from when an answer reaches it, and
+// may send just as its time runs out.
+constexpr std::chrono::milliseconds KeepAliveGrace { 1000 };
 // What a connection's socket holds unread at most: past it the system holds
 // the peer's bytes, and then the peer.
 constexpr qint64 ReadBuffer = 256 * 1024;
 // How much of what was read is framed at a time: the answers to one piece's
 // requests stay small beside Listener::MaxUnsent.
 constexpr qsizetype ReadPiece = 8 * 1024;
-
-// Ends the connection once what was written to it is out. The peer may still
-// be sending the body it declared: closing while its bytes arrive would reset
-// the connection, and the reset can take the answer with it. So this side
-// only stops writing once the answer is out, and what still comes is read and
-// dropped (by the socket's reader) until the peer closes, or at most
-// LingerMs.
-void closeGracefully(QTcpSocket *socket)
-{
-    socket->flush();
-    const auto stopWriting = [socket] {
-        if (socket->bytesToWrite() == 0 && socket->socketDescriptor() != -1)
-            ::shutdown(int(socket->socketDescriptor()), SHUT_WR);
-    };
-    if (socket->bytesToWrite() == 0)
-        stopWriting();
-    else
-        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, stopWriting);
-    QTimer::singleShot(LingerMs, socket, [socket] { socket->abort(); });
-}
 
 void respond(QTcpSocket *socket, const QByteArray &status, bool closes,
     const QByteArray &body = {}, const QByteArray &fields = {})
@@ -68,6 +50,24 @@ QHostAddress plainAddress(const QHostAddress &address)
     return mapped ? QHostAddress(ipv4) : address;
 }
 
+// The deadlines never come early: a peer told it may sit idle five seconds
+// must not find the connection closed at four and three quarters.
+QTimer *newDeadline(QObject *parent)
+{
+    auto *timer = new QTimer(parent);
+    timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
+    return timer;
+}
+
+// The idle time allowed from now: within a request, Listener::IdleTimeout;
+// between requests, the time the answers announce and a little more.
+std::chrono::milliseconds waitingTime(const ListenerRequestReader &reader)
+{
+    return reader.isWithinRequest() ? Listener::IdleTimeout
+                                    : Listener::IdleTimeout + KeepAliveGrace;
+}
+
 } // namespace
 
 ListenerHTTPConnection::ListenerHTTPConnection(Listener *listener)
@@ -87,70 +87,88 @@ bool ListenerHTTPConnection::listenOn(quint16 port, QString *error)
 
 void ListenerHTTPConnection::incomingConnection(qintptr descriptor)
 {
-    auto *socket = new QTcpSocket(this);
-    if (!socket->setSocketDescriptor(descriptor)) {
+    auto *socket = new ListenerSocket(this);
+    if (!socket->take(descriptor)) {
         delete socket;
         return;
     }
     const QHostAddress peer = plainAddress(socket->peerAddress());
     if (!m_listener->acceptsPeer(peer)) {
-        emit m_listener->refused(QStringLiteral("peer %1").arg(peer.toString()));
-        socket->abort();
-        socket->deleteLater();
+        const QPointer<ListenerSocket> alive(socket);
+        if (refuse(peer, QStringLiteral("peer %1").arg(peer.toString())) && alive) {
+            socket->end();
+            socket->deleteLater();
+        }
         return;
     }
-    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    if (connectionsFrom(peer) >= Listener::MaxConnections && !closeLongestIdle(peer)) {
-        emit m_listener->refused(QStringLiteral("too many connections"));
-        connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->readAll(); });
-        socket->readAll();
-        respond(socket, "503 Service Unavailable", true);
-        closeGracefully(socket);
-        return;
-    }
-    socket->setReadBufferSize(ReadBuffer);
+    const bool full = connectionsFrom(peer) >= Listener::MaxConnections && !closeLongestIdle(peer);
     Flow flow;
     flow.peer = peer;
-    flow.deadline = new QTimer(socket);
-    flow.deadline->setSingleShot(true);
-    flow.deadline->setInterval(Listener::IdleTimeout);
+    flow.deadline = newDeadline(socket);
+    flow.requestDeadline = newDeadline(socket);
+    flow.untaken = newDeadline(socket);
     connect(flow.deadline, &QTimer::timeout, this, [this, socket] { timeOut(socket); });
-    flow.deadline->start();
-    flow.requestDeadline = new QTimer(socket);
-    flow.requestDeadline->setSingleShot(true);
     connect(flow.requestDeadline, &QTimer::timeout, this, [this, socket] { timeOut(socket); });
+    connect(flow.untaken, &QTimer::timeout, this, [this, socket] {
+        const auto found = m_flows.constFind(socket);
+        if (found == m_flows.cend())
+            return;
+        // Not the peer's sending: its reading. What it sent and is not
+        // answered is left unhandled.
+        const QHostAddress peer = found->peer;
+        const QPointer<ListenerSocket> alive(socket);
+        if (refuse(peer,
+                QStringLiteral("answers not taken for %1 s; the connection was closed")
+                    .arg(double(Listener::requestTimeout().count()) / 1000.0))
+            && alive)
+            close(socket);
+    });
     m_flows.insert(socket, flow);
     connect(socket, &QObject::destroyed, this, [this, socket] { m_flows.remove(socket); });
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
-    // A connection left unread for its untaken answers goes on once they
-    // are taken.
-    connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] {
-        const auto found = m_flows.constFind(socket);
-        if (found != m_flows.cend() && found->paused
-            && socket->bytesToWrite() <= Listener::MaxUnsent)
-            readFrom(socket);
-    });
+    connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { sent(socket); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] { inputEnds(socket); });
+    connect(socket, &ListenerSocket::writeFailed, this, [this, socket] { close(socket); });
+    if (full) {
+        const QPointer<ListenerSocket> alive(socket);
+        if (refuse(peer, QStringLiteral("too many connections")) && alive)
+            end(socket, "503 Service Unavailable");
+        return;
+    }
+    socket->setReadBufferSize(ReadBuffer);
+    flow.deadline->start(Listener::IdleTimeout);
 }
 
-void ListenerHTTPConnection::readFrom(QTcpSocket *socket)
+void ListenerHTTPConnection::readFrom(ListenerSocket *socket)
 {
     for (;;) {
         // Found afresh each time: a handler may do anything.
         const auto found = m_flows.find(socket);
-        if (found == m_flows.end() || found->ending) {
+        if (found == m_flows.end()) {
             socket->readAll();
+            return;
+        }
+        if (found->ending) {
+            drop(socket, socket->readAll().size());
             return;
         }
         // A peer that does not take its answers is not read meanwhile: its
         // next requests wait, here, in the socket and then at the peer.
-        found->paused = socket->bytesToWrite() > Listener::MaxUnsent;
-        if (found->paused)
+        if (socket->bytesToWrite() > Listener::MaxUnsent) {
+            pause(*found);
             return;
+        }
+        if (found->paused)
+            resume(*found);
         if (found->unreadAt == found->unread.size()) {
             found->unread = socket->readAll();
             found->unreadAt = 0;
-            if (found->unread.isEmpty())
+            if (found->unread.isEmpty()) {
+                // All that the peer sent is answered, or is going out.
+                if (found->inputEnded)
+                    end(socket);
                 return;
+            }
         }
         const QByteArrayView piece
             = QByteArrayView(found->unread)
@@ -158,24 +176,28 @@ void ListenerHTTPConnection::readFrom(QTcpSocket *socket)
                   .first(std::min(ReadPiece, found->unread.size() - found->unreadAt));
         found->unreadAt += piece.size();
         const QList<ListenerRequestReader::Verdict> verdicts = found->reader.read(piece);
-        const bool requestEnded = std::any_of(
-            verdicts.cbegin(), verdicts.cend(), [](const ListenerRequestReader::Verdict &verdict) {
-                return !verdict.expectsContinue;
-            });
-        // The time allowed runs from the last answer, and from the last bytes
-        // of a body under way; a request's whole time from its first bytes.
-        if (!verdicts.isEmpty() || found->reader.isWithinBody())
-            found->deadline->start();
-        if (!found->reader.isWithinRequest())
-            found->requestDeadline->stop();
-        else if (requestEnded || !found->requestDeadline->isActive())
-            found->requestDeadline->start(Listener::requestTimeout());
+        if (!found->inputEnded) {
+            const bool requestEnded = std::any_of(verdicts.cbegin(), verdicts.cend(),
+                [](const ListenerRequestReader::Verdict &verdict) {
+                    return !verdict.expectsContinue && !verdict.isRefused();
+                });
+            // The time allowed runs from the last answer, and from the last
+            // bytes of a body under way; a request's whole time from its
+            // first bytes, also for a refused one whose body may follow.
+            if (!verdicts.isEmpty() || found->reader.isWithinBody())
+                found->deadline->start(waitingTime(found->reader));
+            if (!found->reader.isWithinRequest() && !found->reader.isRefused())
+                found->requestDeadline->stop();
+            else if (requestEnded || !found->requestDeadline->isActive())
+                found->requestDeadline->start(Listener::requestTimeout());
+        }
+        const QHostAddress peer = found->peer;
+        const qint64 bodyLeft = found->reader.bodyLeft();
         for (const ListenerRequestReader::Verdict &verdict : verdicts) {
             if (verdict.isRefused()) {
                 const QPointer<QTcpSocket> alive(socket);
-                emit m_listener->refused(verdict.reason);
-                if (alive)
-                    end(socket, verdict.refusal);
+                if (refuse(peer, verdict.reason) && alive)
+                    end(socket, verdict.refusal, {}, bodyLeft);
                 return;
             }
             if (verdict.expectsContinue) {
@@ -194,49 +216,54 @@ void ListenerHTTPConnection::readFrom(QTcpSocket *socket)
 }
 
 ListenerHTTPConnection::Judgement ListenerHTTPConnection::judge(
-    QTcpSocket *socket, const ListenerRequestReader::Verdict &request) const
+    const QHostAddress &peer, const ListenerRequestReader::Verdict &request) const
 {
-    const QHostAddress peer = plainAddress(socket->peerAddress());
     if (!m_listener->acceptsPeer(peer))
         return { nullptr, "403 Forbidden", {}, QStringLiteral("peer %1").arg(peer.toString()) };
     const QUrl url = QUrl::fromEncoded(request.target);
     // Only the exact path: a query makes it another request.
     std::shared_ptr<RequestHandler> handler
         = url.hasQuery() || url.hasFragment() ? nullptr : m_listener->handler(url.path());
+    // The target as it was sent (visible ASCII, percent-encoding and all):
+    // decoded, it could hold characters that disguise the log line.
     if (!handler)
-        return { nullptr, "404 Not Found", {}, QStringLiteral("path %1").arg(url.toString()) };
+        return { nullptr, "404 Not Found", {},
+            QStringLiteral("path %1").arg(QString::fromLatin1(request.target)) };
     if (request.method != "POST")
         return { nullptr, "405 Method Not Allowed", "Allow: POST\r\n", QStringLiteral("method") };
     return { std::move(handler), {}, {}, {} };
 }
 
 bool ListenerHTTPConnection::answerHead(
-    QTcpSocket *socket, const ListenerRequestReader::Verdict &head)
+    ListenerSocket *socket, const ListenerRequestReader::Verdict &head)
 {
-    const Judgement judgement = judge(socket, head);
+    const QHostAddress peer = peerOf(socket);
+    const Judgement judgement = judge(peer, head);
     if (judgement.handler) {
         socket->write("HTTP/1.1 100 Continue\r\n\r\n");
         return true;
     }
-    // Refused before its body, which the peer then need not send: what it
-    // sends all the same is not read, and the connection ends.
+    // Refused before its body, which the peer then need not send; a peer
+    // that sends it all the same has it read and dropped.
+    const auto found = m_flows.constFind(socket);
+    const qint64 bodyLeft = found == m_flows.cend() ? 0 : found->reader.bodyLeft();
     const QPointer<QTcpSocket> alive(socket);
-    emit m_listener->refused(judgement.reason);
-    if (alive)
-        end(socket, judgement.status, judgement.fields);
+    if (refuse(peer, judgement.reason) && alive)
+        end(socket, judgement.status, judgement.fields, bodyLeft);
     return false;
 }
 
 bool ListenerHTTPConnection::answer(
-    QTcpSocket *socket, const ListenerRequestReader::Verdict &request)
+    ListenerSocket *socket, const ListenerRequestReader::Verdict &request)
 {
     const QPointer<ListenerHTTPConnection> self(this);
     const QPointer<QTcpSocket> alive(socket);
     const auto goesOn = [&self, &alive] { return self && alive; };
-    const Judgement judgement = judge(socket, request);
+    const QHostAddress peer = peerOf(socket);
+    const Judgement judgement = judge(peer, request);
     if (!judgement.handler) {
         // A handler of `refused` may end the listener, or the connection.
-        emit m_listener->refused(judgement.reason);
+        refuse(peer, judgement.reason);
         if (goesOn())
             respond(socket, judgement.status, request.closes, {}, judgement.fields);
     } else {
@@ -257,58 +284,202 @@ bool ListenerHTTPConnection::answer(
     return true;
 }
 
-void ListenerHTTPConnection::timeOut(QTcpSocket *socket)
+void ListenerHTTPConnection::pause(Flow &flow)
+{
+    if (flow.paused)
+        return;
+    flow.paused = true;
+    // The peer is not late in sending: it does not read.
+    flow.deadline->stop();
+    flow.requestDeadline->stop();
+    flow.untaken->start(Listener::requestTimeout());
+}
+
+void ListenerHTTPConnection::resume(Flow &flow)
+{
+    flow.paused = false;
+    flow.untaken->stop();
+    if (flow.inputEnded)
+        return;
+    flow.deadline->start(waitingTime(flow.reader));
+    if (flow.reader.isWithinRequest())
+        flow.requestDeadline->start(Listener::requestTimeout());
+}
+
+void ListenerHTTPConnection::sent(ListenerSocket *socket)
 {
     const auto found = m_flows.find(socket);
-    if (found == m_flows.end() || found->ending)
+    if (found == m_flows.end())
+        return;
+    if (found->untaken->isActive())
+        found->untaken->start();
+    if (found->ending) {
+        settle(socket, *found);
+        return;
+    }
+    // A connection left unread for its untaken answers goes on once they
+    // are taken.
+    if (found->paused && socket->bytesToWrite() <= Listener::MaxUnsent)
+        readFrom(socket);
+}
+
+void ListenerHTTPConnection::inputEnds(ListenerSocket *socket)
+{
+    const auto found = m_flows.find(socket);
+    if (found == m_flows.end())
+        return;
+    found->inputEnded = true;
+    if (found->ending) {
+        settle(socket, *found);
+        return;
+    }
+    // Nothing more can come late: what came is answered.
+    found->deadline->stop();
+    found->requestDeadline->stop();
+    readFrom(socket);
+}
+
+void ListenerHTTPConnection::timeOut(ListenerSocket *socket)
+{
+    const auto found = m_flows.find(socket);
+    if (found == m_flows.end())
+        return;
+    if (found->ending) {
+        close(socket);
+        return;
+    }
+    if (found->paused || found->inputEnded)
         return;
     if (!found->reader.isWithinRequest()) {
         end(socket);
         return;
     }
+    const QHostAddress peer = found->peer;
     const QPointer<QTcpSocket> alive(socket);
-    emit m_listener->refused(QStringLiteral("request not sent in time"));
-    if (alive)
+    if (refuse(peer, QStringLiteral("request not sent in time")) && alive)
         end(socket, "408 Request Timeout");
 }
 
 void ListenerHTTPConnection::end(
-    QTcpSocket *socket, const QByteArray &refusal, const QByteArray &fields)
+    ListenerSocket *socket, const QByteArray &refusal, const QByteArray &fields, qint64 dropLeft)
 {
     const auto found = m_flows.find(socket);
     if (found == m_flows.end() || found->ending)
         return;
     found->ending = true;
+    found->paused = false;
+    found->dropLeft = dropLeft;
     found->deadline->stop();
-    found->requestDeadline->stop();
-    socket->readAll();
+    found->untaken->stop();
+    const qint64 unread = found->unread.size() - found->unreadAt;
+    found->unread.clear();
+    found->unreadAt = 0;
     if (!refusal.isEmpty())
         respond(socket, refusal, true, {}, fields);
-    closeGracefully(socket);
+    socket->finishWriting();
+    drop(socket, unread + socket->readAll().size());
+}
+
+void ListenerHTTPConnection::drop(ListenerSocket *socket, qint64 bytes)
+{
+    const auto found = m_flows.find(socket);
+    if (found == m_flows.end())
+        return;
+    if (found->dropLeft > 0)
+        found->dropLeft = std::max<qint64>(found->dropLeft - bytes, 0);
+    // The peer may go on sending what it declared while its bytes keep
+    // coming, within the bound of its request.
+    if (found->dropLeft != 0 && (bytes > 0 || !found->deadline->isActive()))
+        found->deadline->start(Listener::IdleTimeout);
+    settle(socket, *found);
+}
+
+void ListenerHTTPConnection::settle(ListenerSocket *socket, Flow &flow)
+{
+    if (socket->state() == QAbstractSocket::UnconnectedState) {
+        // The peer has sent all it will: what is left is to get the answers
+        // out.
+        flow.deadline->stop();
+        flow.requestDeadline->stop();
+        if (socket->bytesToWrite() == 0)
+            close(socket);
+        else if (!flow.untaken->isActive())
+            flow.untaken->start(Listener::requestTimeout());
+        return;
+    }
+    if (flow.dropLeft != 0) {
+        if (!flow.requestDeadline->isActive())
+            flow.requestDeadline->start(Listener::requestTimeout());
+        return;
+    }
+    flow.requestDeadline->stop();
+    if (socket->bytesToWrite() > 0) {
+        // The last answers are still going out, as fast as the peer takes
+        // them.
+        flow.deadline->stop();
+        if (!flow.untaken->isActive())
+            flow.untaken->start(Listener::requestTimeout());
+        return;
+    }
+    if (!flow.lingers) {
+        flow.lingers = true;
+        flow.untaken->stop();
+        flow.deadline->start(Linger);
+    }
+}
+
+void ListenerHTTPConnection::close(ListenerSocket *socket)
+{
+    if (const auto found = m_flows.find(socket); found != m_flows.end()) {
+        found->deadline->stop();
+        found->requestDeadline->stop();
+        found->untaken->stop();
+        m_flows.erase(found);
+    }
+    QObject::disconnect(socket, nullptr, this, nullptr);
+    socket->end();
+    socket->deleteLater();
+}
+
+bool ListenerHTTPConnection::refuse(const QHostAddress &peer, const QString &reason)
+{
+    const QPointer<ListenerHTTPConnection> self(this);
+    m_refusals.log(peer, reason);
+    emit m_listener->refused(reason);
+    return !self.isNull();
+}
+
+QHostAddress ListenerHTTPConnection::peerOf(ListenerSocket *socket) const
+{
+    // Not the socket's own: it forgets its peer once the peer stops sending.
+    const auto found = m_flows.constFind(socket);
+    return found == m_flows.cend() ? plainAddress(socket->peerAddress()) : found->peer;
 }
 
 int ListenerHTTPConnection::connectionsFrom(const QHostAddress &peer) const
 {
-    // One that is ending is gone within LingerMs whatever the peer does.
+    // One that lingers is gone within Linger whatever the peer does.
     return int(std::count_if(m_flows.cbegin(), m_flows.cend(),
-        [&peer](const Flow &flow) { return !flow.ending && flow.peer == peer; }));
+        [&peer](const Flow &flow) { return !flow.lingers && flow.peer == peer; }));
 }
 
 bool ListenerHTTPConnection::closeLongestIdle(const QHostAddress &peer)
 {
-    QTcpSocket *longest = nullptr;
+    ListenerSocket *longest = nullptr;
     qint64 longestIdle = -1;
     for (auto it = m_flows.cbegin(); it != m_flows.cend(); ++it) {
         const Flow &flow = it.value();
-        QTcpSocket *socket = it.key();
-        // Between requests: answered, with nothing of a next request read
-        // or waiting to be, and nothing waiting to go out.
-        if (flow.ending || flow.peer != peer || !flow.sinceAnswer.isValid()
-            || flow.reader.isWithinRequest() || flow.unreadAt < flow.unread.size()
-            || socket->bytesAvailable() > 0 || socket->bytesToWrite() > 0)
+        ListenerSocket *socket = it.key();
+        // Between requests: answered, with nothing of a next request read,
+        // nothing waiting to be read here or in the system, and nothing
+        // waiting to go out. A post the peer has sent is never dropped.
+        if (flow.ending || flow.paused || flow.inputEnded || flow.peer != peer
+            || !flow.sinceAnswer.isValid() || flow.reader.isWithinRequest()
+            || flow.unreadAt < flow.unread.size() || socket->bytesToWrite() > 0)
             continue;
-        if (flow.sinceAnswer.elapsed() > longestIdle) {
-            longestIdle = flow.sinceAnswer.elapsed();
+        const qint64 idle = flow.sinceAnswer.elapsed();
+        if (idle > longestIdle && !socket->holdsUnread()) {
+            longestIdle = idle;
             longest = socket;
         }
     }

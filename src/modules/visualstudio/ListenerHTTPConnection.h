@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/visualstudio/ListenerRefusalLog.h"
 #include "modules/visualstudio/ListenerRequestReader.h"
 
 #include <QElapsedTimer>
@@ -10,30 +11,44 @@
 #include <memory>
 
 class Listener;
+class ListenerSocket;
 class RequestHandler;
-class QTcpSocket;
 class QTimer;
 
 // The listener's HTTP server for one run. It cuts off a connection from a
 // peer the listener does not expect, and past the bound of connections from
 // one address it closes that address's connection idle longest between
-// requests, or answers 503 when none is. It reads every connection's
-// requests itself (ListenerRequestReader), so that where each ends is
-// decided in one place. Requests are answered in the order they came, on
-// connections kept alive between them (the answers give the idle time
-// allowed). A POST to a registered path (exactly: no query) hands the body's
-// text to the path's handler and is answered "Received"; another method on
-// that path gets 405, any other path 404, a request from a peer no longer
-// expected 403, and a request the reader refuses its refusal, after which
-// the connection ends. A head that waits for leave to send its body is
-// answered at once: "100 Continue", or, when it is refused, its refusal, and
-// the connection ends unread. A connection that has sent part of a request
-// and not the rest within Listener::IdleTimeout (of opening, of its last
-// answer, or of its body's last bytes), or within Listener::requestTimeout()
-// of the request's first bytes, is answered 408 and closed; one that has
-// sent nothing that long is closed. While more than Listener::MaxUnsent
-// bytes of a connection's answers wait to go out, nothing more of it is
-// read. Made by Listener for one run, as its child; main thread.
+// requests, of those on which nothing of a next request has arrived (what
+// the system holds unread counts), or answers 503 when none is. It reads
+// every connection's requests itself (ListenerRequestReader), so that where
+// each ends is decided in one place. Requests are answered in the order
+// they came, on connections kept alive between them (the answers give the
+// idle time allowed, and a connection is kept a little longer than that:
+// the peer counts from when the answer reaches it). A POST to a registered
+// path (exactly: no query) hands the body's text to the path's handler and
+// is answered "Received"; another method on that path gets 405, any other
+// path 404, a request from a peer no longer expected 403, and a request the
+// reader refuses its refusal, after which the connection ends. A head that
+// waits for leave to send its body is answered at once: "100 Continue", or,
+// when it is refused, its refusal, and the connection ends.
+//
+// A connection ends gracefully: once its last answer is out this side stops
+// sending, and what the peer still sends is read and dropped, so that the
+// answer is not lost to a reset: after a refusal from the head, the body the
+// peer declared (or, its length unknown, whatever it sends) for as long as
+// the peer goes on sending, within the bound of the request; otherwise for
+// at most Linger. A peer that stops sending has every whole request that
+// came answered first. A connection that has sent part of a request and not
+// the rest within Listener::IdleTimeout (of opening, or of its body's last
+// bytes; a second more of its last answer), or within
+// Listener::requestTimeout() of the request's first bytes, is answered 408
+// and closed; one that has sent nothing that long is closed. While more than
+// Listener::MaxUnsent bytes of a connection's answers wait to go out,
+// nothing more of it is read; its peer, then not late in sending but in
+// reading, has Listener::requestTimeout() to take some of them, else the
+// connection is closed. Refusals go to the listener's `refused` signal and,
+// within a bound per peer, to the debug log (ListenerRefusalLog). Made by
+// Listener for one run, as its child; main thread.
 class ListenerHTTPConnection : public QTcpServer
 {
     Q_OBJECT
@@ -52,11 +67,15 @@ private:
         QHostAddress peer;
         ListenerRequestReader reader;
         // Between requests, and from the first bytes of a request to its
-        // last (the idle time allowed).
+        // last (the idle time allowed); once the connection ends, until the
+        // peer's next bytes or its end.
         QTimer *deadline = nullptr;
         // From the first bytes of a request to its last, whatever comes
         // meanwhile (the whole request's bound).
         QTimer *requestDeadline = nullptr;
+        // While answers wait for the peer to take them and nothing more of
+        // it is read: started again by each piece that the peer takes.
+        QTimer *untaken = nullptr;
         // Since its last answer; invalid before the first.
         QElapsedTimer sinceAnswer;
         // Read from the socket and not yet framed, from unreadAt on: what
@@ -65,9 +84,17 @@ private:
         qsizetype unreadAt = 0;
         // Not read while its answers wait to go out.
         bool paused = false;
-        // An answer that ends the connection has been sent: what still comes
-        // is dropped.
+        // The peer has sent all it will: what came is answered, then the
+        // connection ends.
+        bool inputEnded = false;
+        // A final answer has been sent, or is the last to go out: what still
+        // comes is dropped.
         bool ending = false;
+        // While ending: what the peer may still send of a refused request,
+        // read and dropped as it comes; -1 while it is not known.
+        qint64 dropLeft = 0;
+        // Ending, and given at most Linger more.
+        bool lingers = false;
     };
     // Why a request is refused from its head alone: its status, fields of
     // the answer and the reason for the log; or, when it is taken, its
@@ -80,22 +107,45 @@ private:
         QString reason;
     };
 
-    void readFrom(QTcpSocket *socket);
-    Judgement judge(QTcpSocket *socket, const ListenerRequestReader::Verdict &request) const;
+    void readFrom(ListenerSocket *socket);
+    Judgement judge(const QHostAddress &peer, const ListenerRequestReader::Verdict &request) const;
     // Answers a head whose sender waits for leave to send the body. False
     // when it was refused (the connection then ends) or the connection went
     // away.
-    bool answerHead(QTcpSocket *socket, const ListenerRequestReader::Verdict &head);
+    bool answerHead(ListenerSocket *socket, const ListenerRequestReader::Verdict &head);
     // Answers one whole request. False when the listener or the connection
     // went away meanwhile (a handler may do anything).
-    bool answer(QTcpSocket *socket, const ListenerRequestReader::Verdict &request);
-    void timeOut(QTcpSocket *socket);
-    void end(QTcpSocket *socket, const QByteArray &refusal = {}, const QByteArray &fields = {});
+    bool answer(ListenerSocket *socket, const ListenerRequestReader::Verdict &request);
+    void pause(Flow &flow);
+    void resume(Flow &flow);
+    // Some of what was written went out.
+    void sent(ListenerSocket *socket);
+    // The peer has sent all it will.
+    void inputEnds(ListenerSocket *socket);
+    void timeOut(ListenerSocket *socket);
+    // Sends `refusal` when given, and ends the connection gracefully,
+    // dropping what the peer still sends: `dropLeft` bytes at most while it
+    // goes on sending (-1: any), else for at most Linger.
+    void end(ListenerSocket *socket, const QByteArray &refusal = {}, const QByteArray &fields = {},
+        qint64 dropLeft = 0);
+    // `bytes` more of what the peer sent were dropped.
+    void drop(ListenerSocket *socket, qint64 bytes);
+    // What an ending connection waits for next: the rest of what its peer
+    // declared, its last answers to go out, or its peer to go away. Closes
+    // it when nothing is left.
+    void settle(ListenerSocket *socket, Flow &flow);
+    // Ends the connection now.
+    void close(ListenerSocket *socket);
+    // Writes the refusal to the log and tells the listener; false when the
+    // listener's run ended meanwhile.
+    bool refuse(const QHostAddress &peer, const QString &reason);
+    QHostAddress peerOf(ListenerSocket *socket) const;
     int connectionsFrom(const QHostAddress &peer) const;
-    // Closes the connection from `peer` idle longest between requests; false
-    // when none is.
+    // Closes the connection from `peer` idle longest between requests with
+    // nothing of a next request arrived; false when none is.
     bool closeLongestIdle(const QHostAddress &peer);
 
     Listener *m_listener;
-    QHash<QTcpSocket *, Flow> m_flows;
+    ListenerRefusalLog m_refusals;
+    QHash<ListenerSocket *, Flow> m_flows;
 };

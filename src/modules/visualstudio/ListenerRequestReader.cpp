@@ -3,6 +3,7 @@
 #include "modules/visualstudio/Listener.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -90,6 +91,7 @@ QList<ListenerRequestReader::Verdict> ListenerRequestReader::read(QByteArrayView
         if (m_head.size() + (next - at) > MaxHead) {
             m_head.clear();
             m_state = State::Refused;
+            m_bodyLeft = -1;
             verdicts.append(refusal(
                 "431 Request Header Fields Too Large", QStringLiteral("header too large")));
             break;
@@ -110,6 +112,8 @@ QList<ListenerRequestReader::Verdict> ListenerRequestReader::read(QByteArrayView
         m_head.clear();
         if (verdict.isRefused()) {
             m_state = State::Refused;
+            // The rest of these bytes count as the refused body's first.
+            m_bodyLeft = length > 0 ? std::max<qint64>(length - (bytes.size() - at), 0) : -1;
             verdicts.append(verdict);
         } else if (length == 0) {
             verdicts.append(verdict);
@@ -185,11 +189,12 @@ ListenerRequestReader::Verdict ListenerRequestReader::judgeHead(qint64 *length) 
                 lengthUnclear = true;
                 continue;
             }
-            // Counted up to one past the bound: any more is too large all
-            // the same, and the count never overflows.
+            // Counted up to where another digit could overflow it: a
+            // larger count is taken as that one.
+            constexpr qint64 Largest = (std::numeric_limits<qint64>::max() - 9) / 10;
             qint64 count = 0;
             for (const char c : value)
-                count = std::min<qint64>(count * 10 + (c - '0'), Listener::MaxBody + 1);
+                count = std::min<qint64>(count * 10 + (c - '0'), Largest);
             if (lengthGiven && count != declared)
                 lengthUnclear = true;
             lengthGiven = true;
@@ -209,9 +214,12 @@ ListenerRequestReader::Verdict ListenerRequestReader::judgeHead(qint64 *length) 
     // be found for sure.
     if (lengthUnclear)
         return refusal("400 Bad Request", QStringLiteral("body length unclear"));
-    if (declared > Listener::MaxBody)
+    if (declared > Listener::MaxBody) {
+        // What the peer may send all the same is read to its end.
+        *length = declared;
         return refusal("413 Content Too Large",
             QStringLiteral("body too large (over %1 bytes)").arg(Listener::MaxBody));
+    }
     verdict.closes = close || (version == "HTTP/1.0" && !keepAlive);
     // An HTTP/1.0 sender cannot be waiting for the go-ahead, and without a
     // body there is nothing to wait for.

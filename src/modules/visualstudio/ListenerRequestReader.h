@@ -21,7 +21,9 @@
 // Listener::MaxBody; and with 431 as soon as it grows past MaxHead. Lines
 // may end in LF alone, and empty lines before a request line are skipped.
 // After a refusal nothing more is read: where the next request would start
-// is not known. A body is held until it is whole, never past the bound.
+// is not known; how much of the refused request may still come is, when its
+// head declared it (bodyLeft()). A body is held until it is whole, never
+// past the bound.
 // A sender that waits for leave to send its body (an HTTP/1.1 head with a
 // body and "Expect: 100-continue") gets a verdict for the head alone as
 // soon as the head is read, and the request's own verdict once the body has
@@ -64,6 +66,10 @@ public:
     // Part of a request has come (its head begun, or its body under way).
     bool isWithinRequest() const { return m_state == State::Body || !m_head.isEmpty(); }
     bool isWithinBody() const { return m_state == State::Body; }
+    // The bytes of the body under way that have not come yet; after a
+    // refusal, those of the refused request's body that were not among the
+    // bytes read (413), or -1 when that is not known (any other refusal).
+    qint64 bodyLeft() const { return m_state == State::Head ? 0 : m_bodyLeft; }
 
 private:
     enum class State { Head, Body, Refused };

@@ -1,0 +1,123 @@
+#include "modules/visualstudio/ListenerSocket.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+ListenerSocket::ListenerSocket(QObject *parent)
+    : QTcpSocket(parent)
+{
+}
+
+ListenerSocket::~ListenerSocket()
+{
+    if (m_writable)
+        m_writable->setEnabled(false);
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+bool ListenerSocket::take(qintptr descriptor)
+{
+    if (!setSocketDescriptor(descriptor))
+        return false;
+    m_descriptor = ::fcntl(int(descriptor), F_DUPFD_CLOEXEC, 0);
+    if (m_descriptor < 0) {
+        abort();
+        return false;
+    }
+    m_writable = new QSocketNotifier(m_descriptor, QSocketNotifier::Write, this);
+    m_writable->setEnabled(false);
+    connect(m_writable, &QSocketNotifier::activated, this, &ListenerSocket::send);
+    return true;
+}
+
+qint64 ListenerSocket::bytesToWrite() const
+{
+    return m_out.size() - m_sent;
+}
+
+bool ListenerSocket::holdsUnread() const
+{
+    if (bytesAvailable() > 0)
+        return true;
+    if (m_descriptor < 0)
+        return false;
+    char byte = 0;
+    return ::recv(m_descriptor, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+}
+
+void ListenerSocket::finishWriting()
+{
+    m_finishing = true;
+    if (m_descriptor >= 0 && bytesToWrite() == 0)
+        ::shutdown(m_descriptor, SHUT_WR);
+}
+
+void ListenerSocket::end()
+{
+    // Unwatched before its descriptor closes; it may be the very notifier
+    // whose signal is being handled, so it stays until the socket goes.
+    if (m_writable)
+        m_writable->setEnabled(false);
+    m_failed = true;
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+    m_descriptor = -1;
+    m_out.clear();
+    m_sent = 0;
+    abort();
+}
+
+qint64 ListenerSocket::writeData(const char *data, qint64 size)
+{
+    if (!m_writable || m_failed || m_finishing)
+        return -1;
+    m_out.append(data, qsizetype(size));
+    // Sent from the event loop, as Qt's sockets do: many answers go out in
+    // one call, and bytesWritten() never comes from within write().
+    m_writable->setEnabled(true);
+    return size;
+}
+
+void ListenerSocket::send()
+{
+    if (m_failed || m_descriptor < 0)
+        return;
+    qint64 written = 0;
+    bool failed = false;
+    while (m_sent < m_out.size()) {
+        const ssize_t sent = ::send(m_descriptor, m_out.constData() + m_sent,
+            size_t(m_out.size() - m_sent), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent > 0) {
+            m_sent += sent;
+            written += sent;
+            continue;
+        }
+        if (sent < 0 && errno == EINTR)
+            continue;
+        failed = sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
+        break;
+    }
+    if (failed || m_sent == m_out.size()) {
+        m_out.clear();
+        m_sent = 0;
+    } else if (m_sent >= m_out.size() / 2) {
+        m_out.remove(0, m_sent);
+        m_sent = 0;
+    }
+    if (m_out.isEmpty())
+        m_writable->setEnabled(false);
+    // The peer is gone when sending failed: nothing more goes out.
+    m_failed = failed;
+    if (m_out.isEmpty() && m_finishing && !failed)
+        ::shutdown(m_descriptor, SHUT_WR);
+    if (written > 0)
+        emit bytesWritten(written);
+    if (failed)
+        emit writeFailed();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QTcpSocket>
+
+class QSocketNotifier;
+
+// One connection of the build listener. Qt reads it as any socket; what is
+// written to it goes out here, through a descriptor of its own for the same
+// connection. Qt ends a socket as soon as its peer stops sending, and drops
+// what it had yet to write, while a peer that has sent its last request may
+// still be waiting for the answers: with its own descriptor the connection
+// outlives the end of the peer's input, until end() or deletion.
+//
+// Written bytes wait here until the system takes them (bytesToWrite()), and
+// bytesWritten() follows, from the event loop, as it does; writeFailed()
+// tells that the peer is gone and nothing more goes out. Main thread.
+class ListenerSocket : public QTcpSocket
+{
+    Q_OBJECT
+public:
+    explicit ListenerSocket(QObject *parent = nullptr);
+    ~ListenerSocket() override;
+
+    // Takes the accepted connection; false when it cannot.
+    bool take(qintptr descriptor);
+
+    qint64 bytesToWrite() const override;
+    // Whether the system holds bytes of the peer that are not read yet (or
+    // that Qt holds, bytesAvailable()).
+    bool holdsUnread() const;
+    // Stops writing once what was written is out: the peer reads the end,
+    // and may still send.
+    void finishWriting();
+    // Ends the connection now; a peer that is still sending is reset.
+    void end();
+
+signals:
+    void writeFailed();
+
+protected:
+    qint64 writeData(const char *data, qint64 size) override;
+
+private:
+    void send();
+
+    int m_descriptor = -1;
+    QSocketNotifier *m_writable = nullptr;
+    QByteArray m_out;
+    qsizetype m_sent = 0;
+    bool m_finishing = false;
+    bool m_failed = false;
+};
