@@ -33,6 +33,14 @@ PACKAGES=(
     clang-14 libclang-rt-14-dev
 )
 
+# The demo bridge never runs its MariaDB server as root: where it runs as root
+# (as CI does), the server runs as the `mysql` system user, made here as
+# Debian's own MariaDB packages make it (mariadb-server-core does not).
+if [ "$(id -u)" -eq 0 ] && ! getent passwd mysql >/dev/null; then
+    useradd --system --user-group --home-dir /nonexistent --no-create-home \
+        --shell /usr/sbin/nologin --comment "MariaDB Server" mysql
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -21,6 +21,10 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
+#include <iterator>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <utility>
 
 namespace {
@@ -76,6 +80,23 @@ bool makeSelfSigned(QSslCertificate *certificate, QSslKey *key)
     X509_free(x509);
     EVP_PKEY_free(pkey);
     return ok;
+}
+
+// A client that took nothing of its reply for this long may be dropped while
+// the replies held for clients are past their bound.
+constexpr auto QuietWhenFull = std::chrono::seconds(1);
+// What a client must take to count as taking its reply.
+constexpr qint64 TakenAtLeast = 64 * 1024;
+
+// The bytes written to a connection that its client has not acknowledged
+// yet (they wait in the system's buffer).
+qint64 queuedBySystem(QTcpSocket *socket)
+{
+    int queued = 0;
+    const qintptr descriptor = socket->socketDescriptor();
+    if (descriptor < 0 || ::ioctl(int(descriptor), SIOCOUTQ, &queued) != 0)
+        return 0;
+    return queued;
 }
 
 QByteArray reasonPhrase(int status)
@@ -178,6 +199,8 @@ BridgeDouble::BridgeDouble(Scheme scheme, QObject *parent)
     }
     connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this,
         &BridgeDouble::acceptPending);
+    m_holdTimer = new QTimer(this);
+    connect(m_holdTimer, &QTimer::timeout, this, &BridgeDouble::checkHeld);
     if (!m_server->listen(QHostAddress::LocalHost, 0))
         qWarning("BridgeDouble: cannot listen on 127.0.0.1");
 }
@@ -334,6 +357,7 @@ void BridgeDouble::acceptPending()
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_buffers.remove(socket);
+            m_unsent.remove(socket);
             socket->deleteLater();
         });
         if (socket->bytesAvailable() > 0)
@@ -408,9 +432,11 @@ void BridgeDouble::answer(QTcpSocket *socket, const Request &request)
         return;
     }
     if (found->fault == Fault::None && request.isMatrix()) {
-        // A large paged reply may be sent while it is written.
+        // A large paged reply may be sent while it is written; what its
+        // client does not take is held within the double's bounds.
         Request streamed = request;
-        streamed.stream = std::make_shared<ReplyStream>(socket);
+        streamed.stream = std::make_shared<ReplyStream>(
+            socket, QByteArrayLiteral("application/json; charset=utf-8"), [this] { checkHeld(); });
         reply = found->handler(streamed);
         if (reply.sent)
             return;
@@ -458,7 +484,7 @@ void BridgeDouble::deliver(QTcpSocket *socket, const Reply &reply)
         return;
     }
     QPointer<QTcpSocket> guard(socket);
-    m_held.append([guard, reply] {
+    m_held.append([this, guard, reply] {
         if (guard)
             send(guard, reply);
     });
@@ -475,7 +501,7 @@ int BridgeDouble::release()
 void BridgeDouble::send(QTcpSocket *socket, const Reply &reply)
 {
     QPointer<QTcpSocket> guard(socket);
-    auto write = [guard, reply] {
+    auto write = [this, guard, reply] {
         if (!guard || guard->state() != QAbstractSocket::ConnectedState)
             return;
         QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' '
@@ -489,6 +515,7 @@ void BridgeDouble::send(QTcpSocket *socket, const Reply &reply)
             guard->write(head);
             guard->write(reply.body);
             guard->disconnectFromHost();
+            checkHeld();
             return;
         }
         guard->write(head);
@@ -509,6 +536,84 @@ void BridgeDouble::send(QTcpSocket *socket, const Reply &reply)
         QTimer::singleShot(reply.delayMs, socket, write);
     else
         write();
+}
+
+void BridgeDouble::setHoldBounds(qint64 heldBytes, int stallMs)
+{
+    m_heldBound = qMax<qint64>(0, heldBytes);
+    m_stallMs = qMax(0, stallMs);
+    // Often enough to drop a stalled client soon after its time, rarely
+    // enough to cost nothing.
+    m_holdTimer->setInterval(m_stallMs > 0 ? std::clamp(m_stallMs / 4, 50, 1000) : 1000);
+}
+
+qint64 BridgeDouble::heldBytes() const
+{
+    qint64 held = 0;
+    for (auto it = m_buffers.keyBegin(); it != m_buffers.keyEnd(); ++it)
+        held += (*it)->bytesToWrite();
+    return held;
+}
+
+void BridgeDouble::checkHeld()
+{
+    using Clock = std::chrono::steady_clock;
+    if (m_heldBound <= 0 && m_stallMs <= 0)
+        return;
+    const Clock::time_point now = Clock::now();
+    qint64 held = 0;
+    // A connection may go while another is flushed: each is looked up again.
+    const QList<QTcpSocket *> sockets = m_buffers.keys();
+    for (QTcpSocket *socket : sockets) {
+        if (m_buffers.contains(socket)
+            && (socket->state() == QAbstractSocket::ConnectedState
+                || socket->state() == QAbstractSocket::ClosingState))
+            socket->flush();
+        const qint64 bytes = m_buffers.contains(socket) ? socket->bytesToWrite() : 0;
+        if (bytes == 0) {
+            m_unsent.remove(socket);
+            continue;
+        }
+        // What the client has not taken: what the socket holds and what the
+        // system has yet to hand over (the system takes some into its own
+        // buffer whether the client reads or not).
+        const qint64 untaken = bytes + queuedBySystem(socket);
+        Unsent &unsent = m_unsent[socket];
+        // Held from now on, or taken from since `since`. A client that
+        // reads nothing still takes a few kilobytes now and then (the
+        // system's buffers make room): what counts is taking more.
+        if (unsent.untaken == 0 || untaken + TakenAtLeast <= unsent.untaken) {
+            unsent.since = now;
+            unsent.untaken = untaken;
+        } else if (untaken > unsent.untaken) {
+            unsent.untaken = untaken; // more written to it
+        }
+        unsent.bytes = bytes;
+        held += bytes;
+    }
+    for (auto it = m_unsent.begin(); it != m_unsent.end();)
+        it = m_buffers.contains(it.key()) ? std::next(it) : m_unsent.erase(it);
+    QList<QTcpSocket *> waited(m_unsent.keyBegin(), m_unsent.keyEnd());
+    std::sort(waited.begin(), waited.end(), [this](QTcpSocket *a, QTcpSocket *b) {
+        return m_unsent.value(a).since < m_unsent.value(b).since;
+    });
+    for (QTcpSocket *socket : waited) {
+        const Unsent unsent = m_unsent.value(socket);
+        const auto quiet = now - unsent.since;
+        const bool stalled = m_stallMs > 0 && quiet >= std::chrono::milliseconds(m_stallMs);
+        const bool crowding = m_heldBound > 0 && held > m_heldBound && quiet >= QuietWhenFull;
+        if (!stalled && !crowding)
+            continue;
+        held -= unsent.bytes;
+        m_unsent.remove(socket);
+        emit clientDropped(
+            unsent.bytes, std::chrono::duration_cast<std::chrono::milliseconds>(quiet).count());
+        socket->abort();
+    }
+    if (m_unsent.isEmpty())
+        m_holdTimer->stop();
+    else if (!m_holdTimer->isActive())
+        m_holdTimer->start();
 }
 
 QString BridgeDouble::readSecret(const QString &wire, const QString &token)

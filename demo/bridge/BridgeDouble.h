@@ -12,11 +12,13 @@
 #include <QSslKey>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
 class QTcpServer;
 class QTcpSocket;
+class QTimer;
 class ReplyStream;
 
 // A stand-in bridge for tests: a real HTTP (or HTTPS) server on 127.0.0.1 at
@@ -143,6 +145,16 @@ public:
     // Whether requests are kept for requests() (on by default). A long-running
     // double turns it off so that it does not grow with every call.
     void setRecording(bool recording) { m_recording = recording; }
+    // Bounds what the double holds of its replies for clients that do not
+    // take them: a client that takes nothing of a reply for `stallMs` is
+    // dropped (its connection closed, what it was sent lost), and so, while
+    // what is held for clients comes to more than `heldBytes`, is each that
+    // has taken nothing for a second, the one waited for longest first. A
+    // client that takes its reply, however slowly, is never dropped; nor is
+    // anything dropped while a bound is 0 (the default).
+    void setHoldBounds(qint64 heldBytes, int stallMs);
+    // What the double holds now of replies its clients have not taken.
+    qint64 heldBytes() const;
     // Forgets scripts and recorded requests.
     void clear();
     void clearRequests() { m_requests.clear(); }
@@ -174,6 +186,9 @@ signals:
     void requestReceived();
     // Each request as it arrived, before it is answered.
     void requestArrived(const BridgeDouble::Request &request);
+    // A client was dropped that took nothing of the `held` bytes of its
+    // reply for `quietMs` (setHoldBounds()).
+    void clientDropped(qint64 held, qint64 quietMs);
 
 private:
     struct Script
@@ -183,11 +198,24 @@ private:
         int value = 0;
     };
 
+    // What one connection holds of its replies, what its client has not
+    // taken of them (besides, what the system holds), and since when the
+    // client has taken nothing.
+    struct Unsent
+    {
+        qint64 bytes = 0;
+        qint64 untaken = 0;
+        std::chrono::steady_clock::time_point since;
+    };
+
     void acceptPending();
     void readFrom(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Request &request);
     void deliver(QTcpSocket *socket, const Reply &reply);
-    static void send(QTcpSocket *socket, const Reply &reply);
+    void send(QTcpSocket *socket, const Reply &reply);
+    // Hands what the connections hold to the system as far as their clients
+    // take it, and drops the clients that setHoldBounds() gives up on.
+    void checkHeld();
     static QString key(const QString &type, const QString &method);
 
     Scheme m_scheme;
@@ -201,4 +229,8 @@ private:
     QList<Request> m_requests;
     QHash<QTcpSocket *, QByteArray> m_buffers;
     QList<std::function<void()>> m_held;
+    qint64 m_heldBound = 0;
+    int m_stallMs = 0;
+    QHash<QTcpSocket *, Unsent> m_unsent;
+    QTimer *m_holdTimer = nullptr;
 };

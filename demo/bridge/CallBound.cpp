@@ -16,6 +16,7 @@ using Clock = std::chrono::steady_clock;
 // (a cancel that came between two statements of a text, or before the
 // statement reached the server, finds nothing to end).
 constexpr auto Repeat = std::chrono::seconds(1);
+constexpr auto EndAfter = std::chrono::seconds(EndSeconds);
 
 std::atomic<bool> stoppingAll { false };
 thread_local Scope *current = nullptr;
@@ -87,11 +88,29 @@ private:
             const Clock::time_point now = Clock::now();
             Clock::time_point next = Clock::time_point::max();
             for (Watch *watch : m_watches) {
-                if (watch->m_due <= now) {
+                if (watch->m_due <= now && watch->m_ended) {
+                    watch->m_due = Clock::time_point::max();
+                } else if (watch->m_due <= now) {
                     if (watch->m_scope)
                         watch->m_scope->m_stopped = true;
-                    watch->m_cancel();
-                    watch->m_due = now + Repeat;
+                    watch->m_cancelled = std::min(watch->m_cancelled, now);
+                    const bool waiting = !watch->m_away
+                        && now - Clock::time_point(Clock::duration(watch->m_back)) >= Repeat;
+                    // A bridge that stops waits no longer than the next
+                    // round for a statement to heed the cancel.
+                    const auto grace = stoppingAll ? Repeat : EndAfter;
+                    if (watch->m_end && waiting && now - watch->m_cancelled >= grace) {
+                        // The statement does not heed the cancel: its
+                        // session ends, once.
+                        watch->m_ended = true;
+                        if (watch->m_scope)
+                            watch->m_scope->m_ended = true;
+                        watch->m_end();
+                        watch->m_due = Clock::time_point::max();
+                    } else {
+                        watch->m_cancel();
+                        watch->m_due = now + Repeat;
+                    }
                 }
                 next = std::min(next, watch->m_due);
             }
@@ -129,6 +148,15 @@ QString stoppingMessage()
     return QStringLiteral("The statement was stopped: the demo bridge is stopping.");
 }
 
+QString sessionEndedMessage(int milliseconds)
+{
+    return QStringLiteral("The statement ran past the demo bridge's time limit of %1 s for the "
+                          "statements of a call and did not heed the cancel: its session on the "
+                          "server was ended, which rolls back what it had not committed. Log in "
+                          "again to go on.")
+        .arg(amount(milliseconds / 1000.0));
+}
+
 Scope::Scope(int milliseconds, qint64 replyBytes)
     : m_outer(current)
     , m_milliseconds(milliseconds)
@@ -141,12 +169,19 @@ Scope::Scope(int milliseconds, qint64 replyBytes)
 
 Scope::~Scope()
 {
+    while (!m_atEnd.empty()) {
+        const std::function<void()> ended = std::move(m_atEnd.back());
+        m_atEnd.pop_back();
+        ended();
+    }
     current = m_outer;
 }
 
 QString Scope::message() const
 {
-    return isStopping() ? stoppingMessage() : timeMessage(m_milliseconds);
+    if (isStopping())
+        return stoppingMessage();
+    return m_ended ? sessionEndedMessage(m_milliseconds) : timeMessage(m_milliseconds);
 }
 
 bool stopIfExpired()
@@ -177,12 +212,34 @@ qint64 replyBytes()
     return current ? current->replyBytes() : DefaultReplyBytes;
 }
 
-Watch::Watch(std::function<void()> cancel)
+bool sessionEnded()
+{
+    return current && current->ended();
+}
+
+void ranToTheirEnd()
+{
+    if (current && !current->ended())
+        current->m_stopped = false;
+}
+
+bool atEnd(std::function<void()> ended)
+{
+    if (!current)
+        return false;
+    current->m_atEnd.push_back(std::move(ended));
+    return true;
+}
+
+Watch::Watch(std::function<void()> cancel, std::function<void()> end)
     : m_cancel(std::move(cancel))
+    , m_end(std::move(end))
     , m_scope(current)
     , m_due(stoppingAll ? Clock::now()
               : m_scope ? m_scope->m_due
                         : Clock::time_point::max())
+    , m_cancelled(Clock::time_point::max())
+    , m_back(Clock::now().time_since_epoch().count())
 {
     Watchdog::instance().add(this);
 }
@@ -195,6 +252,18 @@ Watch::~Watch()
 void Watch::cancelNow()
 {
     m_cancel();
+}
+
+Watch::Away::Away(Watch &watch)
+    : m_watch(watch)
+{
+    m_watch.m_away = true;
+}
+
+Watch::Away::~Away()
+{
+    m_watch.m_back = Clock::now().time_since_epoch().count();
+    m_watch.m_away = false;
 }
 
 void stopAll()

@@ -74,6 +74,13 @@ DemoBridge::DemoBridge(const DemoData &data, QObject *parent)
     , m_data(data)
 {
     connect(&m_http, &BridgeDouble::requestArrived, this, &DemoBridge::logArrival);
+    connect(&m_http, &BridgeDouble::clientDropped, this, [](qint64 held, qint64 quietMs) {
+        qCInfo(lcDemoBridge,
+            "dropped a client that took nothing of its reply for %.1f s "
+            "(%.1f MB held for it)",
+            quietMs / 1000.0, held / 1048576.0);
+    });
+    setBounds(m_statementMilliseconds, m_replyBytes);
     m_http.setFallback([this](const BridgeDouble::Request &request) {
         logCall(request, {}, QStringLiteral("not answered here"));
         return BridgeDouble::Reply::json(
@@ -95,6 +102,11 @@ void DemoBridge::setBounds(int statementMilliseconds, qint64 replyBytes)
 {
     m_statementMilliseconds = statementMilliseconds;
     m_replyBytes = replyBytes > 0 ? replyBytes : CallBound::DefaultReplyBytes;
+    // A client is given as long to take a reply as a statement to run, and
+    // what is held for clients that take nothing is kept to one reply's
+    // bound.
+    m_http.setHoldBounds(m_replyBytes,
+        statementMilliseconds > 0 ? statementMilliseconds : CallBound::DefaultSeconds * 1000);
 }
 
 QString DemoBridge::baseUrl() const

@@ -39,7 +39,10 @@
 // Each call keeps to the bounds of CallBound: its statements end within
 // statementMilliseconds(), as a server's statement time-out ends them, and
 // its reply within replyBytes(); a call one of whose statements was stopped
-// answers Success false with a message that names the bound.
+// answers Success false with a message that names the bound. What the
+// bridge holds of replies for clients that do not take them is kept to
+// replyBytes() as well, and a client that takes nothing of its reply for
+// statementMilliseconds() is dropped (BridgeDouble::setHoldBounds()).
 //
 // Requests are logged (category "ostrada.demobridge", to stderr by default)
 // with the token, the password and every position a handler declares secret

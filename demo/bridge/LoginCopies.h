@@ -13,7 +13,9 @@
 // at once. When one more is needed, the copy used least recently is
 // dropped and its login's session ended, so that a later call of that
 // login is told to log in again rather than finding the catalogue as it
-// started in place of its own changes. Runs on the demo bridge's thread.
+// started in place of its own changes. The copy a call asks for is bound
+// to that call (Copy::bindToCall(): its statements keep to the call's
+// bound, its memory to its own). Runs on the demo bridge's thread.
 template <typename Copy> class LoginCopies
 {
 public:
@@ -36,6 +38,7 @@ public:
         const auto found = m_copies.find(token);
         if (found != m_copies.end()) {
             found->second.lastUse = ++m_clock;
+            found->second.copy->bindToCall();
             return found->second.copy.get();
         }
         while (int(m_copies.size()) >= m_kept) {
@@ -52,6 +55,7 @@ public:
             return nullptr;
         Copy *made = copy.get();
         m_copies.emplace(token, Entry { std::move(copy), ++m_clock });
+        made->bindToCall();
         return made;
     }
 

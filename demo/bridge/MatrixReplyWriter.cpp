@@ -159,6 +159,20 @@ void MatrixReplyWriter::Buffer::string(QByteArrayView utf8)
     used += p - start;
 }
 
+void MatrixReplyWriter::Buffer::characters(QByteArrayView utf8)
+{
+    char *start = room(utf8.size() < MeasuredValue ? utf8.size() * 6 : stringSize(utf8) - 2);
+    char *p = start;
+    for (const char byte : utf8) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c >= 0x80)
+            *p++ = byte;
+        else
+            p = putAscii(p, c);
+    }
+    used += p - start;
+}
+
 void MatrixReplyWriter::Buffer::string(QStringView text)
 {
     // Straight from UTF-16; at most six bytes per unit.
@@ -357,7 +371,45 @@ void MatrixReplyWriter::textCell(int column, const QString &value)
 
 void MatrixReplyWriter::textCell(int column, QByteArrayView utf8)
 {
+    if (m_sink && utf8.size() >= m_pieceSize) {
+        sentTextCell(column, {}, utf8);
+        return;
+    }
     cell(column, utf8.size() + 2, [this, utf8] { m_out.string(utf8); });
+}
+
+void MatrixReplyWriter::textCell(int column, QByteArrayView head, QByteArrayView utf8)
+{
+    if (m_sink && head.size() + utf8.size() >= m_pieceSize) {
+        sentTextCell(column, head, utf8);
+        return;
+    }
+    cell(column, head.size() + utf8.size() + 2, [this, head, utf8] {
+        m_out.put('"');
+        m_out.characters(head);
+        m_out.characters(utf8);
+        m_out.put('"');
+    });
+}
+
+void MatrixReplyWriter::sentTextCell(int column, QByteArrayView head, QByteArrayView utf8)
+{
+    if (m_full)
+        return;
+    constexpr qsizetype Frame = 32;
+    if (!fits(stringSize(head) + stringSize(utf8) + Frame)) {
+        m_full = true;
+        return;
+    }
+    beginCell(column);
+    m_out.put('"');
+    for (const QByteArrayView part : { head, utf8 }) {
+        for (qsizetype at = 0; at < part.size(); at += m_pieceSize) {
+            m_out.characters(part.sliced(at, qMin(m_pieceSize, part.size() - at)));
+            sendFull();
+        }
+    }
+    m_out.put("\"}");
 }
 
 void MatrixReplyWriter::numberTokenCell(int column, QByteArrayView token)

@@ -39,9 +39,10 @@
 // A writer given a sink sends the reply while it is written: once a piece
 // of the body has grown past the piece size it goes to the sink at the end
 // of a row, and its room is written again, so a large reply never stands
-// whole in memory. The reply's own fields follow its tables, so that a
-// failure found after rows went out still ends the reply as a failure with
-// its message (the reader drops the rows of a failed reply).
+// whole in memory; nor does a large text value, which goes out in pieces
+// of that size as it is written. The reply's own fields follow its tables,
+// so that a failure found after rows went out still ends the reply as a
+// failure with its message (the reader drops the rows of a failed reply).
 //
 // A reply keeps to a size bound, that of the call it answers
 // (CallBound::replyBytes()): a cell, row or table that would take it past
@@ -70,6 +71,8 @@ public:
     void doubleCell(int column, double value); // not finite: null
     void textCell(int column, const QString &value);
     void textCell(int column, QByteArrayView utf8);
+    // The text `head` then `utf8`, as one value, without joining them first.
+    void textCell(int column, QByteArrayView head, QByteArrayView utf8);
     // `token` must be a JSON number already (numberToken checks one). A
     // whole number past qint64 is written as its text, as unsignedCell does.
     void numberTokenCell(int column, QByteArrayView token);
@@ -123,6 +126,8 @@ private:
         void scientific(double value);
         void string(QByteArrayView utf8);
         void string(QStringView text);
+        // The characters of a JSON string, without its quotes.
+        void characters(QByteArrayView utf8);
         QByteArrayView view() const { return QByteArrayView(bytes.constData(), used); }
     };
 
@@ -131,6 +136,9 @@ private:
     // the reply within its bound, and takes it back when what it wrote
     // does not.
     template <typename Write> void cell(int column, qsizetype least, Write write);
+    // A text cell that goes to the sink in pieces as it is written: its
+    // size is measured first, so that one past the bound is not begun.
+    void sentTextCell(int column, QByteArrayView head, QByteArrayView utf8);
     bool fits(qsizetype more) const { return m_sentBytes + m_out.used + more <= m_bound; }
     // Marks the reply full when what was written passed the bound.
     void checkBound();

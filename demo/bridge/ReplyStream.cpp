@@ -11,9 +11,10 @@ constexpr qint64 HeldBytes = 1024 * 1024;
 
 } // namespace
 
-ReplyStream::ReplyStream(QTcpSocket *socket, QByteArray contentType)
+ReplyStream::ReplyStream(QTcpSocket *socket, QByteArray contentType, std::function<void()> held)
     : m_socket(socket)
     , m_contentType(std::move(contentType))
+    , m_held(std::move(held))
 {
 }
 
@@ -37,6 +38,8 @@ void ReplyStream::write(QByteArrayView bytes)
         // the rest is held until it does.
         m_waiting = false;
     }
+    if (!m_waiting && m_held && m_socket && m_socket->bytesToWrite() > HeldBytes)
+        m_held();
 }
 
 void ReplyStream::send(QByteArrayView piece)

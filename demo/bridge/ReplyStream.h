@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QPointer>
 
+#include <functional>
+
 class QTcpSocket;
 
 // The body of one reply sent while it is being written, as HTTP chunks on
@@ -13,15 +15,18 @@ class QTcpSocket;
 // client to take the bytes, so that a large reply need not stand whole in
 // memory; a client that takes nothing for StallMs (one that answers from
 // this very thread cannot before the handler returns) is no longer waited
-// for, and the rest is held for it. A connection that has gone drops the
-// rest. Shared by the request it answers; the double's thread.
+// for, and the rest is held for it, within the bounds of what the double
+// holds (`held` is called after each piece so held). A connection that has
+// gone, or that was dropped, drops the rest. Shared by the request it
+// answers; the double's thread.
 class ReplyStream
 {
 public:
     static constexpr int StallMs = 50;
 
     explicit ReplyStream(QTcpSocket *socket,
-        QByteArray contentType = QByteArrayLiteral("application/json; charset=utf-8"));
+        QByteArray contentType = QByteArrayLiteral("application/json; charset=utf-8"),
+        std::function<void()> held = {});
 
     void send(QByteArrayView piece);
     // The last chunk: the reply is complete.
@@ -38,6 +43,7 @@ private:
 
     QPointer<QTcpSocket> m_socket;
     QByteArray m_contentType;
+    std::function<void()> m_held;
     bool m_started = false;
     bool m_ended = false;
     bool m_waiting = true;

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QSaveFile>
 #include <QThread>
 
 #include <cerrno>
@@ -14,10 +16,12 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <mutex>
 #include <poll.h>
 #include <pwd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -331,6 +335,67 @@ QString ServerProcess::osUser()
 {
     const passwd *entry = ::getpwuid(::geteuid());
     return entry ? QString::fromLocal8Bit(entry->pw_name) : qEnvironmentVariable("USER");
+}
+
+bool ServerProcess::runAs(const char *systemUser, RunAs *who, QString *error)
+{
+    *who = RunAs();
+    who->name = osUser();
+    if (::geteuid() != 0)
+        return true;
+    const passwd *entry = ::getpwnam(systemUser);
+    if (!entry) {
+        *error = QStringLiteral("The server is not run as root, and there is no `%1` system "
+                                "user to run it (scripts/install-deps.sh makes it).")
+                     .arg(QLatin1String(systemUser));
+        return false;
+    }
+    who->change = true;
+    who->uid = entry->pw_uid;
+    who->gid = entry->pw_gid;
+    who->name = QString::fromLocal8Bit(entry->pw_name);
+    return true;
+}
+
+bool ServerProcess::becomeUser(const RunAs &who)
+{
+    if (!who.change)
+        return true;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(who.gid) == 0 && ::setuid(who.uid) == 0;
+}
+
+bool ServerProcess::giveTo(const RunAs &who, const QString &path, mode_t mode, QString *error)
+{
+    const QByteArray name = path.toLocal8Bit();
+    if ((who.change && ::chown(name.constData(), who.uid, who.gid) != 0)
+        || ::chmod(name.constData(), mode) != 0) {
+        *error = QStringLiteral("Cannot give %1 to %2: %3")
+                     .arg(path, who.name, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
+QByteArray ServerProcess::randomSecret()
+{
+    quint32 words[4];
+    QRandomGenerator::system()->fillRange(words);
+    return QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex();
+}
+
+bool ServerProcess::writePrivate(
+    const QString &path, const QByteArray &bytes, const RunAs &who, QString *error)
+{
+    QSaveFile file(path);
+    // Owner only from the start: the bytes are never readable by others,
+    // not even while they are written.
+    if (!file.open(QIODevice::WriteOnly)
+        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(bytes) != bytes.size() || !file.commit()) {
+        *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return !who.change || giveTo(who, path, 0600, error);
 }
 
 bool ServerProcess::runsOn(pid_t pid, const QString &folder)

@@ -4,6 +4,7 @@
 // running a server process: where its private folder goes, whose name it
 // runs under, whether a recorded process still runs on its folder, and how
 // it is ended. Any thread.
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -17,6 +18,33 @@ QString baseFolder();
 
 // The name of the user the process runs as.
 QString osUser();
+
+// Who runs a server: a server never runs as root, so where this process is
+// root it runs as a system user of its own (`postgres`, `mysql`); otherwise
+// as the user of this process.
+struct RunAs
+{
+    bool change = false;
+    uid_t uid = 0;
+    gid_t gid = 0;
+    QString name;
+};
+// Who runs a server whose system user is `systemUser`; false with why in
+// *error when this process is root and there is no such user.
+bool runAs(const char *systemUser, RunAs *who, QString *error);
+// In a child, before exec: becomes that user. Only calls that are safe after
+// fork.
+bool becomeUser(const RunAs &who);
+// Gives `path` (not what it holds) to that user, with `mode`; false with why
+// in *error.
+bool giveTo(const RunAs &who, const QString &path, mode_t mode, QString *error);
+
+// A secret of 32 hexadecimal digits from the system's random source: an
+// administrator's password that only this process knows.
+QByteArray randomSecret();
+// Writes `bytes` to `path` readable by its owner only (`who` when it
+// changes users); false with why in *error.
+bool writePrivate(const QString &path, const QByteArray &bytes, const RunAs &who, QString *error);
 
 // Whether `pid` is a live process (not a zombie) started on `folder`.
 bool runsOn(pid_t pid, const QString &folder);

@@ -1,5 +1,6 @@
 #include "demo/bridge/SqliteCatalogueService.h"
 
+#include "demo/bridge/CallBound.h"
 #include "demo/bridge/DemoSql.h"
 #include "demo/bridge/MatrixReplyWriter.h"
 
@@ -121,7 +122,11 @@ SqliteCatalogueService::SqliteCatalogueService(DemoBridge &bridge, Setup setup)
             m_error = db.lastError().text();
             return;
         }
-        for (const QString &statement : m_setup.statements) {
+        // The logins' copies of the database give back the pages of what
+        // they drop (a copy takes this from the database it copies).
+        const QStringList statements
+            = QStringList { QStringLiteral("PRAGMA auto_vacuum = FULL") } + m_setup.statements;
+        for (const QString &statement : statements) {
             QSqlQuery query(db);
             if (!query.exec(statement)) {
                 m_error = query.lastError().databaseText() + QStringLiteral(": ") + statement;
@@ -354,9 +359,11 @@ void SqliteCatalogueService::writeResult(MatrixReplyWriter &writer, QSqlQuery &q
     for (int i = 0; i < record.count(); ++i)
         writer.addColumn(
             record.fieldName(i), QString::fromLatin1(record.field(i).metaType().name()).toUpper());
-    while (!writer.isFull() && query.next()) {
+    // A value may be large (one of 60 MB takes a second or more to write):
+    // the call's bound is looked at between values too.
+    while (!writer.isFull() && !CallBound::stopIfExpired() && query.next()) {
         writer.beginRow();
-        for (int i = 0; i < record.count(); ++i) {
+        for (int i = 0; i < record.count() && !CallBound::stopIfExpired(); ++i) {
             const QVariant value = query.value(i);
             if (value.isNull()) {
                 writer.nullCell(i + 1);

@@ -1,6 +1,8 @@
 #include "demo/bridge/SqliteLoginCopy.h"
 
 #include "demo/bridge/CallBound.h"
+#include "demo/bridge/SqliteBoundedFunctions.h"
+#include "demo/bridge/SqliteMemory.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -8,8 +10,6 @@
 #include <QVariant>
 
 #include <sqlite3.h>
-
-#include <cstring>
 
 namespace {
 
@@ -79,124 +79,28 @@ bool reachesCode(const char *function)
     return false;
 }
 
-// SQLite's checks of the bound between the steps of a statement's program:
-// often enough to stop within a few milliseconds, rarely enough to cost
-// nothing.
-constexpr int StepsBetweenChecks = 1000;
-
-int checkBound(void *)
+// Modules whose tables' functions run far past a call's bound in one call,
+// which cannot be stopped: FTS5's highlight() and snippet() take minutes
+// for a value of a few megabytes.
+bool runsUnbounded(const char *module)
 {
-    return CallBound::stopIfExpired() ? 1 : 0;
-}
-
-// Whether a width or precision of a printf() format (its first argument)
-// asks for more characters than a value may hold. SQLite's own printf()
-// makes a "%.*c" of two billion characters one at a time, for seconds,
-// before it answers NULL; such a call fails at once instead.
-bool asksTooMuch(int argc, sqlite3_value **argv)
-{
-    const auto *p = argc > 0 ? sqlite3_value_text(argv[0]) : nullptr;
-    if (!p)
-        return false;
-    int next = 1;
-    const auto tooMuch = [](sqlite3_int64 n) {
-        return n > SqliteLoginCopy::ValueBytes || n < -SqliteLoginCopy::ValueBytes;
-    };
-    // A width or precision: written out, or "*" for the next argument.
-    const auto amount = [&] {
-        if (*p == '*') {
-            ++p;
-            return next < argc ? sqlite3_value_int64(argv[next++]) : 0;
-        }
-        sqlite3_int64 n = 0;
-        for (; *p >= '0' && *p <= '9'; ++p)
-            n = qMin<sqlite3_int64>(n * 10 + (*p - '0'), sqlite3_int64(1) << 40);
-        return n;
-    };
-    while (*p) {
-        if (*p++ != '%')
-            continue;
-        if (*p == '%') {
-            ++p;
-            continue;
-        }
-        while (*p && std::strchr("-+ #!0,", *p))
-            ++p;
-        if (tooMuch(amount()))
+    for (const char *name : { "fts5", "fts5vocab" }) {
+        if (sqlite3_stricmp(module, name) == 0)
             return true;
-        if (*p == '.') {
-            ++p;
-            if (tooMuch(amount()))
-                return true;
-        }
-        while (*p == 'l')
-            ++p;
-        if (!*p)
-            break;
-        // Every conversion but %n takes an argument of its own.
-        if (*p++ != 'n')
-            ++next;
     }
     return false;
 }
 
-// A connection that runs nothing but SQLite's own printf(), for the copies'
-// printf() once it checked the call; one per thread, as connections are.
-class Formatter
+// SQLite's checks of the bound between the steps of a statement's program:
+// often enough that a few steps that each make a large value (a blob of
+// 60 MB takes a few hundred milliseconds) stop soon after the bound,
+// rarely enough to cost next to nothing. The bound's thread interrupts the
+// connection at the bound itself as well.
+constexpr int StepsBetweenChecks = 100;
+
+int checkBound(void *)
 {
-public:
-    ~Formatter()
-    {
-        if (m_db)
-            sqlite3_close_v2(m_db);
-    }
-
-    sqlite3 *db()
-    {
-        if (!m_db && sqlite3_open(":memory:", &m_db) == SQLITE_OK)
-            sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, SqliteLoginCopy::ValueBytes);
-        return m_db;
-    }
-
-private:
-    sqlite3 *m_db = nullptr;
-};
-
-thread_local Formatter formatter;
-
-// printf() and format() on a copy: SQLite's own, once the widths and
-// precisions are known to keep within a value's length.
-void boundedPrintf(sqlite3_context *context, int argc, sqlite3_value **argv)
-{
-    if (asksTooMuch(argc, argv)) {
-        sqlite3_result_error_toobig(context);
-        return;
-    }
-    sqlite3 *db = formatter.db();
-    if (!db) {
-        sqlite3_result_error_nomem(context);
-        return;
-    }
-    QByteArray sql = "SELECT printf(";
-    for (int i = 0; i < argc; ++i)
-        sql += i ? ",?" : "?";
-    sql += ')';
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &statement, nullptr)
-        != SQLITE_OK) {
-        sqlite3_result_error(context, sqlite3_errmsg(db), -1);
-        return;
-    }
-    for (int i = 0; i < argc; ++i)
-        sqlite3_bind_value(statement, i + 1, argv[i]);
-    const int stepped = sqlite3_step(statement);
-    if (stepped == SQLITE_ROW) {
-        sqlite3_result_value(context, sqlite3_column_value(statement, 0));
-    } else {
-        sqlite3_result_error(context, sqlite3_errmsg(db), -1);
-        sqlite3_result_error_code(context, sqlite3_errcode(db));
-    }
-    sqlite3_finalize(statement);
+    return CallBound::stopIfExpired() ? 1 : 0;
 }
 
 bool configure(sqlite3 *db, int option, int value, const char *what, QString *error)
@@ -213,8 +117,9 @@ bool configure(sqlite3 *db, int option, int value, const char *what, QString *er
 
 } // namespace
 
-SqliteLoginCopy::SqliteLoginCopy(QString name)
+SqliteLoginCopy::SqliteLoginCopy(QString name, std::shared_ptr<SqliteMemory> memory)
     : m_name(std::move(name))
+    , m_memory(std::move(memory))
 {
 }
 
@@ -227,10 +132,15 @@ SqliteLoginCopy::~SqliteLoginCopy()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-std::unique_ptr<SqliteLoginCopy> SqliteLoginCopy::make(
-    const QSqlDatabase &source, const QString &name, const QStringList &attached, QString *error)
+std::unique_ptr<SqliteLoginCopy> SqliteLoginCopy::make(const QSqlDatabase &source,
+    const QString &name, const QStringList &attached, QString *error,
+    std::shared_ptr<SqliteMemory> memory)
 {
-    std::unique_ptr<SqliteLoginCopy> copy(new SqliteLoginCopy(name));
+    if (!memory)
+        memory = std::make_shared<SqliteMemory>();
+    // The copy's pages count against its memory from the first.
+    const SqliteMemory::Charge charge(*memory);
+    std::unique_ptr<SqliteLoginCopy> copy(new SqliteLoginCopy(name, memory));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     db.setDatabaseName(QStringLiteral(":memory:"));
     if (!db.open()) {
@@ -258,10 +168,17 @@ std::unique_ptr<SqliteLoginCopy> SqliteLoginCopy::make(
             return nullptr;
     }
     // Temporary tables, and the databases of ATTACH '' and VACUUM, are kept
-    // in memory. Code is neither loaded nor called through an address that
-    // a statement gives, and the schema and the tables that virtual tables
-    // keep for themselves are written only by SQLite.
+    // in memory, and the temporary database gives back the pages of what is
+    // dropped from it; freed pages are not written over first (which would
+    // keep a copy of each in the transaction's journal: a table as large as
+    // the copy's memory could not be dropped). Code is neither loaded nor
+    // called through an address that a statement gives, and the schema and
+    // the tables that virtual tables keep for themselves are written only by
+    // SQLite.
     if (!run(db, QStringLiteral("PRAGMA temp_store = MEMORY"), error)
+        || !run(db, QStringLiteral("PRAGMA temp.auto_vacuum = FULL"), error)
+        || !run(db, QStringLiteral("PRAGMA secure_delete = OFF"), error)
+        || !run(db, QStringLiteral("PRAGMA temp.secure_delete = OFF"), error)
         || !configure(to, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, "load extension", error)
         || !configure(to, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, "fts3 tokenizer", error)
         || !configure(to, SQLITE_DBCONFIG_DEFENSIVE, 1, "defensive", error))
@@ -274,17 +191,28 @@ std::unique_ptr<SqliteLoginCopy> SqliteLoginCopy::make(
     sqlite3_limit(to, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 100);
     sqlite3_limit(to, SQLITE_LIMIT_TRIGGER_DEPTH, 10);
     sqlite3_progress_handler(to, StepsBetweenChecks, &checkBound, nullptr);
-    for (const char *name : { "printf", "format" }) {
-        if (sqlite3_create_function_v2(to, name, -1,
-                SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, &boundedPrintf,
-                nullptr, nullptr, nullptr)
-            != SQLITE_OK) {
-            *error = QString::fromUtf8(sqlite3_errmsg(to));
-            return nullptr;
-        }
-    }
+    if (!SqliteBoundedFunctions::add(to, error))
+        return nullptr;
     sqlite3_set_authorizer(to, &SqliteLoginCopy::authorize, copy.get());
+    copy->m_handle = to;
     return copy;
+}
+
+void SqliteLoginCopy::bindToCall()
+{
+    if (m_inCall || !m_handle)
+        return;
+    // The bound's thread interrupts what runs on the connection once the
+    // call's bound passed (SQLite allows that from another thread; the
+    // watch goes with the call, before the connection can).
+    auto watch = std::make_shared<CallBound::Watch>([db = m_handle] { sqlite3_interrupt(db); });
+    auto charge = std::make_shared<SqliteMemory::Charge>(*m_memory);
+    m_inCall = CallBound::atEnd([this, watch, charge]() mutable {
+        charge.reset();
+        watch.reset();
+        m_inCall = false;
+        m_memory->giveBackFreed();
+    });
 }
 
 QSqlDatabase SqliteLoginCopy::database() const
@@ -295,10 +223,29 @@ QSqlDatabase SqliteLoginCopy::database() const
 bool SqliteLoginCopy::exec(QSqlQuery &query, const QString &statement, QString *error)
 {
     m_refused.clear();
-    if (query.exec(statement))
+    const bool ran = query.exec(statement);
+    if (m_likeReplaced)
+        restoreLike();
+    if (ran)
         return true;
     *error = m_refused.isEmpty() ? errorOf(query) : m_refused;
     return false;
+}
+
+void SqliteLoginCopy::restoreLike()
+{
+    m_likeReplaced = false;
+    // SQLite's own like() is in place now, as the pragma set it: it tells
+    // which case rule to keep.
+    sqlite3_stmt *probe = nullptr;
+    int caseBlind = 1;
+    if (sqlite3_prepare_v2(m_handle, "SELECT 'a' LIKE 'A'", -1, &probe, nullptr) == SQLITE_OK
+        && sqlite3_step(probe) == SQLITE_ROW)
+        caseBlind = sqlite3_column_int(probe, 0);
+    sqlite3_finalize(probe);
+    QString error;
+    if (!SqliteBoundedFunctions::setCaseSensitiveLike(m_handle, !caseBlind, &error))
+        qWarning("The demo's like() could not be put back: %s", qPrintable(error));
 }
 
 QString SqliteLoginCopy::errorOf(const QSqlQuery &query)
@@ -308,6 +255,8 @@ QString SqliteLoginCopy::errorOf(const QSqlQuery &query)
     if (code == QString::number(SQLITE_TOOBIG))
         return valueTooLargeMessage();
     const QString own = failed.databaseText().isEmpty() ? failed.text() : failed.databaseText();
+    if (code == QString::number(SQLITE_NOMEM))
+        return CallBound::messageOr(SqliteMemory::boundMessage(SqliteMemory::chargedBound()));
     return code == QString::number(SQLITE_INTERRUPT) ? CallBound::messageOr(own) : own;
 }
 
@@ -322,6 +271,14 @@ QString SqliteLoginCopy::refusedMessage(const QString &what)
 {
     return QStringLiteral("%1 is refused: each demo login works on its own copy of the catalogue "
                           "in memory, and its statements reach no files and nothing beyond it.")
+        .arg(what);
+}
+
+QString SqliteLoginCopy::unboundedMessage(const QString &what)
+{
+    return QStringLiteral("%1 is refused: one call of its functions can run far past the demo "
+                          "bridge's time limit for the statements of a call, and nothing can "
+                          "stop it.")
         .arg(what);
 }
 
@@ -341,6 +298,10 @@ int SqliteLoginCopy::authorize(
             : QStringLiteral("Opening a database file");
         break;
     case SQLITE_PRAGMA:
+        // Setting the case rule of LIKE puts SQLite's own like() in place
+        // of the bounded one, which exec() puts back.
+        if (first && second && sqlite3_stricmp(first, "case_sensitive_like") == 0)
+            static_cast<SqliteLoginCopy *>(data)->m_likeReplaced = true;
         if (!first || !reachesBeyond(first, second))
             return SQLITE_OK;
         refused = QStringLiteral("PRAGMA %1").arg(QString::fromUtf8(first).toLower());
@@ -350,6 +311,13 @@ int SqliteLoginCopy::authorize(
             return SQLITE_OK;
         refused = QStringLiteral("%1()").arg(QString::fromUtf8(second).toLower());
         break;
+    case SQLITE_CREATE_VTABLE:
+        if (!second || !runsUnbounded(second))
+            return SQLITE_OK;
+        if (static_cast<SqliteLoginCopy *>(data)->m_refused.isEmpty())
+            static_cast<SqliteLoginCopy *>(data)->m_refused = unboundedMessage(
+                QStringLiteral("A virtual table of %1").arg(QString::fromUtf8(second).toLower()));
+        return SQLITE_DENY;
     default:
         return SQLITE_OK;
     }

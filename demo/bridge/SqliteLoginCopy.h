@@ -7,6 +7,8 @@
 #include <memory>
 
 class QSqlQuery;
+class SqliteMemory;
+struct sqlite3;
 
 // One login's own copy of a demo catalogue kept in SQLite: a database in
 // memory filled from the service's own by SQLite's backup API, on which the
@@ -28,17 +30,26 @@ class QSqlQuery;
 //   - load_extension(), whose loading is switched off on the connection
 //     as well, and fts3_tokenizer(), which hands out the address of a full
 //     text tokenizer's code or registers one at an address it is given
-//     (switched off on the connection as well).
+//     (switched off on the connection as well);
+//   - virtual tables of FTS5, whose highlight() and snippet() can take
+//     minutes in one call (unboundedMessage()).
 // A refused statement fails with a message that says what was refused and
 // why (exec()), in place of SQLite's "not authorized".
 //
 // A statement on the copy keeps to the bound of the call it runs in
-// (CallBound): SQLite checks it between the steps of the statement's
-// program and stops the statement once it passed. A value is at most
-// ValueBytes long; a statement that would make a longer one fails with
-// valueTooLargeMessage(), at once rather than after building it. SQLite's
-// guidance for untrusted statements is followed where the demo allows it
-// (the statement's length, LIKE patterns, the depth of triggers).
+// (CallBound), from the call's bindToCall() to its end: the bound's thread
+// interrupts the connection once the bound passed, SQLite checks the bound
+// between the steps of the statement's program as well, and the functions
+// whose one call could take longer than the bound keep to it
+// (SqliteBoundedFunctions). A value is at most ValueBytes long; a statement
+// that would make a longer one fails with valueTooLargeMessage(), at once
+// rather than after building it. What SQLite allocates for the copy (its
+// databases, the sorts and temporary tables of its statements) counts
+// against its SqliteMemory; a statement that would take it past its bound
+// fails with SqliteMemory::boundMessage(), and what a dropped table or an
+// ended statement freed is given back. SQLite's guidance for untrusted
+// statements is followed where the demo allows it (the statement's length,
+// LIKE patterns, the depth of triggers).
 //
 // Used on the thread that made it, which its connection belongs to; the
 // connection is closed and removed with the copy.
@@ -48,9 +59,12 @@ public:
     // A copy of `source` as the connection `name`: its main database and
     // each of `attached` (databases attached to `source` under those names,
     // attached to the copy in memory under the same names), with the
-    // source's foreign key setting. nullptr and *error when SQLite fails.
+    // source's foreign key setting. Its memory counts against `memory`
+    // (shared by the copies of one login), or a count of its own when that
+    // is null. nullptr and *error when SQLite fails.
     static std::unique_ptr<SqliteLoginCopy> make(const QSqlDatabase &source, const QString &name,
-        const QStringList &attached, QString *error);
+        const QStringList &attached, QString *error,
+        std::shared_ptr<SqliteMemory> memory = nullptr);
     ~SqliteLoginCopy();
     SqliteLoginCopy(const SqliteLoginCopy &) = delete;
     SqliteLoginCopy &operator=(const SqliteLoginCopy &) = delete;
@@ -62,24 +76,39 @@ public:
     // values, far below what would hold the bridge up.
     static constexpr int ValueBytes = 64 << 20;
 
+    // Binds the copy to the current call until it ends (nothing outside a
+    // call): its statements end at the call's bound, and what SQLite
+    // allocates on this thread counts against the copy's memory.
+    void bindToCall();
+
     // Runs a statement of a login's text with `query` (made on database());
     // false and *error when it fails: what was refused, or SQLite's message.
     bool exec(QSqlQuery &query, const QString &statement, QString *error);
     // The message of a query on a copy that failed, running or reading its
-    // rows: SQLite's own, or that of the bound that stopped it or of a
-    // value past ValueBytes.
+    // rows: SQLite's own, or that of the bound that stopped it, of a value
+    // past ValueBytes or of the copy's memory bound.
     static QString errorOf(const QSqlQuery &query);
     static QString valueTooLargeMessage();
 
     // The message of a refused statement: `what` ("PRAGMA
     // temp_store_directory") and why.
     static QString refusedMessage(const QString &what);
+    // The message of a refused statement whose functions no bound could
+    // stop (`what`: "A virtual table of fts5").
+    static QString unboundedMessage(const QString &what);
 
 private:
-    explicit SqliteLoginCopy(QString name);
+    SqliteLoginCopy(QString name, std::shared_ptr<SqliteMemory> memory);
     static int authorize(void *copy, int action, const char *first, const char *second,
         const char *database, const char *trigger);
+    // Puts the bounded like() back after PRAGMA case_sensitive_like put
+    // SQLite's own in its place.
+    void restoreLike();
 
     QString m_name;
     QString m_refused;
+    std::shared_ptr<SqliteMemory> m_memory;
+    sqlite3 *m_handle = nullptr;
+    bool m_inCall = false;
+    bool m_likeReplaced = false;
 };

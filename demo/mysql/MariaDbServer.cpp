@@ -7,7 +7,6 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -26,7 +25,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <pwd.h>
 #include <sys/prctl.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -38,8 +36,10 @@ const char *const MariaDbServer::TemplateVariable = "OSTRADA_MARIADB_TEMPLATE";
 namespace {
 
 using ServerProcess::baseFolder;
+using ServerProcess::becomeUser;
 using ServerProcess::osUser;
 using ServerProcess::readState;
+using ServerProcess::RunAs;
 using ServerProcess::runsOn;
 
 const QString FolderPrefix = QStringLiteral("ostrada-mariadb-");
@@ -69,37 +69,43 @@ QString missingPackages()
                           "(scripts/install-deps.sh does)");
 }
 
-bool runningAsRoot()
+// The administrator's account, checked by its password.
+const QString Admin = QStringLiteral("root");
+
+// Who runs the installation and the server: the `mysql` system user when we
+// are root (the server never runs as root), else ourselves.
+bool runAs(RunAs *who, QString *error)
 {
-    return ::geteuid() == 0;
+    return ServerProcess::runAs("mysql", who, error);
 }
 
 // What both the initialisation and the server are started with: a small
-// server that writes little and waits for no disk.
+// server that writes little and waits for no disk, and that reads no file
+// of a client's (LOAD DATA LOCAL) nor puts a table's files outside its
+// folder (DATA DIRECTORY, which needs symbolic links).
 QStringList serverOptions()
 {
-    QStringList options { QStringLiteral("--innodb-buffer-pool-size=16M"),
+    return { QStringLiteral("--innodb-buffer-pool-size=16M"),
         QStringLiteral("--innodb-log-file-size=8M"), QStringLiteral("--innodb-use-native-aio=0"),
         QStringLiteral("--innodb-flush-log-at-trx-commit=0"),
         QStringLiteral("--innodb-doublewrite=0"), QStringLiteral("--character-set-server=utf8mb4"),
-        QStringLiteral("--skip-name-resolve") };
-    // mariadbd refuses to run as root unless told to.
-    if (runningAsRoot())
-        options << QStringLiteral("--user=root");
-    return options;
+        QStringLiteral("--skip-name-resolve"), QStringLiteral("--local-infile=0"),
+        QStringLiteral("--skip-symbolic-links") };
 }
 
 // What a template's data depends on. A template made for another key is
 // never copied.
-QByteArray templateKey(const QString &server, const QString &admin)
+QByteArray templateKey(const QString &server, const QString &user)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData("ostrada-mariadb-template 1\n");
+    hash.addData("ostrada-mariadb-template 2\n");
     for (const QString &statement : MySqlDemoDatabase::statements())
         hash.addData(statement.toUtf8() + '\0');
     for (const QString &option : serverOptions())
         hash.addData(option.toUtf8() + '\0');
-    hash.addData(admin.toUtf8() + '\0');
+    hash.addData(Admin.toUtf8() + '\0');
+    hash.addData(user.toUtf8() + '\0');
+    hash.addData(QByteArray::number(::geteuid()) + '\0');
     const QFileInfo program(server);
     hash.addData(program.canonicalFilePath().toUtf8() + '\0');
     hash.addData(QByteArray::number(program.size()) + '\0');
@@ -112,30 +118,31 @@ QString keyPath(const QString &folder)
     return folder + QStringLiteral("/key");
 }
 
-// Copies the files and folders under `from` into `to` (made if missing).
-bool copyTree(const QString &from, const QString &to, QString *error)
+// Copies the data folder `from` to `to` (which must not exist) with its
+// modes and, where we are root, its owner (the mysql user).
+bool copyData(const QString &from, const QString &to, QString *error)
 {
-    if (!QDir().mkpath(to)) {
-        *error = QStringLiteral("Cannot make %1").arg(to);
-        return false;
-    }
-    const QDir source(from);
-    QDirIterator it(from, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo entry(it.next());
-        const QString target = to + QLatin1Char('/') + source.relativeFilePath(entry.filePath());
-        if (entry.isDir() && !entry.isSymLink()) {
-            if (!QDir().mkpath(target)) {
-                *error = QStringLiteral("Cannot make %1").arg(target);
-                return false;
-            }
-        } else if (!QFile::copy(entry.filePath(), target)) {
-            *error = QStringLiteral("Cannot copy %1 to %2").arg(entry.filePath(), target);
-            return false;
-        }
-    }
-    return true;
+    QProcess copy;
+    copy.setProcessChannelMode(QProcess::MergedChannels);
+    copy.start(QStringLiteral("cp"), { QStringLiteral("-a"), from, to });
+    if (copy.waitForFinished(StartSeconds * 1000) && copy.exitStatus() == QProcess::NormalExit
+        && copy.exitCode() == 0)
+        return true;
+    *error = QStringLiteral("Cannot copy %1 to %2: %3")
+                 .arg(from, to, QString::fromLocal8Bit(copy.readAll()).trimmed());
+    return false;
+}
+
+// The server's init file: the administrator's password of this start, as
+// its hash (mysql_native_password's), so that the password itself is
+// written nowhere.
+QByteArray initStatements(const QString &password)
+{
+    const QByteArray once = QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha1);
+    const QByteArray hash
+        = '*' + QCryptographicHash::hash(once, QCryptographicHash::Sha1).toHex().toUpper();
+    return "ALTER USER '" + Admin.toUtf8() + "'@'localhost' IDENTIFIED BY PASSWORD '" + hash
+        + "';\n";
 }
 
 QString sqlError(const QSqlError &error)
@@ -185,14 +192,13 @@ bool MariaDbServer::startDetached(const QString &stateFile)
         return false;
     const QJsonObject state { { QStringLiteral("pid"), qint64(m_pid) },
         { QStringLiteral("folder"), m_folder }, { QStringLiteral("socket"), m_socket },
-        { QStringLiteral("admin"), m_admin } };
-    QSaveFile file(stateFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(state).toJson()) < 0
-        || !file.commit()) {
-        const QString why = file.errorString();
+        { QStringLiteral("admin"), m_admin },
+        { QStringLiteral("adminPassword"), m_adminPassword } };
+    QString why;
+    if (!ServerProcess::writePrivate(stateFile, QJsonDocument(state).toJson(), RunAs(), &why)) {
         m_owned = true;
         stop();
-        return fail(QStringLiteral("Cannot write %1: %2").arg(stateFile, why));
+        return fail(why);
     }
     // It runs on after this object, until stopDetached.
     m_owned = false;
@@ -213,6 +219,7 @@ bool MariaDbServer::attach(const QString &stateFile)
     m_folder = folder;
     m_socket = state.value(QStringLiteral("socket")).toString();
     m_admin = state.value(QStringLiteral("admin")).toString();
+    m_adminPassword = state.value(QStringLiteral("adminPassword")).toString();
     m_owned = false;
     QString error;
     if (!runAsAdmin({ QStringLiteral("SELECT 1") }, &error)) {
@@ -264,6 +271,10 @@ bool MariaDbServer::launch(Mode mode)
     const QString server = executable({ QStringLiteral("mariadbd"), QStringLiteral("mysqld") });
     if (server.isEmpty())
         return fail(QStringLiteral("mariadbd was not found: %1.").arg(missingPackages()));
+    RunAs who;
+    QString error;
+    if (!runAs(&who, &error))
+        return fail(error);
 
     QByteArray pattern = QDir(baseFolder()).filePath(FolderPrefix + "XXXXXX").toLocal8Bit();
     if (!::mkdtemp(pattern.data()))
@@ -273,8 +284,22 @@ bool MariaDbServer::launch(Mode mode)
     if (mode == Mode::Owned)
         ServerProcess::endWithUs(m_folder);
     m_socket = m_folder + QStringLiteral("/mysqld.sock");
-    m_admin = osUser();
-    QDir(m_folder).mkdir(QStringLiteral("tmp"));
+    m_admin = Admin;
+    m_adminPassword = QString::fromLatin1(ServerProcess::randomSecret());
+    // The server's own folders: its temporary files, and the only folder
+    // it reads or writes files in.
+    const QString initFile = m_folder + QStringLiteral("/init.sql");
+    const QString files = m_folder + QStringLiteral("/files");
+    if (!QDir(m_folder).mkdir(QStringLiteral("tmp"))
+        || !QDir(m_folder).mkdir(QStringLiteral("files"))
+        || !ServerProcess::giveTo(who, m_folder, 0700, &error)
+        || !ServerProcess::giveTo(who, m_folder + QStringLiteral("/tmp"), 0700, &error)
+        || !ServerProcess::giveTo(who, files, 0700, &error)
+        || !ServerProcess::writePrivate(initFile, initStatements(m_adminPassword), who, &error)) {
+        cleanUp();
+        return fail(
+            error.isEmpty() ? QStringLiteral("Cannot make the folders of MariaDB") : error);
+    }
     m_fromTemplate = m_useTemplate && copyTemplate(server);
     if (!m_fromTemplate && !install()) {
         cleanUp();
@@ -287,6 +312,7 @@ bool MariaDbServer::launch(Mode mode)
         QStringLiteral("--pid-file=") + m_folder + QStringLiteral("/mysqld.pid"),
         QStringLiteral("--log-error=") + m_folder + QStringLiteral("/error.log"),
         QStringLiteral("--tmpdir=") + m_folder + QStringLiteral("/tmp"),
+        QStringLiteral("--secure-file-priv=") + files, QStringLiteral("--init-file=") + initFile,
         QStringLiteral("--max-connections=500") };
     arguments << serverOptions();
     // Everything the child needs is made before fork: after it, only calls
@@ -307,23 +333,27 @@ bool MariaDbServer::launch(Mode mode)
                         .arg(QString::fromLocal8Bit(std::strerror(errno))));
     }
     if (pid == 0) {
-        if (mode == Mode::Owned) {
-            // Gone with the thread that started it, however that ends; in a
-            // group of its own, so a terminal's Ctrl-C reaches it only
-            // through us.
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (::getppid() != parent)
-                ::_exit(1);
+        // In a group of its own, so a terminal's Ctrl-C reaches it only
+        // through us.
+        if (mode == Mode::Owned)
             ::setpgid(0, 0);
-        } else {
+        else
             ::setsid();
-        }
         // Nothing of ours stays open in it: a test runner reading our output
         // must not wait for the server too.
         const int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, 0);
         ::dup2(null, 1);
         ::dup2(null, 2);
+        if (!becomeUser(who))
+            ::_exit(126);
+        // Gone with the thread that started it, however that ends; set after
+        // the change of user, which clears it.
+        if (mode == Mode::Owned) {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent)
+                ::_exit(1);
+        }
         ::close_range(3, ~0U, 0);
         ::execv(argv[0], argv.data());
         ::_exit(127);
@@ -333,14 +363,52 @@ bool MariaDbServer::launch(Mode mode)
     // Its data goes with us: nothing of it is worth a clean shutdown.
     if (mode == Mode::Owned)
         ServerProcess::endWithUs(m_folder, pid, SIGKILL);
-    if (!waitUntilReady())
+    const bool ready = waitUntilReady();
+    // Read at the start; the password is the process's own from now on.
+    QFile::remove(initFile);
+    if (!ready)
         return false;
-    QString error;
-    if (!m_fromTemplate && !runAsAdmin(MySqlDemoDatabase::statements(), &error)) {
+    if (!m_fromTemplate
+        && (!dropInstalledAccounts() || !runAsAdmin(MySqlDemoDatabase::statements(), &error))) {
         stop();
-        return fail(QStringLiteral("The demo database could not be loaded: %1").arg(error));
+        return fail(QStringLiteral("The demo database could not be loaded: %1")
+                        .arg(error.isEmpty() ? m_error : error));
     }
     return true;
+}
+
+bool MariaDbServer::dropInstalledAccounts()
+{
+    const QString name = QStringLiteral("ostrada-mariadb-admin-%1").arg(++connectionCounter);
+    QString error;
+    if (!connect(name, m_admin, m_adminPassword, QString(), &error))
+        return fail(error);
+    QStringList drops;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        QSqlQuery accounts(db);
+        // Root of the other hosts (with no password), and whatever else the
+        // installation made; mariadb.sys owns the system's views.
+        if (accounts.exec(QStringLiteral(
+                "SELECT CONCAT(QUOTE(User), '@', QUOTE(Host)) FROM mysql.user "
+                "WHERE NOT (User = 'root' AND Host = 'localhost') AND User <> 'mariadb.sys'"))) {
+            while (accounts.next())
+                drops << QStringLiteral("DROP USER ") + accounts.value(0).toString();
+        } else {
+            error = sqlError(accounts.lastError());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!error.isEmpty() || !runAsAdmin(drops, &error))
+        return fail(error);
+    return true;
+}
+
+bool MariaDbServer::isAdministrator(const QString &user) const
+{
+    static const QStringList own { Admin, QStringLiteral("mysql"), QStringLiteral("mariadb.sys") };
+    return own.contains(user) || user == osUser();
 }
 
 bool MariaDbServer::install()
@@ -350,14 +418,25 @@ bool MariaDbServer::install()
     if (program.isEmpty())
         return fail(
             QStringLiteral("mariadb-install-db was not found: %1.").arg(missingPackages()));
+    RunAs who;
+    QString error;
+    if (!runAs(&who, &error))
+        return fail(error);
+    // root@localhost with a password (none yet: the server's init file sets
+    // it before the server takes a connection), not by the socket's peer.
     QStringList arguments { QStringLiteral("--no-defaults"),
         QStringLiteral("--datadir=") + m_folder + QStringLiteral("/data"),
-        QStringLiteral("--auth-root-authentication-method=socket"),
-        QStringLiteral("--auth-root-socket-user=") + m_admin, QStringLiteral("--skip-test-db") };
+        QStringLiteral("--auth-root-authentication-method=normal"),
+        QStringLiteral("--skip-test-db") };
     arguments << serverOptions();
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardOutputFile(m_folder + QStringLiteral("/install.log"));
+    process.setWorkingDirectory(m_folder);
+    process.setChildProcessModifier([who] {
+        if (!becomeUser(who))
+            ::_exit(126);
+    });
     process.start(program, arguments);
     if (!process.waitForStarted())
         return fail(QStringLiteral("Cannot run %1: %2").arg(program, process.errorString()));
@@ -375,15 +454,18 @@ bool MariaDbServer::copyTemplate(const QString &server)
     const QString folder = templateFolder();
     if (folder.isEmpty())
         return false;
+    RunAs who;
+    QString error;
+    if (!runAs(&who, &error))
+        return false;
     QFile key(keyPath(folder));
-    if (!key.open(QIODevice::ReadOnly) || key.readAll().trimmed() != templateKey(server, m_admin))
+    if (!key.open(QIODevice::ReadOnly) || key.readAll().trimmed() != templateKey(server, who.name))
         return false;
     const QString from = folder + QStringLiteral("/data");
     if (!QFileInfo(from).isDir())
         return false;
     const QString data = m_folder + QStringLiteral("/data");
-    QString error;
-    if (copyTree(from, data, &error))
+    if (copyData(from, data, &error))
         return true;
     // A half copy is no data folder: make one the slow way.
     QDir(data).removeRecursively();
@@ -412,7 +494,7 @@ bool MariaDbServer::makeTemplate(const QString &folder, QString *error)
     if (QFile::exists(keyPath(folder)) && !QFile::remove(keyPath(folder)))
         return failed(QStringLiteral("Cannot remove %1").arg(keyPath(folder)));
     const QString data = folder + QStringLiteral("/data");
-    if (!QDir(data).removeRecursively())
+    if (!QDir(data).removeRecursively() || !QDir().mkpath(folder))
         return failed(QStringLiteral("Cannot empty %1").arg(data));
 
     MariaDbServer made;
@@ -425,14 +507,17 @@ bool MariaDbServer::makeTemplate(const QString &folder, QString *error)
     made.m_pid = 0;
     made.m_owned = false;
     QString why;
-    const bool copied = copyTree(made.m_folder + QStringLiteral("/data"), data, &why);
+    const bool copied = copyData(made.m_folder + QStringLiteral("/data"), data, &why);
     made.cleanUp();
     if (!copied) {
         QDir(data).removeRecursively();
         return failed(why);
     }
+    RunAs who;
+    if (!runAs(&who, &why))
+        return failed(why);
     QSaveFile key(keyPath(folder));
-    if (!key.open(QIODevice::WriteOnly) || key.write(templateKey(server, made.m_admin) + '\n') < 0
+    if (!key.open(QIODevice::WriteOnly) || key.write(templateKey(server, who.name) + '\n') < 0
         || !key.commit())
         return failed(
             QStringLiteral("Cannot write %1: %2").arg(keyPath(folder), key.errorString()));
@@ -485,7 +570,7 @@ bool MariaDbServer::connect(const QString &name, const QString &user, const QStr
 bool MariaDbServer::runAsAdmin(const QStringList &statements, QString *error) const
 {
     const QString name = QStringLiteral("ostrada-mariadb-admin-%1").arg(++connectionCounter);
-    if (!connect(name, m_admin, QString(), QString(), error))
+    if (!connect(name, m_admin, m_adminPassword, QString(), error))
         return false;
     bool done = true;
     {

@@ -9,17 +9,25 @@
 // mariadbd on a unix socket in a private temporary folder (mode 0700), with
 // no network port and no system service, its data made by
 // mariadb-install-db in that folder, and the demo database of
-// MySqlDemoDatabase loaded once it answers. The administrator is the
-// operating-system user that started it, let in by the socket's peer
-// credentials (unix_socket), so no administrator password exists anywhere.
-// The folder lies on /dev/shm when that has room, where the server starts
-// in about a second; otherwise in the temporary folder.
+// MySqlDemoDatabase loaded once it answers. Every account is checked by its
+// password, none by the socket's peer credentials (unix_socket), which
+// would let a login that names the user of this process in whatever its
+// password. The administrator is root@localhost, whose password is a
+// random secret set by the server's init file at each start and known to
+// this process only (and to the state file of a detached server, which
+// only its owner reads); module logins never take its name
+// (isAdministrator()). Where this process is root the server runs as the
+// `mysql` system user, never as root. It reads and writes files only
+// inside its folder's "files" (secure_file_priv), never a client's (no
+// LOAD DATA LOCAL), and takes no DATA DIRECTORY elsewhere (no symbolic
+// links). The folder lies on /dev/shm when that has room, where the server
+// starts in about a second; otherwise in the temporary folder.
 //
 // Making the data folder (mariadb-install-db, then the demo database) takes
 // seconds, so the build makes it once (makeTemplate, through
 // `ostrada-mariadb template`) into the build tree, and each start copies it.
 // The template carries a key: a hash of the demo database's statements, the
-// server's options, its administrator and the mariadbd program. A start
+// server's options, the user that runs it and the mariadbd program. A start
 // whose key differs (the demo data changed since the build, another user, a
 // new MariaDB) or that finds no template makes the folder itself, as before.
 //
@@ -64,6 +72,11 @@ public:
     QString socketPath() const { return m_socket; }
     QString folder() const { return m_folder; }
     QString adminUser() const { return m_admin; }
+    QString adminPassword() const { return m_adminPassword; }
+    // Whether `user` names an account of the server's own (root, mysql,
+    // mariadb.sys) or the user of this process: no module login takes such
+    // a name.
+    bool isAdministrator(const QString &user) const;
 
     // Opens a connection of Qt's MySQL driver named `name`, on the calling
     // thread, through the socket; an empty database selects none. False
@@ -100,6 +113,8 @@ private:
     // Copies the template's data when its key matches: false when there is
     // no usable template (nothing was copied then).
     bool copyTemplate(const QString &server);
+    // Drops the accounts that the installation makes besides root@localhost.
+    bool dropInstalledAccounts();
     bool waitUntilReady();
     bool fail(const QString &message);
     void cleanUp();
@@ -108,6 +123,7 @@ private:
     QString m_folder;
     QString m_socket;
     QString m_admin;
+    QString m_adminPassword;
     QString m_error;
     pid_t m_pid = 0;
     bool m_owned = false;

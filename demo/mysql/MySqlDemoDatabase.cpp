@@ -83,7 +83,17 @@ QStringList MySqlDemoDatabase::statements(const QString &user, const QString &pa
                        "WHERE id = NEW.product_id"),
         QStringLiteral("CREATE USER %1 IDENTIFIED BY %2")
             .arg(account, MySqlNames::quoteText(password)),
-        QStringLiteral("GRANT ALL PRIVILEGES ON *.* TO %1 WITH GRANT OPTION").arg(account),
+        // What the MySQL screens and the query studio need, and no more:
+        // every right on the tables, views, routines and triggers of every
+        // database, no right on the server itself (no FILE, SHUTDOWN,
+        // PROCESS, SUPER, CREATE USER) and none to grant. The server's own
+        // databases are read only: a database's rights are those of its
+        // most specific grant, so theirs stand in place of `%`'s.
+        QStringLiteral("GRANT SHOW DATABASES ON *.* TO %1").arg(account),
+        QStringLiteral("GRANT ALL PRIVILEGES ON `%`.* TO %1").arg(account),
+        QStringLiteral("GRANT SELECT ON mysql.* TO %1").arg(account),
+        QStringLiteral("GRANT SELECT, SHOW VIEW ON sys.* TO %1").arg(account),
+        QStringLiteral("GRANT SELECT ON performance_schema.* TO %1").arg(account),
         QStringLiteral("CREATE USER 'reporting'@'localhost' IDENTIFIED VIA unix_socket"),
         QStringLiteral("GRANT SELECT ON demo.* TO 'reporting'@'localhost'"),
     };

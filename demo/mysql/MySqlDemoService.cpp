@@ -25,6 +25,7 @@
 #include <limits>
 
 #include <mysql.h>
+#include <sys/socket.h>
 
 struct MySqlDemoService::Catalogue
 {
@@ -500,10 +501,11 @@ MYSQL *connectionOf(const QSqlDatabase &db)
     return *static_cast<MYSQL *const *>(handle.constData());
 }
 
-// Asks the server to end what runs on the connection `id`, as its own
-// statement time-out would: KILL QUERY, through a connection of the
-// administrator's own (let in by the socket's peer credentials).
-void killQuery(const QByteArray &socket, const QByteArray &admin, unsigned long id)
+// Asks the server to end what runs on the connection `id` (`what`: QUERY, as
+// its own statement time-out would, or CONNECTION), through a connection of
+// the administrator's own.
+void killOnServer(const QByteArray &socket, const QByteArray &admin, const QByteArray &password,
+    const char *what, unsigned long id)
 {
     MYSQL *mysql = mysql_init(nullptr);
     if (!mysql)
@@ -513,22 +515,36 @@ void killQuery(const QByteArray &socket, const QByteArray &admin, unsigned long 
     mysql_options(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &seconds);
     mysql_options(mysql, MYSQL_OPT_READ_TIMEOUT, &seconds);
     mysql_options(mysql, MYSQL_OPT_WRITE_TIMEOUT, &seconds);
-    if (mysql_real_connect(
-            mysql, nullptr, admin.constData(), nullptr, nullptr, 0, socket.constData(), 0)) {
-        const QByteArray kill = "KILL QUERY " + QByteArray::number(qulonglong(id));
-        mysql_real_query(mysql, kill.constData(), static_cast<unsigned long>(kill.size()));
+    if (mysql_real_connect(mysql, nullptr, admin.constData(), password.constData(), nullptr, 0,
+            socket.constData(), 0)) {
+        const QByteArray statement
+            = QByteArray("KILL ") + what + ' ' + QByteArray::number(qulonglong(id));
+        mysql_real_query(
+            mysql, statement.constData(), static_cast<unsigned long>(statement.size()));
     }
     mysql_close(mysql);
 }
 
-// Keeps what runs on the connection to the call's bound.
+// Keeps what runs on the connection to the call's bound: KILL QUERY past it,
+// and where the statement goes on all the same (a ROLLBACK, which no KILL
+// stops; a handler that takes the interruption), KILL CONNECTION, with the
+// connection shut under the client library's reading of it, so that the
+// call ends while the server finishes the statement on its own. The
+// connection outlives the watch.
 CallBound::Watch watchOf(const MariaDbServer &server, MYSQL *mysql)
 {
     if (!mysql)
         return CallBound::Watch([] {});
-    return CallBound::Watch(
-        [socket = server.socketPath().toLocal8Bit(), admin = server.adminUser().toUtf8(),
-            id = mysql_thread_id(mysql)] { killQuery(socket, admin, id); });
+    const QByteArray socket = server.socketPath().toLocal8Bit();
+    const QByteArray admin = server.adminUser().toUtf8();
+    const QByteArray password = server.adminPassword().toUtf8();
+    const unsigned long id = mysql_thread_id(mysql);
+    return CallBound::Watch([=] { killOnServer(socket, admin, password, "QUERY", id); },
+        [=, own = mysql_get_socket(mysql)] {
+            killOnServer(socket, admin, password, "CONNECTION", id);
+            if (own >= 0)
+                ::shutdown(own, SHUT_RDWR);
+        });
 }
 
 DemoBridge::Written executeDirect(MYSQL *mysql, const QString &text, bool nonQuery,
@@ -620,18 +636,28 @@ MySqlDemoService::MySqlDemoService(DemoBridge &bridge, const MariaDbServer &serv
     // The password is the fifth parameter.
     m_bridge.handle(serviceType(QStringLiteral("Connection")), QStringLiteral("GetToken"),
         Access::BridgeLogin, [this](const DemoBridge::Call &call) { return logIn(call); }, { 4 });
+    // A call whose session the bound ended ends its login.
+    const auto guarded = [this](auto handler) {
+        return [this, handler](const DemoBridge::Call &call) {
+            DemoBridge::Written written = handler(call);
+            if (CallBound::sessionEnded())
+                endLogin(call.parameters().first().toString());
+            return written;
+        };
+    };
     for (const Catalogue &entry : catalogues()) {
         for (const QString &service : entry.services) {
             m_bridge.handleWritten(serviceType(service), entry.method, Access::Session,
-                [this, &entry](const DemoBridge::Call &call) { return catalogue(call, entry); });
+                guarded([this, &entry](
+                            const DemoBridge::Call &call) { return catalogue(call, entry); }));
         }
     }
     m_bridge.handleWritten(serviceType(QStringLiteral("Table")), QStringLiteral("Browse"),
-        Access::Session, [this](const DemoBridge::Call &call) { return browse(call); });
+        Access::Session, guarded([this](const DemoBridge::Call &call) { return browse(call); }));
     m_bridge.handleWritten(serviceType(QStringLiteral("Database")), QStringLiteral("Script"),
-        Access::Session, [this](const DemoBridge::Call &call) { return script(call); });
+        Access::Session, guarded([this](const DemoBridge::Call &call) { return script(call); }));
     m_bridge.handleWritten(serviceType(QStringLiteral("Script")), QStringLiteral("Execute"),
-        Access::Session, [this](const DemoBridge::Call &call) { return execute(call); });
+        Access::Session, guarded([this](const DemoBridge::Call &call) { return execute(call); }));
     m_bridge.handle(serviceType(QStringLiteral("Table")), QStringLiteral("DataTypes"),
         Access::Session, [this](const DemoBridge::Call &call) {
             QString error;
@@ -670,6 +696,23 @@ QString MySqlDemoService::notLoggedInMessage()
                           "log in again.");
 }
 
+QString MySqlDemoService::administratorMessage(const QString &user)
+{
+    return QStringLiteral("'%1' is an administrator of the demo's MariaDB server, which the "
+                          "demo bridge logs in to no module: log in as the demo's own user.")
+        .arg(user);
+}
+
+void MySqlDemoService::endLogin(const QString &token)
+{
+    const auto found = m_logins.find(token);
+    if (found != m_logins.end()) {
+        close(found->second);
+        m_logins.erase(found);
+    }
+    m_bridge.endSession(token);
+}
+
 QJsonObject MySqlDemoService::logIn(const DemoBridge::Call &call)
 {
     const QJsonArray parameters = call.parameters();
@@ -683,6 +726,10 @@ QJsonObject MySqlDemoService::logIn(const DemoBridge::Call &call)
     Login login;
     login.connection = QStringLiteral("ostrada-demo-mysql-%1").arg(++m_connections);
     login.user = textOf(parameters.at(2));
+    // The administrators' names are refused before any connection: their
+    // passwords are the bridge's own.
+    if (m_server.isAdministrator(login.user))
+        return BridgeDouble::failure(administratorMessage(login.user));
     if (!wire.isEmpty()) {
         login.password = BridgeDouble::readSecret(wire, parameters.last().toString());
         if (login.password.isNull())
@@ -1047,9 +1094,13 @@ namespace {
 DemoBridge::Written executeDirect(
     MYSQL *mysql, const QString &text, bool nonQuery, ReplyStream *stream, CallBound::Watch &watch)
 {
-    MatrixReplyWriter writer = stream
-        ? MatrixReplyWriter([stream](QByteArrayView piece) { stream->send(piece); })
-        : MatrixReplyWriter();
+    // While a piece goes to the client the call waits on the client, not on
+    // the statement.
+    MatrixReplyWriter writer = stream ? MatrixReplyWriter([stream, &watch](QByteArrayView piece) {
+        const CallBound::Watch::Away away(watch);
+        stream->send(piece);
+    })
+                                      : MatrixReplyWriter();
     // MariaDB's message, or that of the bound that ended the statement.
     const auto failed = [&] {
         const QString message = writer.isFull()

@@ -31,7 +31,9 @@ class QSqlQuery;
 //   read); the password is checked by MariaDB, whose refusal ("Access
 //   denied for user 'demo'@'localhost' (using password: YES)") is the
 //   reply's Message; a character set MariaDB does not know is refused with
-//   "Unknown character set: 'name'". Replies always travel as UTF-8.
+//   "Unknown character set: 'name'". Replies always travel as UTF-8. The
+//   server's administrators are refused whatever the password
+//   (administratorMessage()).
 //
 // Catalogue calls: one table, named after the method; rows in the order
 // given; the key columns (first) are those the screens read.
@@ -118,6 +120,10 @@ class QSqlQuery;
 // every byte is below 0x80 (null otherwise). A failing statement answers
 // Success false with MariaDB's own message.
 //
+// A statement runs within the call's bound (CallBound): past it the server
+// is told to KILL QUERY, and one that does not heed it has its connection
+// killed, which ends the login (the next call is told to log in again).
+//
 // Each login keeps its own connection with its credentials (a few stay
 // open, the least recently used is closed and opened again when needed).
 // Calls with a token of another kind of server are refused. Runs on the
@@ -140,6 +146,7 @@ public:
     static QString serviceType(const QString &service);
     static QString foreignHostMessage();
     static QString notLoggedInMessage();
+    static QString administratorMessage(const QString &user);
 
     // One catalogue call: its services, method, parameters and statement.
     struct Catalogue;
@@ -159,6 +166,8 @@ private:
     Login *loginOf(const DemoBridge::Call &call, QString *error);
     bool ensureOpen(Login &login, QString *error);
     void close(Login &login);
+    // Closes the login's connection and ends its session.
+    void endLogin(const QString &token);
     DemoBridge::Written catalogue(const DemoBridge::Call &call, const Catalogue &entry);
     DemoBridge::Written browse(const DemoBridge::Call &call);
     QJsonObject designedTable(const DemoBridge::Call &call, bool create);

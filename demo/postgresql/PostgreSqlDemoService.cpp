@@ -7,10 +7,16 @@
 #include "demo/postgresql/PostgreSqlServer.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
+
+#include <sys/socket.h>
 
 #include <libpq-fe.h>
 
@@ -267,21 +273,33 @@ QString errorOf(const PGconn *connection, const PGresult *result = nullptr)
 
 // Keeps what runs on the connection to the call's bound: past it, the
 // server is asked to cancel the statement, as its own statement time-out
-// would (a cancel request, on a connection of its own).
-CallBound::Watch watchOf(PGconn *connection)
+// would (a cancel request, on a connection of its own). A statement that
+// goes on all the same (one that catches the cancel) has its backend ended
+// by the administrator, and the connection is shut under libpq's reading of
+// it, so that the call ends even where the backend is slow to go. The
+// connection outlives the watch.
+CallBound::Watch watchOf(const PostgreSqlServer &server, PGconn *connection)
 {
     const std::shared_ptr<PGcancel> cancel(PQgetCancel(connection), PQfreeCancel);
-    return CallBound::Watch([cancel] {
-        char why[256];
-        if (cancel)
-            PQcancel(cancel.get(), why, int(sizeof why));
-    });
+    return CallBound::Watch(
+        [cancel] {
+            char why[256];
+            if (cancel)
+                PQcancel(cancel.get(), why, int(sizeof why));
+        },
+        [admin = server.adminConnectionInfo(), backend = PQbackendPID(connection),
+            socket = PQsocket(connection)] {
+            PostgreSqlServer::endBackend(admin, backend);
+            if (socket >= 0)
+                ::shutdown(socket, SHUT_RDWR);
+        });
 }
 
 // Runs `sql` with the values bound as text (a null QString as NULL).
-PGresult *run(PGconn *connection, const QString &sql, const QStringList &binds, QString *error)
+PGresult *run(const PostgreSqlServer &server, PGconn *connection, const QString &sql,
+    const QStringList &binds, QString *error)
 {
-    const CallBound::Watch watch = watchOf(connection);
+    const CallBound::Watch watch = watchOf(server, connection);
     std::vector<QByteArray> storage;
     storage.reserve(size_t(binds.size()));
     std::vector<const char *> values;
@@ -403,8 +421,7 @@ void writeCell(
         return;
     case 17:
         // PostgreSQL writes "\x" and hexadecimal digits.
-        writer.textCell(column,
-            QByteArrayView("0x" + (text.startsWith("\\x") ? text.sliced(2) : text).toByteArray()));
+        writer.textCell(column, "0x", text.startsWith("\\x") ? text.sliced(2) : text);
         return;
     default:
         writer.textCell(column, text);
@@ -512,18 +529,35 @@ PostgreSqlDemoService::PostgreSqlDemoService(DemoBridge &bridge, const PostgreSq
     // The password is the fourth parameter.
     m_bridge.handle(serviceType(QStringLiteral("Connection")), QStringLiteral("GetToken"),
         Access::BridgeLogin, [this](const DemoBridge::Call &call) { return logIn(call); }, { 3 });
+    // Each call's notices are bounded anew. A call that succeeded had every
+    // statement answered without an error, as PostgreSQL answers none that a
+    // cancel stopped: it is answered as it ran, whatever cancel the bound
+    // sent after its statements ended (while its reply was still going
+    // out). A call whose session the bound ended ends its login.
+    const auto guarded = [this](auto handler) {
+        return [this, handler](const DemoBridge::Call &call) {
+            m_notices = {};
+            DemoBridge::Written written = handler(call);
+            if (CallBound::sessionEnded())
+                endLogin(call.parameters().first().toString());
+            else if (written.success)
+                CallBound::ranToTheirEnd();
+            return written;
+        };
+    };
     for (const Catalogue &entry : catalogues()) {
         for (const QString &service : entry.services) {
             m_bridge.handleWritten(serviceType(service), entry.method, Access::Session,
-                [this, &entry](const DemoBridge::Call &call) { return catalogue(call, entry); });
+                guarded([this, &entry](
+                            const DemoBridge::Call &call) { return catalogue(call, entry); }));
         }
     }
     m_bridge.handleWritten(serviceType(QStringLiteral("Table")), QStringLiteral("Browse"),
-        Access::Session, [this](const DemoBridge::Call &call) { return browse(call); });
+        Access::Session, guarded([this](const DemoBridge::Call &call) { return browse(call); }));
     m_bridge.handleWritten(serviceType(QStringLiteral("Database")), QStringLiteral("Script"),
-        Access::Session, [this](const DemoBridge::Call &call) { return script(call); });
+        Access::Session, guarded([this](const DemoBridge::Call &call) { return script(call); }));
     m_bridge.handleWritten(serviceType(QStringLiteral("Script")), QStringLiteral("Execute"),
-        Access::Session, [this](const DemoBridge::Call &call) { return execute(call); });
+        Access::Session, guarded([this](const DemoBridge::Call &call) { return execute(call); }));
 }
 
 PostgreSqlDemoService::~PostgreSqlDemoService()
@@ -551,6 +585,49 @@ QString PostgreSqlDemoService::notLoggedInMessage()
                           "log in again.");
 }
 
+QString PostgreSqlDemoService::administratorMessage(const QString &user)
+{
+    return QStringLiteral("\"%1\" is an administrator of the demo's PostgreSQL server, which "
+                          "the demo bridge logs in to no module: log in as the demo's own user.")
+        .arg(user);
+}
+
+void PostgreSqlDemoService::showNotice(void *budget, const char *message)
+{
+    auto *notices = static_cast<Notices *>(budget);
+    const auto length = qsizetype(std::strlen(message));
+    if (notices->shown + length <= NoticeBytes) {
+        notices->shown += length;
+        std::fputs(message, stderr);
+    } else if (!notices->cut) {
+        notices->cut = true;
+        std::fprintf(stderr,
+            "ostrada-demobridge: the PostgreSQL notices of this call past %d bytes are not "
+            "shown\n",
+            int(NoticeBytes));
+    }
+}
+
+PGconn *PostgreSqlDemoService::connectLogin(
+    const Login &login, const QString &database, QString *error)
+{
+    PGconn *connection = m_server.connect(login.user, login.password, database, error);
+    if (connection)
+        PQsetNoticeProcessor(connection, showNotice, &m_notices);
+    return connection;
+}
+
+void PostgreSqlDemoService::endLogin(const QString &token)
+{
+    const auto found = m_logins.find(token);
+    if (found != m_logins.end()) {
+        for (auto &[name, open] : found->second.databases)
+            PQfinish(open.connection);
+        m_logins.erase(found);
+    }
+    m_bridge.endSession(token);
+}
+
 QJsonObject PostgreSqlDemoService::logIn(const DemoBridge::Call &call)
 {
     const QJsonArray parameters = call.parameters();
@@ -564,6 +641,10 @@ QJsonObject PostgreSqlDemoService::logIn(const DemoBridge::Call &call)
         return BridgeDouble::failure(foreignHostMessage());
     Login login;
     login.user = textOf(parameters.at(2));
+    // The administrators' names are refused before any connection: their
+    // passwords are the bridge's own.
+    if (m_server.isAdministrator(login.user))
+        return BridgeDouble::failure(administratorMessage(login.user));
     const QString wire = textOf(parameters.at(3));
     if (!wire.isEmpty()) {
         login.password = BridgeDouble::readSecret(wire, parameters.last().toString());
@@ -574,7 +655,8 @@ QJsonObject PostgreSqlDemoService::logIn(const DemoBridge::Call &call)
     QString error;
     closeOldest();
     // The login's own database: the one named like its user, else "postgres".
-    PGconn *connection = m_server.connect(login.user, login.password, QString(), &error);
+    m_notices = {};
+    PGconn *connection = connectLogin(login, QString(), &error);
     if (!connection)
         return BridgeDouble::failure(error);
     login.databases[QString()] = { connection, ++m_clock };
@@ -653,7 +735,7 @@ PGconn *PostgreSqlDemoService::connectionOf(
     }
     if (!slot.connection) {
         closeOldest();
-        slot.connection = m_server.connect(login.user, login.password, database, error);
+        slot.connection = connectLogin(login, database, error);
     }
     return slot.connection;
 }
@@ -708,7 +790,7 @@ DemoBridge::Written PostgreSqlDemoService::browse(const DemoBridge::Call &call)
         return failure(error);
     // Rows in the order of the primary key, so that pages neither repeat
     // nor skip a row.
-    PGresult *key = run(connection,
+    PGresult *key = run(m_server, connection,
         QStringLiteral("SELECT a.attname FROM pg_constraint k "
                        "JOIN pg_class c ON c.oid = k.conrelid "
                        "JOIN pg_namespace n ON n.oid = c.relnamespace "
@@ -757,8 +839,8 @@ DemoBridge::Written PostgreSqlDemoService::page(const DemoBridge::Call &call, PG
 
     quint64 totalPages = 1;
     if (pageSize > 0) {
-        PGresult *count
-            = run(connection, QStringLiteral("SELECT COUNT(*)") + from, whereBinds, &error);
+        PGresult *count = run(
+            m_server, connection, QStringLiteral("SELECT COUNT(*)") + from, whereBinds, &error);
         if (!count)
             return failure(error);
         const qint64 total = QByteArray(PQgetvalue(count, 0, 0)).toLongLong();
@@ -778,7 +860,7 @@ DemoBridge::Written PostgreSqlDemoService::page(const DemoBridge::Call &call, PG
                       .arg(pageBinds.size() - 1)
                       .arg(pageBinds.size());
     }
-    PGresult *result = run(connection, select, pageBinds, &error);
+    PGresult *result = run(m_server, connection, select, pageBinds, &error);
     if (!result)
         return failure(error);
     MatrixReplyWriter writer;
@@ -820,7 +902,7 @@ DemoBridge::Written PostgreSqlDemoService::script(const DemoBridge::Call &call)
     PGconn *connection = connectionOf(call, database, &error);
     if (!connection)
         return failure(error);
-    PGresult *result = run(connection, QString::fromUtf8(query->sql), binds, &error);
+    PGresult *result = run(m_server, connection, QString::fromUtf8(query->sql), binds, &error);
     if (!result)
         return failure(error);
     if (PQntuples(result) == 0 || PQgetisnull(result, 0, 0)) {
@@ -851,99 +933,116 @@ DemoBridge::Written PostgreSqlDemoService::execute(const DemoBridge::Call &call)
     PGconn *connection = connectionOf(call, database, &error);
     if (!connection)
         return failure(error);
-    CallBound::Watch watch = watchOf(connection);
-    if (!PQsendQuery(connection, text.toUtf8().constData()))
-        return failure(errorOf(connection));
-    // Rows one at a time as the server sends them, written as they come
-    // (and, with a stream, sent): nothing is stored first. Where the mode
-    // cannot be set the results come whole, which the loop reads the same.
-    PQsetSingleRowMode(connection);
     ReplyStream *stream = call.stream();
+    // While a piece goes to the client the call waits on the client, not on
+    // the statement.
+    CallBound::Watch *watching = nullptr;
     MatrixReplyWriter writer = stream
-        ? MatrixReplyWriter([stream](QByteArrayView piece) { stream->send(piece); })
+        ? MatrixReplyWriter([stream, &watching](QByteArrayView piece) {
+              std::optional<CallBound::Watch::Away> away;
+              if (watching)
+                  away.emplace(*watching);
+              stream->send(piece);
+          })
         : MatrixReplyWriter();
     qint64 affected = 0;
     QString failed;
     bool inTable = false;
     bool stranded = false; // the connection cannot go on: it is closed
     std::vector<Oid> types;
-    while (PGresult *result = PQgetResult(connection)) {
-        const ExecStatusType status = PQresultStatus(result);
-        // A reply that reached its size bound takes no more rows: the rest
-        // of the text is cancelled, and its rows read and dropped until the
-        // cancel ends it.
-        if (writer.isFull() && failed.isNull()) {
-            failed = writer.boundMessage();
-            watch.cancelNow();
-        }
-        switch (status) {
-        case PGRES_COPY_IN:
-            // The studio has no rows to send: the COPY is ended as failed,
-            // which the server reports as the statement's error (the
-            // text's transaction is rolled back, the rest of the text not
-            // run) and which leaves the connection ready for the next text.
-            if (failed.isNull())
-                failed = copyFromStdinMessage();
-            if (PQputCopyEnd(connection, "the demo bridge sends no data to COPY FROM STDIN") != 1)
-                stranded = true;
-            break;
-        case PGRES_COPY_OUT:
-            // Nothing takes the rows: they are read and dropped, as rows
-            // after a failure are, and the server goes on with the text.
-            if (failed.isNull())
-                failed = copyToStdoutMessage();
-            for (;;) {
-                char *row = nullptr;
-                const int read = PQgetCopyData(connection, &row, 0);
-                if (row)
-                    PQfreemem(row);
-                if (read == -2)
+    // The watch goes before the connection can be closed.
+    {
+        CallBound::Watch watch = watchOf(m_server, connection);
+        watching = &watch;
+        const auto unwatch = qScopeGuard([&watching] { watching = nullptr; });
+        if (!PQsendQuery(connection, text.toUtf8().constData()))
+            return failure(errorOf(connection));
+        // Rows one at a time as the server sends them, written as they come
+        // (and, with a stream, sent): nothing is stored first. Where the mode
+        // cannot be set the results come whole, which the loop reads the same.
+        PQsetSingleRowMode(connection);
+        while (PGresult *result = PQgetResult(connection)) {
+            const ExecStatusType status = PQresultStatus(result);
+            // A reply that reached its size bound takes no more rows: the rest
+            // of the text is cancelled, and its rows read and dropped until the
+            // cancel ends it.
+            if (writer.isFull() && failed.isNull()) {
+                failed = writer.boundMessage();
+                watch.cancelNow();
+            }
+            switch (status) {
+            case PGRES_COPY_IN:
+                // The studio has no rows to send: the COPY is ended as failed,
+                // which the server reports as the statement's error (the
+                // text's transaction is rolled back, the rest of the text not
+                // run) and which leaves the connection ready for the next text.
+                if (failed.isNull())
+                    failed = copyFromStdinMessage();
+                if (PQputCopyEnd(connection, "the demo bridge sends no data to COPY FROM STDIN")
+                    != 1)
                     stranded = true;
-                if (read < 0)
-                    break;
-            }
-            break;
-        case PGRES_COPY_BOTH:
-            // Only a replication connection copies both ways; should one
-            // ever, it is closed, and the login's next call opens another.
-            if (failed.isNull())
-                failed = copyToStdoutMessage();
-            stranded = true;
-            break;
-        case PGRES_SINGLE_TUPLE:
-        case PGRES_TUPLES_OK:
-            if (!nonQuery && failed.isNull()) {
-                if (!inTable) {
-                    const int tables = writer.tableCount();
-                    beginResult(writer, result,
-                        tables ? QStringLiteral("Table%1").arg(tables) : QStringLiteral("Table"),
-                        1, 1, &types);
-                    inTable = true;
+                break;
+            case PGRES_COPY_OUT:
+                // Nothing takes the rows: they are read and dropped, as rows
+                // after a failure are, and the server goes on with the text.
+                if (failed.isNull())
+                    failed = copyToStdoutMessage();
+                for (;;) {
+                    char *row = nullptr;
+                    const int read = PQgetCopyData(connection, &row, 0);
+                    if (row)
+                        PQfreemem(row);
+                    if (read == -2)
+                        stranded = true;
+                    if (read < 0)
+                        break;
                 }
-                writeRows(writer, result, types);
-                // The zero-row result that ends a table's rows.
-                if (status == PGRES_TUPLES_OK) {
-                    writer.endTable();
-                    inTable = false;
+                break;
+            case PGRES_COPY_BOTH:
+                // Only a replication connection copies both ways; should one
+                // ever, it is closed, and the login's next call opens another.
+                if (failed.isNull())
+                    failed = copyToStdoutMessage();
+                stranded = true;
+                break;
+            case PGRES_SINGLE_TUPLE:
+            case PGRES_TUPLES_OK:
+                if (!nonQuery && failed.isNull()) {
+                    if (!inTable) {
+                        const int tables = writer.tableCount();
+                        beginResult(writer, result,
+                            tables ? QStringLiteral("Table%1").arg(tables)
+                                   : QStringLiteral("Table"),
+                            1, 1, &types);
+                        inTable = true;
+                    }
+                    writeRows(writer, result, types);
+                    // The zero-row result that ends a table's rows.
+                    if (status == PGRES_TUPLES_OK) {
+                        writer.endTable();
+                        inTable = false;
+                    }
                 }
+                break;
+            case PGRES_COMMAND_OK:
+                affected += QByteArray(PQcmdTuples(result)).toLongLong();
+                break;
+            default:
+                if (failed.isNull())
+                    failed = CallBound::messageOr(errorOf(connection, result));
             }
-            break;
-        case PGRES_COMMAND_OK:
-            affected += QByteArray(PQcmdTuples(result)).toLongLong();
-            break;
-        default:
-            if (failed.isNull())
-                failed = CallBound::messageOr(errorOf(connection, result));
+            PQclear(result);
+            if (stranded)
+                break;
         }
-        PQclear(result);
-        if (stranded)
-            break;
     }
     if (stranded)
         closeConnection(connection);
-    // A statement stopped by the bound fails the call, whatever it answered;
-    // a failure after rows went out still ends the reply as a failure.
-    if (CallBound::stopped())
+    // A statement that the bound stopped, or whose session it ended, fails
+    // the call with the bound's message; a failure after rows went out still
+    // ends the reply as a failure. One that the server ran to its end (it
+    // answered no error) is answered as it ran.
+    if (CallBound::sessionEnded() || (CallBound::stopped() && !failed.isNull()))
         failed = CallBound::messageOr(failed);
     else if (failed.isNull() && writer.isFull())
         failed = writer.boundMessage();

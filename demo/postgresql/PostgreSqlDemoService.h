@@ -32,7 +32,8 @@ typedef struct pg_result PGresult;
 //   token] -> Rows [application token]. The host must be 127.0.0.1,
 //   localhost or ::1 (the server has no port, so the port is not read);
 //   PostgreSQL's refusal ("password authentication failed for user ...") is
-//   the reply's Message.
+//   the reply's Message. The server's administrators are refused whatever
+//   the password (administratorMessage()).
 //
 // Catalogue calls: one table named after the method; the key columns
 // (first) are those the screens read.
@@ -96,6 +97,14 @@ typedef struct pg_result PGresult;
 // bound, so neither can change a statement. A failing statement answers
 // Success false with PostgreSQL's own message.
 //
+// A statement runs within the call's bound (CallBound): past it the server
+// is asked to cancel it, and one that does not heed the cancel has its
+// session ended, which ends the login (the next call is told to log in
+// again). A statement that the server ran to its end (it answered no error)
+// is answered as it ran, though the bound passed while its reply went out.
+// Its notices (RAISE NOTICE) go to standard error, at most NoticeBytes of
+// them for a call.
+//
 // Each login keeps a connection per database it has used (a few stay open,
 // the least recently used is closed first). Runs on the demo bridge's
 // thread; lives no longer than the bridge and the server.
@@ -112,6 +121,8 @@ public:
     static QString serviceType(const QString &service);
     static QString foreignHostMessage();
     static QString notLoggedInMessage();
+    static QString administratorMessage(const QString &user);
+    static constexpr qsizetype NoticeBytes = 4096;
     // What Execute answers for a COPY whose data would travel beside the
     // statement, which the studio neither sends nor takes.
     static QString copyFromStdinMessage();
@@ -132,7 +143,19 @@ private:
         std::map<QString, Connection> databases; // by name; "" is the login's own
     };
 
+    // The notices shown for the current call.
+    struct Notices
+    {
+        qsizetype shown = 0;
+        bool cut = false;
+    };
+    static void showNotice(void *budget, const char *message);
+
     QJsonObject logIn(const DemoBridge::Call &call);
+    // A new connection of the login's, its notices bounded.
+    PGconn *connectLogin(const Login &login, const QString &database, QString *error);
+    // Closes the login's connections and ends its session.
+    void endLogin(const QString &token);
     // The caller's connection to `database`; nullptr with *error.
     PGconn *connectionOf(const DemoBridge::Call &call, const QString &database, QString *error);
     void closeOldest();
@@ -150,4 +173,5 @@ private:
     const PostgreSqlServer &m_server;
     std::map<QString, Login> m_logins; // by application token
     quint64 m_clock = 0;
+    Notices m_notices;
 };

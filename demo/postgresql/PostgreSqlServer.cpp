@@ -20,9 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <grp.h>
 #include <memory>
-#include <pwd.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -37,8 +35,10 @@ const char *const PostgreSqlServer::TemplateVariable = "OSTRADA_POSTGRESQL_TEMPL
 namespace {
 
 using ServerProcess::baseFolder;
+using ServerProcess::becomeUser;
 using ServerProcess::osUser;
 using ServerProcess::readState;
+using ServerProcess::RunAs;
 using ServerProcess::runsOn;
 
 const QString FolderPrefix = QStringLiteral("ostrada-postgresql-");
@@ -63,36 +63,9 @@ QString binFolder()
 
 // Who runs initdb and the server: the `postgres` system user when we are
 // root (PostgreSQL refuses root), else ourselves.
-struct RunAs
-{
-    bool change = false;
-    uid_t uid = 0;
-    gid_t gid = 0;
-};
-
 bool runAs(RunAs *who, QString *error)
 {
-    if (::geteuid() != 0)
-        return true;
-    const passwd *entry = ::getpwnam("postgres");
-    if (!entry) {
-        *error = QStringLiteral("PostgreSQL cannot run as root, and there is no `postgres` "
-                                "system user (Debian's postgresql-common makes it).");
-        return false;
-    }
-    who->change = true;
-    who->uid = entry->pw_uid;
-    who->gid = entry->pw_gid;
-    return true;
-}
-
-// In a child, before exec: become the user that runs PostgreSQL. Only calls
-// that are safe after fork.
-bool becomeUser(const RunAs &who)
-{
-    if (!who.change)
-        return true;
-    return ::setgroups(0, nullptr) == 0 && ::setgid(who.gid) == 0 && ::setuid(who.uid) == 0;
+    return ServerProcess::runAs("postgres", who, error);
 }
 
 // A fast shutdown (SIGINT: sessions end at once), SIGQUIT when that takes
@@ -115,11 +88,17 @@ QByteArray quoteValue(const QString &value)
     return '\'' + quoted + '\'';
 }
 
-// The client rules of every cluster: the administrator by the socket's peer
-// credentials, everyone else by password; nothing over the network.
-QByteArray clientRules(const QString &admin)
+// The client rules of every cluster: every login by its password, the
+// administrator's too; nothing over the network.
+QByteArray clientRules()
 {
-    return "local all \"" + admin.toUtf8() + "\" peer\nlocal all all scram-sha-256\n";
+    return "local all all scram-sha-256\n";
+}
+
+// The template's administrator's password, beside its key.
+QString secretPath(const QString &folder)
+{
+    return folder + QStringLiteral("/admin-password");
 }
 
 // What a template's cluster depends on. A template made for another key is
@@ -127,13 +106,14 @@ QByteArray clientRules(const QString &admin)
 QByteArray templateKey(const QString &bin, const QString &admin)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData("ostrada-postgresql-template 1\n");
+    hash.addData("ostrada-postgresql-template 2\n");
     for (const QStringList &statements :
         { PostgreSqlDemoDatabase::serverStatements(), PostgreSqlDemoDatabase::statements() }) {
         for (const QString &statement : statements)
             hash.addData(statement.toUtf8() + '\0');
     }
-    hash.addData(clientRules(admin) + '\0');
+    hash.addData(admin.toUtf8() + '\0');
+    hash.addData(clientRules() + '\0');
     hash.addData(QByteArray::number(::geteuid()) + '\0');
     const QFileInfo program(bin + QStringLiteral("/postgres"));
     hash.addData(program.canonicalFilePath().toUtf8() + '\0');
@@ -191,13 +171,12 @@ bool PostgreSqlServer::startDetached(const QString &stateFile)
     if (!launch(Mode::Detached))
         return false;
     const QJsonObject state { { QStringLiteral("pid"), qint64(m_pid) },
-        { QStringLiteral("folder"), m_folder }, { QStringLiteral("admin"), m_admin } };
-    QSaveFile file(stateFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(state).toJson()) < 0
-        || !file.commit()) {
-        const QString why = file.errorString();
+        { QStringLiteral("folder"), m_folder }, { QStringLiteral("admin"), m_admin },
+        { QStringLiteral("adminPassword"), m_adminPassword } };
+    QString why;
+    if (!ServerProcess::writePrivate(stateFile, QJsonDocument(state).toJson(), RunAs(), &why)) {
         stop();
-        return fail(QStringLiteral("Cannot write %1: %2").arg(stateFile, why));
+        return fail(why);
     }
     m_owned = false;
     return true;
@@ -216,6 +195,7 @@ bool PostgreSqlServer::attach(const QString &stateFile)
     m_pid = pid;
     m_folder = folder;
     m_admin = state.value(QStringLiteral("admin")).toString();
+    m_adminPassword = state.value(QStringLiteral("adminPassword")).toString();
     m_owned = false;
     QString error;
     if (!runAsAdmin(QStringLiteral("postgres"), { QStringLiteral("SELECT 1") }, &error)) {
@@ -278,10 +258,10 @@ bool PostgreSqlServer::launch(Mode mode)
     if (mode == Mode::Owned)
         ServerProcess::endWithUs(m_folder);
     m_admin = osUser();
-    if (who.change && ::chown(pattern.constData(), who.uid, who.gid) != 0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    m_adminPassword.clear();
+    if (!ServerProcess::giveTo(who, m_folder, 0700, &error)) {
         cleanUp();
-        return fail(QStringLiteral("Cannot give the folder to postgres: %1").arg(why));
+        return fail(error);
     }
     m_fromTemplate = m_useTemplate && copyTemplate(bin);
     if (!m_fromTemplate && !initialise(bin)) {
@@ -345,6 +325,11 @@ bool PostgreSqlServer::launch(Mode mode)
         ServerProcess::endWithUs(m_folder, pid, SIGQUIT);
     if (!waitUntilReady())
         return false;
+    if (m_fromTemplate && !renewAdminPassword()) {
+        const QString why = m_error;
+        stop();
+        return fail(why);
+    }
     if (!m_fromTemplate && !loadDemo()) {
         const QString why = m_error;
         stop();
@@ -358,6 +343,12 @@ bool PostgreSqlServer::initialise(const QString &bin)
     RunAs who;
     QString error;
     runAs(&who, &error);
+    // The administrator's password, which initdb reads from a file of the
+    // user that runs it, removed once it has.
+    m_adminPassword = QString::fromLatin1(ServerProcess::randomSecret());
+    const QString passwordFile = m_folder + QStringLiteral("/initdb-password");
+    if (!ServerProcess::writePrivate(passwordFile, m_adminPassword.toLatin1() + '\n', who, &error))
+        return fail(error);
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardOutputFile(m_folder + QStringLiteral("/initdb.log"));
@@ -370,19 +361,23 @@ bool PostgreSqlServer::initialise(const QString &bin)
     // written below before it starts.
     process.start(bin + QStringLiteral("/initdb"),
         { QStringLiteral("-D"), m_folder + QStringLiteral("/data"), QStringLiteral("-U"), m_admin,
-            QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8"),
+            QStringLiteral("--pwfile=") + passwordFile, QStringLiteral("-E"),
+            QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8"),
             QStringLiteral("--auth=trust"), QStringLiteral("--no-sync") });
-    if (!process.waitForStarted())
-        return fail(QStringLiteral("Cannot run initdb: %1").arg(process.errorString()));
-    if (!process.waitForFinished(StartSeconds * 3000)
-        || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    const bool started = process.waitForStarted();
+    const bool made = started && process.waitForFinished(StartSeconds * 3000)
+        && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (started && !made) {
         process.kill();
         process.waitForFinished();
-        return fail(QStringLiteral("initdb failed: %1").arg(logTail()));
     }
+    QFile::remove(passwordFile);
+    if (!started)
+        return fail(QStringLiteral("Cannot run initdb: %1").arg(process.errorString()));
+    if (!made)
+        return fail(QStringLiteral("initdb failed: %1").arg(logTail()));
     QFile rules(m_folder + QStringLiteral("/data/pg_hba.conf"));
-    if (!rules.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        || rules.write(clientRules(m_admin)) < 0)
+    if (!rules.open(QIODevice::WriteOnly | QIODevice::Truncate) || rules.write(clientRules()) < 0)
         return fail(QStringLiteral("Cannot write pg_hba.conf: %1").arg(rules.errorString()));
     return true;
 }
@@ -396,7 +391,11 @@ bool PostgreSqlServer::copyTemplate(const QString &bin)
     if (!key.open(QIODevice::ReadOnly) || key.readAll().trimmed() != templateKey(bin, m_admin))
         return false;
     const QString from = folder + QStringLiteral("/data");
-    if (!QFileInfo(from).isDir())
+    QFile secret(secretPath(folder));
+    if (!QFileInfo(from).isDir() || !secret.open(QIODevice::ReadOnly))
+        return false;
+    m_adminPassword = QString::fromLatin1(secret.readAll().trimmed());
+    if (m_adminPassword.isEmpty())
         return false;
     const QString data = m_folder + QStringLiteral("/data");
     QString error;
@@ -429,8 +428,9 @@ bool PostgreSqlServer::makeTemplate(const QString &folder, QString *error)
     if (QFile::exists(keyPath(folder)) && !QFile::remove(keyPath(folder)))
         return failed(QStringLiteral("Cannot remove %1").arg(keyPath(folder)));
     const QString data = folder + QStringLiteral("/data");
-    if (!QDir(data).removeRecursively() || !QDir().mkpath(folder))
-        return failed(QStringLiteral("Cannot empty %1").arg(data));
+    if (!QDir(data).removeRecursively() || !QDir().mkpath(folder)
+        || (QFile::exists(secretPath(folder)) && !QFile::remove(secretPath(folder))))
+        return failed(QStringLiteral("Cannot empty %1").arg(folder));
 
     PostgreSqlServer made;
     made.m_useTemplate = false;
@@ -449,6 +449,9 @@ bool PostgreSqlServer::makeTemplate(const QString &folder, QString *error)
         QDir(data).removeRecursively();
         return failed(why);
     }
+    if (!ServerProcess::writePrivate(
+            secretPath(folder), made.m_adminPassword.toLatin1() + '\n', RunAs(), &why))
+        return failed(why);
     QSaveFile key(keyPath(folder));
     if (!key.open(QIODevice::WriteOnly)
         || key.write(templateKey(binFolder(), made.m_admin) + '\n') < 0 || !key.commit())
@@ -465,6 +468,42 @@ bool PostgreSqlServer::loadDemo()
         return fail(QStringLiteral("The demo database could not be made: %1").arg(error));
     if (!runAsAdmin(PostgreSqlDemoDatabase::name(), PostgreSqlDemoDatabase::statements(), &error))
         return fail(QStringLiteral("The demo database could not be loaded: %1").arg(error));
+    return true;
+}
+
+bool PostgreSqlServer::renewAdminPassword()
+{
+    QString error;
+    PGconn *connection = connect(m_admin, m_adminPassword, QStringLiteral("postgres"), &error);
+    if (!connection)
+        return fail(QStringLiteral("The administrator cannot log in: %1").arg(error));
+    const QByteArray fresh = ServerProcess::randomSecret();
+    const QByteArray admin = m_admin.toUtf8();
+    // The password goes to the server as its verifier, never as it stands.
+    char *verifier
+        = PQencryptPasswordConn(connection, fresh.constData(), admin.constData(), "scram-sha-256");
+    char *role = PQescapeIdentifier(connection, admin.constData(), size_t(admin.size()));
+    char *value
+        = verifier ? PQescapeLiteral(connection, verifier, std::strlen(verifier)) : nullptr;
+    bool done = false;
+    if (role && value) {
+        const QByteArray statement = QByteArray("ALTER ROLE ") + role + " PASSWORD " + value;
+        PGresult *result = PQexec(connection, statement.constData());
+        done = PQresultStatus(result) == PGRES_COMMAND_OK;
+        if (!done)
+            error = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+        PQclear(result);
+    } else {
+        error = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
+    }
+    PQfreemem(value);
+    PQfreemem(role);
+    PQfreemem(verifier);
+    PQfinish(connection);
+    if (!done)
+        return fail(
+            QStringLiteral("The administrator's password could not be made: %1").arg(error));
+    m_adminPassword = QString::fromLatin1(fresh);
     return true;
 }
 
@@ -494,14 +533,26 @@ bool PostgreSqlServer::waitUntilReady()
     return fail(why);
 }
 
-PGconn *PostgreSqlServer::connect(
-    const QString &user, const QString &password, const QString &database, QString *error) const
+namespace {
+
+QByteArray connectionInfo(
+    const QString &folder, const QString &user, const QString &password, const QString &database)
 {
-    const QByteArray info = "host=" + quoteValue(m_folder) + " port=" + QByteArray::number(Port)
+    return "host=" + quoteValue(folder) + " port=" + QByteArray::number(PostgreSqlServer::Port)
         + " user=" + quoteValue(user) + " password=" + quoteValue(password)
         + " dbname=" + quoteValue(database.isEmpty() ? QStringLiteral("postgres") : database)
         + " client_encoding=UTF8 connect_timeout=30";
-    PGconn *connection = PQconnectdb(info.constData());
+}
+
+void dropNotice(void *, const char *) { }
+
+} // namespace
+
+PGconn *PostgreSqlServer::connect(
+    const QString &user, const QString &password, const QString &database, QString *error) const
+{
+    PGconn *connection
+        = PQconnectdb(connectionInfo(m_folder, user, password, database).constData());
     if (PQstatus(connection) != CONNECTION_OK) {
         if (error) {
             // libpq puts where it connected before the server's own words
@@ -515,13 +566,41 @@ PGconn *PostgreSqlServer::connect(
         PQfinish(connection);
         return nullptr;
     }
+    PQsetNoticeProcessor(connection, dropNotice, nullptr);
     return connection;
+}
+
+QByteArray PostgreSqlServer::adminConnectionInfo() const
+{
+    return connectionInfo(m_folder, m_admin, m_adminPassword, QStringLiteral("postgres"))
+        + " connect_timeout=5";
+}
+
+bool PostgreSqlServer::endBackend(const QByteArray &adminInfo, int pid)
+{
+    PGconn *connection = PQconnectdb(adminInfo.constData());
+    bool ended = false;
+    if (PQstatus(connection) == CONNECTION_OK) {
+        PQsetNoticeProcessor(connection, dropNotice, nullptr);
+        const QByteArray statement
+            = "SELECT pg_terminate_backend(" + QByteArray::number(pid) + ")";
+        PGresult *result = PQexec(connection, statement.constData());
+        ended = PQresultStatus(result) == PGRES_TUPLES_OK;
+        PQclear(result);
+    }
+    PQfinish(connection);
+    return ended;
+}
+
+bool PostgreSqlServer::isAdministrator(const QString &user) const
+{
+    return user == m_admin || user == osUser() || user == QLatin1String("postgres");
 }
 
 bool PostgreSqlServer::runAsAdmin(
     const QString &database, const QStringList &statements, QString *error) const
 {
-    PGconn *connection = connect(m_admin, QString(), database, error);
+    PGconn *connection = connect(m_admin, m_adminPassword, database, error);
     if (!connection)
         return false;
     bool done = true;

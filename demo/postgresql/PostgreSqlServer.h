@@ -13,19 +13,23 @@ typedef struct pg_conn PGconn;
 // initdb in that folder, and the demo database of PostgreSqlDemoDatabase
 // loaded once it answers. PostgreSQL refuses to run as root: where this
 // process is root, initdb and the server run as the `postgres` system user,
-// which then owns the folder. The administrator is a superuser named after
-// the operating-system user of this process, let in by the socket's peer
-// credentials, so no administrator password exists anywhere; every other
-// login is checked by its password (scram-sha-256). The folder lies on
-// /dev/shm when that has room.
+// which then owns the folder. Every login is checked by its password
+// (scram-sha-256), none by the socket's peer credentials, which would let a
+// login that names the user of this process in whatever its password. The
+// administrator is a superuser named after that user, whose password is a
+// random secret made again at each start and known to this process only
+// (and to the state file of a detached server, which only its owner
+// reads); module logins never take its name (isAdministrator()). The
+// folder lies on /dev/shm when that has room.
 //
 // Making the cluster (initdb, then the demo database) takes seconds, so the
 // build makes it once (makeTemplate, through `ostrada-postgresql template`)
 // into the build tree, and each start copies it. The template carries a
 // key: a hash of the demo database's statements, the client rules, the
-// administrator, the user that runs the server and the postgres program. A
-// start whose key differs, or that finds no template, makes the cluster
-// itself.
+// administrator, the user that runs the server and the postgres program;
+// and the administrator's password of the template, readable by its owner
+// only, which each start replaces with a new one. A start whose key
+// differs, or that finds no template, makes the cluster itself.
 //
 // Three ways to have one, as for MariaDbServer:
 // - start(): the server belongs to this object and stops with it, or with
@@ -63,11 +67,24 @@ public:
     // The folder of the socket (libpq's "host").
     QString socketFolder() const { return m_folder; }
     QString adminUser() const { return m_admin; }
+    QString adminPassword() const { return m_adminPassword; }
+    // Whether `user` names the server's administrator (or `postgres`, or the
+    // user of this process, which a server of another making would have):
+    // no module login takes such a name.
+    bool isAdministrator(const QString &user) const;
 
     // A new libpq connection through the socket; nullptr with PostgreSQL's
-    // own message in *error. The caller owns it (PQfinish).
+    // own message in *error. The caller owns it (PQfinish). Its notices are
+    // dropped (libpq writes each to standard error by default).
     PGconn *connect(const QString &user, const QString &password, const QString &database,
         QString *error) const;
+    // What ends a backend from any thread: the keyword/value string of an
+    // administrator's connection, for endBackend().
+    QByteArray adminConnectionInfo() const;
+    // Ends the session of backend `pid` (pg_terminate_backend) through a
+    // connection of `adminInfo`; whether the server took the request. Any
+    // thread.
+    static bool endBackend(const QByteArray &adminInfo, int pid);
     // The keyword/value string of a connection, for Qt's PostgreSQL driver
     // too (host and port).
     QString host() const { return m_folder; }
@@ -109,8 +126,12 @@ private:
     void cleanUp();
     QString logTail() const;
 
+    // A new administrator's password in place of the template's.
+    bool renewAdminPassword();
+
     QString m_folder;
     QString m_admin;
+    QString m_adminPassword;
     QString m_error;
     pid_t m_pid = 0;
     bool m_owned = false;

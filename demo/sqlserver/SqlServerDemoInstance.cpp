@@ -1,5 +1,7 @@
 #include "demo/sqlserver/SqlServerDemoInstance.h"
 
+#include "demo/bridge/SqliteMemory.h"
+
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -287,10 +289,12 @@ std::unique_ptr<SqlServerDemoInstance> SqlServerDemoInstance::copy(QString *erro
     std::unique_ptr<SqlServerDemoInstance> copy(new SqlServerDemoInstance(Copy {}));
     QStringList databases = m_schemas.keys();
     databases << Master;
+    // The login's databases share one bound of memory.
+    const auto memory = std::make_shared<SqliteMemory>();
     for (const QString &database : databases) {
         std::unique_ptr<SqliteLoginCopy> made = SqliteLoginCopy::make(
             QSqlDatabase::database(m_prefix + database, false), copy->m_prefix + database,
-            database == Master ? MasterSchemas : m_schemas.value(database), error);
+            database == Master ? MasterSchemas : m_schemas.value(database), error, memory);
         if (!made)
             return nullptr;
         copy->m_copies.emplace(database, std::move(made));
@@ -300,6 +304,12 @@ std::unique_ptr<SqlServerDemoInstance> SqlServerDemoInstance::copy(QString *erro
     copy->m_tsql = m_tsql;
     copy->m_objects = m_objects;
     return copy;
+}
+
+void SqlServerDemoInstance::bindToCall()
+{
+    for (const auto &[database, copy] : m_copies)
+        copy->bindToCall();
 }
 
 SqlServerDemoInstance::~SqlServerDemoInstance()
@@ -327,9 +337,13 @@ bool SqlServerDemoInstance::create(const QString &database, const QStringList &s
         return false;
     }
     QSqlQuery query(db);
-    QStringList statements { QStringLiteral("PRAGMA foreign_keys = ON") };
+    // The logins' copies of the databases give back the pages of what they
+    // drop (a copy takes this from the database it copies).
+    QStringList statements { QStringLiteral("PRAGMA foreign_keys = ON"),
+        QStringLiteral("PRAGMA auto_vacuum = FULL") };
     for (const QString &schema : schemas)
-        statements << QStringLiteral("ATTACH DATABASE ':memory:' AS %1").arg(quoted(schema));
+        statements << QStringLiteral("ATTACH DATABASE ':memory:' AS %1").arg(quoted(schema))
+                   << QStringLiteral("PRAGMA %1.auto_vacuum = FULL").arg(quoted(schema));
     statements << ddl << rows;
     for (const QString &statement : statements) {
         if (!query.exec(statement)) {

@@ -109,6 +109,9 @@ public:
     SqlServerDemoInstance(const SqlServerDemoInstance &) = delete;
     SqlServerDemoInstance &operator=(const SqlServerDemoInstance &) = delete;
 
+    // Binds a copy's databases to the current call (SqliteLoginCopy).
+    void bindToCall();
+
     // Empty when the instance was made; otherwise why it could not be.
     QString error() const { return m_error; }
 

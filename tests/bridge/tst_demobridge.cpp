@@ -18,6 +18,7 @@
 #include "demo/bridge/LoginCopies.h"
 #include "demo/bridge/MatrixReplyWriter.h"
 #include "demo/bridge/SqliteLoginCopy.h"
+#include "demo/bridge/SqliteMemory.h"
 #include "demo/db2/DB2DemoService.h"
 #include "demo/mysql/MariaDbServer.h"
 #include "demo/mysql/MySqlDemoService.h"
@@ -33,6 +34,7 @@
 #include "utilities/LocalizedStrings.h"
 #include "utilities/RunTime.h"
 
+#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -42,17 +44,21 @@
 #include <QProcess>
 #include <QSettings>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cmath>
 #include <csignal>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <netinet/in.h>
 #include <optional>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -325,6 +331,8 @@ private slots:
     void statementsReachNoFiles();
     void statementsReachNoCodeAndKeepToMemory_data();
     void statementsReachNoCodeAndKeepToMemory();
+    void boundedFunctionsAnswerAsSqlitesOwn_data();
+    void boundedFunctionsAnswerAsSqlitesOwn();
     void loginCopiesAreBounded();
     void sqlServerStatementsSplitAsWritten_data();
     void sqlServerStatementsSplitAsWritten();
@@ -332,8 +340,13 @@ private slots:
     void sqlServerHelpOnANameHoldingBracketSemicolon();
     void endlessStatementsEndAtTheBound_data();
     void endlessStatementsEndAtTheBound();
+    void longFunctionCallsKeepToTheBound_data();
+    void longFunctionCallsKeepToTheBound();
     void valuesAndRepliesKeepToTheirBounds_data();
     void valuesAndRepliesKeepToTheirBounds();
+    void loginCopiesKeepToTheirMemory_data();
+    void loginCopiesKeepToTheirMemory();
+    void clientsThatTakeNothingAreDropped();
     void stopSignalsEndTheBridgeAndItsServers_data();
     void stopSignalsEndTheBridgeAndItsServers();
 
@@ -827,8 +840,8 @@ void TestDemoBridge::mariaDbStartsFromItsTemplate()
         MariaDbServer again;
         QVERIFY2(startFrom(again), qPrintable(again.errorString()));
         QVERIFY(again.startedFromTemplate());
-        QVERIFY(again.connect(QStringLiteral("template-check"), again.adminUser(), QString(),
-            QStringLiteral("demo"), &error));
+        QVERIFY(again.connect(QStringLiteral("template-check"), again.adminUser(),
+            again.adminPassword(), QStringLiteral("demo"), &error));
         {
             QSqlQuery query(QSqlDatabase::database(QStringLiteral("template-check")));
             QVERIFY(
@@ -1395,9 +1408,9 @@ void TestDemoBridge::statementsReachNoCodeAndKeepToMemory_data()
 
 // On every demo kept in SQLite, what would hand out the address of code or
 // make SQLite call through one, write the tables that SQLite keeps for a
-// virtual table, or move temporary databases to files ends with a message;
-// the bridge goes on serving the login, whose temporary databases stay in
-// memory.
+// virtual table, make a table whose functions no bound can stop, or move
+// temporary databases to files ends with a message; the bridge goes on
+// serving the login, whose temporary databases stay in memory.
 void TestDemoBridge::statementsReachNoCodeAndKeepToMemory()
 {
     QFETCH(Login, login);
@@ -1427,6 +1440,10 @@ void TestDemoBridge::statementsReachNoCodeAndKeepToMemory()
         { QStringLiteral("PRAGMA temp_store = FILE"),
             QStringLiteral("failed: ")
                 + SqliteLoginCopy::refusedMessage(QStringLiteral("PRAGMA temp_store")) },
+        // Full text tables whose functions no bound can stop.
+        { QStringLiteral("CREATE VIRTUAL TABLE f USING fts5(body)"),
+            QStringLiteral("failed: ")
+                + SqliteLoginCopy::unboundedMessage(QStringLiteral("A virtual table of fts5")) },
         { QStringLiteral("CREATE TEMP TABLE scratch (n)"), QStringLiteral("ok") },
         { QStringLiteral("PRAGMA temp.journal_mode"), QStringLiteral("ok: memory") },
         { QStringLiteral("ATTACH DATABASE '' AS nameless"), QStringLiteral("ok") },
@@ -1448,6 +1465,117 @@ void TestDemoBridge::statementsReachNoCodeAndKeepToMemory()
         expected << statement + QStringLiteral(" -> ") + outcome;
     }
     QCOMPARE(met, expected);
+}
+
+void TestDemoBridge::boundedFunctionsAnswerAsSqlitesOwn_data()
+{
+    QTest::addColumn<QString>("setup"); // run first on both connections
+    QTest::addColumn<QString>("expression");
+    const auto row = [](const char *name, const char *expression, const char *setup = "") {
+        QTest::newRow(name) << QString::fromUtf8(setup) << QString::fromUtf8(expression);
+    };
+    row("instr", "instr('abcabc', 'ca')");
+    row("instr, characters of two bytes", "instr('h\u00e9llo w\u00f6rld', 'w\u00f6')");
+    row("instr, blobs count bytes", "instr(x'01c3a90203', x'0203')");
+    row("instr, a blob in a text", "instr('abc', x'62')");
+    row("instr, numbers", "instr(12345, 34)");
+    row("instr, none", "instr('abc', 'abd')");
+    row("instr, empty needle", "instr('', '')");
+    row("instr, NULL", "instr(NULL, 'a')");
+    row("instr, a long needle that almost matches everywhere",
+        "instr(printf('%.*c', 300000, 'a') || 'b', printf('%.*c', 1000, 'a') || 'b')");
+    row("replace", "replace('aaaa', 'aa', 'b')");
+    row("replace, characters of two bytes", "replace('\u00e9a\u00e9', '\u00e9', 'e')");
+    row("replace, empty pattern keeps the value", "replace(123, '', 'x')");
+    row("replace, pattern starting with a 0 byte", "replace('abc', char(0) || 'b', 'x')");
+    row("replace, in a blob", "replace(x'616263', 'b', 'X')");
+    row("replace, NULL replacement", "replace('abc', 'b', NULL)");
+    row("replace, growing", "replace(printf('%.*c', 100000, 'a'), 'a', 'bc')");
+    row("trim", "trim('  ab  ')");
+    row("ltrim, a set", "ltrim('xxaxx', 'x')");
+    row("rtrim, a set of three-byte characters", "rtrim('ab\uff43\uff41\uff43', '\uff41\uff43')");
+    row("trim, empty set", "trim('abc', '')");
+    row("trim, a number", "rtrim(123.5, '5')");
+    row("trim, NULL set", "trim('abc', NULL)");
+    row("trim, a long set",
+        "trim(char(300, 301, 97, 302), "
+        "(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+        "WHERE x < 5000) SELECT group_concat(char(x + 255), '') FROM c))");
+    row("like", "'ABC' LIKE 'a%'");
+    row("like, one character", "'abc' LIKE '_b_'");
+    row("like, letters of two bytes keep their case", "'\u00c9' LIKE '\u00e9'");
+    row("like, escape", "'a%' LIKE 'a!%' ESCAPE '!'");
+    row("like, escape in place of a wildcard", "'a%b' LIKE 'a%%b' ESCAPE '%'");
+    row("like, escape of two characters", "'a' LIKE 'a' ESCAPE 'ab'");
+    row("like, a blob", "x'616263' LIKE 'abc'");
+    row("like, NULL", "NULL LIKE 'a'");
+    row("like, case told apart", "'a' LIKE 'A'", "PRAGMA case_sensitive_like = ON");
+    row("like, case not told apart", "'a' LIKE 'A'", "PRAGMA case_sensitive_like = OFF");
+    row("like, a long text", "printf('%.*c', 100000, 'a') || 'b' LIKE '%a_b'");
+    row("glob, sets", "'bz' GLOB '[a-c]?'");
+    row("glob, inverted set", "'ba' GLOB '[^a]*'");
+    row("glob, bracket in a set", "'x]' GLOB '[]x][]x]'");
+    row("glob, set left open", "'a[' GLOB '*['");
+    row("json_patch",
+        "json_patch('{\"a\":1,\"b\":2}', '{\"b\":null,\"c\":{\"d\":3,\"e\":null}}')");
+    row("json_patch, not an object", "json_patch('[1]', '{\"a\":1}')");
+    row("json_patch, as JSON in JSON", "json_array(json_patch('{}', '{\"a\":[1]}'))");
+    row("json_patch, malformed", "json_patch('{', '{}')");
+    row("json_patch, NULL", "json_patch(NULL, '{}')");
+    row("json_patch, objects of 5,000 members",
+        "(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 5000) "
+        "SELECT json_patch(json_group_object('k' || x, json_object('n', x)), "
+        "json_group_object('k' || (x * 2), CASE WHEN x % 3 THEN json_object('m', x) END)) FROM "
+        "c)");
+    row("printf", "printf('%d-%5s|%-6.2f%%', 5, 'x', 1.5)");
+    row("printf, nothing written", "printf('')");
+    row("format", "format('%q', 'it''s')");
+    row("printf, a format of 100,000 conversions",
+        "printf(replace(printf('%.*c', 100000, 'x'), 'x', '%d,'), 7, 8)");
+}
+
+// SQLite's functions that a login's copy replaces by forms keeping to a
+// call's bound answer what SQLite's own answer: values, their types, NULLs
+// and errors.
+void TestDemoBridge::boundedFunctionsAnswerAsSqlitesOwn()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, expression);
+    const QString sourceName = QStringLiteral("tst-bounded-source");
+    const auto removeSource = qScopeGuard([&] { QSqlDatabase::removeDatabase(sourceName); });
+    QSqlDatabase source = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), sourceName);
+    source.setDatabaseName(QStringLiteral(":memory:"));
+    QVERIFY(source.open());
+    QString error;
+    const std::unique_ptr<SqliteLoginCopy> copy
+        = SqliteLoginCopy::make(source, QStringLiteral("tst-bounded-copy"), {}, &error);
+    QVERIFY2(copy, qPrintable(error));
+
+    // The value's type and the value, or the error.
+    const auto answer = [&](bool bounded) {
+        QSqlQuery query(bounded ? copy->database() : source);
+        QString failed;
+        if (!setup.isEmpty() && !(bounded ? copy->exec(query, setup, &failed) : query.exec(setup)))
+            return QStringLiteral("setup failed");
+        const QString statement
+            = QStringLiteral("SELECT typeof(v), v FROM (SELECT %1 AS v)").arg(expression);
+        if (!(bounded ? copy->exec(query, statement, &failed) : query.exec(statement)))
+            return QStringLiteral("error: ") + query.lastError().databaseText();
+        if (!query.next())
+            return QStringLiteral("no row");
+        const QVariant value = query.value(1);
+        const QByteArray bytes = value.typeId() == QMetaType::QByteArray
+            ? value.toByteArray().toHex()
+            : value.toString().toUtf8();
+        return query.value(0).toString() + QStringLiteral(": ")
+            + (bytes.size() <= 200
+                    ? QString::fromUtf8(bytes)
+                    : QStringLiteral("%1 bytes, SHA-1 %2")
+                          .arg(bytes.size())
+                          .arg(QString::fromLatin1(
+                              QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex())));
+    };
+    QCOMPARE(answer(true), answer(false));
 }
 
 // A login's copy is kept while few enough newer logins come; past that the
@@ -1556,6 +1684,12 @@ void TestDemoBridge::endlessStatementsEndAtTheBound_data()
         "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c");
     for (const SqliteDemo &demo : sqliteDemos())
         QTest::newRow(demo.name) << demo.name << counting;
+    // Each step makes values of 60 MB, which takes a good part of a second.
+    QTest::newRow("DB2, rows of three blobs of 60 MB")
+        << "DB2"
+        << "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
+           "SELECT sum(length(a) + length(b) + length(c)) AS n FROM (SELECT randomblob(60000000) "
+           "AS a, randomblob(60000000) AS b, randomblob(60000000) AS c FROM c)";
     QTest::newRow("PostgreSQL, asleep") << "PostgreSQL"
                                         << "SELECT pg_sleep(600)";
     QTest::newRow("PostgreSQL, a loop") << "PostgreSQL"
@@ -1618,6 +1752,100 @@ void TestDemoBridge::endlessStatementsEndAtTheBound()
     QCOMPARE(after->Tables().first().value(0, QStringLiteral("n")).toLongLong(), 2);
 }
 
+void TestDemoBridge::longFunctionCallsKeepToTheBound_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("seconds"); // the bound
+    QTest::addColumn<QString>("value"); // the first value; null: stopped by the bound
+    // The calls that answer take well under a second, and took minutes.
+    const QString instr = QStringLiteral(
+        "SELECT instr(printf('%.*c', 3000000, 'a'), printf('%.*c', 1500000, 'a') || 'b') AS n");
+    for (const SqliteDemo &demo : sqliteDemos()) {
+        QTest::addRow("%s, instr() of 3,000,000 and 1,500,000 characters", demo.name)
+            << demo.name << instr << 10 << "0";
+    }
+    QTest::newRow("DB2, replace() of 3,000,000 and 1,500,000 characters")
+        << "DB2"
+        << "SELECT length(replace(printf('%.*c', 3000000, 'a'), "
+           "printf('%.*c', 1500000, 'a') || 'b', 'x')) AS n"
+        << 10 << "3000000";
+    QTest::newRow("SQL Server, trim() of 120,000 characters by 120,000 others")
+        << "SQL Server"
+        << "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 120000) "
+           "SELECT length(trim((SELECT group_concat(char(120255), '') FROM c), "
+           "(SELECT group_concat(char(x + 256), '') FROM c))) AS n"
+        << 10 << "0";
+    // Each label of the patch is compared with each of the target.
+    QTest::newRow("Oracle, json_patch() of objects of 100,000 members")
+        << "Oracle"
+        << "SELECT length(json_patch("
+           "'{' || replace(printf('%.*c', 99999, 'x'), 'x', '\"k\":1,') || '\"k\":1}', "
+           "'{' || replace(printf('%.*c', 99999, 'x'), 'x', '\"q\":1,') || '\"q\":1}')) AS n"
+        << 10 << "1200001";
+    // Seconds of work, more than the bound on any machine.
+    QStringList globs;
+    for (int i = 0; i < 16; ++i)
+        globs << QStringLiteral("(s GLOB p)");
+    QTest::newRow("DB2, sixteen GLOBs of 48,000,000 characters in one step")
+        << "DB2"
+        << "WITH t(s, p) AS (SELECT printf('%.*c', 48000000, 'a'), "
+           "'*' || replace(printf('%.*c', 32, 'x'), 'x', '[a]') || 'b') SELECT "
+            + globs.join(QStringLiteral(" + ")) + " AS n FROM t"
+        << 2 << QString();
+}
+
+// A statement that spends its time in a few long calls of SQLite's
+// functions, each of which SQLite checks no bound within, answers within
+// the bound: the functions whose cost grows with the product of their
+// values' lengths answer in time linear in them, and a call that still
+// outruns the bound stops at it. Another login's call, sent while it runs,
+// is answered by then.
+void TestDemoBridge::longFunctionCallsKeepToTheBound()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(int, seconds);
+    QFETCH(QString, value);
+    const int boundMs = seconds * 1000;
+    constexpr int OtherAfterMs = 500;
+    const int margin = testTimeout() / 4;
+    BridgeProgram program;
+    QVERIFY(
+        program.start({ QStringLiteral("--statement-seconds"), QString::number(seconds) }, false));
+    const SqlDemo demo = sqlDemo(kind);
+    const QString running = moduleToken(demo.login, demo.type);
+    const QString other = moduleToken(demo.login, demo.type);
+    QVERIFY(!running.isEmpty() && !other.isEmpty());
+
+    const int before = m_delegate->completed;
+    const auto settle = qScopeGuard([&] {
+        if (m_delegate->completed < before + 2)
+            program.end();
+        (void)waitUntil([&] { return m_delegate->completed >= before + 2; });
+        AlertCenter::instance()->dismissAll();
+    });
+    const std::shared_ptr<Pending> long_ = send(demo.service, running, text, demo.context);
+    QTest::qWait(OtherAfterMs);
+    const std::shared_ptr<Pending> asked
+        = send(demo.service, other, QStringLiteral("SELECT 1 AS n"), demo.context);
+    const bool ended
+        = QTest::qWaitFor([&] { return m_delegate->completed >= before + 2; }, boundMs + margin);
+    AlertCenter::instance()->dismissAll();
+    qInfo("%s: answered after %.2f s; the other login's SELECT 1 waited %.2f s",
+        QTest::currentDataTag(), long_->milliseconds / 1000.0, asked->milliseconds / 1000.0);
+    QVERIFY2(ended && long_->answered() && asked->answered(), "no reply within the bound");
+    QVERIFY(long_->reply && asked->reply);
+    if (value.isNull()) {
+        QVERIFY(!long_->reply->Success());
+        QCOMPARE(long_->reply->Message(), CallBound::timeMessage(boundMs));
+    } else {
+        QVERIFY2(long_->reply->Success(), qPrintable(long_->reply->Message()));
+        QCOMPARE(long_->reply->Tables().first().value(0, QStringLiteral("n")).toString(), value);
+    }
+    QVERIFY2(asked->reply->Success(), qPrintable(asked->reply->Message()));
+}
+
 void TestDemoBridge::valuesAndRepliesKeepToTheirBounds_data()
 {
     QTest::addColumn<QString>("kind");
@@ -1674,6 +1902,145 @@ void TestDemoBridge::valuesAndRepliesKeepToTheirBounds()
     QVERIFY2(after->Success(), qPrintable(after->Message()));
 }
 
+void TestDemoBridge::loginCopiesKeepToTheirMemory_data()
+{
+    QTest::addColumn<Login>("login");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<QString>("context");
+    for (const SqliteDemo &demo : sqliteDemos())
+        QTest::newRow(demo.name) << demo.login << demo.type << demo.service << demo.context;
+}
+
+// What a login's copy may take is bounded, its tables and its statements'
+// sorts alike: a statement that would take it past the bound ends with a
+// message that says so, what the login drops is given back, and the login
+// goes on.
+void TestDemoBridge::loginCopiesKeepToTheirMemory()
+{
+    QFETCH(Login, login);
+    QFETCH(int, type);
+    QFETCH(QString, service);
+    QFETCH(QString, context);
+    const DemoServices services(*m_demo);
+    const QString token = moduleToken(login, type);
+    QVERIFY(!token.isEmpty());
+
+    // Three blobs of 40 MB: about half of what a copy may take.
+    const auto table = [](const char *name) {
+        return QStringLiteral("CREATE TEMP TABLE %1 AS WITH RECURSIVE c(x) AS (SELECT 1 UNION "
+                              "ALL SELECT x + 1 FROM c WHERE x < 3) "
+                              "SELECT zeroblob(40000000) AS b FROM c")
+            .arg(QLatin1StringView(name));
+    };
+    const QString full
+        = QStringLiteral("failed: ") + SqliteMemory::boundMessage(SqliteMemory::DefaultBytes);
+    const QList<std::pair<QString, QString>> steps {
+        { table("first"), QStringLiteral("ok") },
+        { table("second"), full },
+        { QStringLiteral("SELECT count(*) AS n FROM first"), QStringLiteral("ok: 3") },
+        { QStringLiteral("DROP TABLE first"), QStringLiteral("ok") },
+        { table("second"), QStringLiteral("ok") },
+        // A sort of 400 MB of keys.
+        { QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+                         "WHERE x < 2000) SELECT length(k) AS n FROM (SELECT printf('%.*c', "
+                         "200000, 'a') || x AS k FROM c) ORDER BY k COLLATE NOCASE"),
+            full },
+        { QStringLiteral("SELECT count(*) AS n FROM second"), QStringLiteral("ok: 3") },
+    };
+    QStringList met;
+    QStringList expected;
+    for (const auto &[statement, outcome] : steps) {
+        const std::optional<MatrixResponse> reply = execute(service, token, statement, context);
+        if (!reply)
+            met << QStringLiteral("no reply");
+        else if (!reply->Success())
+            met << QStringLiteral("failed: ") + reply->Message();
+        else if (reply->Tables().isEmpty())
+            met << QStringLiteral("ok");
+        else
+            met << QStringLiteral("ok: ") + reply->Tables().first().value(0, 0).toString();
+        met.last().prepend(statement.left(40) + QStringLiteral(" -> "));
+        expected << statement.left(40) + QStringLiteral(" -> ") + outcome;
+    }
+    QCOMPARE(met, expected);
+}
+
+// Clients that ask for large replies and take nothing of them are not
+// held for: while what the bridge holds for its clients is past a reply's
+// bound, the client that has taken nothing the longest is dropped, and a
+// client that takes nothing for as long as a statement may run is dropped
+// in any case.
+void TestDemoBridge::clientsThatTakeNothingAreDropped()
+{
+    constexpr qint64 ReplyBytes = qint64(24) << 20;
+    m_demo->setBounds(CallBound::DefaultSeconds * 1000, ReplyBytes);
+    const DemoServices services(*m_demo);
+    const SqlDemo demo = sqlDemo(QStringLiteral("DB2"));
+    const QString token = moduleToken(demo.login, demo.type);
+    QVERIFY(!token.isEmpty());
+    // A reply of 20 MB: the bridge holds one within the bound, two past it.
+    const QByteArray body = QJsonDocument(
+        QJsonObject { { QStringLiteral("Type"), demo.service },
+            { QStringLiteral("Method"), "Execute" },
+            { QStringLiteral("Parameters"),
+                QJsonArray {
+                    token, "SELECT printf('%.*c', 20000000, 'x') AS v", "N", demo.context } },
+            { QStringLiteral("PageSize"),
+                -1 } }).toJson(QJsonDocument::Compact);
+    const QByteArray request = "POST /api/BridgeMatrix HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                               "Content-Type: application/json\r\nContent-Length: "
+        + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+
+    QList<int> clients;
+    const auto closeClients = qScopeGuard([&] {
+        for (const int fd : clients)
+            ::close(fd);
+    });
+    qint64 mostHeld = 0;
+    // Until `done`, and for `milliseconds` more.
+    const auto watch = [&](const std::function<bool()> &done, int milliseconds) {
+        const auto look = [&] {
+            QTest::qWait(20);
+            mostHeld = std::max(mostHeld, m_demo->http().heldBytes());
+        };
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < testTimeout())
+            look();
+        clock.restart();
+        while (clock.elapsed() < milliseconds)
+            look();
+    };
+    for (int i = 0; i < 3; ++i) {
+        // A client that reads nothing, with the least room to receive in.
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        clients << fd;
+        const int room = 4096;
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(m_demo->port());
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        QCOMPARE(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        QCOMPARE(
+            ::send(fd, request.constData(), size_t(request.size()), 0), ssize_t(request.size()));
+        // Its reply handed over, and more than a second (but less than a
+        // statement's time) for it to take any.
+        const int before = demoLog.size();
+        watch([&] { return demoLog.size() > before; }, 1500);
+        QVERIFY2(
+            demoLog.size() > before && demoLog.at(before).contains(QLatin1String("-> Success")),
+            qPrintable(demoLog.mid(before).join(QLatin1Char('\n'))));
+    }
+    QVERIFY(QTest::qWaitFor([&] { return m_demo->http().heldBytes() == 0; }, testTimeout()));
+    qInfo("held at most %.1f MB for the clients", double(mostHeld) / (1 << 20));
+    QVERIFY2(mostHeld > 0, "the replies were not held: the test shows nothing");
+    QVERIFY2(mostHeld <= ReplyBytes, qPrintable(QString::number(mostHeld)));
+    QCOMPARE(demoLog.filter(QStringLiteral("dropped a client that took nothing")).size(), 3);
+}
+
 void TestDemoBridge::stopSignalsEndTheBridgeAndItsServers_data()
 {
     QTest::addColumn<int>("signal");
@@ -1682,6 +2049,11 @@ void TestDemoBridge::stopSignalsEndTheBridgeAndItsServers_data()
     QTest::newRow("SIGTERM, DB2") << int(SIGTERM) << "DB2"
                                   << "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM "
                                      "c) SELECT count(*) FROM c";
+    QTest::newRow("SIGTERM, DB2, long GLOB calls")
+        << int(SIGTERM) << "DB2"
+        << "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) AS n "
+           "FROM c WHERE printf('%.*c', 8000000 + x % 2, 'a') GLOB "
+           "'*' || replace(printf('%.*c', 32, 'x'), 'x', '[a]') || 'b'";
     QTest::newRow("SIGTERM, PostgreSQL") << int(SIGTERM) << "PostgreSQL"
                                          << "SELECT pg_sleep(600)";
     QTest::newRow("SIGKILL, PostgreSQL") << int(SIGKILL) << "PostgreSQL"

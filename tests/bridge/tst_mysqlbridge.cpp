@@ -270,7 +270,7 @@ int TestMySqlBridge::itemCount()
 {
     const QString name = QStringLiteral("tst_mysqlbridge-admin");
     QString error;
-    if (!m_server->connect(name, m_server->adminUser(), QString(), Schema, &error))
+    if (!m_server->connect(name, m_server->adminUser(), m_server->adminPassword(), Schema, &error))
         return -1;
     int count = -1;
     {
@@ -938,7 +938,7 @@ void TestMySqlBridge::demoBridgeRunsItsOwnServer()
     const quint16 port = quint16(portFile.readAll().trimmed().toUInt());
     QString said;
     QTRY_VERIFY((said += QString::fromLocal8Bit(bridge.readAllStandardOutput()))
-                                 .contains("Demo bridge on"));
+                    .contains("Demo bridge on"));
     const QRegularExpression socketLine(QStringLiteral("MySQL: MariaDB on (\\S+) with"));
     const QRegularExpressionMatch match = socketLine.match(said);
     QVERIFY2(match.hasMatch(), qPrintable(said));

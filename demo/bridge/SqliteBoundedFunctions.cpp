@@ -1,0 +1,1608 @@
+#include "demo/bridge/SqliteBoundedFunctions.h"
+
+#include "demo/bridge/CallBound.h"
+#include "demo/bridge/SqliteMemory.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <new>
+#include <string.h>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// How much a function reads (bytes, characters) between two looks at the
+// call's bound: a few milliseconds of work.
+constexpr qint64 WorkBetweenChecks = qint64(1) << 20;
+
+// Counts a function's work and looks at the call's bound every
+// WorkBetweenChecks of it.
+class Budget
+{
+public:
+    // False once the call's bound passed.
+    bool spend(qint64 work)
+    {
+        m_left -= work;
+        if (m_left > 0)
+            return true;
+        m_left = WorkBetweenChecks;
+        m_expired = m_expired || CallBound::stopIfExpired();
+        return !m_expired;
+    }
+
+private:
+    qint64 m_left = WorkBetweenChecks;
+    bool m_expired = false;
+};
+
+// The end of a function stopped by its call's bound: the statement fails as
+// one that SQLite stopped does, and the call answers with the bound's
+// message.
+void stop(sqlite3_context *context)
+{
+    sqlite3_result_error(context, "interrupted", -1);
+    sqlite3_result_error_code(context, SQLITE_INTERRUPT);
+}
+
+// A connection of the thread's own with SQLite's own functions, which the
+// bounded forms hand the work to that SQLite does within the bound: its
+// values as SQLite makes them, nothing of a login's copy. One per thread,
+// as connections are; what it keeps (its prepared statements) counts
+// against no login's memory, what a statement makes on it against the
+// calling login's.
+class Builtins
+{
+public:
+    ~Builtins()
+    {
+        for (const auto &[sql, statement] : m_statements)
+            sqlite3_finalize(statement);
+        if (m_db)
+            sqlite3_close_v2(m_db);
+    }
+
+    // `sql` prepared once, its values to bind; nullptr when SQLite fails.
+    // The calling connection's longest value holds on this one too (and
+    // `more` bytes).
+    sqlite3_stmt *statement(sqlite3 *caller, const std::string &sql, int more = 0)
+    {
+        const SqliteMemory::Pause uncounted;
+        if (!m_db && sqlite3_open(":memory:", &m_db) != SQLITE_OK) {
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+            return nullptr;
+        }
+        sqlite3_limit(
+            m_db, SQLITE_LIMIT_LENGTH, sqlite3_limit(caller, SQLITE_LIMIT_LENGTH, -1) + more);
+        sqlite3_stmt *&statement = m_statements[sql];
+        if (!statement
+            && sqlite3_prepare_v3(m_db, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                   &statement, nullptr)
+                != SQLITE_OK) {
+            sqlite3_finalize(statement);
+            statement = nullptr;
+        }
+        return statement;
+    }
+
+    // Runs `statement` once with `values` bound, and answers its one value
+    // (or its error) as the context's result; false when it failed.
+    bool answer(
+        sqlite3_context *context, sqlite3_stmt *statement, sqlite3_value **values, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            sqlite3_bind_value(statement, i + 1, values[i]);
+        const bool row = sqlite3_step(statement) == SQLITE_ROW;
+        if (row) {
+            sqlite3_value *value = sqlite3_column_value(statement, 0);
+            sqlite3_result_value(context, value);
+            sqlite3_result_subtype(context, sqlite3_value_subtype(value));
+        } else {
+            sqlite3_result_error(context, sqlite3_errmsg(m_db), -1);
+            sqlite3_result_error_code(context, sqlite3_errcode(m_db));
+        }
+        release(statement);
+        return row;
+    }
+
+    // Lets go of what a run of `statement` holds (its values, its result).
+    static void release(sqlite3_stmt *statement)
+    {
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    }
+
+    sqlite3 *db() const { return m_db; }
+
+private:
+    sqlite3 *m_db = nullptr;
+    std::map<std::string, sqlite3_stmt *> m_statements;
+};
+
+thread_local Builtins builtins;
+
+// "SELECT name(?,?,...)" with `count` places for values.
+std::string callOf(const char *name, int count)
+{
+    std::string sql = std::string("SELECT ") + name + '(';
+    for (int i = 0; i < count; ++i)
+        sql += i ? ",?" : "?";
+    return sql + ')';
+}
+
+// What a function makes with SQLite's own on the thread's connection: the
+// same call, its values and result handed over as they are.
+void callBuiltin(sqlite3_context *context, const char *name, int argc, sqlite3_value **argv)
+{
+    sqlite3_stmt *statement
+        = builtins.statement(sqlite3_context_db_handle(context), callOf(name, argc));
+    if (!statement) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    builtins.answer(context, statement, argv, argc);
+}
+
+bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xc0) == 0x80;
+}
+
+// One character of SQLite's UTF-8 text as SQLite's own functions read it: a
+// leading byte takes every continuation byte after it, and what is no
+// character of Unicode reads as U+FFFD; a continuation byte on its own is
+// one character (its value). Answers 0 at the end of the text.
+std::uint32_t readCharacter(const unsigned char *&z)
+{
+    static const unsigned char leading[] = {
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, //
+        0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f, //
+        0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, //
+        0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f, //
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, //
+        0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f, //
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, //
+        0x00, 0x01, 0x02, 0x03, 0x00, 0x01, 0x00, 0x00, //
+    };
+    std::uint32_t c = *z++;
+    if (c >= 0xc0) {
+        c = leading[c - 0xc0];
+        while (isContinuation(*z))
+            c = (c << 6) + (0x3f & *z++);
+        if (c < 0x80 || (c & 0xfffff800) == 0xd800 || (c & 0xfffffffe) == 0xfffe)
+            c = 0xfffd;
+    }
+    return c;
+}
+
+// Past one character as SQLite skips it: a leading byte and the
+// continuation bytes after it, or any other byte on its own.
+const unsigned char *skipCharacter(const unsigned char *z)
+{
+    if (*z++ >= 0xc0) {
+        while (isContinuation(*z))
+            ++z;
+    }
+    return z;
+}
+
+// --- instr(haystack, needle) ------------------------------------------------
+
+// The place of the first needle in the haystack, counted in characters from
+// 1 (in bytes when both are blobs); 0 when there is none, 1 for an empty
+// needle, NULL when either is NULL. A text (or a number, as its text) and a
+// blob are compared as text. SQLite counts a text's places from its first
+// byte and then at every byte that is no continuation byte, and compares
+// the needle there.
+void instrFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const int haystackType = sqlite3_value_type(argv[0]);
+    const int needleType = sqlite3_value_type(argv[1]);
+    if (haystackType == SQLITE_NULL || needleType == SQLITE_NULL)
+        return;
+    qint64 haystackBytes = sqlite3_value_bytes(argv[0]);
+    qint64 needleBytes = sqlite3_value_bytes(argv[1]);
+    if (needleBytes == 0) {
+        sqlite3_result_int(context, 1);
+        return;
+    }
+    const unsigned char *haystack = nullptr;
+    const unsigned char *needle = nullptr;
+    bool text = true;
+    sqlite3_value *haystackCopy = nullptr;
+    sqlite3_value *needleCopy = nullptr;
+    if (haystackType == SQLITE_BLOB && needleType == SQLITE_BLOB) {
+        haystack = static_cast<const unsigned char *>(sqlite3_value_blob(argv[0]));
+        needle = static_cast<const unsigned char *>(sqlite3_value_blob(argv[1]));
+        text = false;
+    } else if (haystackType != SQLITE_BLOB && needleType != SQLITE_BLOB) {
+        haystack = sqlite3_value_text(argv[0]);
+        needle = sqlite3_value_text(argv[1]);
+    } else {
+        // A blob beside a text: both read as text, as copies, so that the
+        // values themselves stay as they are.
+        haystackCopy = sqlite3_value_dup(argv[0]);
+        needleCopy = sqlite3_value_dup(argv[1]);
+        haystack = haystackCopy ? sqlite3_value_text(haystackCopy) : nullptr;
+        needle = needleCopy ? sqlite3_value_text(needleCopy) : nullptr;
+        if (haystack && needle) {
+            haystackBytes = sqlite3_value_bytes(haystackCopy);
+            needleBytes = sqlite3_value_bytes(needleCopy);
+        }
+    }
+    const auto done = [&] {
+        sqlite3_value_free(haystackCopy);
+        sqlite3_value_free(needleCopy);
+    };
+    if (!needle || (haystackBytes > 0 && !haystack)) {
+        sqlite3_result_error_nomem(context);
+        done();
+        return;
+    }
+    qint64 found = 0;
+    if (needleBytes <= haystackBytes) {
+        if (text && isContinuation(needle[0])) {
+            // Only the first place of a text starts with a continuation byte.
+            found = std::memcmp(haystack, needle, size_t(needleBytes)) == 0 ? 1 : 0;
+        } else {
+            const void *at = memmem(haystack, size_t(haystackBytes), needle, size_t(needleBytes));
+            if (at) {
+                const qint64 offset = static_cast<const unsigned char *>(at) - haystack;
+                found = 1;
+                if (text) {
+                    for (qint64 i = 1; i <= offset; ++i)
+                        found += isContinuation(haystack[i]) ? 0 : 1;
+                } else {
+                    found += offset;
+                }
+            }
+        }
+    }
+    sqlite3_result_int64(context, found);
+    done();
+}
+
+// --- replace(text, pattern, replacement) ------------------------------------
+
+// The text with each pattern, from the left and not overlapping, replaced:
+// bytes compared, the result a text. NULL when any is NULL, except that an
+// empty pattern (or one whose first byte is 0) answers the first value as
+// it is, whatever the replacement. A result past the longest value fails as
+// too big.
+void replaceFunction(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const unsigned char *text = sqlite3_value_text(argv[0]);
+    if (!text)
+        return;
+    const qint64 textBytes = sqlite3_value_bytes(argv[0]);
+    const unsigned char *pattern = sqlite3_value_text(argv[1]);
+    if (!pattern)
+        return;
+    if (pattern[0] == 0) {
+        sqlite3_result_value(context, argv[0]);
+        return;
+    }
+    const qint64 patternBytes = sqlite3_value_bytes(argv[1]);
+    const unsigned char *replacement = sqlite3_value_text(argv[2]);
+    if (!replacement)
+        return;
+    const qint64 replacementBytes = sqlite3_value_bytes(argv[2]);
+
+    Budget budget;
+    // Where the next pattern stands from `from` on; the end when none does.
+    const auto next = [&](qint64 from) {
+        const void *at = textBytes - from >= patternBytes
+            ? memmem(text + from, size_t(textBytes - from), pattern, size_t(patternBytes))
+            : nullptr;
+        return at ? static_cast<const unsigned char *>(at) - text : textBytes;
+    };
+    qint64 count = 0;
+    for (qint64 at = next(0); at < textBytes; at = next(at + patternBytes)) {
+        ++count;
+        if (!budget.spend(patternBytes + 64)) {
+            stop(context);
+            return;
+        }
+    }
+    const qint64 resultBytes = textBytes + count * (replacementBytes - patternBytes);
+    if (replacementBytes > patternBytes
+        && resultBytes
+            > sqlite3_limit(sqlite3_context_db_handle(context), SQLITE_LIMIT_LENGTH, -1)) {
+        sqlite3_result_error_toobig(context);
+        return;
+    }
+    auto *result = static_cast<unsigned char *>(sqlite3_malloc64(sqlite3_uint64(resultBytes + 1)));
+    if (!result) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    unsigned char *out = result;
+    qint64 from = 0;
+    for (qint64 at = next(0); at < textBytes; at = next(from)) {
+        std::memcpy(out, text + from, size_t(at - from));
+        out += at - from;
+        std::memcpy(out, replacement, size_t(replacementBytes));
+        out += replacementBytes;
+        from = at + patternBytes;
+        if (!budget.spend(patternBytes + replacementBytes + 64)) {
+            sqlite3_free(result);
+            stop(context);
+            return;
+        }
+    }
+    std::memcpy(out, text + from, size_t(textBytes - from));
+    result[resultBytes] = 0;
+    sqlite3_result_text64(context, reinterpret_cast<const char *>(result),
+        sqlite3_uint64(resultBytes), sqlite3_free, SQLITE_UTF8);
+}
+
+// --- trim(text[, set]), ltrim(), rtrim() ------------------------------------
+
+// The characters of a trim's set, each the bytes SQLite takes for one
+// character (a leading byte and its continuation bytes), looked up by their
+// bytes. Where two of them match at one place, SQLite takes the one that
+// comes first in the set.
+class TrimSet
+{
+public:
+    TrimSet() { std::fill(std::begin(m_single), std::end(m_single), -1); }
+    ~TrimSet() { sqlite3_free(m_slots); }
+    TrimSet(const TrimSet &) = delete;
+    TrimSet &operator=(const TrimSet &) = delete;
+
+    // The set's text, up to its first 0 byte. False when memory runs out.
+    bool read(const unsigned char *set, Budget &budget, bool *stopped)
+    {
+        int index = 0;
+        for (const unsigned char *z = set; *z; ++index) {
+            const unsigned char *end = skipCharacter(z);
+            const qint64 bytes = end - z;
+            if (bytes == 1) {
+                if (m_single[*z] < 0)
+                    m_single[*z] = index;
+            } else if (!insert(z, bytes, index)) {
+                return false;
+            }
+            z = end;
+            if (!budget.spend(bytes)) {
+                *stopped = true;
+                return true;
+            }
+        }
+        std::sort(m_lengths.begin(), m_lengths.end());
+        return true;
+    }
+
+    // The bytes of the first character of the set that `text` starts with
+    // (or ends with); 0 when none does.
+    qint64 atStart(const unsigned char *text, qint64 bytes, Budget &budget) const
+    {
+        return match(text, bytes, budget, false);
+    }
+    qint64 atEnd(const unsigned char *text, qint64 bytes, Budget &budget) const
+    {
+        return match(text, bytes, budget, true);
+    }
+
+private:
+    struct Slot
+    {
+        const unsigned char *bytes;
+        qint64 size;
+        int index;
+    };
+
+    static std::uint64_t hash(const unsigned char *bytes, qint64 size)
+    {
+        std::uint64_t h = 1469598103934665603ull;
+        for (qint64 i = 0; i < size; ++i)
+            h = (h ^ bytes[i]) * 1099511628211ull;
+        return h ^ std::uint64_t(size);
+    }
+
+    const Slot *find(const unsigned char *bytes, qint64 size) const
+    {
+        if (!m_slots)
+            return nullptr;
+        for (std::uint64_t i = hash(bytes, size) & m_mask;; i = (i + 1) & m_mask) {
+            const Slot &slot = m_slots[i];
+            if (!slot.bytes)
+                return nullptr;
+            if (slot.size == size && std::memcmp(slot.bytes, bytes, size_t(size)) == 0)
+                return &slot;
+        }
+    }
+
+    bool grow()
+    {
+        const std::uint64_t size = m_slots ? (m_mask + 1) * 2 : 64;
+        auto *table = static_cast<Slot *>(sqlite3_malloc64(size * sizeof(Slot)));
+        if (!table)
+            return false;
+        std::memset(static_cast<void *>(table), 0, size * sizeof(Slot));
+        Slot *old = m_slots;
+        const std::uint64_t oldSize = m_slots ? m_mask + 1 : 0;
+        m_slots = table;
+        m_mask = size - 1;
+        for (std::uint64_t i = 0; i < oldSize; ++i) {
+            if (old[i].bytes)
+                place(old[i]);
+        }
+        sqlite3_free(old);
+        return true;
+    }
+
+    void place(const Slot &slot)
+    {
+        std::uint64_t i = hash(slot.bytes, slot.size) & m_mask;
+        while (m_slots[i].bytes)
+            i = (i + 1) & m_mask;
+        m_slots[i] = slot;
+    }
+
+    bool insert(const unsigned char *bytes, qint64 size, int index)
+    {
+        if (find(bytes, size))
+            return true;
+        if ((m_count + 1) * 2 > (m_slots ? m_mask + 1 : 0) && !grow())
+            return false;
+        place({ bytes, size, index });
+        ++m_count;
+        if (std::find(m_lengths.begin(), m_lengths.end(), size) == m_lengths.end())
+            m_lengths.push_back(size);
+        return true;
+    }
+
+    qint64 match(const unsigned char *text, qint64 bytes, Budget &budget, bool atEnd) const
+    {
+        int best = -1;
+        qint64 bestSize = 0;
+        const int single = m_single[atEnd ? text[bytes - 1] : text[0]];
+        if (single >= 0) {
+            best = single;
+            bestSize = 1;
+        }
+        for (const qint64 size : m_lengths) {
+            if (size > bytes)
+                break;
+            const Slot *slot = find(atEnd ? text + bytes - size : text, size);
+            if (slot && (best < 0 || slot->index < best)) {
+                best = slot->index;
+                bestSize = size;
+            }
+            budget.spend(size);
+        }
+        return bestSize;
+    }
+
+    int m_single[256];
+    Slot *m_slots = nullptr;
+    std::uint64_t m_mask = 0;
+    std::uint64_t m_count = 0;
+    std::vector<qint64> m_lengths; // of the characters longer than a byte
+};
+
+enum TrimSide { Leading = 1, Trailing = 2 };
+
+// The text without the characters of the set (a space when there is none)
+// at its start, its end or both; the result a text. NULL when the text or
+// the set is NULL; an empty set leaves the text as it is.
+void trimFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    const unsigned char *text = sqlite3_value_text(argv[0]);
+    if (!text)
+        return;
+    qint64 bytes = sqlite3_value_bytes(argv[0]);
+    static const unsigned char space[] = " ";
+    const unsigned char *set = space;
+    if (argc > 1) {
+        set = sqlite3_value_text(argv[1]);
+        if (!set)
+            return;
+    }
+    Budget budget;
+    bool stopped = false;
+    TrimSet characters;
+    if (!characters.read(set, budget, &stopped)) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    const int sides = int(reinterpret_cast<std::intptr_t>(sqlite3_user_data(context)));
+    if (!stopped && (sides & Leading)) {
+        while (bytes > 0) {
+            const qint64 size = characters.atStart(text, bytes, budget);
+            if (size == 0)
+                break;
+            text += size;
+            bytes -= size;
+            if (!budget.spend(size)) {
+                stopped = true;
+                break;
+            }
+        }
+    }
+    if (!stopped && (sides & Trailing)) {
+        while (bytes > 0) {
+            const qint64 size = characters.atEnd(text, bytes, budget);
+            if (size == 0)
+                break;
+            bytes -= size;
+            if (!budget.spend(size)) {
+                stopped = true;
+                break;
+            }
+        }
+    }
+    if (stopped) {
+        stop(context);
+        return;
+    }
+    sqlite3_result_text64(context, reinterpret_cast<const char *>(text), sqlite3_uint64(bytes),
+        SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// --- printf(format, ...), format(format, ...) -------------------------------
+
+// Whether a width or precision of a printf() format (its first argument)
+// asks for more characters than a value may hold. SQLite's own printf()
+// makes a "%.*c" of two billion characters one at a time, for seconds,
+// before it answers NULL; such a call fails at once instead.
+bool asksTooMuch(int argc, sqlite3_value **argv, qint64 valueBytes)
+{
+    const auto *p = argc > 0 ? sqlite3_value_text(argv[0]) : nullptr;
+    if (!p)
+        return false;
+    int next = 1;
+    const auto tooMuch
+        = [valueBytes](sqlite3_int64 n) { return n > valueBytes || n < -valueBytes; };
+    // A width or precision: written out, or "*" for the next argument.
+    const auto amount = [&] {
+        if (*p == '*') {
+            ++p;
+            return next < argc ? sqlite3_value_int64(argv[next++]) : 0;
+        }
+        sqlite3_int64 n = 0;
+        for (; *p >= '0' && *p <= '9'; ++p)
+            n = qMin<sqlite3_int64>(n * 10 + (*p - '0'), sqlite3_int64(1) << 40);
+        return n;
+    };
+    while (*p) {
+        if (*p++ != '%')
+            continue;
+        if (*p == '%') {
+            ++p;
+            continue;
+        }
+        while (*p && std::strchr("-+ #!0,", *p))
+            ++p;
+        if (tooMuch(amount()))
+            return true;
+        if (*p == '.') {
+            ++p;
+            if (tooMuch(amount()))
+                return true;
+        }
+        while (*p == 'l')
+            ++p;
+        if (!*p)
+            break;
+        // Every conversion but %n takes an argument of its own.
+        if (*p++ != 'n')
+            ++next;
+    }
+    return false;
+}
+
+// One conversion of a printf() format, read as SQLite's printf() reads it
+// from the character after its "%": where it ends, how many values it
+// takes, and whether SQLite goes on after it (it stops at a conversion it
+// does not know, and at the end of the format).
+struct Conversion
+{
+    const unsigned char *end = nullptr;
+    int values = 0;
+    bool goesOn = false;
+};
+
+Conversion readConversion(const unsigned char *format)
+{
+    Conversion read;
+    const unsigned char *p = format;
+    unsigned char c = *p;
+    if (c == 0) {
+        read.end = p;
+        return read;
+    }
+    bool done = false;
+    do {
+        switch (c) {
+        case '-':
+        case '+':
+        case ' ':
+        case '#':
+        case '!':
+        case '0':
+        case ',':
+            break;
+        case 'l':
+            c = *++p;
+            if (c == 'l')
+                c = *++p;
+            done = true;
+            break;
+        case '1':
+        case '2':
+        case '3':
+        case '4':
+        case '5':
+        case '6':
+        case '7':
+        case '8':
+        case '9':
+            while ((c = *++p) >= '0' && c <= '9') { }
+            if (c != '.' && c != 'l')
+                done = true;
+            else
+                --p;
+            break;
+        case '*':
+            ++read.values;
+            if ((c = p[1]) != '.' && c != 'l') {
+                c = *++p;
+                done = true;
+            }
+            break;
+        case '.':
+            c = *++p;
+            if (c == '*') {
+                ++read.values;
+                c = *++p;
+            } else {
+                while (c >= '0' && c <= '9')
+                    c = *++p;
+            }
+            if (c == 'l')
+                --p;
+            else
+                done = true;
+            break;
+        default:
+            done = true;
+            break;
+        }
+    } while (!done && (c = *++p) != 0);
+    if (c == 0) {
+        read.end = p;
+        return read;
+    }
+    read.end = p + 1;
+    if (c == '%' || c == 'n') {
+        read.goesOn = true;
+    } else if (std::strchr("dsgzqQwcouxXfeEGipr", c)) {
+        read.goesOn = true;
+        ++read.values;
+    }
+    return read;
+}
+
+// Conversions, and bytes of format, that one call of SQLite's printf()
+// makes at most: a few milliseconds of work.
+constexpr int ConversionsAtOnce = 4096;
+constexpr qint64 FormatBytesAtOnce = 256 * 1024;
+
+// printf() and format(): SQLite's own, once the widths and precisions are
+// known to keep within a value's length, given the format a piece at a
+// time (each with the values its conversions take) when it is long, so
+// that a format of millions of conversions looks at the call's bound
+// between its pieces. Pieces end between conversions, so each is
+// formatted as it is in the whole; a result past the longest value is
+// NULL, as SQLite's own is.
+void printfFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    sqlite3 *db = sqlite3_context_db_handle(context);
+    const qint64 valueBytes = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1);
+    if (asksTooMuch(argc, argv, valueBytes)) {
+        sqlite3_result_error_toobig(context);
+        return;
+    }
+    const unsigned char *format = argc > 0 ? sqlite3_value_text(argv[0]) : nullptr;
+    if (!format
+        || qint64(std::strlen(reinterpret_cast<const char *>(format))) <= FormatBytesAtOnce) {
+        callBuiltin(context, "printf", argc, argv);
+        return;
+    }
+    Budget budget;
+    std::string result;
+    // SQLite answers NULL when it wrote nothing at all, and an empty text
+    // when what it wrote was empty.
+    bool written = false;
+    int used = 1;
+    for (const unsigned char *piece = format; *piece;) {
+        // The piece: whole conversions and the text between them.
+        const unsigned char *end = piece;
+        int conversions = 0;
+        int values = 0;
+        bool last = false;
+        while (*end && conversions < ConversionsAtOnce && end - piece < FormatBytesAtOnce) {
+            if (*end++ != '%')
+                continue;
+            const Conversion conversion = readConversion(end);
+            end = conversion.end;
+            values += conversion.values;
+            ++conversions;
+            if (!conversion.goesOn) {
+                // SQLite ends the result here: the rest of the format is
+                // its, as it stands.
+                end += std::strlen(reinterpret_cast<const char *>(end));
+                last = true;
+            }
+        }
+        // Each piece is formatted after one character of its own, so that
+        // an empty piece (SQLite answers NULL for an empty result) tells
+        // from one too long.
+        const int given = std::clamp(argc - used, 0, values);
+        sqlite3_stmt *statement = builtins.statement(db, callOf("printf", given + 1), 1);
+        if (!statement) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+        const std::string marked
+            = '.' + std::string(reinterpret_cast<const char *>(piece), size_t(end - piece));
+        sqlite3_bind_text64(statement, 1, marked.data(), sqlite3_uint64(marked.size()),
+            SQLITE_STATIC, SQLITE_UTF8);
+        for (int i = 0; i < given; ++i)
+            sqlite3_bind_value(statement, i + 2, argv[used + i]);
+        used += given;
+        if (sqlite3_step(statement) != SQLITE_ROW) {
+            sqlite3_result_error(context, sqlite3_errmsg(builtins.db()), -1);
+            sqlite3_result_error_code(context, sqlite3_errcode(builtins.db()));
+            Builtins::release(statement);
+            return;
+        }
+        const auto *made = reinterpret_cast<const char *>(sqlite3_column_text(statement, 0));
+        const qint64 madeBytes = sqlite3_column_bytes(statement, 0) - 1;
+        const bool tooLong = !made || qint64(result.size()) + madeBytes > valueBytes;
+        if (!tooLong) {
+            try {
+                result.append(made + 1, size_t(madeBytes));
+            } catch (const std::bad_alloc &) {
+                Builtins::release(statement);
+                sqlite3_result_error_nomem(context);
+                return;
+            }
+        }
+        Builtins::release(statement);
+        if (tooLong)
+            return; // NULL
+        if (!written && madeBytes == 0) {
+            // Whether SQLite wrote anything (an empty text) or nothing at all
+            // (NULL) for the piece on its own.
+            sqlite3_stmt *alone = builtins.statement(db, callOf("printf", given + 1));
+            if (!alone) {
+                sqlite3_result_error_nomem(context);
+                return;
+            }
+            sqlite3_bind_text64(alone, 1, marked.data() + 1, sqlite3_uint64(marked.size() - 1),
+                SQLITE_STATIC, SQLITE_UTF8);
+            for (int i = 0; i < given; ++i)
+                sqlite3_bind_value(alone, i + 2, argv[used - given + i]);
+            written = sqlite3_step(alone) == SQLITE_ROW
+                && sqlite3_column_type(alone, 0) != SQLITE_NULL;
+            Builtins::release(alone);
+        }
+        written = written || madeBytes > 0;
+        if (!budget.spend(WorkBetweenChecks)) {
+            stop(context);
+            return;
+        }
+        piece = end;
+        if (last)
+            break;
+    }
+    if (written)
+        sqlite3_result_text64(
+            context, result.data(), sqlite3_uint64(result.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// --- json_patch(target, patch) ----------------------------------------------
+
+// Memory for the bounded json_patch(), taken from SQLite so that it counts
+// against the login's memory as SQLite's own json_patch() would.
+template <typename T> struct SqliteAllocator
+{
+    using value_type = T;
+    SqliteAllocator() = default;
+    template <typename U> SqliteAllocator(const SqliteAllocator<U> &) { }
+    T *allocate(std::size_t n)
+    {
+        void *block = sqlite3_malloc64(sqlite3_uint64(n) * sizeof(T));
+        if (!block)
+            throw std::bad_alloc();
+        return static_cast<T *>(block);
+    }
+    void deallocate(T *block, std::size_t) { sqlite3_free(block); }
+    template <typename U> bool operator==(const SqliteAllocator<U> &) const { return true; }
+};
+
+template <typename T> using SqliteVector = std::vector<T, SqliteAllocator<T>>;
+
+// A JSON text read as SQLite's json_patch() reads it: one node for each
+// value and each object member's label, a container followed by the nodes
+// inside it, each node keeping its text as written (labels and strings with
+// their quotes and escapes, numbers as they stand). The text is valid JSON
+// (SQLite checked it). What merging a patch into it changes is kept beside
+// the nodes, as SQLite keeps it: a value removed, a value replaced by one
+// of the patch, members added after an object's own.
+class JsonTree
+{
+public:
+    enum Kind : unsigned char { Null, True, False, Number, String, Array, Object };
+
+    struct Node
+    {
+        const char *text = nullptr;
+        std::uint32_t bytes = 0;
+        std::uint32_t inside = 0; // nodes inside a container
+        Kind kind = Null;
+        bool removed = false;
+        bool nullsRemoved = false; // (an object of a patch)
+        const Node *replacement = nullptr; // a node of the patch
+        std::uint32_t added = 0; // the first of the members added to an object, +1
+    };
+
+    // Members added to an object: a label and value of the patch each, and
+    // the next one added to the same object (+1).
+    struct Added
+    {
+        const Node *label;
+        const Node *value;
+        std::uint32_t next;
+    };
+
+    bool read(const char *text, Budget &budget)
+    {
+        m_text = text;
+        m_at = 0;
+        m_budget = &budget;
+        value();
+        return !m_stopped;
+    }
+
+    Node *root() { return m_nodes.data(); }
+    SqliteVector<Node> &nodes() { return m_nodes; }
+    SqliteVector<Added> &added() { return m_added; }
+
+    static std::uint32_t size(const Node &node)
+    {
+        return node.kind >= Array ? node.inside + 1 : 1;
+    }
+
+private:
+    void skipSpace()
+    {
+        while (m_text[m_at] == ' ' || m_text[m_at] == '\t' || m_text[m_at] == '\n'
+            || m_text[m_at] == '\r')
+            ++m_at;
+    }
+
+    std::uint32_t add(Kind kind, std::size_t start)
+    {
+        Node node;
+        node.kind = kind;
+        node.text = m_text + start;
+        m_nodes.push_back(node);
+        if (m_nodes.size() % 4096 == 0 && !m_budget->spend(4096 * 16))
+            m_stopped = true;
+        return std::uint32_t(m_nodes.size() - 1);
+    }
+
+    void string()
+    {
+        const std::size_t start = m_at;
+        const std::uint32_t at = add(String, start);
+        for (++m_at; m_text[m_at] != '"'; ++m_at) {
+            if (m_text[m_at] == '\\')
+                ++m_at;
+        }
+        ++m_at;
+        m_nodes[at].bytes = std::uint32_t(m_at - start);
+    }
+
+    void value()
+    {
+        skipSpace();
+        const std::size_t start = m_at;
+        const char c = m_text[m_at];
+        if (c == '{' || c == '[') {
+            const std::uint32_t at = add(c == '{' ? Object : Array, start);
+            ++m_at;
+            for (bool first = true; !m_stopped; first = false) {
+                skipSpace();
+                if (m_text[m_at] == '}' || m_text[m_at] == ']') {
+                    ++m_at;
+                    break;
+                }
+                if (!first) {
+                    ++m_at; // ','
+                    skipSpace();
+                }
+                if (c == '{') {
+                    string();
+                    skipSpace();
+                    ++m_at; // ':'
+                }
+                value();
+            }
+            m_nodes[at].inside = std::uint32_t(m_nodes.size() - at - 1);
+            return;
+        }
+        if (c == '"') {
+            string();
+            return;
+        }
+        Kind kind = Number;
+        if (c == 'n')
+            kind = Null;
+        else if (c == 't')
+            kind = True;
+        else if (c == 'f')
+            kind = False;
+        const std::uint32_t at = add(kind, start);
+        while (m_text[m_at] && !std::strchr(",]} \t\n\r", m_text[m_at]))
+            ++m_at;
+        m_nodes[at].bytes = std::uint32_t(m_at - start);
+    }
+
+    const char *m_text = nullptr;
+    std::size_t m_at = 0;
+    Budget *m_budget = nullptr;
+    bool m_stopped = false;
+    SqliteVector<Node> m_nodes;
+    SqliteVector<Added> m_added;
+};
+
+// Merges a patch into a target as SQLite's json_patch() does (RFC 7396):
+// for each member of a patch object, the first member of the target object
+// with the same label as written (of the object's own members, not of those
+// added) is removed (the patch's value is null), merged with the patch's
+// value, or, when there is none, the member is added after the object's
+// own; a member found that was already removed or replaced is left as it
+// is. SQLite finds that member by comparing the label with each of the
+// object's, one after the other; here each object's labels are looked up
+// in a table of them, made once.
+class JsonMerge
+{
+public:
+    JsonMerge(JsonTree &target, Budget &budget)
+        : m_target(target)
+        , m_budget(budget)
+    {
+    }
+
+    bool stopped() const { return m_stopped; }
+
+    // What stands for the target node `at` once the patch is merged into
+    // it: the node itself (changed) or a node of the patch.
+    const JsonTree::Node *merge(std::uint32_t at, JsonTree::Node *patch)
+    {
+        if (patch->kind != JsonTree::Object)
+            return patch;
+        if (m_target.nodes()[at].kind != JsonTree::Object) {
+            removeAllNulls(patch);
+            return patch;
+        }
+        std::uint32_t lastAdded = 0; // the last member added to the object, +1
+        const std::uint32_t patchMembers = patch->inside;
+        for (std::uint32_t i = 1; i < patchMembers && !m_stopped;
+             i += 1 + JsonTree::size(patch[i + 1])) {
+            JsonTree::Node *label = &patch[i];
+            JsonTree::Node *value = &patch[i + 1];
+            const std::uint32_t found = memberOf(at, *label);
+            if (found) {
+                JsonTree::Node &member = m_target.nodes()[found + 1];
+                if (member.removed || member.replacement)
+                    continue;
+                if (value->kind == JsonTree::Null) {
+                    member.removed = true;
+                } else {
+                    const JsonTree::Node *merged = merge(found + 1, value);
+                    JsonTree::Node &now = m_target.nodes()[found + 1];
+                    if (merged != &now)
+                        now.replacement = merged;
+                }
+            } else if (value->kind != JsonTree::Null) {
+                removeAllNulls(patch);
+                // The first member this patch object adds takes the place
+                // of those an earlier one added to the same object.
+                auto &added = m_target.added();
+                added.push_back({ label, value, 0 });
+                const auto index = std::uint32_t(added.size());
+                if (lastAdded)
+                    added[lastAdded - 1].next = index;
+                else
+                    m_target.nodes()[at].added = index;
+                lastAdded = index;
+            }
+            if (!m_budget.spend(64))
+                m_stopped = true;
+        }
+        return &m_target.nodes()[at];
+    }
+
+private:
+    using Label = std::string_view;
+
+    static Label labelOf(const JsonTree::Node &node) { return Label(node.text, node.bytes); }
+
+    // The first own member of the target object `at` labelled as `label`
+    // (its label node), 0 when there is none.
+    std::uint32_t memberOf(std::uint32_t at, const JsonTree::Node &label)
+    {
+        auto found = m_labels.find(at);
+        if (found == m_labels.end()) {
+            Labels labels;
+            const JsonTree::Node *object = &m_target.nodes()[at];
+            for (std::uint32_t j = 1; j < object->inside; j += 1 + JsonTree::size(object[j + 1])) {
+                labels.emplace(labelOf(object[j]), at + j);
+                if (!m_budget.spend(64)) {
+                    m_stopped = true;
+                    break;
+                }
+            }
+            found = m_labels.emplace(at, std::move(labels)).first;
+        }
+        const auto member = found->second.find(labelOf(label));
+        return member == found->second.end() ? 0 : member->second;
+    }
+
+    // Marks the null members of a patch object, and of the objects inside
+    // it, removed: a patch added as a whole carries no nulls.
+    void removeAllNulls(JsonTree::Node *object)
+    {
+        if (object->nullsRemoved)
+            return;
+        object->nullsRemoved = true;
+        for (std::uint32_t i = 2; i <= object->inside; i += JsonTree::size(object[i]) + 1) {
+            if (object[i].kind == JsonTree::Null)
+                object[i].removed = true;
+            else if (object[i].kind == JsonTree::Object)
+                removeAllNulls(&object[i]);
+        }
+    }
+
+    using Labels = std::unordered_map<Label, std::uint32_t, std::hash<Label>, std::equal_to<>,
+        SqliteAllocator<std::pair<const Label, std::uint32_t>>>;
+
+    JsonTree &m_target;
+    Budget &m_budget;
+    bool m_stopped = false;
+    std::unordered_map<std::uint32_t, Labels, std::hash<std::uint32_t>, std::equal_to<>,
+        SqliteAllocator<std::pair<const std::uint32_t, Labels>>>
+        m_labels;
+};
+
+// Writes a node of the merged target, or of the patch, as SQLite writes
+// it: without blanks, each value as it was written, removed members left
+// out, an object's added members after its own.
+class JsonWriter
+{
+public:
+    JsonWriter(sqlite3 *db, JsonTree &target, Budget &budget)
+        : m_out(sqlite3_str_new(db))
+        , m_target(target)
+        , m_budget(budget)
+    {
+    }
+    ~JsonWriter() { sqlite3_free(sqlite3_str_finish(m_out)); }
+
+    bool write(const JsonTree::Node *node)
+    {
+        node = replaced(node);
+        if (node->kind < JsonTree::Array) {
+            sqlite3_str_append(m_out, node->text, int(node->bytes));
+            return m_budget.spend(node->bytes + 16);
+        }
+        const bool object = node->kind == JsonTree::Object;
+        sqlite3_str_appendchar(m_out, 1, object ? '{' : '[');
+        bool first = true;
+        for (std::uint32_t j = 1; j <= node->inside; j += JsonTree::size(node[j])) {
+            if (object) {
+                const JsonTree::Node *value = &node[j + 1];
+                if (!value->removed) {
+                    comma(&first);
+                    sqlite3_str_append(m_out, node[j].text, int(node[j].bytes));
+                    sqlite3_str_appendchar(m_out, 1, ':');
+                    if (!write(value))
+                        return false;
+                }
+                ++j;
+            } else {
+                comma(&first);
+                if (!write(&node[j]))
+                    return false;
+            }
+        }
+        if (object && isTargetNode(node)) {
+            for (std::uint32_t a = node->added; a; a = m_target.added()[a - 1].next) {
+                const JsonTree::Added &member = m_target.added()[a - 1];
+                comma(&first);
+                sqlite3_str_append(m_out, member.label->text, int(member.label->bytes));
+                sqlite3_str_appendchar(m_out, 1, ':');
+                if (!write(member.value))
+                    return false;
+            }
+        }
+        sqlite3_str_appendchar(m_out, 1, object ? '}' : ']');
+        return true;
+    }
+
+    // SQLite's error when its string failed (too long, out of memory).
+    int error() const { return sqlite3_str_errcode(m_out); }
+    int length() const { return sqlite3_str_length(m_out); }
+    // The text written, handed over (sqlite3_free() frees it).
+    char *take() { return sqlite3_str_finish(std::exchange(m_out, nullptr)); }
+
+private:
+    const JsonTree::Node *replaced(const JsonTree::Node *node) const
+    {
+        while (node->replacement)
+            node = node->replacement;
+        return node;
+    }
+
+    bool isTargetNode(const JsonTree::Node *node)
+    {
+        const auto &nodes = m_target.nodes();
+        return node >= nodes.data() && node < nodes.data() + nodes.size();
+    }
+
+    void comma(bool *first)
+    {
+        if (!*first)
+            sqlite3_str_appendchar(m_out, 1, ',');
+        *first = false;
+    }
+
+    sqlite3_str *m_out;
+    JsonTree &m_target;
+    Budget &m_budget;
+};
+
+// Label comparisons of SQLite's own json_patch() below which it is given
+// the call as it stands (a few milliseconds of work).
+constexpr qint64 PatchComparisonsAtOnce = qint64(1) << 22;
+
+// The most members of one object in a valid JSON text, and the members in
+// all: read from the text, as a measure of the work of a json_patch().
+void countMembers(const char *text, qint64 *most, qint64 *all)
+{
+    std::vector<qint64> open;
+    bool inString = false;
+    for (const char *p = text; *p; ++p) {
+        if (inString) {
+            if (*p == '\\')
+                ++p;
+            else if (*p == '"')
+                inString = false;
+            continue;
+        }
+        switch (*p) {
+        case '"':
+            inString = true;
+            break;
+        case '{':
+            open.push_back(0);
+            break;
+        case '[':
+            open.push_back(-1);
+            break;
+        case ':':
+            if (!open.empty() && open.back() >= 0) {
+                ++open.back();
+                ++*all;
+            }
+            break;
+        case '}':
+        case ']':
+            if (!open.empty()) {
+                *most = std::max(*most, open.back());
+                open.pop_back();
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// json_patch(): SQLite's own while the labels it would compare are few;
+// otherwise the same merge with each object's labels looked up, written as
+// SQLite writes it, which reads each text once. Anything but two valid
+// JSON texts is SQLite's own to answer (NULL, or its error).
+void jsonPatchFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    sqlite3 *db = sqlite3_context_db_handle(context);
+    sqlite3_stmt *valid = builtins.statement(db, "SELECT json_valid(?1) AND json_valid(?2)");
+    if (!valid) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    sqlite3_bind_value(valid, 1, argv[0]);
+    sqlite3_bind_value(valid, 2, argv[1]);
+    const bool bothValid = sqlite3_step(valid) == SQLITE_ROW && sqlite3_column_int(valid, 0) == 1;
+    Builtins::release(valid);
+    const char *targetText = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const char *patchText = reinterpret_cast<const char *>(sqlite3_value_text(argv[1]));
+    if (!bothValid || !targetText || !patchText) {
+        callBuiltin(context, "json_patch", argc, argv);
+        return;
+    }
+    qint64 most = 0;
+    qint64 targetMembers = 0;
+    qint64 patchMost = 0;
+    qint64 patchMembers = 0;
+    countMembers(targetText, &most, &targetMembers);
+    countMembers(patchText, &patchMost, &patchMembers);
+    if (patchMembers * std::max<qint64>(most, 1) <= PatchComparisonsAtOnce) {
+        callBuiltin(context, "json_patch", argc, argv);
+        return;
+    }
+    Budget budget;
+    try {
+        JsonTree target;
+        JsonTree patch;
+        if (!target.read(targetText, budget) || !patch.read(patchText, budget)) {
+            stop(context);
+            return;
+        }
+        JsonMerge merge(target, budget);
+        const JsonTree::Node *merged = merge.merge(0, patch.root());
+        if (merge.stopped()) {
+            stop(context);
+            return;
+        }
+        JsonWriter writer(db, target, budget);
+        if (!writer.write(merged)) {
+            stop(context);
+            return;
+        }
+        if (const int failed = writer.error()) {
+            if (failed == SQLITE_TOOBIG)
+                sqlite3_result_error_toobig(context);
+            else
+                sqlite3_result_error_nomem(context);
+            return;
+        }
+        const int length = writer.length();
+        sqlite3_result_text(context, writer.take(), length, sqlite3_free);
+        sqlite3_result_subtype(context, 'J');
+    } catch (const std::bad_alloc &) {
+        sqlite3_result_error_nomem(context);
+    }
+}
+
+// --- like(pattern, text[, escape]), glob(pattern, text) ---------------------
+
+// What a LIKE or GLOB pattern is made of, as SQLite reads it.
+struct PatternRules
+{
+    std::uint32_t any = 0; // '%' or '*'; 0 when the escape takes its place
+    std::uint32_t one = 0; // '_' or '?'; 0 when the escape takes its place
+    std::uint32_t escape = 0; // LIKE's escape character; 0 for none
+    bool sets = false; // GLOB's "[...]"
+    bool noCase = false; // ASCII letters match either case (LIKE)
+};
+
+// A pattern read into the characters it must match, one after the other
+// (a character, any character, or one of a set), and where "any sequence"
+// may stand between them. Matched by following every place in the pattern
+// at once, a bit each, so that a text is read once, whatever the pattern.
+class Pattern
+{
+public:
+    Pattern(const unsigned char *pattern, const PatternRules &rules)
+        : m_rules(rules)
+    {
+        m_anyBefore.push_back(false);
+        const unsigned char *z = pattern;
+        for (std::uint32_t c; (c = readCharacter(z)) != 0;) {
+            if (c == m_rules.any) {
+                m_anyBefore.back() = true;
+                continue;
+            }
+            Item item;
+            if (c == m_rules.one) {
+                item.kind = Item::Any;
+            } else if (m_rules.sets && c == '[') {
+                if (!readSet(z, &item)) {
+                    m_never = true;
+                    return;
+                }
+            } else if (!m_rules.sets && c == m_rules.escape) {
+                item.character = readCharacter(z);
+                if (item.character == 0) {
+                    // An escape that ends the pattern matches nothing.
+                    m_never = true;
+                    return;
+                }
+            } else {
+                item.character = c;
+            }
+            m_items.push_back(item);
+            m_anyBefore.push_back(false);
+        }
+    }
+
+    // Whether the whole text (up to its first 0 byte) matches: 1 or 0; -1
+    // when the call's bound passed first.
+    int matches(const unsigned char *text, Budget &budget)
+    {
+        if (m_never)
+            return 0;
+        prepare();
+        std::vector<std::uint64_t> state(m_words, 0);
+        std::vector<std::uint64_t> next(m_words, 0);
+        state[0] = 1;
+        const std::size_t last = m_items.size();
+        const bool endsWithAny = m_anyBefore[last];
+        qint64 read = 0;
+        for (const unsigned char *z = text;;) {
+            if (endsWithAny && (state[last / 64] >> (last % 64) & 1))
+                return 1;
+            const std::uint32_t c = readCharacter(z);
+            if (c == 0)
+                break;
+            const std::uint64_t *accepts = masksOf(c);
+            std::uint64_t carry = 0;
+            bool alive = false;
+            for (std::size_t w = 0; w < m_words; ++w) {
+                const std::uint64_t moved = state[w] & accepts[w];
+                next[w] = (moved << 1) | carry | (state[w] & m_selfLoops[w]);
+                carry = moved >> 63;
+                alive = alive || next[w];
+            }
+            if (!alive)
+                return 0;
+            state.swap(next);
+            if (++read % 1024 == 0 && !budget.spend(1024))
+                return -1;
+        }
+        return (state[last / 64] >> (last % 64) & 1) ? 1 : 0;
+    }
+
+private:
+    struct Item
+    {
+        enum Kind { Character, Any, Set } kind = Character;
+        std::uint32_t character = 0;
+        bool inverted = false;
+        std::vector<std::uint32_t> singles;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;
+
+        bool accepts(std::uint32_t c, bool noCase) const
+        {
+            switch (kind) {
+            case Any:
+                return true;
+            case Set: {
+                bool seen = std::find(singles.begin(), singles.end(), c) != singles.end();
+                for (const auto &[low, high] : ranges)
+                    seen = seen || (c >= low && c <= high);
+                return seen != inverted;
+            }
+            case Character:
+                break;
+            }
+            if (c == character)
+                return true;
+            const auto lower = [](std::uint32_t x) { return x >= 'A' && x <= 'Z' ? x + 32 : x; };
+            return noCase && c < 0x80 && character < 0x80 && lower(c) == lower(character);
+        }
+    };
+
+    // A "[...]" after its "[": its characters and ranges, and whether it is
+    // inverted ("[^...]"); false when the pattern ends before its "]".
+    static bool readSet(const unsigned char *&z, Item *item)
+    {
+        item->kind = Item::Set;
+        std::uint32_t c = readCharacter(z);
+        if (c == '^') {
+            item->inverted = true;
+            c = readCharacter(z);
+        }
+        if (c == ']') {
+            item->singles.push_back(']');
+            c = readCharacter(z);
+        }
+        std::uint32_t prior = 0;
+        while (c && c != ']') {
+            if (c == '-' && z[0] != ']' && z[0] != 0 && prior > 0) {
+                c = readCharacter(z);
+                item->ranges.emplace_back(prior, c);
+                prior = 0;
+            } else {
+                item->singles.push_back(c);
+                prior = c;
+            }
+            c = readCharacter(z);
+        }
+        return c != 0;
+    }
+
+    // For each character, which items accept it: a table for ASCII, and for
+    // the rest one entry for each stretch of characters that the items
+    // cannot tell apart (bounded by the items' own characters and ranges).
+    void prepare()
+    {
+        const std::size_t places = m_items.size() + 1;
+        m_words = (places + 63) / 64;
+        m_selfLoops.assign(m_words, 0);
+        for (std::size_t i = 0; i < places; ++i) {
+            if (m_anyBefore[i])
+                m_selfLoops[i / 64] |= std::uint64_t(1) << (i % 64);
+        }
+        const auto fill = [&](std::uint32_t c, std::uint64_t *mask) {
+            for (std::size_t i = 0; i < m_items.size(); ++i) {
+                if (m_items[i].accepts(c, m_rules.noCase))
+                    mask[i / 64] |= std::uint64_t(1) << (i % 64);
+            }
+        };
+        m_ascii.assign(128 * m_words, 0);
+        for (std::uint32_t c = 1; c < 128; ++c)
+            fill(c, &m_ascii[c * m_words]);
+        m_bounds.clear();
+        const auto bound = [&](std::uint64_t c) {
+            if (c > 0x80 && c <= 0xffffffffull)
+                m_bounds.push_back(std::uint32_t(c));
+        };
+        for (const Item &item : m_items) {
+            bound(item.character);
+            bound(std::uint64_t(item.character) + 1);
+            for (const std::uint32_t c : item.singles) {
+                bound(c);
+                bound(std::uint64_t(c) + 1);
+            }
+            for (const auto &[low, high] : item.ranges) {
+                bound(low);
+                bound(std::uint64_t(high) + 1);
+            }
+        }
+        std::sort(m_bounds.begin(), m_bounds.end());
+        m_bounds.erase(std::unique(m_bounds.begin(), m_bounds.end()), m_bounds.end());
+        m_stretches.assign((m_bounds.size() + 1) * m_words, 0);
+        for (std::size_t s = 0; s <= m_bounds.size(); ++s)
+            fill(s == 0 ? 0x80 : m_bounds[s - 1], &m_stretches[s * m_words]);
+    }
+
+    const std::uint64_t *masksOf(std::uint32_t c) const
+    {
+        if (c < 0x80)
+            return &m_ascii[c * m_words];
+        const std::size_t stretch
+            = std::upper_bound(m_bounds.begin(), m_bounds.end(), c) - m_bounds.begin();
+        return &m_stretches[stretch * m_words];
+    }
+
+    PatternRules m_rules;
+    std::vector<Item> m_items;
+    // Whether "any sequence" stands before each item (and after the last).
+    std::vector<bool> m_anyBefore;
+    bool m_never = false;
+    std::size_t m_words = 0;
+    std::vector<std::uint64_t> m_selfLoops;
+    std::vector<std::uint64_t> m_ascii;
+    std::vector<std::uint32_t> m_bounds;
+    std::vector<std::uint64_t> m_stretches;
+};
+
+enum PatternKind { LikeCaseBlind, LikeCaseSensitive, Glob };
+
+// Whether the text (the second argument) matches the pattern (the first):
+// 1 or 0. SQLite's rules: LIKE's "%" and "_" (its ASCII letters matching
+// either case, unless PRAGMA case_sensitive_like is on) with an optional
+// escape character, which "%" or "_" may be; GLOB's "*", "?" and "[...]". A
+// blob on either side matches nothing; NULL anywhere gives NULL; a pattern
+// longer than the connection's LIKE pattern limit, or an escape of more
+// than one character, fails.
+void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_BLOB || sqlite3_value_type(argv[1]) == SQLITE_BLOB) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    sqlite3 *db = sqlite3_context_db_handle(context);
+    if (sqlite3_value_bytes(argv[0]) > sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1)) {
+        sqlite3_result_error(context, "LIKE or GLOB pattern too complex", -1);
+        return;
+    }
+    const int kind = int(reinterpret_cast<std::intptr_t>(sqlite3_user_data(context)));
+    PatternRules rules;
+    if (kind == Glob) {
+        rules.any = '*';
+        rules.one = '?';
+        rules.sets = true;
+    } else {
+        rules.any = '%';
+        rules.one = '_';
+        rules.noCase = kind == LikeCaseBlind;
+    }
+    if (argc == 3) {
+        const unsigned char *escape = sqlite3_value_text(argv[2]);
+        if (!escape)
+            return;
+        if (*escape == 0 || *skipCharacter(escape) != 0) {
+            sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        rules.escape = readCharacter(escape);
+        if (rules.escape == rules.any)
+            rules.any = 0;
+        if (rules.escape == rules.one)
+            rules.one = 0;
+    }
+    const unsigned char *pattern = sqlite3_value_text(argv[0]);
+    const unsigned char *text = sqlite3_value_text(argv[1]);
+    if (!pattern || !text)
+        return;
+    Budget budget;
+    Pattern read(pattern, rules);
+    const int matched = read.matches(text, budget);
+    if (matched < 0)
+        stop(context);
+    else
+        sqlite3_result_int(context, matched);
+}
+
+bool create(sqlite3 *db, const char *name, int arguments, std::intptr_t data,
+    void (*function)(sqlite3_context *, int, sqlite3_value **), QString *error)
+{
+    if (sqlite3_create_function_v2(db, name, arguments,
+            SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, reinterpret_cast<void *>(data),
+            function, nullptr, nullptr, nullptr)
+        == SQLITE_OK)
+        return true;
+    *error = QStringLiteral("%1(): %2")
+                 .arg(QLatin1StringView(name), QString::fromUtf8(sqlite3_errmsg(db)));
+    return false;
+}
+
+} // namespace
+
+namespace SqliteBoundedFunctions {
+
+bool add(sqlite3 *db, QString *error)
+{
+    return create(db, "instr", 2, 0, &instrFunction, error)
+        && create(db, "replace", 3, 0, &replaceFunction, error)
+        && create(db, "trim", 1, Leading | Trailing, &trimFunction, error)
+        && create(db, "trim", 2, Leading | Trailing, &trimFunction, error)
+        && create(db, "ltrim", 1, Leading, &trimFunction, error)
+        && create(db, "ltrim", 2, Leading, &trimFunction, error)
+        && create(db, "rtrim", 1, Trailing, &trimFunction, error)
+        && create(db, "rtrim", 2, Trailing, &trimFunction, error)
+        && create(db, "glob", 2, Glob, &likeFunction, error)
+        && create(db, "printf", -1, 0, &printfFunction, error)
+        && create(db, "format", -1, 0, &printfFunction, error)
+        && create(db, "json_patch", 2, 0, &jsonPatchFunction, error)
+        && setCaseSensitiveLike(db, false, error);
+}
+
+bool setCaseSensitiveLike(sqlite3 *db, bool caseSensitive, QString *error)
+{
+    const std::intptr_t kind = caseSensitive ? LikeCaseSensitive : LikeCaseBlind;
+    return create(db, "like", 2, kind, &likeFunction, error)
+        && create(db, "like", 3, kind, &likeFunction, error);
+}
+
+} // namespace SqliteBoundedFunctions

@@ -1,0 +1,742 @@
+#include "support/Waits.h"
+
+#include "demo/bridge/CallBound.h"
+#include "demo/bridge/DemoBridge.h"
+#include "demo/bridge/DemoData.h"
+#include "demo/bridge/MatrixReplyWriter.h"
+#include "demo/bridge/ReferenceCipher.h"
+#include "demo/bridge/ServerProcess.h"
+#include "demo/mysql/MariaDbServer.h"
+#include "demo/mysql/MySqlDemoService.h"
+#include "demo/postgresql/PostgreSqlDemoService.h"
+#include "demo/postgresql/PostgreSqlServer.h"
+#include "support/FreshAppRoot.h"
+#include "support/StandardErrorCapture.h"
+
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include <libpq-fe.h>
+#include <sys/stat.h>
+
+namespace {
+
+const QString MySql = QStringLiteral("MySQL");
+const QString PostgreSql = QStringLiteral("PostgreSQL");
+
+const DemoData::Server &demoServer(const QString &kind)
+{
+    static const DemoData data = DemoData::standard();
+    const int type = kind == MySql ? 1 : 4;
+    for (const DemoData::Server &server : data.servers) {
+        if (server.type == type)
+            return server;
+    }
+    return data.servers.first();
+}
+
+QString scriptType(const QString &kind)
+{
+    return kind == MySql ? MySqlDemoService::serviceType(QStringLiteral("Script"))
+                         : PostgreSqlDemoService::serviceType(QStringLiteral("Script"));
+}
+
+// One call under way: the reply's body once it came, and how long it took.
+struct Reply
+{
+    QElapsedTimer clock;
+    qint64 milliseconds = -1;
+    QJsonObject body;
+    bool answered() const { return milliseconds >= 0; }
+    bool success() const { return body.value(QStringLiteral("Success")).toBool(); }
+    QString message() const { return body.value(QStringLiteral("Message")).toString(); }
+    // The first value of the first table's first row.
+    QJsonValue firstValue() const
+    {
+        return body.value(QStringLiteral("Tables"))[0][QStringLiteral("Rows")][0][QStringLiteral(
+            "Columns")][0][QStringLiteral("Value")];
+    }
+};
+
+// The wire of a demo bridge on 127.0.0.1, as the app speaks it: the bridge
+// login, the PostgreSQL and MySQL module logins (the password encrypted with
+// the bridge token) and the query studio's Execute.
+class Client
+{
+public:
+    explicit Client(quint16 port)
+        : m_base(QStringLiteral("http://127.0.0.1:%1").arg(port))
+    {
+    }
+
+    std::shared_ptr<Reply> post(const QString &path, const QJsonObject &body)
+    {
+        auto reply = std::make_shared<Reply>();
+        QNetworkRequest request(QUrl(m_base + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        request.setTransferTimeout(0);
+        reply->clock.start();
+        QNetworkReply *answer
+            = m_network.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+        QObject::connect(answer, &QNetworkReply::finished, answer, [answer, reply] {
+            reply->body = QJsonDocument::fromJson(answer->readAll()).object();
+            reply->milliseconds = reply->clock.elapsed();
+            answer->deleteLater();
+        });
+        return reply;
+    }
+
+    std::shared_ptr<Reply> call(const QString &path, const QJsonObject &body)
+    {
+        const std::shared_ptr<Reply> reply = post(path, body);
+        (void)waitUntil([&reply] { return reply->answered(); });
+        return reply;
+    }
+
+    bool logIn()
+    {
+        const DemoData data = DemoData::standard();
+        const std::shared_ptr<Reply> reply = call(QStringLiteral("/api/Bridge"),
+            request(QStringLiteral("Hollin.Service.Authentication, Hollin.Service"),
+                QStringLiteral("GetToken"),
+                { data.user,
+                    QString::fromLatin1(
+                        QCryptographicHash::hash(data.password.toUtf8(), QCryptographicHash::Md5)
+                            .toHex()) }));
+        m_bridgeToken = reply->body.value(QStringLiteral("Rows"))[0].toString();
+        return reply->success() && !m_bridgeToken.isEmpty();
+    }
+
+    // A module login of `kind` as `user`; an empty password is sent as none.
+    std::shared_ptr<Reply> logIn(const QString &kind, const QString &user, const QString &password)
+    {
+        const QString wire = password.isEmpty()
+            ? QString()
+            : ReferenceCipher::encrypt(password.toUtf8(), m_bridgeToken.left(16).toUtf8());
+        const QString host = QStringLiteral("127.0.0.1");
+        if (kind == MySql)
+            return call(QStringLiteral("/api/Bridge"),
+                request(MySqlDemoService::serviceType(QStringLiteral("Connection")),
+                    QStringLiteral("GetToken"),
+                    { host, 3306, user, QString(), wire, m_bridgeToken }));
+        return call(QStringLiteral("/api/Bridge"),
+            request(PostgreSqlDemoService::serviceType(QStringLiteral("Connection")),
+                QStringLiteral("GetToken"), { host, 5432, user, wire, m_bridgeToken }));
+    }
+
+    // The application token of a new login as the demo's own user; empty
+    // when it failed.
+    QString demoToken(const QString &kind)
+    {
+        const DemoData::Server &server = demoServer(kind);
+        const std::shared_ptr<Reply> reply = logIn(kind, server.user, server.password);
+        return reply->success() ? reply->body.value(QStringLiteral("Rows"))[0].toString()
+                                : QString();
+    }
+
+    std::shared_ptr<Reply> execute(const QString &kind, const QString &token, const QString &text)
+    {
+        return post(QStringLiteral("/api/BridgeMatrix"), executeRequest(kind, token, text));
+    }
+
+    std::shared_ptr<Reply> run(const QString &kind, const QString &token, const QString &text)
+    {
+        return call(QStringLiteral("/api/BridgeMatrix"), executeRequest(kind, token, text));
+    }
+
+    static QJsonObject executeRequest(
+        const QString &kind, const QString &token, const QString &text)
+    {
+        QJsonObject body = request(scriptType(kind), QStringLiteral("Execute"),
+            { token, text, QStringLiteral("N"), QStringLiteral("demo") });
+        body.insert(QStringLiteral("PageSize"), -1);
+        return body;
+    }
+
+private:
+    static QJsonObject request(
+        const QString &type, const QString &method, const QJsonArray &parameters)
+    {
+        return { { QStringLiteral("Type"), type }, { QStringLiteral("Method"), method },
+            { QStringLiteral("Parameters"), parameters } };
+    }
+
+    QString m_base;
+    QNetworkAccessManager m_network;
+    QString m_bridgeToken;
+};
+
+// The demo bridge as `make run` starts it, with `options`, on the test
+// run's servers; ended with the test.
+class BridgeProgram
+{
+public:
+    ~BridgeProgram()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(testTimeout())) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    // The port it listens on; 0 when it did not start.
+    quint16 start(const QStringList &options)
+    {
+        const QString portFile = m_folder.filePath(QStringLiteral("port"));
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(OSTRADA_DEMO_BRIDGE),
+            QStringList { QStringLiteral("--port"), QStringLiteral("0"),
+                QStringLiteral("--port-file"), portFile, QStringLiteral("--exit-with-parent") }
+                + options);
+        if (!m_folder.isValid() || !m_process.waitForStarted(testTimeout()) || !waitUntil([&] {
+                return QFile::exists(portFile) || m_process.state() == QProcess::NotRunning;
+            }))
+            return 0;
+        QFile port(portFile);
+        return port.open(QIODevice::ReadOnly) ? quint16(port.readAll().trimmed().toUInt()) : 0;
+    }
+
+    QProcess &process() { return m_process; }
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_process;
+};
+
+// The user that runs the process whose command line names `folder` (a
+// server's); -1 when none does.
+qint64 userOfServerOn(const QString &folder)
+{
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (!command.open(QIODevice::ReadOnly)
+            || !command.readAll().contains(folder.toLocal8Bit()))
+            continue;
+        QFile status(QStringLiteral("/proc/%1/status").arg(entry));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Uid:"))
+                return line.mid(4).simplified().split(' ').first().toLongLong();
+        }
+    }
+    return -1;
+}
+
+// Statements that go on after the bound's cancel: their kind, what makes
+// them, their text, and what counts the sessions on the server that still
+// run them.
+void addStatementsThatIgnoreTheCancel()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QString>("text");
+    // Counts the sessions on the server that still run the text.
+    QTest::addColumn<QString>("running");
+
+    QTest::newRow("PostgreSQL, a loop that catches every cancel")
+        << PostgreSql << QStringList()
+        << "DO $$BEGIN LOOP BEGIN PERFORM pg_sleep(600); "
+           "EXCEPTION WHEN query_canceled THEN NULL; END; END LOOP; END$$"
+        << "SELECT count(*) AS n FROM pg_stat_activity "
+           "WHERE query LIKE 'DO $$BEGIN LOOP BEGIN PERFORM%' AND pid <> pg_backend_pid()";
+    QTest::newRow("MySQL, a procedure whose handler takes the KILL")
+        << MySql
+        << QStringList { "DROP PROCEDURE IF EXISTS demo.demoservers_stubborn",
+               "CREATE PROCEDURE demo.demoservers_stubborn() BEGIN "
+               "DECLARE CONTINUE HANDLER FOR SQLEXCEPTION BEGIN END; "
+               "WHILE TRUE DO DO SLEEP(600); END WHILE; END" }
+        << "CALL demo.demoservers_stubborn()"
+        << "SELECT COUNT(*) AS n FROM information_schema.PROCESSLIST "
+           "WHERE INFO LIKE '%SLEEP(600)%' AND ID <> CONNECTION_ID()";
+}
+
+} // namespace
+
+class TestDemoServers : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void administratorsAreRefused_data();
+    void administratorsAreRefused();
+    void serversLetInNoLoginByItsSocket();
+    void serversRunAsNoAdministrator();
+    void demoLoginsReachNoFileNorTheServer_data();
+    void demoLoginsReachNoFileNorTheServer();
+    void statementsThatIgnoreTheCancelEndTheirSession_data();
+    void statementsThatIgnoreTheCancelEndTheirSession();
+    void aStoppedBridgeEndsStatementsThatIgnoreTheCancel_data();
+    void aStoppedBridgeEndsStatementsThatIgnoreTheCancel();
+    void aStatementRunToItsEndIsAnsweredAsItRan();
+    void largeTextValuesGoOutInPieces_data();
+    void largeTextValuesGoOutInPieces();
+    void noticesKeepToTheirBound();
+
+private:
+    FreshAppRoot m_appRoot;
+    MariaDbServer *m_mariaDb = nullptr;
+    PostgreSqlServer *m_postgreSql = nullptr;
+    std::unique_ptr<DemoBridge> m_demo;
+    std::unique_ptr<MySqlDemoService> m_mysql;
+    std::unique_ptr<PostgreSqlDemoService> m_postgresql;
+    std::unique_ptr<Client> m_client;
+};
+
+void TestDemoServers::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
+    QCoreApplication::setApplicationName(QStringLiteral("tst_demoservers"));
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
+    QVERIFY(m_appRoot.setUp());
+    QString error;
+    m_mariaDb = MariaDbServer::shared(&error);
+    QVERIFY2(m_mariaDb, qPrintable(error));
+    m_postgreSql = PostgreSqlServer::shared(&error);
+    QVERIFY2(m_postgreSql, qPrintable(error));
+}
+
+void TestDemoServers::init()
+{
+    QVERIFY(m_appRoot.renew());
+    m_demo = std::make_unique<DemoBridge>();
+    QVERIFY(m_demo->isListening());
+    m_mysql = std::make_unique<MySqlDemoService>(*m_demo, *m_mariaDb);
+    m_postgresql = std::make_unique<PostgreSqlDemoService>(*m_demo, *m_postgreSql);
+    m_client = std::make_unique<Client>(m_demo->port());
+    QVERIFY(m_client->logIn());
+}
+
+void TestDemoServers::cleanup()
+{
+    m_client.reset();
+    m_postgresql.reset();
+    m_mysql.reset();
+    m_demo.reset();
+}
+
+void TestDemoServers::administratorsAreRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("user"); // null: the user that runs the bridge
+    QTest::addColumn<QString>("password");
+
+    for (const QString &password : { QStringLiteral("guessed"), QString() }) {
+        const char *how = password.isEmpty() ? "no password" : "a guessed password";
+        QTest::addRow("PostgreSQL, the bridge's user, %s", how)
+            << PostgreSql << QString() << password;
+        QTest::addRow("MySQL, root, %s", how) << MySql << "root" << password;
+    }
+    QTest::newRow("PostgreSQL, postgres") << PostgreSql << "postgres"
+                                          << "guessed";
+    QTest::newRow("PostgreSQL, the bridge's user, the demo's password")
+        << PostgreSql << QString() << demoServer(PostgreSql).password;
+    QTest::newRow("MySQL, the bridge's user") << MySql << QString() << "guessed";
+    QTest::newRow("MySQL, mysql") << MySql << "mysql"
+                                  << "guessed";
+    QTest::newRow("MySQL, mariadb.sys") << MySql << "mariadb.sys"
+                                        << "guessed";
+}
+
+// A module login in an administrator's name is refused whatever the
+// password, and says why; the demo's own login goes on working.
+void TestDemoServers::administratorsAreRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    if (user.isNull())
+        user = ServerProcess::osUser();
+    const std::shared_ptr<Reply> reply = m_client->logIn(kind, user, password);
+    QVERIFY(reply->answered());
+    QVERIFY2(!reply->success(), "an administrator was logged in");
+    QCOMPARE(reply->message(),
+        kind == MySql ? MySqlDemoService::administratorMessage(user)
+                      : PostgreSqlDemoService::administratorMessage(user));
+    QVERIFY(!m_client->demoToken(kind).isEmpty());
+}
+
+// The servers' own rules let no one in by the socket's peer credentials:
+// the administrators' names and the user that runs the bridge are refused
+// without the administrator's password, which the bridge's own connection
+// has.
+void TestDemoServers::serversLetInNoLoginByItsSocket()
+{
+    const QString self = ServerProcess::osUser();
+    QString error;
+    for (const QString &user : { self, m_postgreSql->adminUser(), QStringLiteral("postgres") }) {
+        for (const QString &password : { QString(), QStringLiteral("guessed") }) {
+            PGconn *connection = m_postgreSql->connect(user, password, QString(), &error);
+            QVERIFY2(!connection, qPrintable(QStringLiteral("PostgreSQL let %1 in").arg(user)));
+        }
+    }
+    PGconn *admin = m_postgreSql->connect(
+        m_postgreSql->adminUser(), m_postgreSql->adminPassword(), QString(), &error);
+    QVERIFY2(admin, qPrintable(error));
+    PQfinish(admin);
+
+    const QString name = QStringLiteral("tst_demoservers");
+    for (const QString &user : { self, m_mariaDb->adminUser(), QStringLiteral("mysql") }) {
+        for (const QString &password : { QString(), QStringLiteral("guessed") }) {
+            const bool in = m_mariaDb->connect(name, user, password, QString(), &error);
+            QSqlDatabase::removeDatabase(name);
+            QVERIFY2(!in, qPrintable(QStringLiteral("MariaDB let %1 in").arg(user)));
+        }
+    }
+    QVERIFY2(m_mariaDb->runAsAdmin({ QStringLiteral("SELECT 1") }, &error), qPrintable(error));
+}
+
+// Neither server runs as root, and MariaDB reads and writes files only in a
+// folder of its own.
+void TestDemoServers::serversRunAsNoAdministrator()
+{
+    const qint64 mariaDbUser = userOfServerOn(m_mariaDb->folder());
+    const qint64 postgreSqlUser = userOfServerOn(m_postgreSql->socketFolder());
+    QVERIFY(mariaDbUser >= 0 && postgreSqlUser >= 0);
+    QVERIFY2(mariaDbUser != 0, "mariadbd runs as root");
+    QVERIFY2(postgreSqlUser != 0, "postgres runs as root");
+
+    const QString token = m_client->demoToken(MySql);
+    QVERIFY(!token.isEmpty());
+    const std::shared_ptr<Reply> reply
+        = m_client->run(MySql, token, QStringLiteral("SELECT @@secure_file_priv AS f"));
+    QVERIFY2(reply->success(), qPrintable(reply->message()));
+    QCOMPARE(reply->firstValue().toString(), m_mariaDb->folder() + QStringLiteral("/files/"));
+}
+
+void TestDemoServers::demoLoginsReachNoFileNorTheServer_data()
+{
+    QTest::addColumn<QString>("kind");
+    // {file}: a file of the test's own, readable by its owner only;
+    // {public}: one that anyone may read; {folder}: a folder anyone may
+    // write in
+    QTest::addColumn<QString>("text");
+    // What the refusal says; empty: the call succeeds, with a null value
+    // where it answers one.
+    QTest::addColumn<QString>("refused");
+
+    QTest::newRow("MySQL, INTO OUTFILE") << MySql << "SELECT 'x' INTO OUTFILE '{folder}/out'"
+                                         << "FILE privilege";
+    QTest::newRow("MySQL, LOAD_FILE") << MySql << "SELECT LOAD_FILE('{public}') AS f"
+                                      << "";
+    QTest::newRow("MySQL, LOAD DATA INFILE")
+        << MySql << "LOAD DATA INFILE '{file}' INTO TABLE demo.customers"
+        << "Access denied";
+    QTest::newRow("MySQL, LOAD DATA LOCAL INFILE")
+        << MySql << "LOAD DATA LOCAL INFILE '{file}' INTO TABLE demo.customers"
+        << "local infile";
+    QTest::newRow("MySQL, a table's files elsewhere")
+        << MySql << "CREATE TABLE demo.demoservers_elsewhere (a INT) DATA DIRECTORY = '{folder}'"
+        << "";
+    QTest::newRow("MySQL, SHUTDOWN") << MySql << "SHUTDOWN"
+                                     << "SHUTDOWN privilege";
+    QTest::newRow("MySQL, GRANT") << MySql << "GRANT SELECT ON demo.* TO 'reporting'@'localhost'"
+                                  << "Access denied";
+    QTest::newRow("MySQL, CREATE USER")
+        << MySql << "CREATE USER 'other'@'localhost' IDENTIFIED BY 'other'"
+        << "CREATE USER";
+    QTest::newRow("MySQL, the administrator's password")
+        << MySql << "SET PASSWORD FOR 'root'@'localhost' = PASSWORD('known')"
+        << "Access denied";
+    QTest::newRow("MySQL, the server's own tables")
+        << MySql << "UPDATE mysql.global_priv SET Priv = '{}' WHERE User = 'demo'"
+        << "command denied";
+    QTest::newRow("PostgreSQL, COPY TO PROGRAM")
+        << PostgreSql << "COPY (SELECT 1) TO PROGRAM 'touch {folder}/ran'"
+        << "pg_execute_server_program";
+    QTest::newRow("PostgreSQL, COPY to a file")
+        << PostgreSql << "COPY (SELECT 1) TO '{folder}/out'"
+        << "pg_write_server_files";
+    QTest::newRow("PostgreSQL, pg_read_file") << PostgreSql << "SELECT pg_read_file('{file}')"
+                                              << "permission denied";
+}
+
+// The demo's own logins reach no file of the machine, neither to read nor
+// to write, and cannot stop the server nor hand out rights: each such
+// statement is refused with the server's message (LOAD_FILE answers NULL, a
+// table's DATA DIRECTORY is not taken), and the login goes on.
+void TestDemoServers::demoLoginsReachNoFileNorTheServer()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, text);
+    QFETCH(QString, refused);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QFile::setPermissions(folder.path(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther
+            | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup));
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QVERIFY(QFile::setPermissions(home.path(),
+        readable | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther));
+    const QString file = home.filePath(QStringLiteral("private"));
+    const QString open = home.filePath(QStringLiteral("public"));
+    for (const QString &name : { file, open }) {
+        QFile secret(name);
+        QVERIFY(secret.open(QIODevice::WriteOnly));
+        secret.write("the bridge user's secret\n");
+        secret.close();
+        QVERIFY(QFile::setPermissions(
+            name, name == file ? QFileDevice::ReadOwner | QFileDevice::WriteOwner : readable));
+    }
+    const QString token = m_client->demoToken(kind);
+    QVERIFY(!token.isEmpty());
+    const auto dropTable = qScopeGuard([&] {
+        if (kind == MySql)
+            m_client->run(
+                kind, token, QStringLiteral("DROP TABLE IF EXISTS demo.demoservers_elsewhere"));
+    });
+
+    const std::shared_ptr<Reply> reply = m_client->run(kind, token,
+        QString(text)
+            .replace(QStringLiteral("{file}"), file)
+            .replace(QStringLiteral("{public}"), open)
+            .replace(QStringLiteral("{folder}"), folder.path()));
+    QVERIFY(reply->answered());
+    if (refused.isEmpty()) {
+        QVERIFY2(reply->success(), qPrintable(reply->message()));
+        QVERIFY(reply->firstValue().isNull() || reply->firstValue().isUndefined());
+    } else {
+        QVERIFY(!reply->success());
+        QVERIFY2(reply->message().contains(refused), qPrintable(reply->message()));
+    }
+    QCOMPARE(
+        QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    const std::shared_ptr<Reply> after
+        = m_client->run(kind, token, QStringLiteral("SELECT 1 AS n"));
+    QVERIFY2(after->success(), qPrintable(after->message()));
+}
+
+void TestDemoServers::statementsThatIgnoreTheCancelEndTheirSession_data()
+{
+    addStatementsThatIgnoreTheCancel();
+}
+
+// A statement that goes on after the bound's cancel has its session on the
+// server ended a few seconds later: the call ends with a message that says
+// so, another login's call sent meanwhile is answered by then, the server
+// no longer runs the statement, and the login is told to log in again.
+void TestDemoServers::statementsThatIgnoreTheCancelEndTheirSession()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, setup);
+    QFETCH(QString, text);
+    QFETCH(QString, running);
+    constexpr int BoundMs = 2000;
+    constexpr int EndMs = BoundMs + CallBound::EndSeconds * 1000;
+    // Generous: a loaded machine answers late, never early.
+    const int margin = testTimeout() / 4;
+    BridgeProgram program;
+    const quint16 port = program.start(
+        { QStringLiteral("--statement-seconds"), QString::number(BoundMs / 1000) });
+    QVERIFY(port);
+    Client client(port);
+    QVERIFY(client.logIn());
+    const QString stubborn = client.demoToken(kind);
+    const QString other = client.demoToken(kind);
+    QVERIFY(!stubborn.isEmpty() && !other.isEmpty());
+    for (const QString &statement : setup) {
+        const std::shared_ptr<Reply> done = client.run(kind, stubborn, statement);
+        QVERIFY2(done->success(), qPrintable(done->message()));
+    }
+
+    const std::shared_ptr<Reply> ignoring = client.execute(kind, stubborn, text);
+    QTest::qWait(500);
+    const std::shared_ptr<Reply> asked
+        = client.execute(kind, other, QStringLiteral("SELECT 1 AS n"));
+    const bool ended = QTest::qWaitFor(
+        [&] { return ignoring->answered() && asked->answered(); }, EndMs + margin);
+    qInfo("%s: the statement's call ended after %.2f s; the other login's SELECT 1 waited %.2f s",
+        qPrintable(kind), ignoring->milliseconds / 1000.0, asked->milliseconds / 1000.0);
+    QVERIFY2(ended, "no reply within the bound and the end of the session");
+    QVERIFY(!ignoring->success());
+    QCOMPARE(ignoring->message(), CallBound::sessionEndedMessage(BoundMs));
+    QVERIFY(ignoring->milliseconds >= EndMs - 100);
+    QVERIFY2(asked->success(), qPrintable(asked->message()));
+    QCOMPARE(asked->firstValue().toInt(), 1);
+
+    const std::shared_ptr<Reply> next
+        = client.run(kind, stubborn, QStringLiteral("SELECT 2 AS n"));
+    QVERIFY(!next->success());
+    QCOMPARE(next->message(), DemoBridge::notLoggedInMessage());
+    QVERIFY(waitUntil([&] {
+        const std::shared_ptr<Reply> count = client.run(kind, other, running);
+        return count->success() && count->firstValue().toInt() == 0;
+    }));
+    const QString again = client.demoToken(kind);
+    QVERIFY(!again.isEmpty());
+    if (kind == MySql)
+        client.run(kind, again, QStringLiteral("DROP PROCEDURE demo.demoservers_stubborn"));
+}
+
+void TestDemoServers::aStoppedBridgeEndsStatementsThatIgnoreTheCancel_data()
+{
+    addStatementsThatIgnoreTheCancel();
+}
+
+// A bridge told to stop while a statement goes on after the cancel ends in
+// order, the statement's session ended a second after the cancel, rather
+// than by its hard stop; the server no longer runs the statement.
+void TestDemoServers::aStoppedBridgeEndsStatementsThatIgnoreTheCancel()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, setup);
+    QFETCH(QString, text);
+    QFETCH(QString, running);
+    BridgeProgram program;
+    const quint16 port = program.start({});
+    QVERIFY(port);
+    Client client(port);
+    QVERIFY(client.logIn());
+    const QString token = client.demoToken(kind);
+    QVERIFY(!token.isEmpty());
+    for (const QString &statement : setup) {
+        const std::shared_ptr<Reply> done = client.run(kind, token, statement);
+        QVERIFY2(done->success(), qPrintable(done->message()));
+    }
+    const std::shared_ptr<Reply> ignoring = client.execute(kind, token, text);
+    QTest::qWait(1000);
+    QVERIFY(!ignoring->answered());
+
+    QElapsedTimer clock;
+    clock.start();
+    program.process().terminate();
+    QVERIFY(program.process().waitForFinished(testTimeout()));
+    qInfo("%s: the bridge ended %.2f s after it was told to stop", qPrintable(kind),
+        clock.elapsed() / 1000.0);
+    QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.process().exitCode(), 0);
+    const QString other = m_client->demoToken(kind);
+    QVERIFY(!other.isEmpty());
+    QVERIFY(waitUntil([&] {
+        const std::shared_ptr<Reply> count = m_client->run(kind, other, running);
+        return count->success() && count->firstValue().toInt() == 0;
+    }));
+    if (kind == MySql)
+        m_client->run(kind, other, QStringLiteral("DROP PROCEDURE demo.demoservers_stubborn"));
+}
+
+// A statement that the server ran to its end is answered as it ran, though
+// the bound's cancel reached it (it caught the cancel, as it may a server's
+// own statement time-out): the cancel stopped nothing.
+void TestDemoServers::aStatementRunToItsEndIsAnsweredAsItRan()
+{
+    constexpr int BoundMs = 1000;
+    m_demo->setBounds(BoundMs, 0);
+    const QString token = m_client->demoToken(PostgreSql);
+    QVERIFY(!token.isEmpty());
+    const std::shared_ptr<Reply> reply = m_client->run(PostgreSql, token,
+        QStringLiteral("DO $$BEGIN PERFORM pg_sleep(60); "
+                       "EXCEPTION WHEN query_canceled THEN NULL; END$$"));
+    QVERIFY(reply->answered());
+    QVERIFY2(reply->success(), qPrintable(reply->message()));
+    QCOMPARE(reply->message(), QStringLiteral("0 rows affected."));
+    QVERIFY(reply->milliseconds >= BoundMs - 100);
+    const std::shared_ptr<Reply> after
+        = m_client->run(PostgreSql, token, QStringLiteral("SELECT 2 AS n"));
+    QVERIFY2(after->success(), qPrintable(after->message()));
+}
+
+void TestDemoServers::largeTextValuesGoOutInPieces_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("written"); // as the reply's reader reads it
+
+    const QByteArray plain(3 << 20, 'x');
+    QTest::newRow("plain") << QByteArray() << plain << QString::fromLatin1(plain);
+    // Characters that JSON escapes, and ones past ASCII, across the pieces'
+    // edges.
+    QByteArray mixed;
+    for (int i = 0; i < 400000; ++i)
+        mixed += "a\"\\\n\x01\xc3\xa9\xe2\x82\xac";
+    QTest::newRow("escaped and past ASCII") << QByteArray() << mixed << QString::fromUtf8(mixed);
+    const QByteArray digits = QByteArray(1 << 20, 'a').toHex();
+    QTest::newRow("with a head") << QByteArray("0x") << digits
+                                 << QStringLiteral("0x") + QString::fromLatin1(digits);
+}
+
+// A text value larger than a piece goes to the sink in pieces of about the
+// piece size as it is written, never whole, and reads back the same.
+void TestDemoServers::largeTextValuesGoOutInPieces()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, value);
+    QFETCH(QString, written);
+    constexpr qsizetype PieceSize = 64 * 1024;
+    QByteArray body;
+    qsizetype largest = 0;
+    MatrixReplyWriter writer(
+        [&](QByteArrayView piece) {
+            largest = qMax(largest, piece.size());
+            body += piece;
+        },
+        PieceSize);
+    writer.beginTable(QStringLiteral("Table"), 1, 1);
+    writer.addColumn(QStringLiteral("v"), QStringLiteral("text"));
+    writer.beginRow();
+    if (head.isEmpty())
+        writer.textCell(1, QByteArrayView(value));
+    else
+        writer.textCell(1, head, value);
+    writer.endRow();
+    writer.endTable();
+    QVERIFY(writer.finish(QStringLiteral("1 row returned.")).isEmpty());
+
+    QVERIFY2(largest <= 8 * PieceSize, qPrintable(QString::number(largest)));
+    const QJsonObject reply = QJsonDocument::fromJson(body).object();
+    QVERIFY(reply.value(QStringLiteral("Success")).toBool());
+    QCOMPARE(reply
+                 .value(QStringLiteral("Tables"))[0][QStringLiteral("Rows")][0][QStringLiteral(
+                     "Columns")][0][QStringLiteral("Value")]
+                 .toString(),
+        written);
+}
+
+// PostgreSQL's notices go to standard error, at most a few kilobytes of
+// them for a call, and each call has that room anew.
+void TestDemoServers::noticesKeepToTheirBound()
+{
+    const QString token = m_client->demoToken(PostgreSql);
+    QVERIFY(!token.isEmpty());
+    const QString text = QStringLiteral("DO $$BEGIN FOR i IN 1..20000 LOOP "
+                                        "RAISE NOTICE '%', repeat('n', 1000); END LOOP; END$$");
+    QString written;
+    {
+        StandardErrorCapture standardError;
+        for (int call = 0; call < 2; ++call) {
+            const std::shared_ptr<Reply> reply = m_client->run(PostgreSql, token, text);
+            QVERIFY2(reply->success(), qPrintable(reply->message()));
+        }
+        written = standardError.text();
+    }
+    qInfo("%lld bytes written to standard error", static_cast<long long>(written.size()));
+    QVERIFY2(written.size() < 4 * PostgreSqlDemoService::NoticeBytes,
+        qPrintable(QString::number(written.size())));
+    QCOMPARE(written.count(QStringLiteral("are not shown")), 2);
+    QVERIFY(written.contains(QStringLiteral("NOTICE:  nnnn")));
+}
+
+QTEST_MAIN(TestDemoServers)
+#include "tst_demoservers.moc"
