@@ -90,6 +90,21 @@ char *putAscii(char *p, unsigned char c)
     return p;
 }
 
+// Writes UTF-8 text as it stands in a JSON string, without the quotes, and
+// answers where what follows goes. Bytes of characters past ASCII are copied
+// as they are.
+char *putUtf8(char *p, QByteArrayView utf8)
+{
+    for (const char byte : utf8) {
+        const auto c = static_cast<unsigned char>(byte);
+        if (c >= 0x80)
+            *p++ = byte;
+        else
+            p = putAscii(p, c);
+    }
+    return p;
+}
+
 // Whether a JSON number is written without fraction or exponent and lies
 // outside qint64's range.
 bool isLargeInteger(QByteArrayView token)
@@ -147,14 +162,7 @@ void MatrixReplyWriter::Buffer::string(QByteArrayView utf8)
     char *start = room(utf8.size() < MeasuredValue ? utf8.size() * 6 + 2 : stringSize(utf8));
     char *p = start;
     *p++ = '"';
-    for (const char byte : utf8) {
-        const auto c = static_cast<unsigned char>(byte);
-        // Bytes of characters past ASCII are copied as they are.
-        if (c >= 0x80)
-            *p++ = byte;
-        else
-            p = putAscii(p, c);
-    }
+    p = putUtf8(p, utf8);
     *p++ = '"';
     used += p - start;
 }
@@ -162,14 +170,7 @@ void MatrixReplyWriter::Buffer::string(QByteArrayView utf8)
 void MatrixReplyWriter::Buffer::characters(QByteArrayView utf8)
 {
     char *start = room(utf8.size() < MeasuredValue ? utf8.size() * 6 : stringSize(utf8) - 2);
-    char *p = start;
-    for (const char byte : utf8) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (c >= 0x80)
-            *p++ = byte;
-        else
-            p = putAscii(p, c);
-    }
+    char *p = putUtf8(start, utf8);
     used += p - start;
 }
 

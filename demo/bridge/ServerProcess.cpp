@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QThread>
@@ -439,6 +440,19 @@ void ServerProcess::terminate(
         ::kill(pid, forceSignal);
         waitForEnd(pid, folder, child, 5);
     }
+}
+
+bool ServerProcess::copyFolder(const QString &from, const QString &to, int seconds, QString *error)
+{
+    QProcess copy;
+    copy.setProcessChannelMode(QProcess::MergedChannels);
+    copy.start(QStringLiteral("cp"), { QStringLiteral("-a"), from, to });
+    if (copy.waitForFinished(seconds * 1000) && copy.exitStatus() == QProcess::NormalExit
+        && copy.exitCode() == 0)
+        return true;
+    *error = QStringLiteral("Cannot copy %1 to %2: %3")
+                 .arg(from, to, QString::fromLocal8Bit(copy.readAll()).trimmed());
+    return false;
 }
 
 bool ServerProcess::ownFolder(const QString &folder, const QString &prefix)

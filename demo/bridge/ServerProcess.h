@@ -58,6 +58,12 @@ bool waitForEnd(pid_t pid, const QString &folder, bool child, int seconds);
 void terminate(
     pid_t pid, const QString &folder, bool child, int politeSignal, int forceSignal, int seconds);
 
+// Copies the folder `from` to `to` (which must not exist) with its modes and,
+// where we are root, its owners (a server's system user, whose files the
+// server checks); false with why in *error, or when it takes more than
+// `seconds`.
+bool copyFolder(const QString &from, const QString &to, int seconds, QString *error);
+
 // Whether `folder` exists and is one of ours (its name starts with `prefix`),
 // so that only such a folder is ever removed.
 bool ownFolder(const QString &folder, const QString &prefix);

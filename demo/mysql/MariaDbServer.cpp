@@ -118,21 +118,6 @@ QString keyPath(const QString &folder)
     return folder + QStringLiteral("/key");
 }
 
-// Copies the data folder `from` to `to` (which must not exist) with its
-// modes and, where we are root, its owner (the mysql user).
-bool copyData(const QString &from, const QString &to, QString *error)
-{
-    QProcess copy;
-    copy.setProcessChannelMode(QProcess::MergedChannels);
-    copy.start(QStringLiteral("cp"), { QStringLiteral("-a"), from, to });
-    if (copy.waitForFinished(StartSeconds * 1000) && copy.exitStatus() == QProcess::NormalExit
-        && copy.exitCode() == 0)
-        return true;
-    *error = QStringLiteral("Cannot copy %1 to %2: %3")
-                 .arg(from, to, QString::fromLocal8Bit(copy.readAll()).trimmed());
-    return false;
-}
-
 // The server's init file: the administrator's password of this start, as
 // its hash (mysql_native_password's), so that the password itself is
 // written nowhere.
@@ -465,7 +450,7 @@ bool MariaDbServer::copyTemplate(const QString &server)
     if (!QFileInfo(from).isDir())
         return false;
     const QString data = m_folder + QStringLiteral("/data");
-    if (copyData(from, data, &error))
+    if (ServerProcess::copyFolder(from, data, StartSeconds, &error))
         return true;
     // A half copy is no data folder: make one the slow way.
     QDir(data).removeRecursively();
@@ -507,7 +492,8 @@ bool MariaDbServer::makeTemplate(const QString &folder, QString *error)
     made.m_pid = 0;
     made.m_owned = false;
     QString why;
-    const bool copied = copyData(made.m_folder + QStringLiteral("/data"), data, &why);
+    const bool copied = ServerProcess::copyFolder(
+        made.m_folder + QStringLiteral("/data"), data, StartSeconds, &why);
     made.cleanUp();
     if (!copied) {
         QDir(data).removeRecursively();

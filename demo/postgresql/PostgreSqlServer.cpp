@@ -127,21 +127,6 @@ QString keyPath(const QString &folder)
     return folder + QStringLiteral("/key");
 }
 
-// Copies a cluster's data folder with its modes and, where we are root, its
-// owner (the postgres user), which PostgreSQL checks.
-bool copyCluster(const QString &from, const QString &to, QString *error)
-{
-    QProcess copy;
-    copy.setProcessChannelMode(QProcess::MergedChannels);
-    copy.start(QStringLiteral("cp"), { QStringLiteral("-a"), from, to });
-    if (copy.waitForFinished(StartSeconds * 1000) && copy.exitStatus() == QProcess::NormalExit
-        && copy.exitCode() == 0)
-        return true;
-    *error = QStringLiteral("Cannot copy %1 to %2: %3")
-                 .arg(from, to, QString::fromLocal8Bit(copy.readAll()).trimmed());
-    return false;
-}
-
 std::unique_ptr<PostgreSqlServer> sharedServer;
 QString sharedError;
 bool sharedTried = false;
@@ -399,7 +384,7 @@ bool PostgreSqlServer::copyTemplate(const QString &bin)
         return false;
     const QString data = m_folder + QStringLiteral("/data");
     QString error;
-    if (copyCluster(from, data, &error))
+    if (ServerProcess::copyFolder(from, data, StartSeconds, &error))
         return true;
     // A half copy is no cluster: make one the slow way.
     QDir(data).removeRecursively();
@@ -441,7 +426,8 @@ bool PostgreSqlServer::makeTemplate(const QString &folder, QString *error)
     made.m_pid = 0;
     made.m_owned = false;
     QString why;
-    const bool copied = copyCluster(made.m_folder + QStringLiteral("/data"), data, &why);
+    const bool copied = ServerProcess::copyFolder(
+        made.m_folder + QStringLiteral("/data"), data, StartSeconds, &why);
     // Nothing of the run that made it: its socket's lock, its log.
     QFile::remove(data + QStringLiteral("/postmaster.pid"));
     made.cleanUp();

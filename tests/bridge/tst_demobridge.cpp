@@ -121,6 +121,18 @@ QList<SqliteDemo> sqliteDemos()
     };
 }
 
+// One row for each demo kept in SQLite: how to log in, the server type, the
+// script service and the context.
+void addSqliteDemoRows()
+{
+    QTest::addColumn<Login>("login");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("service");
+    QTest::addColumn<QString>("context");
+    for (const SqliteDemo &demo : sqliteDemos())
+        QTest::newRow(demo.name) << demo.login << demo.type << demo.service << demo.context;
+}
+
 // The kinds whose Execute runs on a database: how to log in, the server
 // type, the script service and the context.
 struct SqlDemo
@@ -1398,12 +1410,7 @@ void TestDemoBridge::statementsReachNoFiles()
 
 void TestDemoBridge::statementsReachNoCodeAndKeepToMemory_data()
 {
-    QTest::addColumn<Login>("login");
-    QTest::addColumn<int>("type");
-    QTest::addColumn<QString>("service");
-    QTest::addColumn<QString>("context");
-    for (const SqliteDemo &demo : sqliteDemos())
-        QTest::newRow(demo.name) << demo.login << demo.type << demo.service << demo.context;
+    addSqliteDemoRows();
 }
 
 // On every demo kept in SQLite, what would hand out the address of code or
@@ -1904,12 +1911,7 @@ void TestDemoBridge::valuesAndRepliesKeepToTheirBounds()
 
 void TestDemoBridge::loginCopiesKeepToTheirMemory_data()
 {
-    QTest::addColumn<Login>("login");
-    QTest::addColumn<int>("type");
-    QTest::addColumn<QString>("service");
-    QTest::addColumn<QString>("context");
-    for (const SqliteDemo &demo : sqliteDemos())
-        QTest::newRow(demo.name) << demo.login << demo.type << demo.service << demo.context;
+    addSqliteDemoRows();
 }
 
 // What a login's copy may take is bounded, its tables and its statements'

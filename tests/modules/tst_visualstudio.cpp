@@ -129,6 +129,28 @@ QList<QPair<int, QByteArray>> answersIn(const QByteArray &bytes)
     return answers;
 }
 
+// Connects `client` as a peer that takes next to nothing until it reads (the
+// system's buffer and the socket's own are small), and finds the listener's
+// end of the connection.
+bool connectSlowReader(Listener *listener, QTcpSocket &client, QPointer<QTcpSocket> &listenerEnd)
+{
+    if (!client.bind(QHostAddress::LocalHost))
+        return false;
+    client.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    client.setReadBufferSize(4096);
+    client.connectToHost(QHostAddress::LocalHost, quint16(listener->listenerPort()));
+    if (!client.waitForConnected(testTimeout()))
+        return false;
+    return waitUntil([&] {
+        const auto ends = listener->findChildren<QTcpSocket *>();
+        for (QTcpSocket *end : ends) {
+            if (end->peerPort() == client.localPort())
+                listenerEnd = end;
+        }
+        return !listenerEnd.isNull();
+    });
+}
+
 // One connection to the listener, written piece after piece: each piece only
 // once the listener has read the one before, so that each arrives in reads
 // of its own. What the listener answers is kept as it comes.
@@ -1531,22 +1553,8 @@ private slots:
         Listener *listener = listeningForBuilds(received, true);
         QVERIFY(listener);
         QTcpSocket client;
-        // The peer takes next to nothing until it reads: the system's buffer
-        // and the socket's own are small.
-        QVERIFY(client.bind(QHostAddress::LocalHost));
-        client.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
-        client.setReadBufferSize(4096);
-        client.connectToHost(QHostAddress::LocalHost, quint16(listener->listenerPort()));
-        QVERIFY(client.waitForConnected(testTimeout()));
         QPointer<QTcpSocket> listenerEnd;
-        QVERIFY(waitUntil([&] {
-            const auto ends = listener->findChildren<QTcpSocket *>();
-            for (QTcpSocket *end : ends) {
-                if (end->peerPort() == client.localPort())
-                    listenerEnd = end;
-            }
-            return !listenerEnd.isNull();
-        }));
+        QVERIFY(connectSlowReader(listener, client, listenerEnd));
         // Measured after the listener's own handling of each event.
         qint64 mostUnsent = 0;
         const auto measure = [&] {
@@ -1896,22 +1904,8 @@ private slots:
         QVERIFY(listener);
         QSignalSpy refused(listener, &Listener::refused);
         QTcpSocket client;
-        // The peer takes next to nothing until it reads: the system's buffer
-        // and the socket's own are small.
-        QVERIFY(client.bind(QHostAddress::LocalHost));
-        client.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
-        client.setReadBufferSize(4096);
-        client.connectToHost(QHostAddress::LocalHost, quint16(listener->listenerPort()));
-        QVERIFY(client.waitForConnected(testTimeout()));
         QPointer<QTcpSocket> listenerEnd;
-        QVERIFY(waitUntil([&] {
-            const auto ends = listener->findChildren<QTcpSocket *>();
-            for (QTcpSocket *end : ends) {
-                if (end->peerPort() == client.localPort())
-                    listenerEnd = end;
-            }
-            return !listenerEnd.isNull();
-        }));
+        QVERIFY(connectSlowReader(listener, client, listenerEnd));
         constexpr int Posts = 50000;
         QByteArray posts;
         for (int i = 0; i < Posts; ++i)
