@@ -383,6 +383,18 @@ private:
     // The same, sent and left under way.
     std::shared_ptr<Pending> send(const QString &type, const QString &token, const QString &text,
         const QString &context = QString());
+    // `text` sent by the login `token` and, half a second later, another
+    // login's SELECT 1 by `other`, both waited for up to `boundMs` and a
+    // margin. Whatever came of them, no call is left under way: where one
+    // was not answered, `program` is ended.
+    struct Race
+    {
+        std::shared_ptr<Pending> running;
+        std::shared_ptr<Pending> asked;
+        bool ended = false;
+    };
+    Race raceAnotherLogin(BridgeProgram &program, const SqlDemo &demo, const QString &token,
+        const QString &other, const QString &text, int boundMs);
 
     FreshAppRoot m_appRoot;
     std::unique_ptr<OstradaAppDelegate> m_app;
@@ -527,6 +539,27 @@ std::shared_ptr<Pending> TestDemoBridge::send(
             pending->milliseconds = pending->clock.elapsed();
         });
     return pending;
+}
+
+TestDemoBridge::Race TestDemoBridge::raceAnotherLogin(BridgeProgram &program, const SqlDemo &demo,
+    const QString &token, const QString &other, const QString &text, int boundMs)
+{
+    constexpr int OtherAfterMs = 500;
+    // Generous: a loaded machine answers late, never early.
+    const int margin = testTimeout() / 4;
+    const int before = m_delegate->completed;
+    const auto bothDone = [&] { return m_delegate->completed >= before + 2; };
+    Race race;
+    race.running = send(demo.service, token, text, demo.context);
+    QTest::qWait(OtherAfterMs);
+    race.asked = send(demo.service, other, QStringLiteral("SELECT 1 AS n"), demo.context);
+    race.ended = QTest::qWaitFor(bothDone, boundMs + margin);
+    if (!race.ended) {
+        program.end();
+        (void)waitUntil(bothDone);
+    }
+    AlertCenter::instance()->dismissAll();
+    return race;
 }
 
 void TestDemoBridge::bridgeLogin_data()
@@ -1716,9 +1749,6 @@ void TestDemoBridge::endlessStatementsEndAtTheBound()
     QFETCH(QString, kind);
     QFETCH(QString, text);
     constexpr int BoundMs = 2000;
-    constexpr int OtherAfterMs = 500;
-    // Generous: a loaded machine answers late, never early.
-    const int margin = testTimeout() / 4;
     BridgeProgram program;
     QVERIFY(program.start(
         { QStringLiteral("--statement-seconds"), QString::number(BoundMs / 1000.0) }, false));
@@ -1727,21 +1757,8 @@ void TestDemoBridge::endlessStatementsEndAtTheBound()
     const QString other = moduleToken(demo.login, demo.type);
     QVERIFY(!endless.isEmpty() && !other.isEmpty());
 
-    const int before = m_delegate->completed;
-    // Whatever happens, no call is left under way past the test.
-    const auto settle = qScopeGuard([&] {
-        if (m_delegate->completed < before + 2)
-            program.end();
-        (void)waitUntil([&] { return m_delegate->completed >= before + 2; });
-        AlertCenter::instance()->dismissAll();
-    });
-    const std::shared_ptr<Pending> running = send(demo.service, endless, text, demo.context);
-    QTest::qWait(OtherAfterMs);
-    const std::shared_ptr<Pending> asked
-        = send(demo.service, other, QStringLiteral("SELECT 1 AS n"), demo.context);
-    const bool ended
-        = QTest::qWaitFor([&] { return m_delegate->completed >= before + 2; }, BoundMs + margin);
-    AlertCenter::instance()->dismissAll();
+    const auto [running, asked, ended]
+        = raceAnotherLogin(program, demo, endless, other, text, BoundMs);
     qInfo("%s: the statement ended after %.2f s; the other login's SELECT 1 waited %.2f s",
         qPrintable(kind), running->milliseconds / 1000.0, asked->milliseconds / 1000.0);
     QVERIFY2(ended && running->answered() && asked->answered(), "no reply within the bound");
@@ -1815,8 +1832,6 @@ void TestDemoBridge::longFunctionCallsKeepToTheBound()
     QFETCH(int, seconds);
     QFETCH(QString, value);
     const int boundMs = seconds * 1000;
-    constexpr int OtherAfterMs = 500;
-    const int margin = testTimeout() / 4;
     BridgeProgram program;
     QVERIFY(
         program.start({ QStringLiteral("--statement-seconds"), QString::number(seconds) }, false));
@@ -1825,20 +1840,8 @@ void TestDemoBridge::longFunctionCallsKeepToTheBound()
     const QString other = moduleToken(demo.login, demo.type);
     QVERIFY(!running.isEmpty() && !other.isEmpty());
 
-    const int before = m_delegate->completed;
-    const auto settle = qScopeGuard([&] {
-        if (m_delegate->completed < before + 2)
-            program.end();
-        (void)waitUntil([&] { return m_delegate->completed >= before + 2; });
-        AlertCenter::instance()->dismissAll();
-    });
-    const std::shared_ptr<Pending> long_ = send(demo.service, running, text, demo.context);
-    QTest::qWait(OtherAfterMs);
-    const std::shared_ptr<Pending> asked
-        = send(demo.service, other, QStringLiteral("SELECT 1 AS n"), demo.context);
-    const bool ended
-        = QTest::qWaitFor([&] { return m_delegate->completed >= before + 2; }, boundMs + margin);
-    AlertCenter::instance()->dismissAll();
+    const auto [long_, asked, ended]
+        = raceAnotherLogin(program, demo, running, other, text, boundMs);
     qInfo("%s: answered after %.2f s; the other login's SELECT 1 waited %.2f s",
         QTest::currentDataTag(), long_->milliseconds / 1000.0, asked->milliseconds / 1000.0);
     QVERIFY2(ended && long_->answered() && asked->answered(), "no reply within the bound");
