@@ -1861,6 +1861,64 @@ private slots:
         QCOMPARE(received, QStringList());
     }
 
+    // What a peer sends on after a refusal from the head is read only within
+    // a bound of bytes: the body it declared, when that is not far over the
+    // largest one taken, and a little more; a little alone when the length
+    // is far over or not known. Then the connection closes, however fast
+    // and long the peer goes on sending, and the refusal has come first.
+    void listenerReadsARefusedBodyWithinABound_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        // What of the stream the listener takes as the refused body.
+        QTest::addColumn<qint64>("declared");
+        QTest::addColumn<int>("status");
+        QTest::newRow("declared far over the bound") << QByteArray(
+            "POST /buildstatus HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000000000000\r\n\r\n")
+                                                     << qint64(0) << 413;
+        QTest::newRow("a malformed head")
+            << QByteArray("POST /buildstatus HTTP/1.1\r\nHost x\r\nContent-Length: 5\r\n\r\n")
+            << qint64(0) << 400;
+        QTest::newRow("a head without end")
+            << QByteArray("POST /buildstatus HTTP/1.1\r\nHost: x\r\nX-Pad: ") << qint64(0) << 431;
+        QTest::newRow("another path, sent on past what it declared") << QByteArray(
+            "POST /other HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\n"
+            "Content-Length: 3145728\r\n\r\n") << qint64(3145728) << 404;
+    }
+    void listenerReadsARefusedBodyWithinABound()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(qint64, declared);
+        QFETCH(int, status);
+        // The bound of a request: far longer than the bound of bytes takes.
+        Listener::setRequestTimeout(std::chrono::milliseconds(5000));
+        QStringList received;
+        Listener *listener = listeningForBuilds(received);
+        QVERIFY(listener);
+        PlainConnection connection;
+        QVERIFY(connection.open());
+        QVERIFY(connection.send(head));
+        // As much as the listener takes, as fast as it takes it.
+        const QByteArray piece(64 * 1024, 'x');
+        qint64 sent = 0;
+        QElapsedTimer sending;
+        sending.start();
+        // Past the end of the listener's answer, until it has closed.
+        while (!connection.reset && sending.elapsed() < testTimeout()) {
+            QCoreApplication::processEvents();
+            connection.receive();
+            for (qint64 taken = 1; taken > 0;) {
+                taken = connection.sendSome(piece);
+                sent += std::max<qint64>(taken, 0);
+            }
+        }
+        QVERIFY(connection.reset);
+        QCOMPARE(statusesOf(answersIn(connection.received)), QList<int> { status });
+        // The bound, and what the system holds on either side.
+        constexpr qint64 Held = 64 * 1024 * 1024;
+        QVERIFY2(sent <= declared + Held, qPrintable(QString::number(sent)));
+        QCOMPARE(received, QStringList());
+    }
+
     // A connection kept open between requests is not closed before the idle
     // time its answers announce has passed since the answer came, and not
     // just then either: a request sent as that time runs out needs a moment

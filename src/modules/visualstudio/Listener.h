@@ -29,8 +29,10 @@ class RequestHandler;
 // minute, then their count. A sender that waits for leave to send its body
 // (Expect: 100-continue) is told at once: "100 Continue", or the refusal
 // when the head already decides it; a refused body that comes all the same
-// is read and dropped, so that its sender gets the refusal, not a reset. At
-// most MaxConnections connections from one address are open at once; a
+// is read and dropped, so that its sender gets the refusal, not a reset:
+// as much as it declared, when that is at most four times MaxBody, else a
+// little, and then the connection closes. At most MaxConnections
+// connections from one address are open at once; a
 // further one closes that address's connection idle longest between
 // requests (never one on which a next request has arrived), or, when none
 // is, is answered 503 and closed. A connection is closed when it has not

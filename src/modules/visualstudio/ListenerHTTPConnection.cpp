@@ -25,6 +25,15 @@ constexpr qint64 ReadBuffer = 256 * 1024;
 // How much of what was read is framed at a time: the answers to one piece's
 // requests stay small beside Listener::MaxUnsent.
 constexpr qsizetype ReadPiece = 8 * 1024;
+// What is read and dropped at most of a refused body its head declared:
+// past a few times the largest body taken, the peer is sending no build's
+// output, and only StrayBytes are read.
+constexpr qint64 MaxDropped = 4 * Listener::MaxBody;
+// What is read and dropped at most of a peer that goes on sending once
+// nothing more of its request is known to come: after its last answer, a
+// refused body it declared, or a refused head whose body's length is not
+// known (whatever comes may be anything, without end).
+constexpr qint64 StrayBytes = 256 * 1024;
 
 void respond(QTcpSocket *socket, const QByteArray &status, bool closes,
     const QByteArray &body = {}, const QByteArray &fields = {})
@@ -129,13 +138,14 @@ void ListenerHTTPConnection::incomingConnection(qintptr descriptor)
     connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { sent(socket); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] { inputEnds(socket); });
     connect(socket, &ListenerSocket::writeFailed, this, [this, socket] { close(socket); });
+    // Also while it ends: what is not read then waits in the system.
+    socket->setReadBufferSize(ReadBuffer);
     if (full) {
         const QPointer<ListenerSocket> alive(socket);
         if (refuse(peer, QStringLiteral("too many connections")) && alive)
             end(socket, "503 Service Unavailable");
         return;
     }
-    socket->setReadBufferSize(ReadBuffer);
     flow.deadline->start(Listener::IdleTimeout);
 }
 
@@ -149,7 +159,7 @@ void ListenerHTTPConnection::readFrom(ListenerSocket *socket)
             return;
         }
         if (found->ending) {
-            drop(socket, socket->readAll().size());
+            drop(socket, 0);
             return;
         }
         // A peer that does not take its answers is not read meanwhile: its
@@ -368,7 +378,10 @@ void ListenerHTTPConnection::end(
         return;
     found->ending = true;
     found->paused = false;
-    found->dropLeft = dropLeft;
+    // A body declared past the bound is not waited for: only a little of it
+    // is read, as of one whose length is not known.
+    found->dropLeft = dropLeft > MaxDropped ? -1 : dropLeft;
+    found->dropBudget = std::max<qint64>(found->dropLeft, 0) + StrayBytes;
     found->deadline->stop();
     found->untaken->stop();
     const qint64 unread = found->unread.size() - found->unreadAt;
@@ -377,7 +390,7 @@ void ListenerHTTPConnection::end(
     if (!refusal.isEmpty())
         respond(socket, refusal, true, {}, fields);
     socket->finishWriting();
-    drop(socket, unread + socket->readAll().size());
+    drop(socket, unread);
 }
 
 void ListenerHTTPConnection::drop(ListenerSocket *socket, qint64 bytes)
@@ -385,8 +398,17 @@ void ListenerHTTPConnection::drop(ListenerSocket *socket, qint64 bytes)
     const auto found = m_flows.find(socket);
     if (found == m_flows.end())
         return;
+    // Read only within the bound: past it the peer's bytes wait unread, and
+    // the connection closes when its Linger ends.
+    const qint64 room
+        = std::min(std::max<qint64>(found->dropBudget - bytes, 0), socket->bytesAvailable());
+    if (room > 0)
+        bytes += socket->read(room).size();
+    found->dropBudget = std::max<qint64>(found->dropBudget - bytes, 0);
     if (found->dropLeft > 0)
         found->dropLeft = std::max<qint64>(found->dropLeft - bytes, 0);
+    if (found->dropBudget == 0)
+        found->dropLeft = 0;
     // The peer may go on sending what it declared while its bytes keep
     // coming, within the bound of its request.
     if (found->dropLeft != 0 && (bytes > 0 || !found->deadline->isActive()))
