@@ -245,15 +245,23 @@ struct PlainConnection
             ::close(descriptor);
     }
 
-    bool open()
+    // With a system buffer of `receiveBuffer` bytes for what comes, when
+    // given: a peer that takes next to nothing until it reads.
+    bool open(int receiveBuffer = 0)
     {
         descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (descriptor < 0)
+            return false;
+        if (receiveBuffer > 0
+            && ::setsockopt(
+                   descriptor, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer)
+                != 0)
+            return false;
         sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_port = htons(quint16(Listener::singleton()->listenerPort()));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        return descriptor >= 0
-            && ::connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address)
+        return ::connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address)
             == 0
             && ::fcntl(descriptor, F_SETFL, O_NONBLOCK) == 0;
     }
@@ -2005,6 +2013,48 @@ private slots:
             QVERIFY2(refused.first().first().toString().contains(QLatin1String("answers")),
                 qPrintable(refused.first().first().toString()));
         }
+        listener->stop();
+    }
+
+    // A peer that takes none of its answers for the bound of a request and
+    // only reads after it: nothing more of it is handled, but every post
+    // that was is answered, in order, and the connection then ends cleanly,
+    // so that the peer can tell which of its posts went through.
+    void listenerAnswersWhatItHandledOfAPeerItGivesUpOn()
+    {
+        Listener::setRequestTimeout(std::chrono::milliseconds(1500));
+        QStringList received;
+        Listener *listener = listeningForBuilds(received, true);
+        QVERIFY(listener);
+        QSignalSpy refused(listener, &Listener::refused);
+        PlainConnection peer;
+        QVERIFY(peer.open(4096));
+        constexpr int Posts = 100000;
+        QByteArray posts;
+        for (int i = 0; i < Posts; ++i)
+            posts += postOf(QByteArray::number(i));
+        // Sent as the listener takes them, nothing read, until it gives up.
+        qsizetype at = 0;
+        QVERIFY(waitUntil([&] {
+            if (at < posts.size())
+                at += std::max<qint64>(peer.sendSome(QByteArrayView(posts).sliced(at)), 0);
+            return !refused.isEmpty() || peer.reset || peer.ended;
+        }));
+        const qsizetype handled = received.size();
+        QVERIFY2(handled > 0 && handled < Posts, qPrintable(QString::number(handled)));
+        QVERIFY2(refused.first().first().toString().contains(QLatin1String("answers")),
+            qPrintable(refused.first().first().toString()));
+
+        QVERIFY(peer.waitForEnd());
+        QVERIFY(!peer.reset);
+        const auto answers = answersIn(peer.received);
+        QCOMPARE(answers.size(), handled);
+        QVERIFY(std::all_of(answers.cbegin(), answers.cend(),
+            [](const auto &answer) { return answer == qMakePair(200, QByteArray("Received")); }));
+        QCOMPARE(received.size(), handled);
+        for (qsizetype i = 0; i < handled; i += 997)
+            QCOMPARE(received.at(i), QString::number(i));
+        QCOMPARE(refused.size(), 1);
         listener->stop();
     }
 

@@ -27,7 +27,9 @@ constexpr qint64 ReadBuffer = 256 * 1024;
 constexpr qsizetype ReadPiece = 8 * 1024;
 // What is read and dropped at most of a refused body its head declared:
 // past a few times the largest body taken, the peer is sending no build's
-// output, and only StrayBytes are read.
+// output, and only StrayBytes are read. Also what is read and dropped at
+// most of the requests a peer sent after the listener stopped handling them
+// for its untaken answers, so that the connection ends cleanly behind them.
 constexpr qint64 MaxDropped = 4 * Listener::MaxBody;
 // What is read and dropped at most of a peer that goes on sending once
 // nothing more of its request is known to come: after its last answer, a
@@ -118,20 +120,7 @@ void ListenerHTTPConnection::incomingConnection(qintptr descriptor)
     flow.untaken = newDeadline(socket);
     connect(flow.deadline, &QTimer::timeout, this, [this, socket] { timeOut(socket); });
     connect(flow.requestDeadline, &QTimer::timeout, this, [this, socket] { timeOut(socket); });
-    connect(flow.untaken, &QTimer::timeout, this, [this, socket] {
-        const auto found = m_flows.constFind(socket);
-        if (found == m_flows.cend())
-            return;
-        // Not the peer's sending: its reading. What it sent and is not
-        // answered is left unhandled.
-        const QHostAddress peer = found->peer;
-        const QPointer<ListenerSocket> alive(socket);
-        if (refuse(peer,
-                QStringLiteral("answers not taken for %1 s; the connection was closed")
-                    .arg(double(Listener::requestTimeout().count()) / 1000.0))
-            && alive)
-            close(socket);
-    });
+    connect(flow.untaken, &QTimer::timeout, this, [this, socket] { answersUntaken(socket); });
     m_flows.insert(socket, flow);
     connect(socket, &QObject::destroyed, this, [this, socket] { m_flows.remove(socket); });
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
@@ -370,6 +359,33 @@ void ListenerHTTPConnection::timeOut(ListenerSocket *socket)
         end(socket, "408 Request Timeout");
 }
 
+void ListenerHTTPConnection::answersUntaken(ListenerSocket *socket)
+{
+    const auto found = m_flows.find(socket);
+    if (found == m_flows.end())
+        return;
+    const QHostAddress peer = found->peer;
+    const QPointer<ListenerSocket> alive(socket);
+    const QString untaken = QStringLiteral("answers not taken for %1 s")
+                                .arg(double(Listener::requestTimeout().count()) / 1000.0);
+    if (found->ending) {
+        // Its last answers are not taken either: nothing more is waited
+        // for. A peer given up on was told of already.
+        if ((found->givenUp
+                || refuse(peer, untaken + QStringLiteral("; the connection was closed")))
+            && alive)
+            close(socket);
+        return;
+    }
+    // Not the peer's sending: its reading. What it sent and is not handled
+    // stays unhandled; what was handled is answered, in order, so that the
+    // peer can tell the one from the other.
+    found->givenUp = true;
+    if (refuse(peer, untaken + QStringLiteral("; nothing more of the connection is handled"))
+        && alive)
+        end(socket);
+}
+
 void ListenerHTTPConnection::end(
     ListenerSocket *socket, const QByteArray &refusal, const QByteArray &fields, qint64 dropLeft)
 {
@@ -381,7 +397,8 @@ void ListenerHTTPConnection::end(
     // A body declared past the bound is not waited for: only a little of it
     // is read, as of one whose length is not known.
     found->dropLeft = dropLeft > MaxDropped ? -1 : dropLeft;
-    found->dropBudget = std::max<qint64>(found->dropLeft, 0) + StrayBytes;
+    found->dropBudget
+        = found->givenUp ? MaxDropped : std::max<qint64>(found->dropLeft, 0) + StrayBytes;
     found->deadline->stop();
     found->untaken->stop();
     const qint64 unread = found->unread.size() - found->unreadAt;

@@ -48,10 +48,14 @@ class QTimer;
 // and closed; one that has sent nothing that long is closed. While more than
 // Listener::MaxUnsent bytes of a connection's answers wait to go out,
 // nothing more of it is read; its peer, then not late in sending but in
-// reading, has Listener::requestTimeout() to take some of them, else the
-// connection is closed. Refusals go to the listener's `refused` signal and,
-// within a bound per peer, to the debug log (ListenerRefusalLog). Made by
-// Listener for one run, as its child; main thread.
+// reading, has Listener::requestTimeout() to take some of them. Else nothing
+// more of it is handled: the answers already made go out as the peer takes
+// them (within as long again for each piece), and the connection ends
+// gracefully, what came after them dropped within a larger bound, so that
+// the peer can tell which of its requests were handled. Refusals go to the
+// listener's `refused` signal and, within a bound per peer, to the debug log
+// (ListenerRefusalLog). Made by Listener for one run, as its child; main
+// thread.
 class ListenerHTTPConnection : public QTcpServer
 {
     Q_OBJECT
@@ -100,6 +104,9 @@ private:
         // dropped at most. Past it nothing more is read: what the peer still
         // sends waits in the system, then at the peer.
         qint64 dropBudget = 0;
+        // Its answers were not taken for the bound of a request: nothing
+        // more of it is handled, and what was is still answered.
+        bool givenUp = false;
         // Ending, and given at most Linger more.
         bool lingers = false;
     };
@@ -130,6 +137,8 @@ private:
     // The peer has sent all it will.
     void inputEnds(ListenerSocket *socket);
     void timeOut(ListenerSocket *socket);
+    // The peer has taken none of its answers for Listener::requestTimeout().
+    void answersUntaken(ListenerSocket *socket);
     // Sends `refusal` when given, and ends the connection gracefully,
     // dropping what the peer still sends: the rest of a refused body it
     // declared (`dropLeft`; -1: not known), while it goes on sending, then
