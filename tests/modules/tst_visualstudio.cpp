@@ -245,15 +245,23 @@ struct PlainConnection
             ::close(descriptor);
     }
 
-    bool open()
+    // With a system buffer of `receiveBuffer` bytes for what comes, when
+    // given: a peer that takes next to nothing until it reads.
+    bool open(int receiveBuffer = 0)
     {
         descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (descriptor < 0)
+            return false;
+        if (receiveBuffer > 0
+            && ::setsockopt(
+                   descriptor, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer)
+                != 0)
+            return false;
         sockaddr_in address {};
         address.sin_family = AF_INET;
         address.sin_port = htons(quint16(Listener::singleton()->listenerPort()));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        return descriptor >= 0
-            && ::connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address)
+        return ::connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address)
             == 0
             && ::fcntl(descriptor, F_SETFL, O_NONBLOCK) == 0;
     }
@@ -1861,6 +1869,64 @@ private slots:
         QCOMPARE(received, QStringList());
     }
 
+    // What a peer sends on after a refusal from the head is read only within
+    // a bound of bytes: the body it declared, when that is not far over the
+    // largest one taken, and a little more; a little alone when the length
+    // is far over or not known. Then the connection closes, however fast
+    // and long the peer goes on sending, and the refusal has come first.
+    void listenerReadsARefusedBodyWithinABound_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        // What of the stream the listener takes as the refused body.
+        QTest::addColumn<qint64>("declared");
+        QTest::addColumn<int>("status");
+        QTest::newRow("declared far over the bound") << QByteArray(
+            "POST /buildstatus HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000000000000\r\n\r\n")
+                                                     << qint64(0) << 413;
+        QTest::newRow("a malformed head")
+            << QByteArray("POST /buildstatus HTTP/1.1\r\nHost x\r\nContent-Length: 5\r\n\r\n")
+            << qint64(0) << 400;
+        QTest::newRow("a head without end")
+            << QByteArray("POST /buildstatus HTTP/1.1\r\nHost: x\r\nX-Pad: ") << qint64(0) << 431;
+        QTest::newRow("another path, sent on past what it declared") << QByteArray(
+            "POST /other HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\n"
+            "Content-Length: 3145728\r\n\r\n") << qint64(3145728) << 404;
+    }
+    void listenerReadsARefusedBodyWithinABound()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(qint64, declared);
+        QFETCH(int, status);
+        // The bound of a request: far longer than the bound of bytes takes.
+        Listener::setRequestTimeout(std::chrono::milliseconds(5000));
+        QStringList received;
+        Listener *listener = listeningForBuilds(received);
+        QVERIFY(listener);
+        PlainConnection connection;
+        QVERIFY(connection.open());
+        QVERIFY(connection.send(head));
+        // As much as the listener takes, as fast as it takes it.
+        const QByteArray piece(64 * 1024, 'x');
+        qint64 sent = 0;
+        QElapsedTimer sending;
+        sending.start();
+        // Past the end of the listener's answer, until it has closed.
+        while (!connection.reset && sending.elapsed() < testTimeout()) {
+            QCoreApplication::processEvents();
+            connection.receive();
+            for (qint64 taken = 1; taken > 0;) {
+                taken = connection.sendSome(piece);
+                sent += std::max<qint64>(taken, 0);
+            }
+        }
+        QVERIFY(connection.reset);
+        QCOMPARE(statusesOf(answersIn(connection.received)), QList<int> { status });
+        // The bound, and what the system holds on either side.
+        constexpr qint64 Held = 64 * 1024 * 1024;
+        QVERIFY2(sent <= declared + Held, qPrintable(QString::number(sent)));
+        QCOMPARE(received, QStringList());
+    }
+
     // A connection kept open between requests is not closed before the idle
     // time its answers announce has passed since the answer came, and not
     // just then either: a request sent as that time runs out needs a moment
@@ -1947,6 +2013,48 @@ private slots:
             QVERIFY2(refused.first().first().toString().contains(QLatin1String("answers")),
                 qPrintable(refused.first().first().toString()));
         }
+        listener->stop();
+    }
+
+    // A peer that takes none of its answers for the bound of a request and
+    // only reads after it: nothing more of it is handled, but every post
+    // that was is answered, in order, and the connection then ends cleanly,
+    // so that the peer can tell which of its posts went through.
+    void listenerAnswersWhatItHandledOfAPeerItGivesUpOn()
+    {
+        Listener::setRequestTimeout(std::chrono::milliseconds(1500));
+        QStringList received;
+        Listener *listener = listeningForBuilds(received, true);
+        QVERIFY(listener);
+        QSignalSpy refused(listener, &Listener::refused);
+        PlainConnection peer;
+        QVERIFY(peer.open(4096));
+        constexpr int Posts = 100000;
+        QByteArray posts;
+        for (int i = 0; i < Posts; ++i)
+            posts += postOf(QByteArray::number(i));
+        // Sent as the listener takes them, nothing read, until it gives up.
+        qsizetype at = 0;
+        QVERIFY(waitUntil([&] {
+            if (at < posts.size())
+                at += std::max<qint64>(peer.sendSome(QByteArrayView(posts).sliced(at)), 0);
+            return !refused.isEmpty() || peer.reset || peer.ended;
+        }));
+        const qsizetype handled = received.size();
+        QVERIFY2(handled > 0 && handled < Posts, qPrintable(QString::number(handled)));
+        QVERIFY2(refused.first().first().toString().contains(QLatin1String("answers")),
+            qPrintable(refused.first().first().toString()));
+
+        QVERIFY(peer.waitForEnd());
+        QVERIFY(!peer.reset);
+        const auto answers = answersIn(peer.received);
+        QCOMPARE(answers.size(), handled);
+        QVERIFY(std::all_of(answers.cbegin(), answers.cend(),
+            [](const auto &answer) { return answer == qMakePair(200, QByteArray("Received")); }));
+        QCOMPARE(received.size(), handled);
+        for (qsizetype i = 0; i < handled; i += 997)
+            QCOMPARE(received.at(i), QString::number(i));
+        QCOMPARE(refused.size(), 1);
         listener->stop();
     }
 

@@ -29,8 +29,10 @@ class RequestHandler;
 // minute, then their count. A sender that waits for leave to send its body
 // (Expect: 100-continue) is told at once: "100 Continue", or the refusal
 // when the head already decides it; a refused body that comes all the same
-// is read and dropped, so that its sender gets the refusal, not a reset. At
-// most MaxConnections connections from one address are open at once; a
+// is read and dropped, so that its sender gets the refusal, not a reset:
+// as much as it declared, when that is at most four times MaxBody, else a
+// little, and then the connection closes. At most MaxConnections
+// connections from one address are open at once; a
 // further one closes that address's connection idle longest between
 // requests (never one on which a next request has arrived), or, when none
 // is, is answered 503 and closed. A connection is closed when it has not
@@ -40,9 +42,12 @@ class RequestHandler;
 // when its body stalls IdleTimeout, or when one request, head and body,
 // takes longer than requestTimeout() from its first byte, however its bytes
 // trickle in. A connection whose peer leaves more than MaxUnsent bytes of
-// answers untaken is not read until they are taken, and is closed when the
-// peer takes none of them for requestTimeout(). A peer that stops sending
-// has every whole request it sent answered before the connection closes.
+// answers untaken is not read until they are taken; when the peer takes
+// none of them for requestTimeout(), nothing more of it is handled, and the
+// connection closes once the answers already made are out: the peer can
+// tell which of its posts were taken, those answered. A peer that stops
+// sending has every whole request it sent answered before the connection
+// closes.
 //
 // One shared instance (singleton(), made on first use); the port is read
 // once from the listenerPort preference. It is started by the first build
@@ -109,7 +114,7 @@ public:
 
 signals:
     // A request was refused, with why (peer, path as sent, size), or a
-    // connection closed for answers its peer did not take.
+    // connection given up on for answers its peer did not take.
     void refused(const QString &reason);
 
 private:

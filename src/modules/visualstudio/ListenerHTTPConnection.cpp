@@ -25,6 +25,17 @@ constexpr qint64 ReadBuffer = 256 * 1024;
 // How much of what was read is framed at a time: the answers to one piece's
 // requests stay small beside Listener::MaxUnsent.
 constexpr qsizetype ReadPiece = 8 * 1024;
+// What is read and dropped at most of a refused body its head declared:
+// past a few times the largest body taken, the peer is sending no build's
+// output, and only StrayBytes are read. Also what is read and dropped at
+// most of the requests a peer sent after the listener stopped handling them
+// for its untaken answers, so that the connection ends cleanly behind them.
+constexpr qint64 MaxDropped = 4 * Listener::MaxBody;
+// What is read and dropped at most of a peer that goes on sending once
+// nothing more of its request is known to come: after its last answer, a
+// refused body it declared, or a refused head whose body's length is not
+// known (whatever comes may be anything, without end).
+constexpr qint64 StrayBytes = 256 * 1024;
 
 void respond(QTcpSocket *socket, const QByteArray &status, bool closes,
     const QByteArray &body = {}, const QByteArray &fields = {})
@@ -109,33 +120,21 @@ void ListenerHTTPConnection::incomingConnection(qintptr descriptor)
     flow.untaken = newDeadline(socket);
     connect(flow.deadline, &QTimer::timeout, this, [this, socket] { timeOut(socket); });
     connect(flow.requestDeadline, &QTimer::timeout, this, [this, socket] { timeOut(socket); });
-    connect(flow.untaken, &QTimer::timeout, this, [this, socket] {
-        const auto found = m_flows.constFind(socket);
-        if (found == m_flows.cend())
-            return;
-        // Not the peer's sending: its reading. What it sent and is not
-        // answered is left unhandled.
-        const QHostAddress peer = found->peer;
-        const QPointer<ListenerSocket> alive(socket);
-        if (refuse(peer,
-                QStringLiteral("answers not taken for %1 s; the connection was closed")
-                    .arg(double(Listener::requestTimeout().count()) / 1000.0))
-            && alive)
-            close(socket);
-    });
+    connect(flow.untaken, &QTimer::timeout, this, [this, socket] { answersUntaken(socket); });
     m_flows.insert(socket, flow);
     connect(socket, &QObject::destroyed, this, [this, socket] { m_flows.remove(socket); });
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
     connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { sent(socket); });
     connect(socket, &QTcpSocket::disconnected, this, [this, socket] { inputEnds(socket); });
     connect(socket, &ListenerSocket::writeFailed, this, [this, socket] { close(socket); });
+    // Also while it ends: what is not read then waits in the system.
+    socket->setReadBufferSize(ReadBuffer);
     if (full) {
         const QPointer<ListenerSocket> alive(socket);
         if (refuse(peer, QStringLiteral("too many connections")) && alive)
             end(socket, "503 Service Unavailable");
         return;
     }
-    socket->setReadBufferSize(ReadBuffer);
     flow.deadline->start(Listener::IdleTimeout);
 }
 
@@ -149,7 +148,7 @@ void ListenerHTTPConnection::readFrom(ListenerSocket *socket)
             return;
         }
         if (found->ending) {
-            drop(socket, socket->readAll().size());
+            drop(socket, 0);
             return;
         }
         // A peer that does not take its answers is not read meanwhile: its
@@ -360,6 +359,33 @@ void ListenerHTTPConnection::timeOut(ListenerSocket *socket)
         end(socket, "408 Request Timeout");
 }
 
+void ListenerHTTPConnection::answersUntaken(ListenerSocket *socket)
+{
+    const auto found = m_flows.find(socket);
+    if (found == m_flows.end())
+        return;
+    const QHostAddress peer = found->peer;
+    const QPointer<ListenerSocket> alive(socket);
+    const QString untaken = QStringLiteral("answers not taken for %1 s")
+                                .arg(double(Listener::requestTimeout().count()) / 1000.0);
+    if (found->ending) {
+        // Its last answers are not taken either: nothing more is waited
+        // for. A peer given up on was told of already.
+        if ((found->givenUp
+                || refuse(peer, untaken + QStringLiteral("; the connection was closed")))
+            && alive)
+            close(socket);
+        return;
+    }
+    // Not the peer's sending: its reading. What it sent and is not handled
+    // stays unhandled; what was handled is answered, in order, so that the
+    // peer can tell the one from the other.
+    found->givenUp = true;
+    if (refuse(peer, untaken + QStringLiteral("; nothing more of the connection is handled"))
+        && alive)
+        end(socket);
+}
+
 void ListenerHTTPConnection::end(
     ListenerSocket *socket, const QByteArray &refusal, const QByteArray &fields, qint64 dropLeft)
 {
@@ -368,7 +394,11 @@ void ListenerHTTPConnection::end(
         return;
     found->ending = true;
     found->paused = false;
-    found->dropLeft = dropLeft;
+    // A body declared past the bound is not waited for: only a little of it
+    // is read, as of one whose length is not known.
+    found->dropLeft = dropLeft > MaxDropped ? -1 : dropLeft;
+    found->dropBudget
+        = found->givenUp ? MaxDropped : std::max<qint64>(found->dropLeft, 0) + StrayBytes;
     found->deadline->stop();
     found->untaken->stop();
     const qint64 unread = found->unread.size() - found->unreadAt;
@@ -377,7 +407,7 @@ void ListenerHTTPConnection::end(
     if (!refusal.isEmpty())
         respond(socket, refusal, true, {}, fields);
     socket->finishWriting();
-    drop(socket, unread + socket->readAll().size());
+    drop(socket, unread);
 }
 
 void ListenerHTTPConnection::drop(ListenerSocket *socket, qint64 bytes)
@@ -385,8 +415,17 @@ void ListenerHTTPConnection::drop(ListenerSocket *socket, qint64 bytes)
     const auto found = m_flows.find(socket);
     if (found == m_flows.end())
         return;
+    // Read only within the bound: past it the peer's bytes wait unread, and
+    // the connection closes when its Linger ends.
+    const qint64 room
+        = std::min(std::max<qint64>(found->dropBudget - bytes, 0), socket->bytesAvailable());
+    if (room > 0)
+        bytes += socket->read(room).size();
+    found->dropBudget = std::max<qint64>(found->dropBudget - bytes, 0);
     if (found->dropLeft > 0)
         found->dropLeft = std::max<qint64>(found->dropLeft - bytes, 0);
+    if (found->dropBudget == 0)
+        found->dropLeft = 0;
     // The peer may go on sending what it declared while its bytes keep
     // coming, within the bound of its request.
     if (found->dropLeft != 0 && (bytes > 0 || !found->deadline->isActive()))

@@ -35,20 +35,27 @@ class QTimer;
 // A connection ends gracefully: once its last answer is out this side stops
 // sending, and what the peer still sends is read and dropped, so that the
 // answer is not lost to a reset: after a refusal from the head, the body the
-// peer declared (or, its length unknown, whatever it sends) for as long as
-// the peer goes on sending, within the bound of the request; otherwise for
-// at most Linger. A peer that stops sending has every whole request that
-// came answered first. A connection that has sent part of a request and not
-// the rest within Listener::IdleTimeout (of opening, or of its body's last
-// bytes; a second more of its last answer), or within
+// peer declared, when it is at most a few times Listener::MaxBody, for as
+// long as the peer goes on sending, within the bound of the request; then,
+// or otherwise, for at most Linger. What is dropped has a bound of bytes
+// too, the declared body and a little more (a little alone when its length
+// is unknown or larger): past it nothing more is read, and the connection
+// closes when its Linger ends. A peer that stops sending has every whole
+// request that came answered first. A connection that has sent part of a
+// request and not the rest within Listener::IdleTimeout (of opening, or of
+// its body's last bytes; a second more of its last answer), or within
 // Listener::requestTimeout() of the request's first bytes, is answered 408
 // and closed; one that has sent nothing that long is closed. While more than
 // Listener::MaxUnsent bytes of a connection's answers wait to go out,
 // nothing more of it is read; its peer, then not late in sending but in
-// reading, has Listener::requestTimeout() to take some of them, else the
-// connection is closed. Refusals go to the listener's `refused` signal and,
-// within a bound per peer, to the debug log (ListenerRefusalLog). Made by
-// Listener for one run, as its child; main thread.
+// reading, has Listener::requestTimeout() to take some of them. Else nothing
+// more of it is handled: the answers already made go out as the peer takes
+// them (within as long again for each piece), and the connection ends
+// gracefully, what came after them dropped within a larger bound, so that
+// the peer can tell which of its requests were handled. Refusals go to the
+// listener's `refused` signal and, within a bound per peer, to the debug log
+// (ListenerRefusalLog). Made by Listener for one run, as its child; main
+// thread.
 class ListenerHTTPConnection : public QTcpServer
 {
     Q_OBJECT
@@ -93,6 +100,13 @@ private:
         // While ending: what the peer may still send of a refused request,
         // read and dropped as it comes; -1 while it is not known.
         qint64 dropLeft = 0;
+        // While ending: how much more of what the peer sends is read and
+        // dropped at most. Past it nothing more is read: what the peer still
+        // sends waits in the system, then at the peer.
+        qint64 dropBudget = 0;
+        // Its answers were not taken for the bound of a request: nothing
+        // more of it is handled, and what was is still answered.
+        bool givenUp = false;
         // Ending, and given at most Linger more.
         bool lingers = false;
     };
@@ -123,12 +137,16 @@ private:
     // The peer has sent all it will.
     void inputEnds(ListenerSocket *socket);
     void timeOut(ListenerSocket *socket);
+    // The peer has taken none of its answers for Listener::requestTimeout().
+    void answersUntaken(ListenerSocket *socket);
     // Sends `refusal` when given, and ends the connection gracefully,
-    // dropping what the peer still sends: `dropLeft` bytes at most while it
-    // goes on sending (-1: any), else for at most Linger.
+    // dropping what the peer still sends: the rest of a refused body it
+    // declared (`dropLeft`; -1: not known), while it goes on sending, then
+    // for at most Linger; within a bound of bytes throughout.
     void end(ListenerSocket *socket, const QByteArray &refusal = {}, const QByteArray &fields = {},
         qint64 dropLeft = 0);
-    // `bytes` more of what the peer sent were dropped.
+    // `bytes` more of what the peer sent were dropped; what has come since
+    // is read and dropped too, within the connection's bound.
     void drop(ListenerSocket *socket, qint64 bytes);
     // What an ending connection waits for next: the rest of what its peer
     // declared, its last answers to go out, or its peer to go away. Closes
