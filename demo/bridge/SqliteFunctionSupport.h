@@ -63,9 +63,8 @@ public:
     }
 
     // `sql` prepared once, its values to bind; nullptr when SQLite fails.
-    // The calling connection's longest value holds on this one too (and
-    // `more` bytes).
-    sqlite3_stmt *statement(sqlite3 *caller, const std::string &sql, int more = 0)
+    // The calling connection's longest value holds on this one too.
+    sqlite3_stmt *statement(sqlite3 *caller, const std::string &sql)
     {
         const SqliteMemory::Pause uncounted;
         if (!m_db && sqlite3_open(":memory:", &m_db) != SQLITE_OK) {
@@ -73,8 +72,7 @@ public:
             m_db = nullptr;
             return nullptr;
         }
-        sqlite3_limit(
-            m_db, SQLITE_LIMIT_LENGTH, sqlite3_limit(caller, SQLITE_LIMIT_LENGTH, -1) + more);
+        sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, sqlite3_limit(caller, SQLITE_LIMIT_LENGTH, -1));
         sqlite3_stmt *&statement = m_statements[sql];
         if (!statement
             && sqlite3_prepare_v3(m_db, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
