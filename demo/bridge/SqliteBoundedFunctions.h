@@ -20,9 +20,12 @@ struct sqlite3;
 //   - json_patch(), which looks each label of the patch up among all those
 //     of the target object, one after the other, looks them up in a table
 //     once the objects are large (smaller ones are SQLite's own to merge);
-//   - printf() and format(): SQLite's own, which refuses widths and
-//     precisions past the longest value at once rather than after making
-//     them, and is given a long format a piece at a time.
+//   - printf() and format(), whose "%c" makes its precision's characters
+//     one at a time (however long past the longest value the result already
+//     is) and whose other conversions can each take up to the longest
+//     value's work for a few characters: SQLite's own, the format read first
+//     as SQLite reads it. A result known to pass the longest value is NULL
+//     at once; a format of much work is given to SQLite a piece at a time.
 // Each also looks at the call's bound while it works, and ends as a stopped
 // statement does (SQLITE_INTERRUPT) once it passed. What SQLite's own
 // functions do for them runs on a connection of the thread's own. Any

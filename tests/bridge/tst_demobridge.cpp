@@ -44,6 +44,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpSocket>
@@ -58,6 +59,8 @@
 #include <memory>
 #include <netinet/in.h>
 #include <optional>
+#include <random>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -293,6 +296,357 @@ QStringList serverFolders(const QList<pid_t> &processes)
     return folders;
 }
 
+// The SQLite connection under a Qt connection of the QSQLITE driver.
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+// Gives `to` every limit that `from` has: a plain connection with a login
+// copy's limits.
+void copyLimits(sqlite3 *from, sqlite3 *to)
+{
+    for (int limit = 0; limit <= SQLITE_LIMIT_WORKER_THREADS; ++limit)
+        sqlite3_limit(to, limit, sqlite3_limit(from, limit, -1));
+}
+
+// One value of a call, as it is bound.
+struct BoundValue
+{
+    int type = SQLITE_NULL;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArray bytes; // of a text or a blob
+};
+
+// A call of printf() (or format()): its format, bound as a text, and its
+// other values.
+struct PrintfCall
+{
+    bool format = false;
+    QByteArray text;
+    QList<BoundValue> values;
+};
+
+// Calls of printf() at random, the same ones for the same seed: every
+// conversion SQLite knows and some it does not, flags, 'l' and "ll", widths
+// and precisions written out or taken from a value (ints near and past 2^31
+// and 2^32, negative ones, texts and reals), formats that end inside a
+// conversion, long runs of one piece of format; values of every type, too
+// few or too many, texts of characters of one to four bytes and of bytes
+// that are no UTF-8; sizes around the longest value a call may make.
+// SQLite's own printf() makes a "%c" of precision n one character at a
+// time, whatever it makes of it, and a "%g" of precision n makes n digits
+// to drop most of them: such precisions stay within a few times the longest
+// value, and so do a long format's, so that each call takes at most a
+// fraction of a second.
+class RandomPrintf
+{
+public:
+    RandomPrintf(quint64 seed, qint64 valueBytes)
+        : m_random(seed)
+        , m_valueBytes(valueBytes)
+    {
+    }
+
+    PrintfCall next()
+    {
+        PrintfCall call;
+        call.format = chance(10);
+        QByteArray unit;
+        QList<BoundValue> values;
+        qint64 work = 0; // that the widths and precisions of the unit ask for
+        const int conversions = pick(0, 5);
+        for (int i = 0; i < conversions; ++i) {
+            unit += literal();
+            unit += conversion(&values, &work);
+        }
+        unit += literal();
+        call.text = unit;
+        if (chance(12) && !unit.isEmpty()) {
+            // A long format: the unit again and again.
+            qint64 times = pick(2, int(std::min<qint64>(20000, m_valueBytes / unit.size() + 2)));
+            if (work > 0)
+                times = std::min(times, std::max<qint64>(1, 4 * m_valueBytes / work));
+            call.text = unit.repeated(times);
+            // Its values again, up to a few times the longest value.
+            const QList<BoundValue> once = values;
+            qint64 bytes = 0;
+            for (const BoundValue &v : once)
+                bytes += v.bytes.size();
+            const qint64 copies = bytes > 0 ? std::min(times, 4 * m_valueBytes / bytes) : times;
+            for (qint64 i = 1; i < copies && !once.isEmpty() && values.size() < 127; ++i)
+                values += once;
+        }
+        if (chance(15)) // ends anywhere, inside a conversion or not
+            call.text.truncate(pick(0, int(call.text.size())));
+        if (chance(8))
+            call.text += '%';
+        // Too few values, or too many; a function takes at most 127.
+        qsizetype count = values.size() + pick(-2, 2);
+        if (chance(20))
+            count = pick(0, 3);
+        count = std::clamp<qsizetype>(count, 0, 126);
+        while (values.size() < count)
+            values << value();
+        call.values = values.mid(0, count);
+        return call;
+    }
+
+private:
+    bool chance(int percent) { return pick(0, 99) < percent; }
+    int pick(int low, int high)
+    {
+        return std::uniform_int_distribution<int>(low, std::max(low, high))(m_random);
+    }
+    template <typename T> T any(std::initializer_list<T> from)
+    {
+        return *(from.begin() + pick(0, int(from.size()) - 1));
+    }
+
+    // About the longest value, or a half, a third, a quarter or an eighth
+    // of it, give or take a few.
+    qint64 nearTheLongest()
+    {
+        return std::max<qint64>(0, m_valueBytes / any({ 1, 2, 3, 4, 8 }) + pick(-3, 3));
+    }
+
+    QByteArray literal()
+    {
+        if (chance(40))
+            return {};
+        return any<QByteArray>({ "a", "xyz", " ", "\xc3\xa9", "\xe2\x82\xac", "\xc3", "\x80",
+            "\xf0\x9d\x84\x9e", "''", "-", "0" });
+    }
+
+    // A width or precision written out. `cheap`: one that SQLite reads as
+    // at most a few times the longest value.
+    QByteArray written(bool cheap)
+    {
+        if (chance(50))
+            return QByteArray::number(pick(0, 12));
+        if (cheap || chance(50))
+            return QByteArray::number(nearTheLongest());
+        return any<QByteArray>({ "2147483647", "2147483648", "2147483653", "4294967296",
+            "4294967301", "99999999999999999999", "100000000", "0000012" });
+    }
+
+    // A width or precision taken from a value.
+    BoundValue given(bool cheap)
+    {
+        BoundValue v;
+        v.type = SQLITE_INTEGER;
+        if (chance(40)) {
+            v.integer = pick(-12, 12);
+        } else if (chance(50)) {
+            v.integer = nearTheLongest() * (chance(30) ? -1 : 1);
+        } else if (cheap) {
+            // Read as an int: a few, their negatives, or the least int.
+            v.integer = any<qint64>({ 4294967296, 4294967296 + pick(1, 9), -4294967291,
+                -2147483648, std::numeric_limits<qint64>::min(),
+                std::numeric_limits<qint64>::min() + pick(1, 9) });
+        } else {
+            v.integer = any<qint64>({ 2147483647, 2147483648, -2147483647, -2147483649,
+                std::numeric_limits<qint64>::max(), 4294967296 + m_valueBytes / 2 });
+        }
+        if (chance(10)) {
+            // The same as a text or a real, which SQLite reads as an int
+            // (a fraction dropped, towards 0).
+            const bool fraction = !cheap && chance(50);
+            v.type = chance(50) ? SQLITE_TEXT : SQLITE_FLOAT;
+            v.bytes = QByteArray::number(v.integer) + (fraction ? ".7" : "");
+            v.real = double(v.integer) + (fraction ? 0.7 : 0.0);
+        } else if (chance(3)) {
+            v.type = SQLITE_NULL;
+        }
+        return v;
+    }
+
+    // A conversion and the values it takes, added to `values`.
+    QByteArray conversion(QList<BoundValue> *values, qint64 *work)
+    {
+        if (chance(5)) {
+            // Flags, widths, precisions and 'l' in an order SQLite may not
+            // take (and no conversion that takes a value).
+            QByteArray mess = "%";
+            for (int i = pick(1, 6); i > 0; --i)
+                mess += "-+ #!0,.l123"[pick(0, 11)];
+            return mess + "yn%"[pick(0, 2)];
+        }
+        const char letter
+            = chance(90) ? "dsgzqQwcouxXfeEGipnr%TS"[pick(0, 22)] : "ykLhjtvZb~\xc3"[pick(0, 10)];
+        const bool character = letter == 'c';
+        QByteArray spec = "%";
+        for (int i = chance(50) ? 0 : pick(1, 3); i > 0; --i)
+            spec += "-+ #!0,"[pick(0, 6)];
+        // Counts what a width or precision asks for, at most a few times
+        // the longest value (past it SQLite refuses at once, but for the
+        // precision of a "%c").
+        const auto ask
+            = [&](qint64 amount) { *work += std::min(std::abs(amount), 4 * m_valueBytes); };
+        if (chance(40)) {
+            if (chance(30)) {
+                spec += '*';
+                *values << given(false);
+                ask(values->last().integer % (qint64(1) << 32));
+            } else {
+                const QByteArray digits = written(false);
+                spec += digits;
+                ask(digits.size() > 10 ? 4 * m_valueBytes : digits.toLongLong());
+            }
+        }
+        if (chance(50)) {
+            spec += '.';
+            if (chance(35)) {
+                spec += '*';
+                *values << given(character);
+                ask(values->last().integer % (qint64(1) << 32));
+            } else if (chance(90)) {
+                const QByteArray digits = written(character);
+                spec += digits;
+                ask(digits.size() > 10 ? 4 * m_valueBytes : digits.toLongLong());
+            }
+        }
+        if (chance(10))
+            spec += chance(50) ? "l" : "ll";
+        spec += letter;
+        if (letter != 'n' && letter != '%' && letter != 'T' && letter != 'S')
+            *values << value();
+        return spec;
+    }
+
+    // A text of a few characters, or of about the longest value's length.
+    QByteArray someText()
+    {
+        QByteArray text;
+        if (chance(10)) {
+            const QByteArray piece
+                = any<QByteArray>({ "a", "'", "\"", "\xc3\xa9", "\xe2\x82\xac", "\xff" });
+            text = piece.repeated(std::max<qint64>(0, nearTheLongest() / piece.size()));
+            return text + QByteArray("abc").left(pick(0, 3));
+        }
+        for (int i = pick(0, 4); i > 0; --i) {
+            text += any<QByteArray>({ "a", "Z", "'", "\"", "%", "\xc3\xa9", "\xe2\x82\xac",
+                "\xf0\x9d\x84\x9e", "\xc3", "\x80", "\xf0\x80\x80\x80", "\xc3\xa9\xa9\xa9\xa9",
+                "\xc0\x80", "12", "-3.5", "1e999", QByteArray("\0b", 2) });
+        }
+        return text;
+    }
+
+    BoundValue value()
+    {
+        BoundValue v;
+        switch (pick(0, 5)) {
+        case 0:
+            break; // NULL
+        case 1:
+            v.type = SQLITE_INTEGER;
+            v.integer = any<qint64>({ 0, 5, -5, 255, 1234567, 2147483647, 2147483648, -2147483648,
+                4294967297, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(),
+                m_valueBytes / 2, -m_valueBytes / 3 });
+            break;
+        case 2:
+            v.type = SQLITE_FLOAT;
+            v.real = any<double>({ 0.0, -0.0, 1.5, -2.25, 0.1, 1e300, -1e-300, 123456789.125, 1e16,
+                3e-5, 9.999999999999999e22, std::numeric_limits<double>::infinity(),
+                -std::numeric_limits<double>::infinity() });
+            break;
+        case 5:
+            v.type = SQLITE_BLOB;
+            v.bytes = someText();
+            break;
+        default:
+            v.type = SQLITE_TEXT;
+            v.bytes = someText();
+            break;
+        }
+        return v;
+    }
+
+    std::mt19937_64 m_random;
+    qint64 m_valueBytes;
+};
+
+// What a call answers on a connection: its value's type and the value
+// (its bytes, or their length and hash when long), or its error.
+QByteArray printfAnswer(sqlite3 *db, const PrintfCall &call)
+{
+    QByteArray sql = call.format ? "SELECT format(?" : "SELECT printf(?";
+    sql += QByteArray(",?").repeated(call.values.size()) + ')';
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
+        return "prepare failed: " + QByteArray(sqlite3_errmsg(db));
+    const auto finalize = qScopeGuard([&] { sqlite3_finalize(statement); });
+    int bound = sqlite3_bind_text64(statement, 1, call.text.constData(),
+        sqlite3_uint64(call.text.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+    for (qsizetype i = 0; i < call.values.size() && bound == SQLITE_OK; ++i) {
+        const BoundValue &v = call.values.at(i);
+        const int at = int(i) + 2;
+        switch (v.type) {
+        case SQLITE_INTEGER:
+            bound = sqlite3_bind_int64(statement, at, v.integer);
+            break;
+        case SQLITE_FLOAT:
+            bound = sqlite3_bind_double(statement, at, v.real);
+            break;
+        case SQLITE_TEXT:
+            bound = sqlite3_bind_text64(statement, at, v.bytes.constData(),
+                sqlite3_uint64(v.bytes.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        case SQLITE_BLOB:
+            bound = sqlite3_bind_blob64(statement, at, v.bytes.constData(),
+                sqlite3_uint64(v.bytes.size()), SQLITE_TRANSIENT);
+            break;
+        default:
+            break;
+        }
+    }
+    if (bound != SQLITE_OK)
+        return "not bound: " + QByteArray(sqlite3_errstr(bound));
+    if (sqlite3_step(statement) != SQLITE_ROW)
+        return "error " + QByteArray::number(sqlite3_errcode(db)) + ": " + sqlite3_errmsg(db);
+    const int type = sqlite3_column_type(statement, 0);
+    if (type == SQLITE_NULL)
+        return "null";
+    const QByteArray bytes(static_cast<const char *>(sqlite3_column_blob(statement, 0)),
+        sqlite3_column_bytes(statement, 0));
+    return (type == SQLITE_TEXT ? "text: " : "type " + QByteArray::number(type) + ": ")
+        + (bytes.size() <= 80 ? bytes.toPercentEncoding()
+                              : QByteArray::number(bytes.size()) + " bytes, SHA-1 "
+                    + QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+}
+
+// A call written out for a message: its format (cut short when long) and
+// its values' types.
+QByteArray describe(const PrintfCall &call)
+{
+    QByteArray text = (call.format ? "format('" : "printf('")
+        + (call.text.size() <= 120 ? call.text : call.text.left(120) + "...").toPercentEncoding()
+        + "' [" + QByteArray::number(call.text.size()) + " bytes]";
+    for (const BoundValue &v : call.values) {
+        switch (v.type) {
+        case SQLITE_INTEGER:
+            text += ", " + QByteArray::number(v.integer);
+            break;
+        case SQLITE_FLOAT:
+            text += ", " + QByteArray::number(v.real, 'g', 17);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+            text += (v.type == SQLITE_TEXT ? ", text '" : ", blob '")
+                + (v.bytes.size() <= 40 ? v.bytes : v.bytes.left(40) + "...").toPercentEncoding()
+                + "' [" + QByteArray::number(v.bytes.size()) + " bytes]";
+            break;
+        default:
+            text += ", NULL";
+        }
+    }
+    return text + ')';
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Login)
@@ -345,6 +699,8 @@ private slots:
     void statementsReachNoCodeAndKeepToMemory();
     void boundedFunctionsAnswerAsSqlitesOwn_data();
     void boundedFunctionsAnswerAsSqlitesOwn();
+    void printfAnswersAsSqlitesOwn_data();
+    void printfAnswersAsSqlitesOwn();
     void loginCopiesAreBounded();
     void sqlServerStatementsSplitAsWritten_data();
     void sqlServerStatementsSplitAsWritten();
@@ -1572,11 +1928,25 @@ void TestDemoBridge::boundedFunctionsAnswerAsSqlitesOwn_data()
     row("format", "format('%q', 'it''s')");
     row("printf, a format of 100,000 conversions",
         "printf(replace(printf('%.*c', 100000, 'x'), 'x', '%d,'), 7, 8)");
+    row("printf, a precision past the longest value on a short text",
+        "printf('%.100000000s|%.100000000q|%.100000000w|%.100000000z|%.*s', 'a', 'b''c', "
+        "'d\"e', 'f', 100000000, 'g')");
+    row("printf, a width read as an int", "printf('%*d|', 4294967297, 5)");
+    row("printf, %n writes nothing whatever its width", "printf('a%100000000nb')");
+    row("printf, the result ends at a conversion SQLite does not know",
+        "printf('a%y%100000000d', 5)");
+    row("printf, NULL past the longest value", "coalesce(printf('%100000000d', 1), 'none')");
+    row("format, NULL past the longest value", "coalesce(format('%*d', 100000000, 1), 'none')");
+    // 262,144 conversions of 256 bytes each.
+    row("printf, a long format to the longest value",
+        "length(printf(replace(printf('%.*c', 262144, 'x'), 'x', '%256s')))");
+    row("printf, a long format to a byte below the longest value",
+        "length(printf(replace(printf('%.*c', 262143, 'x'), 'x', '%256s') || '%255s'))");
 }
 
 // SQLite's functions that a login's copy replaces by forms keeping to a
-// call's bound answer what SQLite's own answer: values, their types, NULLs
-// and errors.
+// call's bound answer what SQLite's own answer on a plain connection with
+// the same limits: values, their types, NULLs and errors.
 void TestDemoBridge::boundedFunctionsAnswerAsSqlitesOwn()
 {
     QFETCH(QString, setup);
@@ -1590,6 +1960,8 @@ void TestDemoBridge::boundedFunctionsAnswerAsSqlitesOwn()
     const std::unique_ptr<SqliteLoginCopy> copy
         = SqliteLoginCopy::make(source, QStringLiteral("tst-bounded-copy"), {}, &error);
     QVERIFY2(copy, qPrintable(error));
+    QVERIFY(sqliteHandle(copy->database()) && sqliteHandle(source));
+    copyLimits(sqliteHandle(copy->database()), sqliteHandle(source));
 
     // The value's type and the value, or the error.
     const auto answer = [&](bool bounded) {
@@ -1616,6 +1988,65 @@ void TestDemoBridge::boundedFunctionsAnswerAsSqlitesOwn()
                               QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex())));
     };
     QCOMPARE(answer(true), answer(false));
+}
+
+void TestDemoBridge::printfAnswersAsSqlitesOwn_data()
+{
+    QTest::addColumn<quint64>("seed");
+    QTest::addColumn<qint64>("valueBytes"); // the longest value, on both connections
+    QTest::addColumn<int>("calls");
+    // Limits that are whole blocks of the demo's allocator, as the copies'
+    // is: it rounds a large block up (SqliteMemory), and SQLite's printf()
+    // writes on into a block rounded past the limit, to fail as too big
+    // rather than answer NULL.
+    QTest::newRow("values of at most 1,000 bytes") << quint64(1) << qint64(1000) << 40000;
+    QTest::newRow("values of at most 100,000 bytes") << quint64(2) << qint64(100000) << 4000;
+    QTest::newRow("values of at most 3 MiB") << quint64(3) << qint64(3 << 20) << 300;
+    QTest::newRow("values of a login copy's longest")
+        << quint64(4) << qint64(SqliteLoginCopy::ValueBytes) << 10;
+}
+
+// printf() and format() on a login's copy answer what SQLite's own answer
+// on a plain connection with the same limits, for calls at random: the same
+// value and type, NULL, or error.
+void TestDemoBridge::printfAnswersAsSqlitesOwn()
+{
+    QFETCH(quint64, seed);
+    QFETCH(qint64, valueBytes);
+    QFETCH(int, calls);
+    const QString sourceName = QStringLiteral("tst-printf-source");
+    const auto removeSource = qScopeGuard([&] { QSqlDatabase::removeDatabase(sourceName); });
+    QSqlDatabase source = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), sourceName);
+    source.setDatabaseName(QStringLiteral(":memory:"));
+    QVERIFY(source.open());
+    QString error;
+    const std::unique_ptr<SqliteLoginCopy> copy
+        = SqliteLoginCopy::make(source, QStringLiteral("tst-printf-copy"), {}, &error);
+    QVERIFY2(copy, qPrintable(error));
+    sqlite3 *bounded = sqliteHandle(copy->database());
+    sqlite3 *own = sqliteHandle(source);
+    QVERIFY(bounded && own);
+    sqlite3_limit(bounded, SQLITE_LIMIT_LENGTH, int(valueBytes));
+    copyLimits(bounded, own);
+
+    RandomPrintf random(seed, valueBytes);
+    QStringList differences; // the first few
+    int differing = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < calls; ++i) {
+        const PrintfCall call = random.next();
+        const QByteArray expected = printfAnswer(own, call);
+        const QByteArray answered = printfAnswer(bounded, call);
+        if (answered == expected)
+            continue;
+        if (++differing <= 5)
+            differences << QString::fromLatin1(describe(call) + " answered " + answered
+                + " where SQLite's own answers " + expected);
+    }
+    qInfo("%d of %d calls answered unlike SQLite's own (%.1f s)", differing, calls,
+        clock.elapsed() / 1000.0);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QLatin1Char('\n'))));
 }
 
 // A login's copy is kept while few enough newer logins come; past that the
@@ -1807,6 +2238,16 @@ void TestDemoBridge::longFunctionCallsKeepToTheBound_data()
            "'{' || replace(printf('%.*c', 99999, 'x'), 'x', '\"k\":1,') || '\"k\":1}', "
            "'{' || replace(printf('%.*c', 99999, 'x'), 'x', '\"q\":1,') || '\"q\":1}')) AS n"
         << 10 << "1200001";
+    // SQLite's own printf() makes the characters of a "%c" one at a time,
+    // and goes on once its result is past the longest value.
+    for (const int conversions : { 40, 200 }) {
+        QTest::addRow("DB2, printf() of %d conversions of 60,000,000 characters", conversions)
+            << "DB2"
+            << QStringLiteral("SELECT typeof(printf(replace(printf('%.*c', %1, 'x'), 'x', "
+                              "'%.60000000c'))) AS n")
+                   .arg(conversions)
+            << 10 << "null";
+    }
     // Seconds of work, more than the bound on any machine.
     QStringList globs;
     for (int i = 0; i < 16; ++i)
@@ -1868,10 +2309,17 @@ void TestDemoBridge::valuesAndRepliesKeepToTheirBounds_data()
         "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c WHERE x < 2000) "
         "SELECT x, printf('%.1000c', 'y') AS y FROM c");
     for (const char *kind : { "DB2", "SQL Server" }) {
-        QTest::addRow("%s, a value of two billion characters", kind)
-            << kind << "SELECT length(printf('%.*c', 2000000000, 'x')) AS n" << tooLarge;
-        QTest::addRow("%s, a format's width", kind)
-            << kind << "SELECT length(format('%*d', 100000000, 1)) AS n" << tooLarge;
+        // printf() itself answers NULL past the longest value, as SQLite's
+        // own does.
+        QTest::addRow("%s, a value of 80,000,000 characters", kind)
+            << kind
+            << "SELECT length(printf('%.*c', 40000000, 'x') || printf('%.*c', 40000000, 'x')) "
+               "AS n"
+            << tooLarge;
+        QTest::addRow("%s, a format's widths", kind)
+            << kind
+            << "SELECT length(format('%*d', 40000000, 1) || format('%*d', 40000000, 1)) AS n"
+            << tooLarge;
         QTest::addRow("%s, a blob of 100 MB", kind)
             << kind << "SELECT zeroblob(100000000) AS b" << tooLarge;
         QTest::addRow("%s, a reply past its bound", kind) << kind << sqliteRows << full;
