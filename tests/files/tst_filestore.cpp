@@ -528,7 +528,7 @@ private slots:
     void storeGoneWhileItsWorkRuns()
     {
         QFETCH(bool, queued);
-        QThreadPool *pool = QThreadPool::globalInstance();
+        QThreadPool *pool = &FolderCloudDocumentStore::threads();
         QSemaphore blockersGo;
         if (queued) {
             // Every thread of the pool busy: the store's work waits its turn.

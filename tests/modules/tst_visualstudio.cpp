@@ -2222,7 +2222,7 @@ private slots:
         QFETCH(QString, pattern);
         QFETCH(int, length);
         QFETCH(bool, closed);
-        QThreadPool *pool = QThreadPool::globalInstance();
+        QThreadPool *pool = &SourceHighlighter::threads();
         QVERIFY(pool->waitForDone(testTimeout()));
         auto page = std::make_unique<SourceContentViewController>();
         page->view()->resize(800, 600);
@@ -2245,6 +2245,55 @@ private slots:
             QCOMPARE(page->highlighter()->ranges(), whole);
         }
         QTRY_VERIFY_WITH_TIMEOUT(pool->activeThreadCount() == 0, 1000);
+    }
+
+    // The window's painting never waits for a colouring. Qt's raster
+    // painting splits a large fill across the shared thread pool and waits
+    // for its parts: with as many runaway passes under way as that pool has
+    // threads, a page scrolled meanwhile is still painted at once and the
+    // window's timers fire on time, where a paint held until a pass ran out
+    // of its budget would stall them for seconds.
+    void windowPaintsWhileRunawaysColour()
+    {
+        const int passes = QThreadPool::globalInstance()->maxThreadCount();
+        std::vector<std::unique_ptr<SourceContentViewController>> pages;
+        for (int i = 0; i < passes; ++i) {
+            auto page = std::make_unique<SourceContentViewController>();
+            page->view()->resize(800, 600);
+            page->view()->show();
+            page->setText(QString(20000, QLatin1Char('a')));
+            page->setSyntax(
+                SyntaxHighlight::fromBridge(QString(), QStringLiteral(R"((?:a(?=a*+$))*\d)")));
+            pages.push_back(std::move(page));
+        }
+        QPlainTextEdit *shown = pages.front()->source();
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastTick = 0;
+        qint64 longestGap = 0;
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            const qint64 now = clock.elapsed();
+            longestGap = std::max(longestGap, now - lastTick);
+            lastTick = now;
+            QTest::keyClick(shown, ++ticks % 2 ? Qt::Key_PageDown : Qt::Key_PageUp);
+            shown->viewport()->repaint();
+        });
+        ticker.start(20);
+        for (const auto &page : pages)
+            page->keywordHighlight();
+        QTest::qWait(600);
+        ticker.stop();
+        longestGap = std::max(longestGap, clock.elapsed() - lastTick);
+        QVERIFY2(longestGap < 1000,
+            qPrintable(
+                QStringLiteral("the window waited %1 ms between two ticks").arg(longestGap)));
+        QVERIFY(ticks >= 5);
+        // All the while, every pass was under way.
+        for (const auto &page : pages)
+            QVERIFY(page->highlighter()->isColouring());
     }
 
     // Quitting never waits for a colouring under way: the program (a child
