@@ -69,6 +69,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OSTRADA_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define OSTRADA_ADDRESS_SANITIZER 1
+#endif
+
 namespace {
 
 const QString kService = QStringLiteral("Velmora.Bridge.VisualStudio.Service");
@@ -2417,6 +2426,12 @@ private slots:
     void pagesColouredUnderAnAddressSpaceLimit()
     {
         QFETCH(QString, room);
+#ifdef OSTRADA_ADDRESS_SANITIZER
+        if (room.toInt() <= 1)
+            QSKIP("The address sanitizer maps fresh address space for each large block the "
+                  "program allocates: room for no stack leaves none for them. The interpreter "
+                  "is tested in the plain build");
+#endif
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), { kColourUnderLimit, room });
         QVERIFY(child.waitForFinished(testTimeout()));
