@@ -3,8 +3,10 @@
 // same text (time to the first painted page; counter "x_plain" is the median
 // ratio), and typing one key in the coloured file; the window's longest gap
 // while a 20,000-line page is coloured with a comment pattern that runs away
-// ("(a+)+b" over runs of "a"), beside the longest gap of the same ticks with
-// nothing else to do (the goal: under 10 ms more); the build-status
+// ("(a+)+b" over runs of "a"), and while editors are painted as runaway
+// patterns colour them on as many threads as Qt's painting has, beside the
+// longest gap of the same ticks with nothing else to do (the goal: under
+// 10 ms more); the build-status
 // listener taking 1,000 posts of 4 KB in a row, all shown in order, against
 // a bare Qt HTTP Server route that only answers "Received" (counter
 // "x_bare_route"); and the keyword pass over a 100,000-line page of C#, C++
@@ -36,13 +38,17 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTcpServer>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -199,6 +205,71 @@ void BM_GuiGapColouringARunawayPattern(benchmark::State &state)
     state.counters["ranges"] = double(ranges);
 }
 BENCHMARK(BM_GuiGapColouringARunawayPattern)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Editors of 20,000 "a" painted while each colours them with a comment
+// pattern that runs away (a lookahead over the rest of the text at each
+// repeat), as many as the shared thread pool has threads, across which
+// Qt's raster painting splits its larger fills: a timer set to close them
+// 300 ms after the colouring starts, when it fires (counter
+// "close_timer_ms"), and the window's longest gap meanwhile, the first
+// editor scrolled and painted every 16 ms.
+void BM_GuiGapPaintingWhileRunawaysColour(benchmark::State &state)
+{
+    const int editors = QThreadPool::globalInstance()->maxThreadCount();
+    SyntaxHighlight rules
+        = SyntaxHighlight::fromBridge(QString(), QStringLiteral(R"((?:a(?=a*+$))*\d)"));
+    double closedAt = 0;
+    double longest = 0;
+    double longestOwn = 0;
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<QPlainTextEdit>> shown;
+        for (int i = 0; i < editors; ++i) {
+            auto editor = std::make_unique<QPlainTextEdit>();
+            editor->resize(800, 600);
+            editor->setPlainText(QString(20000, QLatin1Char('a')));
+            editor->show();
+            new SourceHighlighter(editor.get());
+            shown.push_back(std::move(editor));
+        }
+        // Shown and painted before the colouring starts.
+        QEventLoop settle;
+        QTimer::singleShot(300, &settle, &QEventLoop::quit);
+        settle.exec();
+        // Scrolled a page down and up again, painted whole, scroll bar and
+        // all, as a user scrolling it sees it.
+        QTimer scroll;
+        QObject::connect(&scroll, &QTimer::timeout, [&shown] {
+            QScrollBar *bar = shown.front()->verticalScrollBar();
+            bar->setValue(bar->value() == 0 ? bar->pageStep() : 0);
+            shown.front()->repaint();
+        });
+        scroll.start(16);
+        TickGaps gaps;
+        QEventLoop loop;
+        const auto start = std::chrono::steady_clock::now();
+        for (const auto &editor : shown)
+            editor->document()->findChild<SourceHighlighter *>()->colour(rules, SourceFileText());
+        QTimer::singleShot(300, &loop, [&] {
+            closedAt = std::max(closedAt,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
+            scroll.stop();
+            shown.clear();
+            loop.quit();
+        });
+        loop.exec();
+        longest = std::max(longest, gaps.longestMs());
+        longestOwn = std::max(longestOwn, gaps.longestOwnMs());
+    }
+    state.counters["close_timer_ms"] = closedAt;
+    state.counters["longest_gui_gap_ms"] = longest;
+    state.counters["longest_own_gap_ms"] = longestOwn;
+    state.counters["editors"] = editors;
+}
+BENCHMARK(BM_GuiGapPaintingWhileRunawaysColour)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -7,12 +7,13 @@
 #include "bridge/MatrixResponse.h"
 #include "bridge/MemoryReleaser.h"
 #include "bridge/SingleResponse.h"
+#include "platform/NamedThreadPool.h"
 #include "platform/SignalStack.h"
 #include "utilities/ExceptionGuard.h"
 #include "utilities/MessageHelper.h"
 
 #include <QLoggingCategory>
-#include <QThreadPool>
+#include <QThread>
 
 #include <algorithm>
 #include <cctype>
@@ -37,7 +38,7 @@ struct ReadReply
 
 QThreadPool &readers()
 {
-    static QThreadPool pool;
+    static NamedThreadPool pool(QStringLiteral("reply readers"), QThread::idealThreadCount());
     return pool;
 }
 

@@ -1,8 +1,7 @@
 #include "bridge/PagePreparer.h"
 
+#include "platform/NamedThreadPool.h"
 #include "platform/SignalStack.h"
-
-#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
@@ -18,16 +17,11 @@ namespace {
 // zeroes an array that asked for large pages.
 constexpr quintptr Step = 2 * 1024 * 1024;
 
-struct Preparers : QThreadPool
-{
-    Preparers() { setMaxThreadCount(2); }
-};
-
 } // namespace
 
 QThreadPool &PagePreparer::threads()
 {
-    static Preparers pool;
+    static NamedThreadPool pool(QStringLiteral("page preparers"), 2);
     return pool;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/FolderCloudDocumentStore.h"
 
+#include "platform/NamedThreadPool.h"
 #include "platform/Paths.h"
 #include "platform/SignalStack.h"
 
@@ -10,7 +11,6 @@
 #include <QPointer>
 #include <QRunnable>
 #include <QSaveFile>
-#include <QThreadPool>
 
 #include <memory>
 
@@ -140,30 +140,37 @@ bool FolderCloudDocumentStore::doesFileExistInCloud(const QString &name)
     return entry.exists() || entry.isSymLink();
 }
 
+QThreadPool &FolderCloudDocumentStore::threads()
+{
+    // The work waits on the disk more than on a processor: a second thread
+    // keeps a document whose disk answers slowly from holding the others.
+    static NamedThreadPool pool(QStringLiteral("cloud documents"), 2);
+    return pool;
+}
+
 template <typename R>
 void FolderCloudDocumentStore::runInBackground(
     std::function<R()> work, std::function<void(const R &)> done)
 {
     // The result goes back to the main thread through the application
-    // object, which outlives every job of the global pool (the pool is
+    // object, which outlives every job of the store's threads (they are
     // waited for before it goes), and the store is looked for there: on the
     // pool's thread the store could go between a look and its use. A store
     // gone meanwhile hears nothing.
     QCoreApplication *app = QCoreApplication::instance();
     Q_ASSERT(app && thread() == app->thread());
     QPointer<FolderCloudDocumentStore> self(this);
-    QThreadPool::globalInstance()->start(
-        [app, self, work = std::move(work), done = std::move(done)]() mutable {
-            SignalStack::installForCurrentThread();
-            R result = work();
-            QMetaObject::invokeMethod(
-                app,
-                [self = std::move(self), result = std::move(result), done = std::move(done)] {
-                    if (self)
-                        done(result);
-                },
-                Qt::QueuedConnection);
-        });
+    threads().start([app, self, work = std::move(work), done = std::move(done)]() mutable {
+        SignalStack::installForCurrentThread();
+        R result = work();
+        QMetaObject::invokeMethod(
+            app,
+            [self = std::move(self), result = std::move(result), done = std::move(done)] {
+                if (self)
+                    done(result);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void FolderCloudDocumentStore::saveAndCloseDocument(

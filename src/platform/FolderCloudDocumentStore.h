@@ -4,14 +4,16 @@
 
 #include <QFileSystemWatcher>
 
+class QThreadPool;
+
 // The cloud document store on a desktop: the documents are the files of one
 // folder ("Cloud Documents" in the application data folder unless another
 // is given), which a sync client may keep in step with other machines. A
 // file-system watcher on the folder turns every change, ours or another
-// program's, into filesChanged(). Reading, writing and deleting run on the
-// global thread pool; writes replace a document atomically. A document is
-// in conflict while a sync client's conflict copy of it lies beside it
-// ("name.sync-conflict-…", "name (conflicted copy …)").
+// program's, into filesChanged(). Reading, writing and deleting run on
+// threads of the store's own; writes replace a document atomically. A
+// document is in conflict while a sync client's conflict copy of it lies
+// beside it ("name.sync-conflict-…", "name (conflicted copy …)").
 //
 // Owned by whoever made it (the application object for the shared one);
 // main thread only.
@@ -40,11 +42,13 @@ public:
     static QList<CloudFileItem> scan(const QString &folder);
     // Whether a conflict copy of the document lies in the folder.
     static bool hasConflictCopy(const QString &folder, const QString &name);
+    // The threads that every store's reading, writing and deleting run on.
+    static QThreadPool &threads();
 
 private:
     void watch();
     void scheduleScan();
-    // Runs `work` on the thread pool and `done` with its result here.
+    // Runs `work` on the store's threads and `done` with its result here.
     template <typename R>
     void runInBackground(std::function<R()> work, std::function<void(const R &)> done);
 

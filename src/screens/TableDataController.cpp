@@ -9,6 +9,7 @@
 #include "platform/DebugHelper.h"
 #include "platform/Exception.h"
 #include "platform/MailComposeDelegate.h"
+#include "platform/NamedThreadPool.h"
 #include "screens/ButtonCode.h"
 #include "screens/ClassRegistry.h"
 #include "screens/DataControllerPtotocol.h"
@@ -44,6 +45,14 @@ void rollbackContext()
 {
     if (TrelkAppDelegate *delegate = TrelkAppDelegate::ApplicationDelegate())
         delegate->rollbackContext();
+}
+
+// A table's text for the mail is written here, long work for a large
+// table: never on the shared pool, where the window's painting waits.
+QThreadPool &mailTextThreads()
+{
+    static NamedThreadPool pool(QStringLiteral("mailed tables"), 2);
+    return pool;
 }
 
 QString textOf(const QVariant &value)
@@ -566,6 +575,7 @@ void TableDataController::mailTouched(QObject *)
         }
         return built;
     })
+                           .onThreadPool(mailTextThreads())
                            .withPriority(QThread::HighPriority)
                            .spawn());
 }

@@ -12,6 +12,7 @@
 #include "utilities/CloudDocuments.h"
 
 #include <QDeadlineTimer>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QThreadPool>
@@ -528,7 +529,7 @@ private slots:
     void storeGoneWhileItsWorkRuns()
     {
         QFETCH(bool, queued);
-        QThreadPool *pool = QThreadPool::globalInstance();
+        QThreadPool *pool = &FolderCloudDocumentStore::threads();
         QSemaphore blockersGo;
         if (queued) {
             // Every thread of the pool busy: the store's work waits its turn.
@@ -564,6 +565,38 @@ private slots:
             QStringLiteral("b.txt"), "b", [&answers](const Error &) { ++answers; });
         QTRY_COMPARE(answers, 1);
         QVERIFY(QFileInfo::exists(QDir(m_outside->path()).filePath(QStringLiteral("b.txt"))));
+    }
+
+    // A document's reading and writing never wait for the shared pool, on
+    // which the window's painting waits: with every thread of it held, a
+    // document is still written and read back.
+    void documentsWorkWhileTheSharedPoolIsHeld()
+    {
+        QThreadPool *shared = QThreadPool::globalInstance();
+        const int threads = shared->maxThreadCount();
+        QSemaphore held;
+        // Held past the tests' wait, bounded all the same: work that waits
+        // behind them fails the test instead of hanging it.
+        const int bound = 2 * testTimeout();
+        for (int i = 0; i < threads; ++i)
+            shared->start([&held, bound] { held.tryAcquire(1, bound); });
+        const auto release = qScopeGuard([&] {
+            held.release(threads);
+            shared->waitForDone();
+        });
+        FolderCloudDocumentStore store(m_outside->path());
+        std::optional<Error> saved;
+        store.saveAndCloseDocument(
+            QStringLiteral("a.txt"), "a", [&saved](const Error &error) { saved = error; });
+        QTRY_VERIFY(saved);
+        QVERIFY(!saved->isValid());
+        std::optional<QByteArray> read;
+        store.retrieveCloudDocument(QStringLiteral("a.txt"),
+            [&read](const std::optional<CloudDocument> &document, const Error &) {
+                read = document ? document->contents : QByteArray();
+            });
+        QTRY_VERIFY(read);
+        QCOMPARE(*read, QByteArray("a"));
     }
 
 private:

@@ -65,8 +65,18 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OSTRADA_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define OSTRADA_ADDRESS_SANITIZER 1
+#endif
 
 namespace {
 
@@ -707,6 +717,77 @@ int colourThenQuit(int argc, char *argv[])
     });
     QCoreApplication::exec();
     std::fputs("quit\n", stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
+// The address space the program holds (bytes), as a limit on it counts it.
+qint64 addressSpaceHeld()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// The test program run as a child (pagesColouredUnderAnAddressSpaceLimit):
+// eight large pages of C#, each with a long block comment, coloured once,
+// then all at once again under a limit on the address space that leaves
+// room for so many MiB (the argument) more than the program holds then.
+// Prints how many of them the second colouring gave the first one's colours.
+const QString kColourUnderLimit = QStringLiteral("--colour-under-limit");
+
+int colourUnderLimit(int argc, char *argv[])
+{
+    const qint64 room = QByteArray(argv[2]).toLongLong() * 1024 * 1024;
+    QApplication app(argc, argv);
+    constexpr int Pages = 8;
+    using SourceSamples::Language;
+    const QString code = SourceSamples::pageOf(Language::CSharp, 5000);
+    // A comment too long for the few kilobytes of stack the engine starts on.
+    const QString commented = code.left(20000).replace(QStringLiteral("*/"), QStringLiteral("*"));
+    const QString text = code + QStringLiteral("/*") + commented + QStringLiteral("*/\n");
+    const SyntaxHighlight rules = SyntaxHighlight::fromBridge(
+        SourceSamples::keywordsOf(Language::CSharp), QStringLiteral(R"(/\*(?:[^*]|\*(?!/))*\*/)"));
+    std::vector<std::unique_ptr<SourceContentViewController>> pages;
+    for (int i = 0; i < Pages; ++i) {
+        auto page = std::make_unique<SourceContentViewController>();
+        page->view()->resize(800, 600);
+        page->view()->show();
+        page->setText(text);
+        page->setSyntax(rules);
+        pages.push_back(std::move(page));
+    }
+    const auto colourAll = [&pages] {
+        for (const auto &page : pages)
+            page->keywordHighlight();
+        return waitUntil([&pages] {
+            return std::none_of(pages.cbegin(), pages.cend(),
+                [](const auto &page) { return page->highlighter()->isColouring(); });
+        });
+    };
+    if (!colourAll())
+        return 1;
+    QList<QList<SyntaxHighlight::Range>> first;
+    for (const auto &page : pages)
+        first.append(page->highlighter()->ranges());
+    rlimit limit {};
+    getrlimit(RLIMIT_AS, &limit);
+    limit.rlim_cur = rlim_t(addressSpaceHeld() + room);
+    if (addressSpaceHeld() < 0 || setrlimit(RLIMIT_AS, &limit) != 0)
+        return 2;
+    if (!colourAll())
+        return 3;
+    int coloured = 0;
+    for (int i = 0; i < Pages; ++i) {
+        if (!first.at(i).isEmpty() && pages.at(i)->highlighter()->ranges() == first.at(i))
+            ++coloured;
+    }
+    std::printf("%d of %d\n", coloured, Pages);
     std::fflush(stdout);
     return 0;
 }
@@ -2330,7 +2411,7 @@ private slots:
         QFETCH(QString, pattern);
         QFETCH(int, length);
         QFETCH(bool, closed);
-        QThreadPool *pool = QThreadPool::globalInstance();
+        QThreadPool *pool = &SourceHighlighter::threads();
         QVERIFY(pool->waitForDone(testTimeout()));
         auto page = std::make_unique<SourceContentViewController>();
         page->view()->resize(800, 600);
@@ -2353,6 +2434,55 @@ private slots:
             QCOMPARE(page->highlighter()->ranges(), whole);
         }
         QTRY_VERIFY_WITH_TIMEOUT(pool->activeThreadCount() == 0, 1000);
+    }
+
+    // The window's painting never waits for a colouring. Qt's raster
+    // painting splits a large fill across the shared thread pool and waits
+    // for its parts: with as many runaway passes under way as that pool has
+    // threads, a page scrolled meanwhile is still painted at once and the
+    // window's timers fire on time, where a paint held until a pass ran out
+    // of its budget would stall them for seconds.
+    void windowPaintsWhileRunawaysColour()
+    {
+        const int passes = QThreadPool::globalInstance()->maxThreadCount();
+        std::vector<std::unique_ptr<SourceContentViewController>> pages;
+        for (int i = 0; i < passes; ++i) {
+            auto page = std::make_unique<SourceContentViewController>();
+            page->view()->resize(800, 600);
+            page->view()->show();
+            page->setText(QString(20000, QLatin1Char('a')));
+            page->setSyntax(
+                SyntaxHighlight::fromBridge(QString(), QStringLiteral(R"((?:a(?=a*+$))*\d)")));
+            pages.push_back(std::move(page));
+        }
+        QPlainTextEdit *shown = pages.front()->source();
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastTick = 0;
+        qint64 longestGap = 0;
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            const qint64 now = clock.elapsed();
+            longestGap = std::max(longestGap, now - lastTick);
+            lastTick = now;
+            QTest::keyClick(shown, ++ticks % 2 ? Qt::Key_PageDown : Qt::Key_PageUp);
+            shown->viewport()->repaint();
+        });
+        ticker.start(20);
+        for (const auto &page : pages)
+            page->keywordHighlight();
+        QTest::qWait(600);
+        ticker.stop();
+        longestGap = std::max(longestGap, clock.elapsed() - lastTick);
+        QVERIFY2(longestGap < 1000,
+            qPrintable(
+                QStringLiteral("the window waited %1 ms between two ticks").arg(longestGap)));
+        QVERIFY(ticks >= 5);
+        // All the while, every pass was under way.
+        for (const auto &page : pages)
+            QVERIFY(page->highlighter()->isColouring());
     }
 
     // Quitting never waits for a colouring under way: the program (a child
@@ -2388,6 +2518,34 @@ private slots:
         QCOMPARE(child.exitStatus(), QProcess::NormalExit);
         QCOMPARE(child.exitCode(), 0);
         QVERIFY2(took < 5000, qPrintable(QStringLiteral("ended %1 ms after quitting").arg(took)));
+    }
+
+    // A limit on the address space may leave no room for the largest stack
+    // of the engine's machine code while several large pages are coloured
+    // at once, or for any: each of them is coloured all the same, as
+    // without the limit (on a smaller stack, or by the interpreter).
+    void pagesColouredUnderAnAddressSpaceLimit_data()
+    {
+        QTest::addColumn<QString>("room"); // MiB
+        QTest::newRow("room for a few of the largest stacks") << "256";
+        QTest::newRow("room for none of the largest stacks") << "48";
+        QTest::newRow("room for no stack at all") << "1";
+    }
+    void pagesColouredUnderAnAddressSpaceLimit()
+    {
+        QFETCH(QString, room);
+#ifdef OSTRADA_ADDRESS_SANITIZER
+        if (room.toInt() <= 1)
+            QSKIP("The address sanitizer maps fresh address space for each large block the "
+                  "program allocates: room for no stack leaves none for them. The interpreter "
+                  "is tested in the plain build");
+#endif
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), { kColourUnderLimit, room });
+        QVERIFY(child.waitForFinished(testTimeout()));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(child.readAllStandardOutput(), QByteArray("8 of 8\n"));
     }
 
     // Scrolled while its colours are found, a page is coloured once they
@@ -2825,6 +2983,8 @@ int main(int argc, char *argv[])
 {
     if (argc == 3 && QLatin1String(argv[1]) == kColourThenQuit)
         return colourThenQuit(argc, argv);
+    if (argc == 3 && QLatin1String(argv[1]) == kColourUnderLimit)
+        return colourUnderLimit(argc, argv);
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestVisualStudio test;

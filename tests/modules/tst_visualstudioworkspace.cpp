@@ -779,7 +779,7 @@ private slots:
         QVERIFY(closed->highlighter()->isColouring());
         QVERIFY(closeTab(1));
         QTRY_COMPARE(m_workspace->multiTab()->tabPages().size(), 1);
-        QVERIFY(QThreadPool::globalInstance()->waitForDone(testTimeout()));
+        QVERIFY(SourceHighlighter::threads().waitForDone(testTimeout()));
         QCoreApplication::processEvents();
         QCOMPARE(m_workspace->multiTab()->tabPages().size(), 1);
         QCOMPARE(page(0), shown);

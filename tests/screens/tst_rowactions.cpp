@@ -25,6 +25,9 @@
 #include "views/grids/GenericRowViewController.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QWidget>
 
 namespace {
@@ -256,20 +259,39 @@ private slots:
         QCOMPARE(TableDataController::csvText(tables), csv);
     }
 
+    // The text is written off the window's thread, never on the shared pool,
+    // on which the window's painting waits: it is mailed all the same while
+    // every thread of that pool is held.
     void mailSendsTheLastReply_data()
     {
         QTest::addColumn<bool>("withReply");
         QTest::addColumn<bool>("mailProgram");
+        QTest::addColumn<bool>("sharedPoolHeld");
         QTest::addColumn<QString>("alert");
-        QTest::newRow("mailed") << true << true << QString();
-        QTest::newRow("no data") << false << true << LocalizedStrings::NoDataEmail();
-        QTest::newRow("no mail program") << true << false << LocalizedStrings::MailNotConfigured();
+        QTest::newRow("mailed") << true << true << false << QString();
+        QTest::newRow("mailed, the shared pool held") << true << true << true << QString();
+        QTest::newRow("no data") << false << true << false << LocalizedStrings::NoDataEmail();
+        QTest::newRow("no mail program")
+            << true << false << false << LocalizedStrings::MailNotConfigured();
     }
     void mailSendsTheLastReply()
     {
         QFETCH(bool, withReply);
         QFETCH(bool, mailProgram);
+        QFETCH(bool, sharedPoolHeld);
         QFETCH(QString, alert);
+        QThreadPool *shared = QThreadPool::globalInstance();
+        const int held = sharedPoolHeld ? shared->maxThreadCount() : 0;
+        QSemaphore holding;
+        // Held past the tests' wait, bounded all the same: work that waits
+        // behind them fails the test instead of hanging it.
+        const int bound = 2 * testTimeout();
+        for (int i = 0; i < held; ++i)
+            shared->start([&holding, bound] { holding.tryAcquire(1, bound); });
+        const auto release = qScopeGuard([&] {
+            holding.release(held);
+            shared->waitForDone();
+        });
         MailComposer::setCanSendMailOverride(mailProgram);
         RowsController *controller = rowsController();
         MatrixResponse reply;

@@ -1298,8 +1298,8 @@ private slots:
     }
 
     // Forms whose definitions wait (on a synchronous bridge call, say) hold
-    // none of the shared pool's threads: exports, CSV mail and the cloud
-    // folder still run there meanwhile.
+    // none of the shared pool's threads: the window's painting, which splits
+    // large fills across them, still runs meanwhile.
     void formBuildsLeaveTheSharedPoolFree()
     {
         FormHostScreen *host = pushHost(false);

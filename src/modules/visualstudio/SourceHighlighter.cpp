@@ -1,12 +1,13 @@
 #include "modules/visualstudio/SourceHighlighter.h"
 
+#include "platform/NamedThreadPool.h"
+
 #include <QPlainTextEdit>
 #include <QPromise>
 #include <QTextBlockUserData>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -107,7 +108,7 @@ void SourceHighlighter::readText(quint64 request, int position,
             runEnded(watcher->future());
     });
     watcher->setFuture(m_run);
-    QThreadPool::globalInstance()->start(std::function<void()>([promise, text, rules, file] {
+    threads().start(std::function<void()>([promise, text, rules, file] {
         promise->start();
         const SourceFileText::Stored stored = file.store(SourceFileText::rawBlocks(*text));
         SyntaxHighlight found = rules;
@@ -128,6 +129,16 @@ void SourceHighlighter::readText(quint64 request, int position,
         }
         promise->finish();
     }));
+}
+
+QThreadPool &SourceHighlighter::threads()
+{
+    // Each pass keeps a processor busy, up to its time budget: two at least,
+    // so that on one processor a pattern that runs away does not hold the
+    // colouring of every other page until its budget ends.
+    static NamedThreadPool pool(
+        QStringLiteral("source colouring"), NamedThreadPool::perProcessor(2, 4));
+    return pool;
 }
 
 void SourceHighlighter::runEnded(QFuture<Layers> run)

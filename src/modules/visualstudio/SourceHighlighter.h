@@ -12,6 +12,7 @@
 #include <memory>
 
 class QPlainTextEdit;
+class QThreadPool;
 
 // Colours a source editor by ranges found over its whole text
 // (SyntaxHighlight::colour), so that a comment pattern may span lines:
@@ -20,13 +21,14 @@ class QPlainTextEdit;
 // as soon as a plain one; the ranges are found again only when asked, not
 // per keystroke.
 //
-// colour() reads the editor's text a slice at a time, finds the
-// ranges away from the window's thread, over the text as the file holds it
-// (its own line endings, SourceFileText), and hands them back to be applied
-// to the blocks in view: however long the text or the patterns, the window
-// goes on. A run overtaken by a newer one, or whose text was edited
-// meanwhile, is dropped, and one overtaken or whose highlighter goes stops
-// where it is; colouring, scrolling and moving the cursor leave it running.
+// colour() reads the editor's text a slice at a time, finds the ranges
+// away from the window's thread, on threads of their own, over the text as
+// the file holds it (its own line endings, SourceFileText), and hands them
+// back to be applied to the blocks in view: however long the text or the
+// patterns, the window goes on, and paints. A run overtaken by a newer one,
+// or whose text was edited meanwhile, is dropped, and one overtaken or whose
+// highlighter goes stops where it is; colouring, scrolling and moving the
+// cursor leave it running.
 // Until the next run reports, an edit moves the ranges with the characters
 // they cover, and the typed characters are left uncoloured.
 // Owned by the editor's document; main thread only (the run itself holds
@@ -54,6 +56,10 @@ public:
     // The ranges grouped in layers whose ranges do not overlap, in order.
     using Layers = QList<QList<SyntaxHighlight::Range>>;
     static Layers layersOf(const QList<SyntaxHighlight::Range> &ranges);
+
+    // The threads the runs find their ranges on: their own, never the shared
+    // pool, where the window's painting waits for its parts of a fill.
+    static QThreadPool &threads();
 
 signals:
     // A run of colour() has ended: its ranges applied, or dropped.

@@ -65,10 +65,15 @@ constexpr uint32_t HeapLimit = 256 * 1024;
 // it for each repeat they may go back into, some 24 bytes for each character
 // of a long comment or string: the most is enough for comments of millions
 // of characters (the interpreter needs several times as much memory for
-// them, and is slower to answer a stop). Only the address space is taken at
-// first; the pages come as the stack grows.
+// them, and is slower to answer a stop). A stack takes its whole address
+// space at once (the pages come as it grows), which a limit on the address
+// space may refuse when several pages are coloured at once: a matching takes
+// the smallest of these sizes that holds its calls, so that it takes no
+// room that it does not use.
 constexpr PCRE2_SIZE JitStackStart = 32 * 1024;
-constexpr PCRE2_SIZE JitStackMost = 64 * 1024 * 1024;
+constexpr PCRE2_SIZE JitStackSizes[]
+    = { 1024 * 1024, 4 * 1024 * 1024, 16 * 1024 * 1024, 64 * 1024 * 1024 };
+constexpr PCRE2_SIZE JitStackMost = std::end(JitStackSizes)[-1];
 // The callouts between two looks at the clock and the stop. A callout comes
 // before each item of the pattern, or where each attempt starts for a list
 // of plain words (whose items cannot scan the text), so that what the
@@ -126,14 +131,32 @@ QList<SyntaxHighlight::Range> globalMatch(const QString &pattern, uint32_t optio
         pcre2_match_data_create_from_pattern(code.get(), nullptr));
     const std::unique_ptr<pcre2_match_context, MatchContextFree> context(
         pcre2_match_context_create(nullptr));
-    const std::unique_ptr<pcre2_jit_stack, JitStackFree> stack(
-        pcre2_jit_stack_create(JitStackStart, JitStackMost, nullptr));
-    if (!data || !context || !stack)
+    if (!data || !context)
         return {};
     Watch watch { stop, Clock::now() + std::chrono::milliseconds(SyntaxHighlight::TimeBudget) };
-    pcre2_jit_stack_assign(context.get(), nullptr, stack.get());
     pcre2_set_heap_limit(context.get(), HeapLimit);
     pcre2_set_callout(context.get(), watchFromInside, &watch);
+    // The machine code starts on the engine's few kilobytes of the thread's
+    // own stack, which most patterns never outgrow. A call that outgrows its
+    // stack runs again on the next larger one; where that cannot be had, on
+    // the interpreter, whose memory comes as it grows: a matching colours
+    // its text whatever stack it gets. A call that outgrows the largest
+    // stack is one the engine gives up on.
+    std::unique_ptr<pcre2_jit_stack, JitStackFree> stack;
+    PCRE2_SIZE stackSize = 0;
+    const auto growStack = [&] {
+        const auto next
+            = std::upper_bound(std::begin(JitStackSizes), std::end(JitStackSizes), stackSize);
+        pcre2_jit_stack *larger = next == std::end(JitStackSizes)
+            ? nullptr
+            : pcre2_jit_stack_create(JitStackStart, *next, nullptr);
+        if (!larger)
+            return false;
+        pcre2_jit_stack_assign(context.get(), nullptr, larger);
+        stack.reset(larger);
+        stackSize = *next;
+        return true;
+    };
 
     // After an empty match, the next attempt starts a character on, past a
     // CR LF as one where the pattern's line breaks include it.
@@ -148,8 +171,17 @@ QList<SyntaxHighlight::Range> globalMatch(const QString &pattern, uint32_t optio
     const auto length = PCRE2_SIZE(text.size());
     const PCRE2_SIZE *ovector = pcre2_get_ovector_pointer(data.get());
     const auto match = [&](PCRE2_SIZE offset, uint32_t matchOptions) {
-        return pcre2_match(
-            code.get(), subject, length, offset, matchOptions, data.get(), context.get());
+        const auto call = [&](uint32_t engine) {
+            return pcre2_match(code.get(), subject, length, offset, matchOptions | engine,
+                data.get(), context.get());
+        };
+        int result = call(0);
+        while (result == PCRE2_ERROR_JIT_STACKLIMIT && stackSize < JitStackMost) {
+            if (!growStack())
+                return call(PCRE2_NO_JIT);
+            result = call(0);
+        }
+        return result;
     };
 
     QList<Range> found;

@@ -19,7 +19,9 @@
 // where the regex engine gives up (one of its limits), the matches found
 // before stay, as a global match ends there. The stack of the engine's
 // machine code holds comments of millions of characters (where a repeat
-// keeps a frame for each character). The engine looks at the time budget
+// keeps a frame for each character); where a limit on the address space
+// leaves no room for it, a smaller one or the interpreter colours them,
+// within the same budget. The engine looks at the time budget
 // and the caller's stop from inside its calls, at those callouts, so that a
 // pattern stops soon after its budget (colouring nothing) or its stop,
 // whatever it is. Keywords that are all plain words (no metacharacter, no

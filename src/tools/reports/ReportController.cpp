@@ -4,6 +4,7 @@
 #include "core/TrelkAppDelegate.h"
 #include "platform/Exception.h"
 #include "platform/MailComposeDelegate.h"
+#include "platform/NamedThreadPool.h"
 #include "screens/FileInfo.h"
 #include "screens/ScreenData.h"
 #include "screens/ScreenFactory.h"
@@ -39,6 +40,14 @@ static void initReportResources()
 }
 
 namespace {
+
+// Exports are laid out and written here, a long piece of work for a large
+// table: never on the shared pool, where the window's painting waits.
+QThreadPool &exportThreads()
+{
+    static NamedThreadPool pool(QStringLiteral("report exports"), 2);
+    return pool;
+}
 
 // The file extension of an export code.
 QString extensionOf(quint32 code)
@@ -289,6 +298,7 @@ void ReportController::executeBlock(const Step &step, const Completion &completi
             return failed;
         }
     })
+                           .onThreadPool(exportThreads())
                            .withPriority(QThread::HighPriority)
                            .spawn());
 }

@@ -6,6 +6,7 @@
 #include "core/TrelkAppDelegate.h"
 #include "platform/DebugHelper.h"
 #include "platform/Exception.h"
+#include "platform/NamedThreadPool.h"
 #include "screens/BaseDataController.h"
 #include "screens/ButtonCode.h"
 #include "screens/DataControllerPtotocol.h"
@@ -23,7 +24,6 @@
 #include <QMetaMethod>
 #include <QReadWriteLock>
 #include <QScopeGuard>
-#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -175,12 +175,7 @@ QThreadPool *QuickDetailViewController::buildPool()
 {
     // A few forms built at once are plenty; their threads go after a while
     // unused, as the shared pool's do. At exit it waits for builds under way.
-    static QThreadPool pool;
-    [[maybe_unused]] static const bool configured = [] {
-        pool.setObjectName(QStringLiteral("form builds"));
-        pool.setMaxThreadCount(4);
-        return true;
-    }();
+    static NamedThreadPool pool(QStringLiteral("form builds"), 4);
     return &pool;
 }
 
