@@ -393,7 +393,15 @@ bool MariaDbServer::dropInstalledAccounts()
 bool MariaDbServer::isAdministrator(const QString &user) const
 {
     static const QStringList own { Admin, QStringLiteral("mysql"), QStringLiteral("mariadb.sys") };
-    return own.contains(user) || user == osUser();
+    const QString account = accountName(user);
+    return own.contains(account) || account == osUser();
+}
+
+QString MariaDbServer::accountName(const QString &user)
+{
+    if (user.size() > 1 && user.startsWith(QLatin1Char('\'')) && user.endsWith(QLatin1Char('\'')))
+        return user.mid(1, user.size() - 2);
+    return user;
 }
 
 bool MariaDbServer::install()

@@ -73,10 +73,14 @@ public:
     QString folder() const { return m_folder; }
     QString adminUser() const { return m_admin; }
     QString adminPassword() const { return m_adminPassword; }
-    // Whether `user` names an account of the server's own (root, mysql,
-    // mariadb.sys) or the user of this process: no module login takes such
-    // a name.
+    // Whether `user`, as the server reads it (accountName()), names an
+    // account of the server's own (root, mysql, mariadb.sys) or the user of
+    // this process: no module login takes such a name.
     bool isAdministrator(const QString &user) const;
+    // The account's name that the server reads from a login's user name:
+    // the server takes off one pair of single quotes around it ('root' is
+    // root).
+    static QString accountName(const QString &user);
 
     // Opens a connection of Qt's MySQL driver named `name`, on the calling
     // thread, through the socket; an empty database selects none. False

@@ -2,6 +2,7 @@
 
 #include "demo/bridge/CallBound.h"
 #include "demo/bridge/DemoSql.h"
+#include "demo/bridge/LoginName.h"
 #include "demo/bridge/MatrixReplyWriter.h"
 #include "demo/mysql/MariaDbServer.h"
 #include "demo/mysql/MySqlDemoDatabase.h"
@@ -726,6 +727,10 @@ QJsonObject MySqlDemoService::logIn(const DemoBridge::Call &call)
     Login login;
     login.connection = QStringLiteral("ostrada-demo-mysql-%1").arg(++m_connections);
     login.user = textOf(parameters.at(2));
+    // So are names that the server would not read as written.
+    const QString refused = LoginName::refusal(MariaDbServer::accountName(login.user));
+    if (!refused.isNull())
+        return BridgeDouble::failure(refused);
     // The administrators' names are refused before any connection: their
     // passwords are the bridge's own.
     if (m_server.isAdministrator(login.user))

@@ -33,7 +33,9 @@ class QSqlQuery;
 //   reply's Message; a character set MariaDB does not know is refused with
 //   "Unknown character set: 'name'". Replies always travel as UTF-8. The
 //   server's administrators are refused whatever the password
-//   (administratorMessage()).
+//   (administratorMessage()), however their names are written (MariaDB
+//   takes a pair of single quotes off a name), as are an empty user name
+//   and one holding a control character (LoginName).
 //
 // Catalogue calls: one table, named after the method; rows in the order
 // given; the key columns (first) are those the screens read.

@@ -2,6 +2,7 @@
 
 #include "demo/bridge/CallBound.h"
 #include "demo/bridge/DemoSql.h"
+#include "demo/bridge/LoginName.h"
 #include "demo/bridge/MatrixReplyWriter.h"
 #include "demo/postgresql/PostgreSqlDemoDatabase.h"
 #include "demo/postgresql/PostgreSqlServer.h"
@@ -641,6 +642,10 @@ QJsonObject PostgreSqlDemoService::logIn(const DemoBridge::Call &call)
         return BridgeDouble::failure(foreignHostMessage());
     Login login;
     login.user = textOf(parameters.at(2));
+    // So are names that libpq would not send as written.
+    const QString refused = LoginName::refusal(login.user);
+    if (!refused.isNull())
+        return BridgeDouble::failure(refused);
     // The administrators' names are refused before any connection: their
     // passwords are the bridge's own.
     if (m_server.isAdministrator(login.user))

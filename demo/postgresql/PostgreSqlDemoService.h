@@ -33,7 +33,8 @@ typedef struct pg_result PGresult;
 //   localhost or ::1 (the server has no port, so the port is not read);
 //   PostgreSQL's refusal ("password authentication failed for user ...") is
 //   the reply's Message. The server's administrators are refused whatever
-//   the password (administratorMessage()).
+//   the password (administratorMessage()), as are an empty user name and
+//   one holding a control character (LoginName).
 //
 // Catalogue calls: one table named after the method; the key columns
 // (first) are those the screens read.

@@ -3,6 +3,7 @@
 #include "demo/bridge/CallBound.h"
 #include "demo/bridge/DemoBridge.h"
 #include "demo/bridge/DemoData.h"
+#include "demo/bridge/LoginName.h"
 #include "demo/bridge/MatrixReplyWriter.h"
 #include "demo/bridge/ReferenceCipher.h"
 #include "demo/bridge/ServerProcess.h"
@@ -290,6 +291,8 @@ private slots:
     void largeTextValuesGoOutInPieces_data();
     void largeTextValuesGoOutInPieces();
     void noticesKeepToTheirBound();
+    void namesNoServerWouldTakeAreRefused_data();
+    void namesNoServerWouldTakeAreRefused();
 
 private:
     FreshAppRoot m_appRoot;
@@ -736,6 +739,66 @@ void TestDemoServers::noticesKeepToTheirBound()
         qPrintable(QString::number(written.size())));
     QCOMPARE(written.count(QStringLiteral("are not shown")), 2);
     QVERIFY(written.contains(QStringLiteral("NOTICE:  nnnn")));
+}
+
+void TestDemoServers::namesNoServerWouldTakeAreRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("user"); // {admin}: the administrator's name
+    // Whether the administrator's password goes with it (else the demo's).
+    QTest::addColumn<bool>("adminPassword");
+    QTest::addColumn<QString>("refusal"); // {user}: the user name as sent
+
+    const QChar nul(0);
+    for (const QString &kind : { MySql, PostgreSql }) {
+        QTest::addRow("%s, an empty name", qPrintable(kind))
+            << kind << "" << true << LoginName::emptyMessage();
+        QTest::addRow("%s, the administrator and a NUL", qPrintable(kind))
+            << kind << QStringLiteral("{admin}") + nul << true << LoginName::controlMessage();
+        QTest::addRow("%s, the administrator after a NUL", qPrintable(kind))
+            << kind << nul + QStringLiteral("{admin}") << true << LoginName::controlMessage();
+        QTest::addRow("%s, the demo's user and a line break", qPrintable(kind))
+            << kind << "demo\n"
+            << false << LoginName::controlMessage();
+        QTest::addRow("%s, a tab", qPrintable(kind))
+            << kind << "de\tmo" << false << LoginName::controlMessage();
+    }
+    QTest::newRow("MySQL, mariadb.sys and a NUL")
+        << MySql << QStringLiteral("mariadb.sys") + nul << false << LoginName::controlMessage();
+    QTest::newRow("MySQL, the administrator quoted")
+        << MySql << "'{admin}'" << true << MySqlDemoService::administratorMessage("{user}");
+    QTest::newRow("MySQL, mariadb.sys quoted")
+        << MySql << "'mariadb.sys'" << false << MySqlDemoService::administratorMessage("{user}");
+    QTest::newRow("MySQL, an empty name quoted")
+        << MySql << "''" << true << LoginName::emptyMessage();
+}
+
+// A module login's user name is checked as the server would read it: the
+// client libraries cut it at a NUL and log in in an empty one as the user
+// that runs the bridge, and MariaDB takes a pair of single quotes off it.
+// An empty name, one with a control character and an administrator's
+// however written are refused before any connection, with a reply that
+// names no one but what was sent, whatever the password; the demo's own
+// login goes on working.
+void TestDemoServers::namesNoServerWouldTakeAreRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, user);
+    QFETCH(bool, adminPassword);
+    QFETCH(QString, refusal);
+    const QString admin = kind == MySql ? m_mariaDb->adminUser() : m_postgreSql->adminUser();
+    user.replace(QStringLiteral("{admin}"), admin);
+    refusal.replace(QStringLiteral("{user}"), user);
+    const std::shared_ptr<Reply> reply = m_client->logIn(kind, user,
+        adminPassword
+            ? (kind == MySql ? m_mariaDb->adminPassword() : m_postgreSql->adminPassword())
+            : demoServer(kind).password);
+    QVERIFY(reply->answered());
+    QVERIFY2(!reply->success(), "logged in");
+    QCOMPARE(reply->message(), refusal);
+    if (!user.contains(admin))
+        QVERIFY2(!reply->message().contains(admin), qPrintable(reply->message()));
+    QVERIFY(!m_client->demoToken(kind).isEmpty());
 }
 
 QTEST_MAIN(TestDemoServers)
