@@ -146,21 +146,26 @@ public:
                                 : QString();
     }
 
-    std::shared_ptr<Reply> execute(const QString &kind, const QString &token, const QString &text)
+    // Execute of `text` in `database` (MySQL: "" is none).
+    std::shared_ptr<Reply> execute(const QString &kind, const QString &token, const QString &text,
+        const QString &database = QStringLiteral("demo"))
     {
-        return post(QStringLiteral("/api/BridgeMatrix"), executeRequest(kind, token, text));
+        return post(
+            QStringLiteral("/api/BridgeMatrix"), executeRequest(kind, token, text, database));
     }
 
-    std::shared_ptr<Reply> run(const QString &kind, const QString &token, const QString &text)
+    std::shared_ptr<Reply> run(const QString &kind, const QString &token, const QString &text,
+        const QString &database = QStringLiteral("demo"))
     {
-        return call(QStringLiteral("/api/BridgeMatrix"), executeRequest(kind, token, text));
+        return call(
+            QStringLiteral("/api/BridgeMatrix"), executeRequest(kind, token, text, database));
     }
 
     static QJsonObject executeRequest(
-        const QString &kind, const QString &token, const QString &text)
+        const QString &kind, const QString &token, const QString &text, const QString &database)
     {
         QJsonObject body = request(scriptType(kind), QStringLiteral("Execute"),
-            { token, text, QStringLiteral("N"), QStringLiteral("demo") });
+            { token, text, QStringLiteral("N"), database });
         body.insert(QStringLiteral("PageSize"), -1);
         return body;
     }
@@ -267,6 +272,73 @@ void addStatementsThatIgnoreTheCancel()
            "WHERE INFO LIKE '%SLEEP(600)%' AND ID <> CONNECTION_ID()";
 }
 
+// The test's own database on the test run's PostgreSQL server, held by
+// another login of the demo's inside a transaction that renames it: a
+// connection to it waits for that login until it rolls back. Dropped when
+// it goes.
+class HeldDatabase
+{
+public:
+    static constexpr const char *Name = "demoservers_held";
+
+    explicit HeldDatabase(const PostgreSqlServer &server)
+        : m_server(server)
+    {
+    }
+
+    ~HeldDatabase()
+    {
+        // The holder's transaction, should it still be open, goes first.
+        m_server.runAsAdmin(QStringLiteral("postgres"),
+            { QStringLiteral("SELECT pg_terminate_backend(%1)").arg(m_holderPid),
+                QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QLatin1String(Name)),
+                QStringLiteral("DROP DATABASE IF EXISTS %1_renamed WITH (FORCE)")
+                    .arg(QLatin1String(Name)) });
+    }
+
+    // Makes the database and holds it through `client`; false with why in
+    // *error.
+    bool hold(Client &client, QString *error)
+    {
+        const DemoData::Server &demo = demoServer(PostgreSql);
+        if (!m_server.runAsAdmin(QStringLiteral("postgres"),
+                { QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
+                        .arg(QLatin1String(Name)),
+                    QStringLiteral("CREATE DATABASE %1 OWNER %2")
+                        .arg(QLatin1String(Name), demo.user) },
+                error))
+            return false;
+        m_holder = client.demoToken(PostgreSql);
+        const std::shared_ptr<Reply> pid = client.run(PostgreSql, m_holder,
+            QStringLiteral("SELECT pg_backend_pid() AS n"), QStringLiteral("postgres"));
+        m_holderPid = pid->firstValue().toInt();
+        for (const QString &statement : { QStringLiteral("BEGIN"),
+                 QStringLiteral("ALTER DATABASE %1 RENAME TO %1_renamed")
+                     .arg(QLatin1String(Name)) }) {
+            const std::shared_ptr<Reply> done
+                = client.run(PostgreSql, m_holder, statement, QStringLiteral("postgres"));
+            if (!done->success()) {
+                *error = done->message();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Rolls the renaming back: connections to the database go on.
+    bool release(Client &client)
+    {
+        return client
+            .run(PostgreSql, m_holder, QStringLiteral("ROLLBACK"), QStringLiteral("postgres"))
+            ->success();
+    }
+
+private:
+    const PostgreSqlServer &m_server;
+    QString m_holder;
+    int m_holderPid = 0;
+};
+
 } // namespace
 
 class TestDemoServers : public QObject
@@ -291,6 +363,8 @@ private slots:
     void largeTextValuesGoOutInPieces_data();
     void largeTextValuesGoOutInPieces();
     void noticesKeepToTheirBound();
+    void aConnectionBehindALockKeepsToTheBound();
+    void aBridgeStoppedDuringAConnectionEndsInOrder();
     void namesNoServerWouldTakeAreRefused_data();
     void namesNoServerWouldTakeAreRefused();
 
@@ -739,6 +813,78 @@ void TestDemoServers::noticesKeepToTheirBound()
         qPrintable(QString::number(written.size())));
     QCOMPARE(written.count(QStringLiteral("are not shown")), 2);
     QVERIFY(written.contains(QStringLiteral("NOTICE:  nnnn")));
+}
+
+// A connection to a database that another login holds (ALTER DATABASE
+// inside an open transaction) waits no longer than the call's bound, and
+// another login's call sent meanwhile is answered right after; once the
+// database is free, the login connects to it.
+void TestDemoServers::aConnectionBehindALockKeepsToTheBound()
+{
+    constexpr int BoundMs = 2000;
+    // Generous: a loaded machine answers late, never early.
+    const int margin = testTimeout() / 4;
+    BridgeProgram program;
+    const quint16 port = program.start(
+        { QStringLiteral("--statement-seconds"), QString::number(BoundMs / 1000) });
+    QVERIFY(port);
+    Client client(port);
+    QVERIFY(client.logIn());
+    HeldDatabase held(*m_postgreSql);
+    QString error;
+    QVERIFY2(held.hold(client, &error), qPrintable(error));
+    const QString waiting = client.demoToken(PostgreSql);
+    const QString other = client.demoToken(MySql);
+    QVERIFY(!waiting.isEmpty() && !other.isEmpty());
+
+    const std::shared_ptr<Reply> connecting = client.execute(
+        PostgreSql, waiting, QStringLiteral("SELECT 1 AS n"), QLatin1String(HeldDatabase::Name));
+    QTest::qWait(500);
+    const std::shared_ptr<Reply> asked
+        = client.execute(MySql, other, QStringLiteral("SELECT 1 AS n"));
+    const bool answered = QTest::qWaitFor(
+        [&] { return connecting->answered() && asked->answered(); }, BoundMs + margin);
+    qInfo("the connection's call ended after %.2f s; the other login's SELECT 1, sent 0.5 s "
+          "later, waited %.2f s",
+        connecting->milliseconds / 1000.0, asked->milliseconds / 1000.0);
+    QVERIFY2(answered, "no reply within the bound");
+    QVERIFY(!connecting->success());
+    QCOMPARE(connecting->message(), CallBound::timeMessage(BoundMs));
+    QVERIFY2(asked->success(), qPrintable(asked->message()));
+
+    QVERIFY(held.release(client));
+    const std::shared_ptr<Reply> after = client.run(
+        PostgreSql, waiting, QStringLiteral("SELECT 1 AS n"), QLatin1String(HeldDatabase::Name));
+    QVERIFY2(after->success(), qPrintable(after->message()));
+}
+
+// A bridge told to stop while a login waits to connect to a held database
+// ends in order, at once, rather than by its hard stop.
+void TestDemoServers::aBridgeStoppedDuringAConnectionEndsInOrder()
+{
+    BridgeProgram program;
+    const quint16 port = program.start({});
+    QVERIFY(port);
+    Client client(port);
+    QVERIFY(client.logIn());
+    HeldDatabase held(*m_postgreSql);
+    QString error;
+    QVERIFY2(held.hold(client, &error), qPrintable(error));
+    const QString waiting = client.demoToken(PostgreSql);
+    QVERIFY(!waiting.isEmpty());
+    const std::shared_ptr<Reply> connecting = client.execute(
+        PostgreSql, waiting, QStringLiteral("SELECT 1 AS n"), QLatin1String(HeldDatabase::Name));
+    QTest::qWait(1000);
+    QVERIFY(!connecting->answered());
+
+    QElapsedTimer clock;
+    clock.start();
+    program.process().terminate();
+    QVERIFY(program.process().waitForFinished(testTimeout()));
+    qInfo("the bridge ended %.2f s after it was told to stop, with exit code %d",
+        clock.elapsed() / 1000.0, program.process().exitCode());
+    QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.process().exitCode(), 0);
 }
 
 void TestDemoServers::namesNoServerWouldTakeAreRefused_data()
