@@ -11,12 +11,14 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <libpq-fe.h>
@@ -272,6 +274,36 @@ QString errorOf(const PGconn *connection, const PGresult *result = nullptr)
     return text.section(QLatin1Char('\n'), 0, 0);
 }
 
+// Drops the notifications the server sent on the connection: a login that
+// LISTENs is sent them, and the studio shows none.
+void dropNotifications(PGconn *connection)
+{
+    while (PGnotify *notification = PQnotifies(connection))
+        PQfreemem(notification);
+}
+
+// The next result of what was sent on the connection, as PQgetResult
+// answers it, the server's messages read as they come: the notifications
+// among them are dropped as they are read rather than gathered, as libpq
+// would, until the statement ends (a statement may send a login that
+// LISTENs far more of them than the bridge has memory for).
+PGresult *nextResult(PGconn *connection)
+{
+    dropNotifications(connection);
+    while (PQisBusy(connection)) {
+        pollfd watched { PQsocket(connection), POLLIN, 0 };
+        if (watched.fd < 0)
+            break;
+        int ready = 0;
+        while ((ready = ::poll(&watched, 1, -1)) < 0 && errno == EINTR) { }
+        // A connection that failed is PQgetResult's to answer.
+        if (ready < 0 || !PQconsumeInput(connection))
+            break;
+        dropNotifications(connection);
+    }
+    return PQgetResult(connection);
+}
+
 // Keeps what runs on the connection to the call's bound: past it, the
 // server is asked to cancel the statement, as its own statement time-out
 // would (a cancel request, on a connection of its own). A statement that
@@ -308,8 +340,17 @@ PGresult *run(const PostgreSqlServer &server, PGconn *connection, const QString 
         storage.push_back(bind.toUtf8());
         values.push_back(bind.isNull() ? nullptr : storage.back().constData());
     }
-    PGresult *result = PQexecParams(connection, sql.toUtf8().constData(), int(values.size()),
-        nullptr, values.data(), nullptr, nullptr, 0);
+    if (!PQsendQueryParams(connection, sql.toUtf8().constData(), int(values.size()), nullptr,
+            values.data(), nullptr, nullptr, 0)) {
+        *error = CallBound::messageOr(errorOf(connection));
+        return nullptr;
+    }
+    // The last result, as PQexecParams answers.
+    PGresult *result = nullptr;
+    while (PGresult *next = nextResult(connection)) {
+        PQclear(result);
+        result = next;
+    }
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         *error = CallBound::messageOr(errorOf(connection, result));
@@ -539,10 +580,13 @@ PostgreSqlDemoService::PostgreSqlDemoService(DemoBridge &bridge, const PostgreSq
         return [this, handler](const DemoBridge::Call &call) {
             m_notices = {};
             DemoBridge::Written written = handler(call);
-            if (CallBound::sessionEnded())
+            if (CallBound::sessionEnded()) {
                 endLogin(call.parameters().first().toString());
-            else if (written.success)
-                CallBound::ranToTheirEnd();
+            } else {
+                if (written.success)
+                    CallBound::ranToTheirEnd();
+                dropNotificationsOf(call.parameters().first().toString());
+            }
             return written;
         };
     };
@@ -616,6 +660,17 @@ PGconn *PostgreSqlDemoService::connectLogin(
     if (connection)
         PQsetNoticeProcessor(connection, showNotice, &m_notices);
     return connection;
+}
+
+void PostgreSqlDemoService::dropNotificationsOf(const QString &token)
+{
+    const auto found = m_logins.find(token);
+    if (found == m_logins.end())
+        return;
+    for (auto &[name, open] : found->second.databases) {
+        if (open.connection)
+            dropNotifications(open.connection);
+    }
 }
 
 void PostgreSqlDemoService::endLogin(const QString &token)
@@ -966,7 +1021,7 @@ DemoBridge::Written PostgreSqlDemoService::execute(const DemoBridge::Call &call)
         // (and, with a stream, sent): nothing is stored first. Where the mode
         // cannot be set the results come whole, which the loop reads the same.
         PQsetSingleRowMode(connection);
-        while (PGresult *result = PQgetResult(connection)) {
+        while (PGresult *result = nextResult(connection)) {
             const ExecStatusType status = PQresultStatus(result);
             // A reply that reached its size bound takes no more rows: the rest
             // of the text is cancelled, and its rows read and dropped until the

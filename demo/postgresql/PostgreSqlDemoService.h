@@ -106,6 +106,10 @@ typedef struct pg_result PGresult;
 // Its notices (RAISE NOTICE) go to standard error, at most NoticeBytes of
 // them for a call.
 //
+// A login that LISTENs has the notifications the server sends it taken and
+// dropped as they come (the studio shows none), so that none piles up in
+// the bridge's memory.
+//
 // Each login keeps a connection per database it has used (a few stay open,
 // the least recently used is closed first). Runs on the demo bridge's
 // thread; lives no longer than the bridge and the server.
@@ -157,6 +161,8 @@ private:
     PGconn *connectLogin(const Login &login, const QString &database, QString *error);
     // Closes the login's connections and ends its session.
     void endLogin(const QString &token);
+    // Drops the notifications the login's connections were sent.
+    void dropNotificationsOf(const QString &token);
     // The caller's connection to `database`; nullptr with *error.
     PGconn *connectionOf(const DemoBridge::Call &call, const QString &database, QString *error);
     void closeOldest();

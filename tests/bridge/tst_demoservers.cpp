@@ -272,6 +272,19 @@ void addStatementsThatIgnoreTheCancel()
            "WHERE INFO LIKE '%SLEEP(600)%' AND ID <> CONNECTION_ID()";
 }
 
+// What the process holds in memory now, in bytes.
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).simplified().split(' ').first().toLongLong() * 1024;
+    }
+    return -1;
+}
+
 // The test's own database on the test run's PostgreSQL server, held by
 // another login of the demo's inside a transaction that renames it: a
 // connection to it waits for that login until it rolls back. Dropped when
@@ -365,6 +378,7 @@ private slots:
     void noticesKeepToTheirBound();
     void aConnectionBehindALockKeepsToTheBound();
     void aBridgeStoppedDuringAConnectionEndsInOrder();
+    void notificationsAreDropped();
     void namesNoServerWouldTakeAreRefused_data();
     void namesNoServerWouldTakeAreRefused();
 
@@ -885,6 +899,48 @@ void TestDemoServers::aBridgeStoppedDuringAConnectionEndsInOrder()
         clock.elapsed() / 1000.0, program.process().exitCode());
     QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.process().exitCode(), 0);
+}
+
+// A login that LISTENs has the notifications the server sends it taken and
+// dropped: the studio shows none, and the bridge's memory does not keep
+// them.
+void TestDemoServers::notificationsAreDropped()
+{
+    constexpr int Calls = 3;
+    constexpr int Notifications = 10000;
+    constexpr int Payload = 7000;
+    m_demo->setBounds(testTimeout(), 0);
+    const QString token = m_client->demoToken(PostgreSql);
+    QVERIFY(!token.isEmpty());
+    const std::shared_ptr<Reply> listening
+        = m_client->run(PostgreSql, token, QStringLiteral("LISTEN demoservers"));
+    QVERIFY2(listening->success(), qPrintable(listening->message()));
+    const qint64 before = residentBytes();
+    for (int call = 0; call < Calls; ++call) {
+        const std::shared_ptr<Reply> reply = m_client->run(PostgreSql, token,
+            QStringLiteral("SELECT count(pg_notify('demoservers', repeat('y', %1) || i)) AS n "
+                           "FROM generate_series(%2, %3) i")
+                .arg(Payload)
+                .arg(call * Notifications)
+                .arg((call + 1) * Notifications - 1));
+        QVERIFY2(reply->success(), qPrintable(reply->message()));
+        QCOMPARE(reply->firstValue().toInt(), Notifications);
+    }
+    const std::shared_ptr<Reply> after
+        = m_client->run(PostgreSql, token, QStringLiteral("SELECT 1 AS n"));
+    QVERIFY2(after->success(), qPrintable(after->message()));
+    const qint64 grown = residentBytes() - before;
+    const qint64 sent = qint64(Calls) * Notifications * Payload;
+    qInfo("%.1f MB of notifications sent; the process grew by %.1f MB", sent / 1048576.0,
+        grown / 1048576.0);
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer keeps freed memory in quarantine: no figure of memory to check");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    QSKIP("AddressSanitizer keeps freed memory in quarantine: no figure of memory to check");
+#endif
+#endif
+    QVERIFY2(grown < sent / 4, qPrintable(QString::number(grown)));
 }
 
 void TestDemoServers::namesNoServerWouldTakeAreRefused_data()
