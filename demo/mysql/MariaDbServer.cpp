@@ -548,7 +548,8 @@ bool MariaDbServer::connect(const QString &name, const QString &user, const QStr
     bool opened = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-        db.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + m_socket);
+        db.setConnectOptions(
+            QStringLiteral("UNIX_SOCKET=") + m_socket + QStringLiteral(";MYSQL_OPT_RECONNECT=0"));
         db.setUserName(user);
         db.setPassword(password);
         db.setDatabaseName(database);

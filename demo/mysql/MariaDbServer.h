@@ -84,7 +84,8 @@ public:
 
     // Opens a connection of Qt's MySQL driver named `name`, on the calling
     // thread, through the socket; an empty database selects none. False
-    // with MariaDB's own message in *error.
+    // with MariaDB's own message in *error. A connection the server ends is
+    // never opened again by MariaDB's client behind its user's back.
     bool connect(const QString &name, const QString &user, const QString &password,
         const QString &database, QString *error) const;
     // Runs the statements one by one as the administrator, stopping at the

@@ -376,6 +376,11 @@ private slots:
     void largeTextValuesGoOutInPieces_data();
     void largeTextValuesGoOutInPieces();
     void noticesKeepToTheirBound();
+    void aLoginWhoseConnectionIsGivenUpIsToldToLogInAgain_data();
+    void aLoginWhoseConnectionIsGivenUpIsToldToLogInAgain();
+    void aLoginWhoseConnectionTheServerEndedIsToldToLogInAgain_data();
+    void aLoginWhoseConnectionTheServerEndedIsToldToLogInAgain();
+    void aTextInNoDatabaseLeavesAnOpenTransactionAlone();
     void aConnectionBehindALockKeepsToTheBound();
     void aBridgeStoppedDuringAConnectionEndsInOrder();
     void notificationsAreDropped();
@@ -383,6 +388,10 @@ private slots:
     void namesNoServerWouldTakeAreRefused();
 
 private:
+    // How many rows of demo.customers are named `name`, read as the
+    // administrator; -1 when they cannot be read.
+    int customersNamed(const QString &kind, const QString &name);
+
     FreshAppRoot m_appRoot;
     MariaDbServer *m_mariaDb = nullptr;
     PostgreSqlServer *m_postgreSql = nullptr;
@@ -827,6 +836,197 @@ void TestDemoServers::noticesKeepToTheirBound()
         qPrintable(QString::number(written.size())));
     QCOMPARE(written.count(QStringLiteral("are not shown")), 2);
     QVERIFY(written.contains(QStringLiteral("NOTICE:  nnnn")));
+}
+
+int TestDemoServers::customersNamed(const QString &kind, const QString &name)
+{
+    const QString token = m_client->demoToken(kind);
+    const std::shared_ptr<Reply> count = m_client->run(kind, token,
+        QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE name = '%2'")
+            .arg(kind == MySql ? QStringLiteral("demo.customers") : QStringLiteral("customers"),
+                name));
+    return count->success() ? count->firstValue().toInt() : -1;
+}
+
+void TestDemoServers::aLoginWhoseConnectionIsGivenUpIsToldToLogInAgain_data()
+{
+    QTest::addColumn<QString>("kind");
+    // Whether the first login is inside a transaction (which has added a
+    // row) when enough later logins come to need its connection.
+    QTest::addColumn<bool>("inTransaction");
+    // Whether the later logins are too.
+    QTest::addColumn<bool>("othersInTransactions");
+    // Whether the first login keeps its connection.
+    QTest::addColumn<bool>("kept");
+
+    for (const QString &kind : { MySql, PostgreSql }) {
+        QTest::addRow("%s, a transaction kept before idle logins", qPrintable(kind))
+            << kind << true << false << true;
+        QTest::addRow("%s, the least recently used login given up", qPrintable(kind))
+            << kind << false << false << false;
+        QTest::addRow("%s, the oldest of the transactions given up", qPrintable(kind))
+            << kind << true << true << false;
+    }
+}
+
+// The bridge keeps a few connections to each server over all logins. When
+// it needs one more, another login is ended whole, one inside no
+// transaction first, and is told to log in again at its next call: no
+// statement, a COMMIT above all, runs on a connection opened again behind
+// its back, where it would find nothing to commit and be answered as a
+// success.
+void TestDemoServers::aLoginWhoseConnectionIsGivenUpIsToldToLogInAgain()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, inTransaction);
+    QFETCH(bool, othersInTransactions);
+    QFETCH(bool, kept);
+    const QString name = QStringLiteral("demoservers-kept");
+    const QString table
+        = kind == MySql ? QStringLiteral("demo.customers") : QStringLiteral("customers");
+    const auto removeRow = qScopeGuard([&] {
+        const QString remove = QStringLiteral("DELETE FROM %1 WHERE name = '%2'").arg(table, name);
+        if (kind == MySql)
+            m_mariaDb->runAsAdmin({ remove });
+        else
+            m_postgreSql->runAsAdmin(QStringLiteral("demo"), { remove });
+    });
+    const int connections = kind == MySql ? MySqlDemoService::KeptConnections
+                                          : PostgreSqlDemoService::KeptConnections;
+
+    const QString first = m_client->demoToken(kind);
+    QVERIFY(!first.isEmpty());
+    const QStringList opening = inTransaction ? QStringList { QStringLiteral("BEGIN"),
+        QStringLiteral("INSERT INTO %1 (name, created) VALUES ('%2', CURRENT_DATE)")
+            .arg(table, name) }
+                                              : QStringList { QStringLiteral("SELECT 1 AS n") };
+    for (const QString &statement : opening) {
+        const std::shared_ptr<Reply> done = m_client->run(kind, first, statement);
+        QVERIFY2(done->success(), qPrintable(done->message()));
+    }
+    for (int i = 0; i < connections; ++i) {
+        const QString later = m_client->demoToken(kind);
+        QVERIFY(!later.isEmpty());
+        if (othersInTransactions)
+            QVERIFY(m_client->run(kind, later, QStringLiteral("BEGIN"))->success());
+        const std::shared_ptr<Reply> done
+            = m_client->run(kind, later, QStringLiteral("SELECT 1 AS n"));
+        QVERIFY2(done->success(), qPrintable(done->message()));
+    }
+
+    const std::shared_ptr<Reply> next = m_client->run(
+        kind, first, inTransaction ? QStringLiteral("COMMIT") : QStringLiteral("SELECT 2 AS n"));
+    qInfo("%s: the first login's %s answered \"%s\"", qPrintable(kind),
+        inTransaction ? "COMMIT" : "next call", qPrintable(next->message()));
+    if (kept) {
+        QVERIFY2(next->success(), qPrintable(next->message()));
+        QCOMPARE(customersNamed(kind, name), 1);
+    } else {
+        QVERIFY(!next->success());
+        QCOMPARE(next->message(), DemoBridge::notLoggedInMessage());
+        QVERIFY(!m_demo->session(first));
+        if (inTransaction)
+            QCOMPARE(customersNamed(kind, name), 0);
+    }
+    QVERIFY(!m_client->demoToken(kind).isEmpty());
+}
+
+void TestDemoServers::aLoginWhoseConnectionTheServerEndedIsToldToLogInAgain_data()
+{
+    QTest::addColumn<QString>("kind");
+    // What the login runs first ({id}: its session on the server).
+    QTest::addColumn<QString>("setup");
+    // What another login then runs; empty: none.
+    QTest::addColumn<QString>("other");
+    // How long the test then waits, in milliseconds.
+    QTest::addColumn<int>("idle");
+
+    QTest::newRow("MySQL, KILL CONNECTION by another login") << MySql << "SET @state = 1"
+                                                             << "KILL CONNECTION {id}" << 0;
+    QTest::newRow("MySQL, the server's idle time-out")
+        << MySql << "SET @state = 1; SET SESSION wait_timeout = 1"
+        << "" << 2500;
+    QTest::newRow("PostgreSQL, pg_terminate_backend by another login")
+        << PostgreSql << "SET application_name = 'state'"
+        << "SELECT pg_terminate_backend({id})" << 0;
+    QTest::newRow("PostgreSQL, the server's idle time-out")
+        << PostgreSql << "SET idle_session_timeout = 1000"
+        << "" << 2500;
+}
+
+// A login whose connection the server ended is told so at its next call,
+// and to log in again at every later one: MariaDB's client opens no new
+// connection by itself, nor does the bridge, so no statement runs where the
+// login's session is gone.
+void TestDemoServers::aLoginWhoseConnectionTheServerEndedIsToldToLogInAgain()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, setup);
+    QFETCH(QString, other);
+    QFETCH(int, idle);
+    const QString token = m_client->demoToken(kind);
+    QVERIFY(!token.isEmpty());
+    const std::shared_ptr<Reply> id = m_client->run(kind, token,
+        kind == MySql ? QStringLiteral("SELECT CONNECTION_ID() AS n")
+                      : QStringLiteral("SELECT pg_backend_pid() AS n"));
+    QVERIFY2(id->success(), qPrintable(id->message()));
+    const std::shared_ptr<Reply> made = m_client->run(kind, token, setup);
+    QVERIFY2(made->success(), qPrintable(made->message()));
+    if (!other.isEmpty()) {
+        const QString killer = m_client->demoToken(kind);
+        const std::shared_ptr<Reply> killed = m_client->run(kind, killer,
+            QString(other).replace(
+                QStringLiteral("{id}"), QString::number(id->firstValue().toInteger())));
+        QVERIFY2(killed->success(), qPrintable(killed->message()));
+    }
+    QTest::qWait(qMax(idle, 200));
+
+    const QString state = kind == MySql
+        ? QStringLiteral("SELECT @state AS n")
+        : QStringLiteral("SELECT current_setting('application_name') AS n");
+    const std::shared_ptr<Reply> second = m_client->run(kind, token, state);
+    const std::shared_ptr<Reply> third = m_client->run(kind, token, state);
+    qInfo("%s: the second call answered \"%s\", the third \"%s\"", qPrintable(kind),
+        qPrintable(second->message()), qPrintable(third->message()));
+    QVERIFY(!second->success());
+    QCOMPARE(second->message(), DemoBridge::connectionEndedMessage());
+    QVERIFY(!third->success());
+    QCOMPARE(third->message(), DemoBridge::notLoggedInMessage());
+    QVERIFY(!m_client->demoToken(kind).isEmpty());
+}
+
+// MariaDB leaves a database only on a new connection: a text to run in no
+// database, sent while the login's connection holds an open transaction,
+// is refused rather than run where the transaction is gone; the
+// transaction goes on.
+void TestDemoServers::aTextInNoDatabaseLeavesAnOpenTransactionAlone()
+{
+    const QString name = QStringLiteral("demoservers-no-database");
+    const auto removeRow = qScopeGuard([&] {
+        m_mariaDb->runAsAdmin(
+            { QStringLiteral("DELETE FROM demo.customers WHERE name = '%1'").arg(name) });
+    });
+    const QString token = m_client->demoToken(MySql);
+    QVERIFY(!token.isEmpty());
+    for (const QString &statement : { QStringLiteral("BEGIN"),
+             QStringLiteral(
+                 "INSERT INTO demo.customers (name, created) VALUES ('%1', CURRENT_DATE)")
+                 .arg(name) }) {
+        const std::shared_ptr<Reply> done = m_client->run(MySql, token, statement);
+        QVERIFY2(done->success(), qPrintable(done->message()));
+    }
+    const std::shared_ptr<Reply> nowhere
+        = m_client->run(MySql, token, QStringLiteral("COMMIT"), QString());
+    QVERIFY(!nowhere->success());
+    QCOMPARE(nowhere->message(), MySqlDemoService::noDatabaseInTransactionMessage());
+    const std::shared_ptr<Reply> committed = m_client->run(MySql, token, QStringLiteral("COMMIT"));
+    QVERIFY2(committed->success(), qPrintable(committed->message()));
+    QCOMPARE(customersNamed(MySql, name), 1);
+    // Outside a transaction the text runs in no database.
+    const std::shared_ptr<Reply> none
+        = m_client->run(MySql, token, QStringLiteral("SELECT DATABASE() AS n"), QString());
+    QVERIFY2(none->success(), qPrintable(none->message()));
+    QVERIFY(none->firstValue().isNull());
 }
 
 // A connection to a database that another login holds (ALTER DATABASE
