@@ -283,11 +283,10 @@ void dropNotifications(PGconn *connection)
 // The next result of what was sent on the connection, as PQgetResult
 // answers it, the server's messages read as they come: the notifications
 // among them are dropped as they are read rather than gathered, as libpq
-// would, until the statement ends (a statement may send a login that
-// LISTENs far more of them than the bridge has memory for).
+// would, until the text ends (a text may send a login that LISTENs far
+// more of them than the bridge has memory for).
 PGresult *nextResult(PGconn *connection)
 {
-    dropNotifications(connection);
     while (PQisBusy(connection)) {
         pollfd watched { PQsocket(connection), POLLIN, 0 };
         if (watched.fd < 0)
@@ -1016,8 +1015,14 @@ DemoBridge::Written PostgreSqlDemoService::execute(const DemoBridge::Call &call)
         // (and, with a stream, sent): nothing is stored first. Where the mode
         // cannot be set the results come whole, which the loop reads the same.
         PQsetSingleRowMode(connection);
-        while (PGresult *result = nextResult(connection)) {
+        // The server sends a login's notifications only once it has run the
+        // text, before it waits for the next: a table's rows are read at
+        // libpq's own pace until the table ends.
+        ExecStatusType previous = PGRES_EMPTY_QUERY;
+        while (PGresult *result
+            = previous == PGRES_SINGLE_TUPLE ? PQgetResult(connection) : nextResult(connection)) {
             const ExecStatusType status = PQresultStatus(result);
+            previous = status;
             // A reply that reached its size bound takes no more rows: the rest
             // of the text is cancelled, and its rows read and dropped until the
             // cancel ends it.
