@@ -378,6 +378,8 @@ private slots:
     void noticesKeepToTheirBound();
     void aLoginWhoseConnectionIsGivenUpIsToldToLogInAgain_data();
     void aLoginWhoseConnectionIsGivenUpIsToldToLogInAgain();
+    void aLoginThatFailsGivesUpNoOther_data();
+    void aLoginThatFailsGivesUpNoOther();
     void aLoginWhoseConnectionTheServerEndedIsToldToLogInAgain_data();
     void aLoginWhoseConnectionTheServerEndedIsToldToLogInAgain();
     void aTextInNoDatabaseLeavesAnOpenTransactionAlone();
@@ -929,6 +931,46 @@ void TestDemoServers::aLoginWhoseConnectionIsGivenUpIsToldToLogInAgain()
             QCOMPARE(customersNamed(kind, name), 0);
     }
     QVERIFY(!m_client->demoToken(kind).isEmpty());
+}
+
+void TestDemoServers::aLoginThatFailsGivesUpNoOther_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("setting"); // what the first login keeps in its session
+    QTest::addColumn<QString>("reading"); // what reads it back
+
+    QTest::newRow("MySQL") << MySql << "SET @state = 'kept'"
+                           << "SELECT @state AS n";
+    QTest::newRow("PostgreSQL") << PostgreSql << "SET application_name = 'kept'"
+                                << "SELECT current_setting('application_name') AS n";
+}
+
+// A login that the server refuses (a wrong password) takes no connection
+// from the others, though they hold every one the bridge keeps: the least
+// recently used login keeps its session as it was.
+void TestDemoServers::aLoginThatFailsGivesUpNoOther()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, setting);
+    QFETCH(QString, reading);
+    const int connections = kind == MySql ? MySqlDemoService::KeptConnections
+                                          : PostgreSqlDemoService::KeptConnections;
+    // In no database: each login holds one connection.
+    const QString first = m_client->demoToken(kind);
+    QVERIFY(!first.isEmpty());
+    QVERIFY(m_client->run(kind, first, setting, QString())->success());
+    for (int i = 1; i < connections; ++i) {
+        const QString later = m_client->demoToken(kind);
+        QVERIFY(!later.isEmpty());
+        QVERIFY(m_client->run(kind, later, QStringLiteral("SELECT 1 AS n"), QString())->success());
+    }
+    const std::shared_ptr<Reply> refused
+        = m_client->logIn(kind, demoServer(kind).user, QStringLiteral("wrong"));
+    QVERIFY(!refused->success());
+
+    const std::shared_ptr<Reply> state = m_client->run(kind, first, reading, QString());
+    QVERIFY2(state->success(), qPrintable(state->message()));
+    QCOMPARE(state->firstValue().toString(), QStringLiteral("kept"));
 }
 
 void TestDemoServers::aLoginWhoseConnectionTheServerEndedIsToldToLogInAgain_data()
