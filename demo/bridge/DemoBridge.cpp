@@ -119,6 +119,12 @@ QString DemoBridge::notLoggedInMessage()
     return QStringLiteral("Not logged in to the bridge, or the session has ended: log in again.");
 }
 
+QString DemoBridge::connectionEndedMessage()
+{
+    return QStringLiteral("Not logged in any more: the server ended this login's connection, "
+                          "which rolls back what it had not committed. Log in again to go on.");
+}
+
 QString DemoBridge::loginFailedMessage()
 {
     return QStringLiteral("Login failed: wrong user or password.");

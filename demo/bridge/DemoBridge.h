@@ -130,6 +130,9 @@ public:
 
     // The answer to a caller whose token opens no session.
     static QString notLoggedInMessage();
+    // The answer to a call that finds its login's connection to a database
+    // server ended by the server (its session is ended with it).
+    static QString connectionEndedMessage();
     static QString loginFailedMessage();
 
 private:

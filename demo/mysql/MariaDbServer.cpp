@@ -393,7 +393,15 @@ bool MariaDbServer::dropInstalledAccounts()
 bool MariaDbServer::isAdministrator(const QString &user) const
 {
     static const QStringList own { Admin, QStringLiteral("mysql"), QStringLiteral("mariadb.sys") };
-    return own.contains(user) || user == osUser();
+    const QString account = accountName(user);
+    return own.contains(account) || account == osUser();
+}
+
+QString MariaDbServer::accountName(const QString &user)
+{
+    if (user.size() > 1 && user.startsWith(QLatin1Char('\'')) && user.endsWith(QLatin1Char('\'')))
+        return user.mid(1, user.size() - 2);
+    return user;
 }
 
 bool MariaDbServer::install()
@@ -540,7 +548,8 @@ bool MariaDbServer::connect(const QString &name, const QString &user, const QStr
     bool opened = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-        db.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + m_socket);
+        db.setConnectOptions(
+            QStringLiteral("UNIX_SOCKET=") + m_socket + QStringLiteral(";MYSQL_OPT_RECONNECT=0"));
         db.setUserName(user);
         db.setPassword(password);
         db.setDatabaseName(database);

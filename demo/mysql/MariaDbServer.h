@@ -73,14 +73,19 @@ public:
     QString folder() const { return m_folder; }
     QString adminUser() const { return m_admin; }
     QString adminPassword() const { return m_adminPassword; }
-    // Whether `user` names an account of the server's own (root, mysql,
-    // mariadb.sys) or the user of this process: no module login takes such
-    // a name.
+    // Whether `user`, as the server reads it (accountName()), names an
+    // account of the server's own (root, mysql, mariadb.sys) or the user of
+    // this process: no module login takes such a name.
     bool isAdministrator(const QString &user) const;
+    // The account's name that the server reads from a login's user name:
+    // the server takes off one pair of single quotes around it ('root' is
+    // root).
+    static QString accountName(const QString &user);
 
     // Opens a connection of Qt's MySQL driver named `name`, on the calling
     // thread, through the socket; an empty database selects none. False
-    // with MariaDB's own message in *error.
+    // with MariaDB's own message in *error. A connection the server ends is
+    // never opened again by MariaDB's client behind its user's back.
     bool connect(const QString &name, const QString &user, const QString &password,
         const QString &database, QString *error) const;
     // Runs the statements one by one as the administrator, stopping at the

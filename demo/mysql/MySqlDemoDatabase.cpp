@@ -88,10 +88,11 @@ QStringList MySqlDemoDatabase::statements(const QString &user, const QString &pa
         // database, no right on the server itself (no FILE, SHUTDOWN,
         // PROCESS, SUPER, CREATE USER) and none to grant. The server's own
         // databases are read only: a database's rights are those of its
-        // most specific grant, so theirs stand in place of `%`'s.
+        // most specific grant, so theirs stand in place of `%`'s. Script
+        // reads the definitions of their views (mysql.user, sys's).
         QStringLiteral("GRANT SHOW DATABASES ON *.* TO %1").arg(account),
         QStringLiteral("GRANT ALL PRIVILEGES ON `%`.* TO %1").arg(account),
-        QStringLiteral("GRANT SELECT ON mysql.* TO %1").arg(account),
+        QStringLiteral("GRANT SELECT, SHOW VIEW ON mysql.* TO %1").arg(account),
         QStringLiteral("GRANT SELECT, SHOW VIEW ON sys.* TO %1").arg(account),
         QStringLiteral("GRANT SELECT ON performance_schema.* TO %1").arg(account),
         QStringLiteral("CREATE USER 'reporting'@'localhost' IDENTIFIED VIA unix_socket"),

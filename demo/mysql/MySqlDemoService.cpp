@@ -2,6 +2,7 @@
 
 #include "demo/bridge/CallBound.h"
 #include "demo/bridge/DemoSql.h"
+#include "demo/bridge/LoginName.h"
 #include "demo/bridge/MatrixReplyWriter.h"
 #include "demo/mysql/MariaDbServer.h"
 #include "demo/mysql/MySqlDemoDatabase.h"
@@ -21,10 +22,12 @@
 #include <QTime>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <limits>
 
 #include <mysql.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 struct MySqlDemoService::Catalogue
@@ -43,8 +46,6 @@ using DemoSql::containing;
 using DemoSql::textOf;
 
 constexpr int MySqlServerType = 1;
-// Connections kept open at once; the least recently used one closes first.
-constexpr int OpenConnections = 8;
 // Decimals with more digits than this lose precision as JSON numbers.
 constexpr int ExactDigits = 15;
 // The character set number of bytes (binary data) in MariaDB's protocol.
@@ -501,6 +502,34 @@ MYSQL *connectionOf(const QSqlDatabase &db)
     return *static_cast<MYSQL *const *>(handle.constData());
 }
 
+// Whether the server still holds the connection, found without a round
+// trip: on a connection between two calls the server sends nothing, unless
+// it ended it (the last words of KILL CONNECTION or of wait_timeout, then
+// the end of its side). MariaDB's client closes a connection it found
+// broken.
+bool stillOpen(MYSQL *mysql)
+{
+    const int socket = int(mysql_get_socket(mysql));
+    if (socket < 0)
+        return false;
+    pollfd watched { socket, POLLIN, 0 };
+    int ready = 0;
+    while ((ready = ::poll(&watched, 1, 0)) < 0 && errno == EINTR) { }
+    return ready == 0;
+}
+
+// Whether the connection of Qt's driver named `name` stands (stillOpen());
+// where the driver gives no MariaDB connection to look at, whether it is
+// open.
+bool connectionStands(const QString &name)
+{
+    const QSqlDatabase db = QSqlDatabase::database(name, false);
+    if (!db.isOpen())
+        return false;
+    MYSQL *mysql = connectionOf(db);
+    return !mysql || stillOpen(mysql);
+}
+
 // Asks the server to end what runs on the connection `id` (`what`: QUERY, as
 // its own statement time-out would, or CONNECTION), through a connection of
 // the administrator's own.
@@ -631,17 +660,25 @@ std::unique_ptr<DemoService> MySqlDemoService::start(DemoBridge &bridge, QString
 MySqlDemoService::MySqlDemoService(DemoBridge &bridge, const MariaDbServer &server)
     : m_bridge(bridge)
     , m_server(server)
+    , m_logins(bridge, KeptConnections)
 {
     using Access = DemoBridge::Access;
     // The password is the fifth parameter.
     m_bridge.handle(serviceType(QStringLiteral("Connection")), QStringLiteral("GetToken"),
         Access::BridgeLogin, [this](const DemoBridge::Call &call) { return logIn(call); }, { 4 });
-    // A call whose session the bound ended ends its login.
+    // A call whose session the bound ended ends its login, as does one
+    // after which the server no longer holds the login's connection (a
+    // KILL CONNECTION of its own).
     const auto guarded = [this](auto handler) {
         return [this, handler](const DemoBridge::Call &call) {
             DemoBridge::Written written = handler(call);
-            if (CallBound::sessionEnded())
-                endLogin(call.parameters().first().toString());
+            const QString token = call.parameters().first().toString();
+            if (CallBound::sessionEnded()) {
+                m_logins.end(token);
+            } else if (const Login *login = m_logins.find(token)) {
+                if (!connectionStands(login->connection))
+                    m_logins.end(token);
+            }
             return written;
         };
     };
@@ -673,10 +710,26 @@ MySqlDemoService::MySqlDemoService(DemoBridge &bridge, const MariaDbServer &serv
     }
 }
 
-MySqlDemoService::~MySqlDemoService()
+MySqlDemoService::~MySqlDemoService() = default;
+
+bool MySqlDemoService::Login::inTransaction() const
 {
-    for (auto &[token, login] : m_logins)
-        close(login);
+    unsigned int status = 0;
+    MYSQL *mysql = open ? connectionOf(QSqlDatabase::database(connection, false)) : nullptr;
+    return mysql && !mariadb_get_infov(mysql, MARIADB_CONNECTION_SERVER_STATUS, &status)
+        && (status & SERVER_STATUS_IN_TRANS);
+}
+
+void MySqlDemoService::Login::close()
+{
+    if (!open)
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+    open = false;
 }
 
 QString MySqlDemoService::serviceType(const QString &service)
@@ -703,14 +756,12 @@ QString MySqlDemoService::administratorMessage(const QString &user)
         .arg(user);
 }
 
-void MySqlDemoService::endLogin(const QString &token)
+QString MySqlDemoService::noDatabaseInTransactionMessage()
 {
-    const auto found = m_logins.find(token);
-    if (found != m_logins.end()) {
-        close(found->second);
-        m_logins.erase(found);
-    }
-    m_bridge.endSession(token);
+    return QStringLiteral("The text was not run: it asks for no database, which MariaDB gives "
+                          "only on a new connection, and this login's connection holds an open "
+                          "transaction. End it first (COMMIT or ROLLBACK), or run the text in a "
+                          "database.");
 }
 
 QJsonObject MySqlDemoService::logIn(const DemoBridge::Call &call)
@@ -726,6 +777,10 @@ QJsonObject MySqlDemoService::logIn(const DemoBridge::Call &call)
     Login login;
     login.connection = QStringLiteral("ostrada-demo-mysql-%1").arg(++m_connections);
     login.user = textOf(parameters.at(2));
+    // So are names that the server would not read as written.
+    const QString refused = LoginName::refusal(MariaDbServer::accountName(login.user));
+    if (!refused.isNull())
+        return BridgeDouble::failure(refused);
     // The administrators' names are refused before any connection: their
     // passwords are the bridge's own.
     if (m_server.isAdministrator(login.user))
@@ -737,7 +792,7 @@ QJsonObject MySqlDemoService::logIn(const DemoBridge::Call &call)
                 "The password could not be read: it was not encrypted with this bridge's token."));
     }
     QString error;
-    if (!ensureOpen(login, &error))
+    if (!open(login, nullptr, &error))
         return BridgeDouble::failure(error);
     if (!charset.isEmpty()) {
         bool known = false;
@@ -750,7 +805,7 @@ QJsonObject MySqlDemoService::logIn(const DemoBridge::Call &call)
                 && query.next();
         }
         if (!known) {
-            close(login);
+            login.close();
             return BridgeDouble::failure(error.isEmpty()
                     ? QStringLiteral("Unknown character set: '%1'").arg(charset)
                     : error);
@@ -763,48 +818,36 @@ QJsonObject MySqlDemoService::logIn(const DemoBridge::Call &call)
     session.user = login.user;
     session.database = charset;
     const QString token = m_bridge.openSession(session);
-    m_logins.insert_or_assign(token, login);
+    m_logins.add(token, login);
     return BridgeDouble::success({ token });
 }
 
 MySqlDemoService::Login *MySqlDemoService::loginOf(const DemoBridge::Call &call, QString *error)
 {
-    const auto found = m_logins.find(call.parameters().first().toString());
-    if (!call.session || call.session->serverType != MySqlServerType || found == m_logins.end()) {
+    const QString token = call.parameters().first().toString();
+    Login *login = call.session && call.session->serverType == MySqlServerType
+        ? m_logins.find(token)
+        : nullptr;
+    if (!login) {
         *error = notLoggedInMessage();
         return nullptr;
     }
-    return ensureOpen(found->second, error) ? &found->second : nullptr;
+    if (login->open && connectionStands(login->connection))
+        return login;
+    m_logins.end(token);
+    *error = DemoBridge::connectionEndedMessage();
+    return nullptr;
 }
 
-bool MySqlDemoService::ensureOpen(Login &login, QString *error)
+bool MySqlDemoService::open(Login &login, const Login *asking, QString *error)
 {
-    login.lastUse = ++m_clock;
-    if (login.open)
-        return true;
-    const auto isOpen = [](const auto &entry) { return entry.second.open; };
-    while (std::count_if(m_logins.begin(), m_logins.end(), isOpen) >= OpenConnections) {
-        auto oldest
-            = std::min_element(m_logins.begin(), m_logins.end(), [](const auto &a, const auto &b) {
-                  return a.second.open != b.second.open ? a.second.open
-                                                        : a.second.lastUse < b.second.lastUse;
-              });
-        close(oldest->second);
-    }
-    login.open = m_server.connect(login.connection, login.user, login.password, QString(), error);
-    return login.open;
-}
-
-void MySqlDemoService::close(Login &login)
-{
-    if (!login.open)
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(login.connection, false);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(login.connection);
-    login.open = false;
+    // Room is made once the connection stands: a login that fails ends no
+    // other.
+    if (!m_server.connect(login.connection, login.user, login.password, QString(), error))
+        return false;
+    m_logins.makeRoom(asking);
+    login.open = true;
+    return true;
 }
 
 DemoBridge::Written MySqlDemoService::catalogue(
@@ -1035,18 +1078,24 @@ DemoBridge::Written MySqlDemoService::execute(const DemoBridge::Call &call)
     const bool nonQuery = textOf(parameters.at(2)) == QLatin1String("S");
     const QString context = textOf(parameters.at(3));
 
-    // The text runs in the database asked for, or in none.
+    // The text runs in the database asked for, or in none, which MariaDB
+    // gives only on a new connection: never in place of one that holds an
+    // open transaction, which a COMMIT in none would find gone.
     {
         QSqlQuery use(QSqlDatabase::database(login->connection, false));
         if (!context.isEmpty()) {
             if (!use.exec(QStringLiteral("USE ") + MySqlNames::quoteIdentifier(context)))
                 return failure(sqlError(use.lastError()));
         } else if (use.exec(QStringLiteral("SELECT DATABASE()")) && use.next() && !use.isNull(0)) {
+            if (login->inTransaction())
+                return failure(noDatabaseInTransactionMessage());
             use.finish();
             use = QSqlQuery();
-            close(*login);
-            if (!ensureOpen(*login, &error))
+            login->close();
+            if (!open(*login, login, &error)) {
+                m_logins.end(parameters.first().toString());
                 return failure(error);
+            }
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "demo/bridge/DemoBridge.h"
 #include "demo/bridge/DemoService.h"
+#include "demo/bridge/ServerLogins.h"
 
 #include <QJsonArray>
 #include <QString>
@@ -33,7 +34,9 @@ class QSqlQuery;
 //   reply's Message; a character set MariaDB does not know is refused with
 //   "Unknown character set: 'name'". Replies always travel as UTF-8. The
 //   server's administrators are refused whatever the password
-//   (administratorMessage()).
+//   (administratorMessage()), however their names are written (MariaDB
+//   takes a pair of single quotes off a name), as are an empty user name
+//   and one holding a control character (LoginName).
 //
 // Catalogue calls: one table, named after the method; rows in the order
 // given; the key columns (first) are those the screens read.
@@ -99,7 +102,11 @@ class QSqlQuery;
 //   allowed) in that database ("": none). Flag "S": no tables, Message "n
 //   rows affected."; any other flag: one table per result set ("Table",
 //   "Table1", ...), Message "n rows returned." (or "n rows affected." when
-//   nothing returned rows). Every row on one page.
+//   nothing returned rows). Every row on one page. MariaDB leaves a
+//   database only on a new connection: a text in none, after one in a
+//   database, runs on a new session of the login's (its variables and
+//   temporary tables do not follow), and is refused while the login's
+//   connection holds an open transaction (noDatabaseInTransactionMessage()).
 //
 // The table designer's single calls (Table service):
 //   "DataTypes" [] -> Rows [the type names]
@@ -124,9 +131,14 @@ class QSqlQuery;
 // is told to KILL QUERY, and one that does not heed it has its connection
 // killed, which ends the login (the next call is told to log in again).
 //
-// Each login keeps its own connection with its credentials (a few stay
-// open, the least recently used is closed and opened again when needed).
-// Calls with a token of another kind of server are refused. Runs on the
+// Each login keeps its own connection with its credentials, and the bridge
+// KeptConnections over all logins (ServerLogins): when one more is needed,
+// another login is ended, one inside no transaction first, the least
+// recently used first, and its next call is told to log in again. A login
+// whose connection the server ended (KILL CONNECTION, wait_timeout) is told
+// so at its next call and ended; neither the bridge nor MariaDB's client
+// opens a connection again behind its login's back. Calls with a token of
+// another kind of server are refused. Runs on the
 // demo bridge's thread, whose handlers it registers at construction (the
 // MySQL login replacing the demo data's); lives no longer than the bridge
 // and the server.
@@ -147,6 +159,11 @@ public:
     static QString foreignHostMessage();
     static QString notLoggedInMessage();
     static QString administratorMessage(const QString &user);
+    // What Execute answers for a text to run in no database while the
+    // login's connection, which is in one, holds an open transaction.
+    static QString noDatabaseInTransactionMessage();
+    // Connections kept open at once, over all logins.
+    static constexpr int KeptConnections = 8;
 
     // One catalogue call: its services, method, parameters and statement.
     struct Catalogue;
@@ -158,16 +175,19 @@ private:
         QString user;
         QString password;
         bool open = false;
-        quint64 lastUse = 0;
+
+        int connections() const { return open ? 1 : 0; }
+        bool inTransaction() const;
+        void close();
     };
 
     QJsonObject logIn(const DemoBridge::Call &call);
-    // The caller's open connection; nullptr with *error when there is none.
+    // The caller's login, whose connection stands; nullptr with *error when
+    // there is none (the login ended when the server ended its connection).
     Login *loginOf(const DemoBridge::Call &call, QString *error);
-    bool ensureOpen(Login &login, QString *error);
-    void close(Login &login);
-    // Closes the login's connection and ends its session.
-    void endLogin(const QString &token);
+    // Opens the login's connection, and makes room for it beside `asking`'s
+    // (ServerLogins::makeRoom).
+    bool open(Login &login, const Login *asking, QString *error);
     DemoBridge::Written catalogue(const DemoBridge::Call &call, const Catalogue &entry);
     DemoBridge::Written browse(const DemoBridge::Call &call);
     QJsonObject designedTable(const DemoBridge::Call &call, bool create);
@@ -182,7 +202,6 @@ private:
 
     DemoBridge &m_bridge;
     const MariaDbServer &m_server;
-    std::map<QString, Login> m_logins; // by application token
-    quint64 m_clock = 0;
+    ServerLogins<Login> m_logins; // by application token
     int m_connections = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "demo/bridge/CallBound.h"
 #include "demo/bridge/DemoSql.h"
+#include "demo/bridge/LoginName.h"
 #include "demo/bridge/MatrixReplyWriter.h"
 #include "demo/postgresql/PostgreSqlDemoDatabase.h"
 #include "demo/postgresql/PostgreSqlServer.h"
@@ -10,12 +11,14 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <libpq-fe.h>
@@ -36,8 +39,6 @@ using DemoSql::containing;
 using DemoSql::textOf;
 
 constexpr int PostgreSqlServerType = 4;
-// Connections kept open at once, over all logins.
-constexpr int OpenConnections = 16;
 constexpr int ExactDigits = 15;
 
 const QString Schema = QStringLiteral("schema");
@@ -271,6 +272,57 @@ QString errorOf(const PGconn *connection, const PGresult *result = nullptr)
     return text.section(QLatin1Char('\n'), 0, 0);
 }
 
+// Drops the notifications the server sent on the connection: a login that
+// LISTENs is sent them, and the studio shows none.
+void dropNotifications(PGconn *connection)
+{
+    while (PGnotify *notification = PQnotifies(connection))
+        PQfreemem(notification);
+}
+
+// The next result of what was sent on the connection, as PQgetResult
+// answers it, the server's messages read as they come: the notifications
+// among them are dropped as they are read rather than gathered, as libpq
+// would, until the text ends (a text may send a login that LISTENs far
+// more of them than the bridge has memory for).
+PGresult *nextResult(PGconn *connection)
+{
+    while (PQisBusy(connection)) {
+        pollfd watched { PQsocket(connection), POLLIN, 0 };
+        if (watched.fd < 0)
+            break;
+        int ready = 0;
+        while ((ready = ::poll(&watched, 1, -1)) < 0 && errno == EINTR) { }
+        // A connection that failed is PQgetResult's to answer.
+        if (ready < 0 || !PQconsumeInput(connection))
+            break;
+        dropNotifications(connection);
+    }
+    return PQgetResult(connection);
+}
+
+// Whether the connection still stands, found without a round trip: what the
+// server sent since the login's last call is read (notifications dropped),
+// and a server that ended the session (pg_terminate_backend, an idle
+// time-out, a shutdown) has closed its side after its last words.
+bool stillOpen(PGconn *connection)
+{
+    // A login sent notifications without end has them read a few rounds
+    // here; its statement reads the rest.
+    for (int round = 0; round < 16; ++round) {
+        if (PQstatus(connection) != CONNECTION_OK || !PQconsumeInput(connection))
+            return false;
+        dropNotifications(connection);
+        char byte = 0;
+        const ssize_t waiting = ::recv(PQsocket(connection), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (waiting == 0)
+            return false;
+        if (waiting < 0)
+            return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+    }
+    return true;
+}
+
 // Keeps what runs on the connection to the call's bound: past it, the
 // server is asked to cancel the statement, as its own statement time-out
 // would (a cancel request, on a connection of its own). A statement that
@@ -307,8 +359,17 @@ PGresult *run(const PostgreSqlServer &server, PGconn *connection, const QString 
         storage.push_back(bind.toUtf8());
         values.push_back(bind.isNull() ? nullptr : storage.back().constData());
     }
-    PGresult *result = PQexecParams(connection, sql.toUtf8().constData(), int(values.size()),
-        nullptr, values.data(), nullptr, nullptr, 0);
+    if (!PQsendQueryParams(connection, sql.toUtf8().constData(), int(values.size()), nullptr,
+            values.data(), nullptr, nullptr, 0)) {
+        *error = CallBound::messageOr(errorOf(connection));
+        return nullptr;
+    }
+    // The last result, as PQexecParams answers.
+    PGresult *result = nullptr;
+    while (PGresult *next = nextResult(connection)) {
+        PQclear(result);
+        result = next;
+    }
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         *error = CallBound::messageOr(errorOf(connection, result));
@@ -524,6 +585,7 @@ std::unique_ptr<DemoService> PostgreSqlDemoService::start(DemoBridge &bridge, QS
 PostgreSqlDemoService::PostgreSqlDemoService(DemoBridge &bridge, const PostgreSqlServer &server)
     : m_bridge(bridge)
     , m_server(server)
+    , m_logins(bridge, KeptConnections)
 {
     using Access = DemoBridge::Access;
     // The password is the fourth parameter.
@@ -538,10 +600,14 @@ PostgreSqlDemoService::PostgreSqlDemoService(DemoBridge &bridge, const PostgreSq
         return [this, handler](const DemoBridge::Call &call) {
             m_notices = {};
             DemoBridge::Written written = handler(call);
-            if (CallBound::sessionEnded())
-                endLogin(call.parameters().first().toString());
-            else if (written.success)
-                CallBound::ranToTheirEnd();
+            const QString token = call.parameters().first().toString();
+            if (CallBound::sessionEnded()) {
+                m_logins.end(token);
+            } else {
+                if (written.success)
+                    CallBound::ranToTheirEnd();
+                afterCall(token);
+            }
             return written;
         };
     };
@@ -560,12 +626,21 @@ PostgreSqlDemoService::PostgreSqlDemoService(DemoBridge &bridge, const PostgreSq
         Access::Session, guarded([this](const DemoBridge::Call &call) { return execute(call); }));
 }
 
-PostgreSqlDemoService::~PostgreSqlDemoService()
+PostgreSqlDemoService::~PostgreSqlDemoService() = default;
+
+bool PostgreSqlDemoService::Login::inTransaction() const
 {
-    for (auto &[token, login] : m_logins) {
-        for (auto &[name, open] : login.databases)
-            PQfinish(open.connection);
-    }
+    return std::any_of(databases.begin(), databases.end(), [](const auto &open) {
+        const PGTransactionStatusType status = PQtransactionStatus(open.second);
+        return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+    });
+}
+
+void PostgreSqlDemoService::Login::close()
+{
+    for (auto &[name, connection] : databases)
+        PQfinish(connection);
+    databases.clear();
 }
 
 QString PostgreSqlDemoService::serviceType(const QString &service)
@@ -617,15 +692,18 @@ PGconn *PostgreSqlDemoService::connectLogin(
     return connection;
 }
 
-void PostgreSqlDemoService::endLogin(const QString &token)
+void PostgreSqlDemoService::afterCall(const QString &token)
 {
-    const auto found = m_logins.find(token);
-    if (found != m_logins.end()) {
-        for (auto &[name, open] : found->second.databases)
-            PQfinish(open.connection);
-        m_logins.erase(found);
+    Login *login = m_logins.find(token);
+    if (!login)
+        return;
+    bool gone = false;
+    for (auto &[name, connection] : login->databases) {
+        dropNotifications(connection);
+        gone = gone || PQstatus(connection) != CONNECTION_OK;
     }
-    m_bridge.endSession(token);
+    if (gone)
+        m_logins.end(token);
 }
 
 QJsonObject PostgreSqlDemoService::logIn(const DemoBridge::Call &call)
@@ -641,6 +719,10 @@ QJsonObject PostgreSqlDemoService::logIn(const DemoBridge::Call &call)
         return BridgeDouble::failure(foreignHostMessage());
     Login login;
     login.user = textOf(parameters.at(2));
+    // So are names that libpq would not send as written.
+    const QString refused = LoginName::refusal(login.user);
+    if (!refused.isNull())
+        return BridgeDouble::failure(refused);
     // The administrators' names are refused before any connection: their
     // passwords are the bridge's own.
     if (m_server.isAdministrator(login.user))
@@ -653,20 +735,22 @@ QJsonObject PostgreSqlDemoService::logIn(const DemoBridge::Call &call)
                 "The password could not be read: it was not encrypted with this bridge's token."));
     }
     QString error;
-    closeOldest();
     // The login's own database: the one named like its user, else "postgres".
     m_notices = {};
     PGconn *connection = connectLogin(login, QString(), &error);
     if (!connection)
         return BridgeDouble::failure(error);
-    login.databases[QString()] = { connection, ++m_clock };
+    // Room is made once the connection stands: a login that fails ends no
+    // other.
+    m_logins.makeRoom(nullptr);
+    login.databases.emplace(QString(), connection);
     DemoBridge::Session session;
     session.bridgeUser = call.session->bridgeUser;
     session.serverType = PostgreSqlServerType;
     session.server = host;
     session.user = login.user;
     const QString token = m_bridge.openSession(session);
-    m_logins.insert_or_assign(token, std::move(login));
+    m_logins.add(token, std::move(login));
     return BridgeDouble::success({ token });
 }
 
@@ -683,61 +767,31 @@ QString PostgreSqlDemoService::copyToStdoutMessage()
                           "SELECT shows the same rows).");
 }
 
-void PostgreSqlDemoService::closeConnection(PGconn *connection)
-{
-    for (auto &[token, login] : m_logins) {
-        for (auto &[name, open] : login.databases) {
-            if (open.connection == connection) {
-                PQfinish(open.connection);
-                open.connection = nullptr;
-                return;
-            }
-        }
-    }
-}
-
-void PostgreSqlDemoService::closeOldest()
-{
-    for (;;) {
-        int open = 0;
-        Connection *oldest = nullptr;
-        for (auto &[token, login] : m_logins) {
-            for (auto &[name, connection] : login.databases) {
-                if (!connection.connection)
-                    continue;
-                ++open;
-                if (!oldest || connection.lastUse < oldest->lastUse)
-                    oldest = &connection;
-            }
-        }
-        if (open < OpenConnections || !oldest)
-            return;
-        PQfinish(oldest->connection);
-        oldest->connection = nullptr;
-    }
-}
-
 PGconn *PostgreSqlDemoService::connectionOf(
     const DemoBridge::Call &call, const QString &database, QString *error)
 {
-    const auto found = m_logins.find(call.parameters().first().toString());
-    if (!call.session || call.session->serverType != PostgreSqlServerType
-        || found == m_logins.end()) {
+    const QString token = call.parameters().first().toString();
+    Login *login = call.session && call.session->serverType == PostgreSqlServerType
+        ? m_logins.find(token)
+        : nullptr;
+    if (!login) {
         *error = notLoggedInMessage();
         return nullptr;
     }
-    Login &login = found->second;
-    Connection &slot = login.databases[database];
-    slot.lastUse = ++m_clock;
-    if (slot.connection && PQstatus(slot.connection) != CONNECTION_OK) {
-        PQfinish(slot.connection);
-        slot.connection = nullptr;
+    const auto open = login->databases.find(database);
+    if (open != login->databases.end()) {
+        if (stillOpen(open->second))
+            return open->second;
+        m_logins.end(token);
+        *error = DemoBridge::connectionEndedMessage();
+        return nullptr;
     }
-    if (!slot.connection) {
-        closeOldest();
-        slot.connection = connectLogin(login, database, error);
+    PGconn *connection = connectLogin(*login, database, error);
+    if (connection) {
+        m_logins.makeRoom(login);
+        login->databases.emplace(database, connection);
     }
-    return slot.connection;
+    return connection;
 }
 
 DemoBridge::Written PostgreSqlDemoService::catalogue(
@@ -948,7 +1002,7 @@ DemoBridge::Written PostgreSqlDemoService::execute(const DemoBridge::Call &call)
     qint64 affected = 0;
     QString failed;
     bool inTable = false;
-    bool stranded = false; // the connection cannot go on: it is closed
+    bool stranded = false; // the connection cannot go on: its login is ended
     std::vector<Oid> types;
     // The watch goes before the connection can be closed.
     {
@@ -961,8 +1015,14 @@ DemoBridge::Written PostgreSqlDemoService::execute(const DemoBridge::Call &call)
         // (and, with a stream, sent): nothing is stored first. Where the mode
         // cannot be set the results come whole, which the loop reads the same.
         PQsetSingleRowMode(connection);
-        while (PGresult *result = PQgetResult(connection)) {
+        // The server sends a login's notifications only once it has run the
+        // text, before it waits for the next: a table's rows are read at
+        // libpq's own pace until the table ends.
+        ExecStatusType previous = PGRES_EMPTY_QUERY;
+        while (PGresult *result
+            = previous == PGRES_SINGLE_TUPLE ? PQgetResult(connection) : nextResult(connection)) {
             const ExecStatusType status = PQresultStatus(result);
+            previous = status;
             // A reply that reached its size bound takes no more rows: the rest
             // of the text is cancelled, and its rows read and dropped until the
             // cancel ends it.
@@ -1000,7 +1060,7 @@ DemoBridge::Written PostgreSqlDemoService::execute(const DemoBridge::Call &call)
                 break;
             case PGRES_COPY_BOTH:
                 // Only a replication connection copies both ways; should one
-                // ever, it is closed, and the login's next call opens another.
+                // ever, the login is ended.
                 if (failed.isNull())
                     failed = copyToStdoutMessage();
                 stranded = true;
@@ -1036,8 +1096,9 @@ DemoBridge::Written PostgreSqlDemoService::execute(const DemoBridge::Call &call)
                 break;
         }
     }
+    // The login's next call is told to log in again.
     if (stranded)
-        closeConnection(connection);
+        m_logins.end(call.parameters().first().toString());
     // A statement that the bound stopped, or whose session it ended, fails
     // the call with the bound's message; a failure after rows went out still
     // ends the reply as a failure. One that the server ran to its end (it

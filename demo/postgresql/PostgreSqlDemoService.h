@@ -2,6 +2,7 @@
 
 #include "demo/bridge/DemoBridge.h"
 #include "demo/bridge/DemoService.h"
+#include "demo/bridge/ServerLogins.h"
 
 #include <QJsonArray>
 #include <QString>
@@ -33,7 +34,8 @@ typedef struct pg_result PGresult;
 //   localhost or ::1 (the server has no port, so the port is not read);
 //   PostgreSQL's refusal ("password authentication failed for user ...") is
 //   the reply's Message. The server's administrators are refused whatever
-//   the password (administratorMessage()).
+//   the password (administratorMessage()), as are an empty user name and
+//   one holding a control character (LoginName).
 //
 // Catalogue calls: one table named after the method; the key columns
 // (first) are those the screens read.
@@ -105,9 +107,20 @@ typedef struct pg_result PGresult;
 // Its notices (RAISE NOTICE) go to standard error, at most NoticeBytes of
 // them for a call.
 //
-// Each login keeps a connection per database it has used (a few stay open,
-// the least recently used is closed first). Runs on the demo bridge's
-// thread; lives no longer than the bridge and the server.
+// A login that LISTENs has the notifications the server sends it taken and
+// dropped as they come (the studio shows none), so that none piles up in
+// the bridge's memory.
+//
+// Each login keeps a connection per database it has used, and the bridge
+// KeptConnections over all logins (ServerLogins): when one more is needed,
+// another login is ended, one inside no transaction first, the least
+// recently used first, and its next call is told to log in again. A login
+// whose connection the server ended (pg_terminate_backend, a time-out) is
+// told so at its next call and ended; a connection is never opened again
+// behind its login's back. A connection waits for its database no longer
+// than the call's bound. The user name is checked as libpq sends it
+// (LoginName). Runs on the demo bridge's thread; lives no longer than the
+// bridge and the server.
 class PostgreSqlDemoService : public DemoService
 {
 public:
@@ -123,6 +136,8 @@ public:
     static QString notLoggedInMessage();
     static QString administratorMessage(const QString &user);
     static constexpr qsizetype NoticeBytes = 4096;
+    // Connections kept open at once, over all logins and their databases.
+    static constexpr int KeptConnections = 16;
     // What Execute answers for a COPY whose data would travel beside the
     // statement, which the studio neither sends nor takes.
     static QString copyFromStdinMessage();
@@ -131,16 +146,15 @@ public:
     struct Catalogue;
 
 private:
-    struct Connection
-    {
-        PGconn *connection = nullptr;
-        quint64 lastUse = 0;
-    };
     struct Login
     {
         QString user;
         QString password;
-        std::map<QString, Connection> databases; // by name; "" is the login's own
+        std::map<QString, PGconn *> databases; // by name; "" is the login's own
+
+        int connections() const { return int(databases.size()); }
+        bool inTransaction() const;
+        void close();
     };
 
     // The notices shown for the current call.
@@ -154,13 +168,13 @@ private:
     QJsonObject logIn(const DemoBridge::Call &call);
     // A new connection of the login's, its notices bounded.
     PGconn *connectLogin(const Login &login, const QString &database, QString *error);
-    // Closes the login's connections and ends its session.
-    void endLogin(const QString &token);
-    // The caller's connection to `database`; nullptr with *error.
+    // The caller's connection to `database`, opened when the login has none
+    // there yet; nullptr with *error (the login ended when the server ended
+    // its connection).
     PGconn *connectionOf(const DemoBridge::Call &call, const QString &database, QString *error);
-    void closeOldest();
-    // Closes one of the logins' connections; the next call opens it again.
-    void closeConnection(PGconn *connection);
+    // After a call of the token's login: the notifications it was sent are
+    // dropped, and the login ended when a connection of its is gone.
+    void afterCall(const QString &token);
     DemoBridge::Written catalogue(const DemoBridge::Call &call, const Catalogue &entry);
     DemoBridge::Written browse(const DemoBridge::Call &call);
     DemoBridge::Written script(const DemoBridge::Call &call);
@@ -171,7 +185,6 @@ private:
 
     DemoBridge &m_bridge;
     const PostgreSqlServer &m_server;
-    std::map<QString, Login> m_logins; // by application token
-    quint64 m_clock = 0;
+    ServerLogins<Login> m_logins; // by application token
     Notices m_notices;
 };

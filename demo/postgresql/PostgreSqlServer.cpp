@@ -1,5 +1,6 @@
 #include "demo/postgresql/PostgreSqlServer.h"
 
+#include "demo/bridge/CallBound.h"
 #include "demo/bridge/ServerProcess.h"
 #include "demo/postgresql/PostgreSqlDemoDatabase.h"
 
@@ -13,14 +14,19 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -44,6 +50,8 @@ using ServerProcess::runsOn;
 const QString FolderPrefix = QStringLiteral("ostrada-postgresql-");
 constexpr int StartSeconds = 60;
 constexpr int StopSeconds = 60;
+// The longest wait for a connection, outside a call's bound.
+constexpr int ConnectSeconds = 30;
 
 // The newest of Debian's PostgreSQL server programs.
 QString binFolder()
@@ -532,28 +540,105 @@ QByteArray connectionInfo(
 
 void dropNotice(void *, const char *) { }
 
+// libpq puts where it connected before the server's own words ("connection
+// to server on socket ... failed: FATAL:  ..."): the server's words.
+QString connectionError(const PGconn *connection)
+{
+    QString message = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
+    const qsizetype level = message.indexOf(QLatin1String("FATAL:"));
+    if (level >= 0)
+        message = message.mid(level + 6).trimmed();
+    return message;
+}
+
+// Takes a connection that PQconnectStartParams began to its end, waiting on
+// its socket, so that the wait keeps to the current call's bound and ends
+// at once when the bridge stops: a connection waits in the server for as
+// long as another session holds its database (ALTER DATABASE inside an open
+// transaction). Outside a call, and as a backstop, it waits ConnectSeconds
+// at most (libpq's connect_timeout does not reach this way of connecting).
+// False with why in *error.
+bool finishConnecting(PGconn *connection, QString *error)
+{
+    const int wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wake < 0) {
+        *error = QStringLiteral("Cannot wait for the connection: %1")
+                     .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    const auto closeWake = qScopeGuard([wake] { ::close(wake); });
+    // Past the bound, or when the bridge stops, the bound's thread wakes the
+    // wait below.
+    const CallBound::Watch watch([wake] {
+        const quint64 one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wake, &one, sizeof one);
+    });
+    const QDeadlineTimer backstop(ConnectSeconds * 1000);
+    // Before the first poll the socket is waited on as if libpq wanted to
+    // write.
+    PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
+    for (;;) {
+        if (polling == PGRES_POLLING_OK)
+            return true;
+        const int socket = PQsocket(connection);
+        if (polling == PGRES_POLLING_FAILED || socket < 0) {
+            *error = connectionError(connection);
+            return false;
+        }
+        pollfd watched[2]
+            = { { socket, short(polling == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0 },
+                  { wake, POLLIN, 0 } };
+        const int ready
+            = ::poll(watched, 2, int(std::min<qint64>(backstop.remainingTime(), INT_MAX)));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (watched[1].revents != 0) {
+            *error = CallBound::messageOr(CallBound::stoppingMessage());
+            return false;
+        }
+        if (ready == 0) {
+            *error = QStringLiteral("The server did not answer the connection within %1 s.")
+                         .arg(ConnectSeconds);
+            return false;
+        }
+        if (ready < 0) {
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+            return false;
+        }
+        polling = PQconnectPoll(connection);
+    }
+}
+
 } // namespace
 
 PGconn *PostgreSqlServer::connect(
     const QString &user, const QString &password, const QString &database, QString *error) const
 {
-    PGconn *connection
-        = PQconnectdb(connectionInfo(m_folder, user, password, database).constData());
-    if (PQstatus(connection) != CONNECTION_OK) {
-        if (error) {
-            // libpq puts where it connected before the server's own words
-            // ("connection to server on socket ... failed: FATAL:  ...").
-            QString message = QString::fromUtf8(PQerrorMessage(connection)).trimmed();
-            const qsizetype level = message.indexOf(QLatin1String("FATAL:"));
-            if (level >= 0)
-                message = message.mid(level + 6).trimmed();
-            *error = message;
-        }
-        PQfinish(connection);
-        return nullptr;
+    const QByteArray host = m_folder.toLocal8Bit();
+    const QByteArray port = QByteArray::number(Port);
+    const QByteArray name = user.toUtf8();
+    const QByteArray secret = password.toUtf8();
+    const QByteArray databaseName
+        = (database.isEmpty() ? QStringLiteral("postgres") : database).toUtf8();
+    // The database's name is a name, never read as a connection string.
+    const char *const keywords[]
+        = { "host", "port", "user", "password", "dbname", "client_encoding", nullptr };
+    const char *const values[] = { host.constData(), port.constData(), name.constData(),
+        secret.constData(), databaseName.constData(), "UTF8", nullptr };
+    PGconn *connection = PQconnectStartParams(keywords, values, 0);
+    QString why;
+    if (!connection) {
+        why = QStringLiteral("out of memory");
+    } else if (PQstatus(connection) == CONNECTION_BAD) {
+        why = connectionError(connection);
+    } else if (finishConnecting(connection, &why)) {
+        PQsetNoticeProcessor(connection, dropNotice, nullptr);
+        return connection;
     }
-    PQsetNoticeProcessor(connection, dropNotice, nullptr);
-    return connection;
+    if (error)
+        *error = why;
+    PQfinish(connection);
+    return nullptr;
 }
 
 QByteArray PostgreSqlServer::adminConnectionInfo() const

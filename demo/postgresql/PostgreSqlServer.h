@@ -75,7 +75,11 @@ public:
 
     // A new libpq connection through the socket; nullptr with PostgreSQL's
     // own message in *error. The caller owns it (PQfinish). Its notices are
-    // dropped (libpq writes each to standard error by default).
+    // dropped (libpq writes each to standard error by default). Connecting
+    // keeps to the current call's bound (CallBound), which a connection
+    // waiting for a database that another session holds would outrun, and
+    // ends at once when the bridge stops; outside a call it waits 30 s at
+    // most.
     PGconn *connect(const QString &user, const QString &password, const QString &database,
         QString *error) const;
     // What ends a backend from any thread: the keyword/value string of an

@@ -3,6 +3,7 @@
 #include "demo/bridge/CallBound.h"
 #include "demo/bridge/DemoBridge.h"
 #include "demo/bridge/DemoData.h"
+#include "demo/bridge/LoginName.h"
 #include "demo/bridge/MatrixReplyWriter.h"
 #include "demo/bridge/ReferenceCipher.h"
 #include "demo/bridge/ServerProcess.h"
@@ -145,21 +146,26 @@ public:
                                 : QString();
     }
 
-    std::shared_ptr<Reply> execute(const QString &kind, const QString &token, const QString &text)
+    // Execute of `text` in `database` (MySQL: "" is none).
+    std::shared_ptr<Reply> execute(const QString &kind, const QString &token, const QString &text,
+        const QString &database = QStringLiteral("demo"))
     {
-        return post(QStringLiteral("/api/BridgeMatrix"), executeRequest(kind, token, text));
+        return post(
+            QStringLiteral("/api/BridgeMatrix"), executeRequest(kind, token, text, database));
     }
 
-    std::shared_ptr<Reply> run(const QString &kind, const QString &token, const QString &text)
+    std::shared_ptr<Reply> run(const QString &kind, const QString &token, const QString &text,
+        const QString &database = QStringLiteral("demo"))
     {
-        return call(QStringLiteral("/api/BridgeMatrix"), executeRequest(kind, token, text));
+        return call(
+            QStringLiteral("/api/BridgeMatrix"), executeRequest(kind, token, text, database));
     }
 
     static QJsonObject executeRequest(
-        const QString &kind, const QString &token, const QString &text)
+        const QString &kind, const QString &token, const QString &text, const QString &database)
     {
         QJsonObject body = request(scriptType(kind), QStringLiteral("Execute"),
-            { token, text, QStringLiteral("N"), QStringLiteral("demo") });
+            { token, text, QStringLiteral("N"), database });
         body.insert(QStringLiteral("PageSize"), -1);
         return body;
     }
@@ -266,6 +272,86 @@ void addStatementsThatIgnoreTheCancel()
            "WHERE INFO LIKE '%SLEEP(600)%' AND ID <> CONNECTION_ID()";
 }
 
+// What the process holds in memory now, in bytes.
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).simplified().split(' ').first().toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// The test's own database on the test run's PostgreSQL server, held by
+// another login of the demo's inside a transaction that renames it: a
+// connection to it waits for that login until it rolls back. Dropped when
+// it goes.
+class HeldDatabase
+{
+public:
+    static constexpr const char *Name = "demoservers_held";
+
+    explicit HeldDatabase(const PostgreSqlServer &server)
+        : m_server(server)
+    {
+    }
+
+    ~HeldDatabase()
+    {
+        // The holder's transaction, should it still be open, goes first.
+        m_server.runAsAdmin(QStringLiteral("postgres"),
+            { QStringLiteral("SELECT pg_terminate_backend(%1)").arg(m_holderPid),
+                QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(QLatin1String(Name)),
+                QStringLiteral("DROP DATABASE IF EXISTS %1_renamed WITH (FORCE)")
+                    .arg(QLatin1String(Name)) });
+    }
+
+    // Makes the database and holds it through `client`; false with why in
+    // *error.
+    bool hold(Client &client, QString *error)
+    {
+        const DemoData::Server &demo = demoServer(PostgreSql);
+        if (!m_server.runAsAdmin(QStringLiteral("postgres"),
+                { QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
+                        .arg(QLatin1String(Name)),
+                    QStringLiteral("CREATE DATABASE %1 OWNER %2")
+                        .arg(QLatin1String(Name), demo.user) },
+                error))
+            return false;
+        m_holder = client.demoToken(PostgreSql);
+        const std::shared_ptr<Reply> pid = client.run(PostgreSql, m_holder,
+            QStringLiteral("SELECT pg_backend_pid() AS n"), QStringLiteral("postgres"));
+        m_holderPid = pid->firstValue().toInt();
+        for (const QString &statement : { QStringLiteral("BEGIN"),
+                 QStringLiteral("ALTER DATABASE %1 RENAME TO %1_renamed")
+                     .arg(QLatin1String(Name)) }) {
+            const std::shared_ptr<Reply> done
+                = client.run(PostgreSql, m_holder, statement, QStringLiteral("postgres"));
+            if (!done->success()) {
+                *error = done->message();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Rolls the renaming back: connections to the database go on.
+    bool release(Client &client)
+    {
+        return client
+            .run(PostgreSql, m_holder, QStringLiteral("ROLLBACK"), QStringLiteral("postgres"))
+            ->success();
+    }
+
+private:
+    const PostgreSqlServer &m_server;
+    QString m_holder;
+    int m_holderPid = 0;
+};
+
 } // namespace
 
 class TestDemoServers : public QObject
@@ -290,8 +376,24 @@ private slots:
     void largeTextValuesGoOutInPieces_data();
     void largeTextValuesGoOutInPieces();
     void noticesKeepToTheirBound();
+    void aLoginWhoseConnectionIsGivenUpIsToldToLogInAgain_data();
+    void aLoginWhoseConnectionIsGivenUpIsToldToLogInAgain();
+    void aLoginThatFailsGivesUpNoOther_data();
+    void aLoginThatFailsGivesUpNoOther();
+    void aLoginWhoseConnectionTheServerEndedIsToldToLogInAgain_data();
+    void aLoginWhoseConnectionTheServerEndedIsToldToLogInAgain();
+    void aTextInNoDatabaseLeavesAnOpenTransactionAlone();
+    void aConnectionBehindALockKeepsToTheBound();
+    void aBridgeStoppedDuringAConnectionEndsInOrder();
+    void notificationsAreDropped();
+    void namesNoServerWouldTakeAreRefused_data();
+    void namesNoServerWouldTakeAreRefused();
 
 private:
+    // How many rows of demo.customers are named `name`, read as the
+    // administrator; -1 when they cannot be read.
+    int customersNamed(const QString &kind, const QString &name);
+
     FreshAppRoot m_appRoot;
     MariaDbServer *m_mariaDb = nullptr;
     PostgreSqlServer *m_postgreSql = nullptr;
@@ -736,6 +838,411 @@ void TestDemoServers::noticesKeepToTheirBound()
         qPrintable(QString::number(written.size())));
     QCOMPARE(written.count(QStringLiteral("are not shown")), 2);
     QVERIFY(written.contains(QStringLiteral("NOTICE:  nnnn")));
+}
+
+int TestDemoServers::customersNamed(const QString &kind, const QString &name)
+{
+    const QString token = m_client->demoToken(kind);
+    const std::shared_ptr<Reply> count = m_client->run(kind, token,
+        QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE name = '%2'")
+            .arg(kind == MySql ? QStringLiteral("demo.customers") : QStringLiteral("customers"),
+                name));
+    return count->success() ? count->firstValue().toInt() : -1;
+}
+
+void TestDemoServers::aLoginWhoseConnectionIsGivenUpIsToldToLogInAgain_data()
+{
+    QTest::addColumn<QString>("kind");
+    // Whether the first login is inside a transaction (which has added a
+    // row) when enough later logins come to need its connection.
+    QTest::addColumn<bool>("inTransaction");
+    // Whether the later logins are too.
+    QTest::addColumn<bool>("othersInTransactions");
+    // Whether the first login keeps its connection.
+    QTest::addColumn<bool>("kept");
+
+    for (const QString &kind : { MySql, PostgreSql }) {
+        QTest::addRow("%s, a transaction kept before idle logins", qPrintable(kind))
+            << kind << true << false << true;
+        QTest::addRow("%s, the least recently used login given up", qPrintable(kind))
+            << kind << false << false << false;
+        QTest::addRow("%s, the oldest of the transactions given up", qPrintable(kind))
+            << kind << true << true << false;
+    }
+}
+
+// The bridge keeps a few connections to each server over all logins. When
+// it needs one more, another login is ended whole, one inside no
+// transaction first, and is told to log in again at its next call: no
+// statement, a COMMIT above all, runs on a connection opened again behind
+// its back, where it would find nothing to commit and be answered as a
+// success.
+void TestDemoServers::aLoginWhoseConnectionIsGivenUpIsToldToLogInAgain()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, inTransaction);
+    QFETCH(bool, othersInTransactions);
+    QFETCH(bool, kept);
+    const QString name = QStringLiteral("demoservers-kept");
+    const QString table
+        = kind == MySql ? QStringLiteral("demo.customers") : QStringLiteral("customers");
+    const auto removeRow = qScopeGuard([&] {
+        const QString remove = QStringLiteral("DELETE FROM %1 WHERE name = '%2'").arg(table, name);
+        if (kind == MySql)
+            m_mariaDb->runAsAdmin({ remove });
+        else
+            m_postgreSql->runAsAdmin(QStringLiteral("demo"), { remove });
+    });
+    const int connections = kind == MySql ? MySqlDemoService::KeptConnections
+                                          : PostgreSqlDemoService::KeptConnections;
+
+    const QString first = m_client->demoToken(kind);
+    QVERIFY(!first.isEmpty());
+    const QStringList opening = inTransaction ? QStringList { QStringLiteral("BEGIN"),
+        QStringLiteral("INSERT INTO %1 (name, created) VALUES ('%2', CURRENT_DATE)")
+            .arg(table, name) }
+                                              : QStringList { QStringLiteral("SELECT 1 AS n") };
+    for (const QString &statement : opening) {
+        const std::shared_ptr<Reply> done = m_client->run(kind, first, statement);
+        QVERIFY2(done->success(), qPrintable(done->message()));
+    }
+    for (int i = 0; i < connections; ++i) {
+        const QString later = m_client->demoToken(kind);
+        QVERIFY(!later.isEmpty());
+        if (othersInTransactions)
+            QVERIFY(m_client->run(kind, later, QStringLiteral("BEGIN"))->success());
+        const std::shared_ptr<Reply> done
+            = m_client->run(kind, later, QStringLiteral("SELECT 1 AS n"));
+        QVERIFY2(done->success(), qPrintable(done->message()));
+    }
+
+    const std::shared_ptr<Reply> next = m_client->run(
+        kind, first, inTransaction ? QStringLiteral("COMMIT") : QStringLiteral("SELECT 2 AS n"));
+    qInfo("%s: the first login's %s answered \"%s\"", qPrintable(kind),
+        inTransaction ? "COMMIT" : "next call", qPrintable(next->message()));
+    if (kept) {
+        QVERIFY2(next->success(), qPrintable(next->message()));
+        QCOMPARE(customersNamed(kind, name), 1);
+    } else {
+        QVERIFY(!next->success());
+        QCOMPARE(next->message(), DemoBridge::notLoggedInMessage());
+        QVERIFY(!m_demo->session(first));
+        if (inTransaction)
+            QCOMPARE(customersNamed(kind, name), 0);
+    }
+    QVERIFY(!m_client->demoToken(kind).isEmpty());
+}
+
+void TestDemoServers::aLoginThatFailsGivesUpNoOther_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("setting"); // what the first login keeps in its session
+    QTest::addColumn<QString>("reading"); // what reads it back
+
+    QTest::newRow("MySQL") << MySql << "SET @state = 'kept'"
+                           << "SELECT @state AS n";
+    QTest::newRow("PostgreSQL") << PostgreSql << "SET application_name = 'kept'"
+                                << "SELECT current_setting('application_name') AS n";
+}
+
+// A login that the server refuses (a wrong password) takes no connection
+// from the others, though they hold every one the bridge keeps: the least
+// recently used login keeps its session as it was.
+void TestDemoServers::aLoginThatFailsGivesUpNoOther()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, setting);
+    QFETCH(QString, reading);
+    const int connections = kind == MySql ? MySqlDemoService::KeptConnections
+                                          : PostgreSqlDemoService::KeptConnections;
+    // In no database: each login holds one connection.
+    const QString first = m_client->demoToken(kind);
+    QVERIFY(!first.isEmpty());
+    QVERIFY(m_client->run(kind, first, setting, QString())->success());
+    for (int i = 1; i < connections; ++i) {
+        const QString later = m_client->demoToken(kind);
+        QVERIFY(!later.isEmpty());
+        QVERIFY(m_client->run(kind, later, QStringLiteral("SELECT 1 AS n"), QString())->success());
+    }
+    const std::shared_ptr<Reply> refused
+        = m_client->logIn(kind, demoServer(kind).user, QStringLiteral("wrong"));
+    QVERIFY(!refused->success());
+
+    const std::shared_ptr<Reply> state = m_client->run(kind, first, reading, QString());
+    QVERIFY2(state->success(), qPrintable(state->message()));
+    QCOMPARE(state->firstValue().toString(), QStringLiteral("kept"));
+}
+
+void TestDemoServers::aLoginWhoseConnectionTheServerEndedIsToldToLogInAgain_data()
+{
+    QTest::addColumn<QString>("kind");
+    // What the login runs first ({id}: its session on the server).
+    QTest::addColumn<QString>("setup");
+    // What another login then runs; empty: none.
+    QTest::addColumn<QString>("other");
+    // How long the test then waits, in milliseconds.
+    QTest::addColumn<int>("idle");
+
+    QTest::newRow("MySQL, KILL CONNECTION by another login") << MySql << "SET @state = 1"
+                                                             << "KILL CONNECTION {id}" << 0;
+    QTest::newRow("MySQL, the server's idle time-out")
+        << MySql << "SET @state = 1; SET SESSION wait_timeout = 1"
+        << "" << 2500;
+    QTest::newRow("PostgreSQL, pg_terminate_backend by another login")
+        << PostgreSql << "SET application_name = 'state'"
+        << "SELECT pg_terminate_backend({id})" << 0;
+    QTest::newRow("PostgreSQL, the server's idle time-out")
+        << PostgreSql << "SET idle_session_timeout = 1000"
+        << "" << 2500;
+}
+
+// A login whose connection the server ended is told so at its next call,
+// and to log in again at every later one: MariaDB's client opens no new
+// connection by itself, nor does the bridge, so no statement runs where the
+// login's session is gone.
+void TestDemoServers::aLoginWhoseConnectionTheServerEndedIsToldToLogInAgain()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, setup);
+    QFETCH(QString, other);
+    QFETCH(int, idle);
+    const QString token = m_client->demoToken(kind);
+    QVERIFY(!token.isEmpty());
+    const std::shared_ptr<Reply> id = m_client->run(kind, token,
+        kind == MySql ? QStringLiteral("SELECT CONNECTION_ID() AS n")
+                      : QStringLiteral("SELECT pg_backend_pid() AS n"));
+    QVERIFY2(id->success(), qPrintable(id->message()));
+    const std::shared_ptr<Reply> made = m_client->run(kind, token, setup);
+    QVERIFY2(made->success(), qPrintable(made->message()));
+    if (!other.isEmpty()) {
+        const QString killer = m_client->demoToken(kind);
+        const std::shared_ptr<Reply> killed = m_client->run(kind, killer,
+            QString(other).replace(
+                QStringLiteral("{id}"), QString::number(id->firstValue().toInteger())));
+        QVERIFY2(killed->success(), qPrintable(killed->message()));
+    }
+    QTest::qWait(qMax(idle, 200));
+
+    const QString state = kind == MySql
+        ? QStringLiteral("SELECT @state AS n")
+        : QStringLiteral("SELECT current_setting('application_name') AS n");
+    const std::shared_ptr<Reply> second = m_client->run(kind, token, state);
+    const std::shared_ptr<Reply> third = m_client->run(kind, token, state);
+    qInfo("%s: the second call answered \"%s\", the third \"%s\"", qPrintable(kind),
+        qPrintable(second->message()), qPrintable(third->message()));
+    QVERIFY(!second->success());
+    QCOMPARE(second->message(), DemoBridge::connectionEndedMessage());
+    QVERIFY(!third->success());
+    QCOMPARE(third->message(), DemoBridge::notLoggedInMessage());
+    QVERIFY(!m_client->demoToken(kind).isEmpty());
+}
+
+// MariaDB leaves a database only on a new connection: a text to run in no
+// database, sent while the login's connection holds an open transaction,
+// is refused rather than run where the transaction is gone; the
+// transaction goes on.
+void TestDemoServers::aTextInNoDatabaseLeavesAnOpenTransactionAlone()
+{
+    const QString name = QStringLiteral("demoservers-no-database");
+    const auto removeRow = qScopeGuard([&] {
+        m_mariaDb->runAsAdmin(
+            { QStringLiteral("DELETE FROM demo.customers WHERE name = '%1'").arg(name) });
+    });
+    const QString token = m_client->demoToken(MySql);
+    QVERIFY(!token.isEmpty());
+    for (const QString &statement : { QStringLiteral("BEGIN"),
+             QStringLiteral(
+                 "INSERT INTO demo.customers (name, created) VALUES ('%1', CURRENT_DATE)")
+                 .arg(name) }) {
+        const std::shared_ptr<Reply> done = m_client->run(MySql, token, statement);
+        QVERIFY2(done->success(), qPrintable(done->message()));
+    }
+    const std::shared_ptr<Reply> nowhere
+        = m_client->run(MySql, token, QStringLiteral("COMMIT"), QString());
+    QVERIFY(!nowhere->success());
+    QCOMPARE(nowhere->message(), MySqlDemoService::noDatabaseInTransactionMessage());
+    const std::shared_ptr<Reply> committed = m_client->run(MySql, token, QStringLiteral("COMMIT"));
+    QVERIFY2(committed->success(), qPrintable(committed->message()));
+    QCOMPARE(customersNamed(MySql, name), 1);
+    // Outside a transaction the text runs in no database.
+    const std::shared_ptr<Reply> none
+        = m_client->run(MySql, token, QStringLiteral("SELECT DATABASE() AS n"), QString());
+    QVERIFY2(none->success(), qPrintable(none->message()));
+    QVERIFY(none->firstValue().isNull());
+}
+
+// A connection to a database that another login holds (ALTER DATABASE
+// inside an open transaction) waits no longer than the call's bound, and
+// another login's call sent meanwhile is answered right after; once the
+// database is free, the login connects to it.
+void TestDemoServers::aConnectionBehindALockKeepsToTheBound()
+{
+    constexpr int BoundMs = 2000;
+    // Generous: a loaded machine answers late, never early.
+    const int margin = testTimeout() / 4;
+    BridgeProgram program;
+    const quint16 port = program.start(
+        { QStringLiteral("--statement-seconds"), QString::number(BoundMs / 1000) });
+    QVERIFY(port);
+    Client client(port);
+    QVERIFY(client.logIn());
+    HeldDatabase held(*m_postgreSql);
+    QString error;
+    QVERIFY2(held.hold(client, &error), qPrintable(error));
+    const QString waiting = client.demoToken(PostgreSql);
+    const QString other = client.demoToken(MySql);
+    QVERIFY(!waiting.isEmpty() && !other.isEmpty());
+
+    const std::shared_ptr<Reply> connecting = client.execute(
+        PostgreSql, waiting, QStringLiteral("SELECT 1 AS n"), QLatin1String(HeldDatabase::Name));
+    QTest::qWait(500);
+    const std::shared_ptr<Reply> asked
+        = client.execute(MySql, other, QStringLiteral("SELECT 1 AS n"));
+    const bool answered = QTest::qWaitFor(
+        [&] { return connecting->answered() && asked->answered(); }, BoundMs + margin);
+    qInfo("the connection's call ended after %.2f s; the other login's SELECT 1, sent 0.5 s "
+          "later, waited %.2f s",
+        connecting->milliseconds / 1000.0, asked->milliseconds / 1000.0);
+    QVERIFY2(answered, "no reply within the bound");
+    QVERIFY(!connecting->success());
+    QCOMPARE(connecting->message(), CallBound::timeMessage(BoundMs));
+    QVERIFY2(asked->success(), qPrintable(asked->message()));
+
+    QVERIFY(held.release(client));
+    const std::shared_ptr<Reply> after = client.run(
+        PostgreSql, waiting, QStringLiteral("SELECT 1 AS n"), QLatin1String(HeldDatabase::Name));
+    QVERIFY2(after->success(), qPrintable(after->message()));
+}
+
+// A bridge told to stop while a login waits to connect to a held database
+// ends in order, at once, rather than by its hard stop.
+void TestDemoServers::aBridgeStoppedDuringAConnectionEndsInOrder()
+{
+    BridgeProgram program;
+    const quint16 port = program.start({});
+    QVERIFY(port);
+    Client client(port);
+    QVERIFY(client.logIn());
+    HeldDatabase held(*m_postgreSql);
+    QString error;
+    QVERIFY2(held.hold(client, &error), qPrintable(error));
+    const QString waiting = client.demoToken(PostgreSql);
+    QVERIFY(!waiting.isEmpty());
+    const std::shared_ptr<Reply> connecting = client.execute(
+        PostgreSql, waiting, QStringLiteral("SELECT 1 AS n"), QLatin1String(HeldDatabase::Name));
+    QTest::qWait(1000);
+    QVERIFY(!connecting->answered());
+
+    QElapsedTimer clock;
+    clock.start();
+    program.process().terminate();
+    QVERIFY(program.process().waitForFinished(testTimeout()));
+    qInfo("the bridge ended %.2f s after it was told to stop, with exit code %d",
+        clock.elapsed() / 1000.0, program.process().exitCode());
+    QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.process().exitCode(), 0);
+}
+
+// A login that LISTENs has the notifications the server sends it taken and
+// dropped: the studio shows none, and the bridge's memory does not keep
+// them.
+void TestDemoServers::notificationsAreDropped()
+{
+    constexpr int Calls = 3;
+    constexpr int Notifications = 10000;
+    constexpr int Payload = 7000;
+    m_demo->setBounds(testTimeout(), 0);
+    const QString token = m_client->demoToken(PostgreSql);
+    QVERIFY(!token.isEmpty());
+    const std::shared_ptr<Reply> listening
+        = m_client->run(PostgreSql, token, QStringLiteral("LISTEN demoservers"));
+    QVERIFY2(listening->success(), qPrintable(listening->message()));
+    const qint64 before = residentBytes();
+    for (int call = 0; call < Calls; ++call) {
+        const std::shared_ptr<Reply> reply = m_client->run(PostgreSql, token,
+            QStringLiteral("SELECT count(pg_notify('demoservers', repeat('y', %1) || i)) AS n "
+                           "FROM generate_series(%2, %3) i")
+                .arg(Payload)
+                .arg(call * Notifications)
+                .arg((call + 1) * Notifications - 1));
+        QVERIFY2(reply->success(), qPrintable(reply->message()));
+        QCOMPARE(reply->firstValue().toInt(), Notifications);
+    }
+    const std::shared_ptr<Reply> after
+        = m_client->run(PostgreSql, token, QStringLiteral("SELECT 1 AS n"));
+    QVERIFY2(after->success(), qPrintable(after->message()));
+    const qint64 grown = residentBytes() - before;
+    const qint64 sent = qint64(Calls) * Notifications * Payload;
+    qInfo("%.1f MB of notifications sent; the process grew by %.1f MB", sent / 1048576.0,
+        grown / 1048576.0);
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer keeps freed memory in quarantine: no figure of memory to check");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    QSKIP("AddressSanitizer keeps freed memory in quarantine: no figure of memory to check");
+#endif
+#endif
+    QVERIFY2(grown < sent / 4, qPrintable(QString::number(grown)));
+}
+
+void TestDemoServers::namesNoServerWouldTakeAreRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("user"); // {admin}: the administrator's name
+    // Whether the administrator's password goes with it (else the demo's).
+    QTest::addColumn<bool>("adminPassword");
+    QTest::addColumn<QString>("refusal"); // {user}: the user name as sent
+
+    const QChar nul(0);
+    for (const QString &kind : { MySql, PostgreSql }) {
+        QTest::addRow("%s, an empty name", qPrintable(kind))
+            << kind << "" << true << LoginName::emptyMessage();
+        QTest::addRow("%s, the administrator and a NUL", qPrintable(kind))
+            << kind << QStringLiteral("{admin}") + nul << true << LoginName::controlMessage();
+        QTest::addRow("%s, the administrator after a NUL", qPrintable(kind))
+            << kind << nul + QStringLiteral("{admin}") << true << LoginName::controlMessage();
+        QTest::addRow("%s, the demo's user and a line break", qPrintable(kind))
+            << kind << "demo\n"
+            << false << LoginName::controlMessage();
+        QTest::addRow("%s, a tab", qPrintable(kind))
+            << kind << "de\tmo" << false << LoginName::controlMessage();
+    }
+    QTest::newRow("MySQL, mariadb.sys and a NUL")
+        << MySql << QStringLiteral("mariadb.sys") + nul << false << LoginName::controlMessage();
+    QTest::newRow("MySQL, the administrator quoted")
+        << MySql << "'{admin}'" << true << MySqlDemoService::administratorMessage("{user}");
+    QTest::newRow("MySQL, mariadb.sys quoted")
+        << MySql << "'mariadb.sys'" << false << MySqlDemoService::administratorMessage("{user}");
+    QTest::newRow("MySQL, an empty name quoted")
+        << MySql << "''" << true << LoginName::emptyMessage();
+}
+
+// A module login's user name is checked as the server would read it: the
+// client libraries cut it at a NUL and log in in an empty one as the user
+// that runs the bridge, and MariaDB takes a pair of single quotes off it.
+// An empty name, one with a control character and an administrator's
+// however written are refused before any connection, with a reply that
+// names no one but what was sent, whatever the password; the demo's own
+// login goes on working.
+void TestDemoServers::namesNoServerWouldTakeAreRefused()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, user);
+    QFETCH(bool, adminPassword);
+    QFETCH(QString, refusal);
+    const QString admin = kind == MySql ? m_mariaDb->adminUser() : m_postgreSql->adminUser();
+    user.replace(QStringLiteral("{admin}"), admin);
+    refusal.replace(QStringLiteral("{user}"), user);
+    const std::shared_ptr<Reply> reply = m_client->logIn(kind, user,
+        adminPassword
+            ? (kind == MySql ? m_mariaDb->adminPassword() : m_postgreSql->adminPassword())
+            : demoServer(kind).password);
+    QVERIFY(reply->answered());
+    QVERIFY2(!reply->success(), "logged in");
+    QCOMPARE(reply->message(), refusal);
+    if (!user.contains(admin))
+        QVERIFY2(!reply->message().contains(admin), qPrintable(reply->message()));
+    QVERIFY(!m_client->demoToken(kind).isEmpty());
 }
 
 QTEST_MAIN(TestDemoServers)

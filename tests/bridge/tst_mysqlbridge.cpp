@@ -115,6 +115,8 @@ private slots:
     void paging();
     void script_data();
     void script();
+    void serversOwnViewsAreScripted_data();
+    void serversOwnViewsAreScripted();
     void execute_data();
     void execute();
     void valuesKeepTheirKind();
@@ -650,6 +652,41 @@ void TestMySqlBridge::script()
     const QString script = table.value(0, "CREATE " + entity).toString();
     QVERIFY2(script.startsWith("CREATE "), qPrintable(script));
     QVERIFY2(script.contains(statement), qPrintable(script));
+}
+
+void TestMySqlBridge::serversOwnViewsAreScripted_data()
+{
+    QTest::addColumn<QString>("schema");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("mysql.user") << "mysql"
+                                << "user";
+    QTest::newRow("sys.version") << "sys"
+                                 << "version";
+}
+
+// The Views screen lists the views of MariaDB's own databases, and their
+// Script shows how each is made, as a read-only right of the demo's login.
+void TestMySqlBridge::serversOwnViewsAreScripted()
+{
+    QFETCH(QString, schema);
+    QFETCH(QString, name);
+    const BridgeResponsePtr views
+        = call(QStringLiteral("View"), QStringLiteral("Views"), { schema });
+    QVERIFY(views && views->matrixResponse()->Success());
+    QVERIFY(
+        views->matrixResponse()->Tables().first().GetRowsForColumn("TABLE_NAME").contains(name));
+    const BridgeResponsePtr reply = call(QStringLiteral("Database"), QStringLiteral("Script"),
+        { name, schema, QStringLiteral("VIEW") });
+    QVERIFY(reply && reply->matrixResponse());
+    QVERIFY2(reply->matrixResponse()->Success(), qPrintable(reply->matrixResponse()->Message()));
+    const QString script = reply->matrixResponse()
+                               ->Tables()
+                               .first()
+                               .value(0, QStringLiteral("CREATE VIEW"))
+                               .toString();
+    QVERIFY2(script.contains(QStringLiteral("VIEW `%1`.`%2` AS select").arg(schema, name)),
+        qPrintable(script));
 }
 
 void TestMySqlBridge::execute_data()
