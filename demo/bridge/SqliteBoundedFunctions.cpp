@@ -277,7 +277,8 @@ void instrFunction(sqlite3_context *context, int, sqlite3_value **argv)
 // bytes compared, the result a text. NULL when any is NULL, except that an
 // empty pattern (or one whose first byte is 0) answers the first value as
 // it is, whatever the replacement. A result past the longest value fails as
-// too big.
+// too big, and so does a text as long as the longest value: SQLite's own
+// takes a byte more than the text for its result, whatever it replaces.
 void replaceFunction(sqlite3_context *context, int, sqlite3_value **argv)
 {
     const unsigned char *text = sqlite3_value_text(argv[0]);
@@ -296,6 +297,12 @@ void replaceFunction(sqlite3_context *context, int, sqlite3_value **argv)
     if (!replacement)
         return;
     const qint64 replacementBytes = sqlite3_value_bytes(argv[2]);
+    const qint64 longest
+        = sqlite3_limit(sqlite3_context_db_handle(context), SQLITE_LIMIT_LENGTH, -1);
+    if (textBytes + 1 > longest) {
+        sqlite3_result_error_toobig(context);
+        return;
+    }
 
     Budget budget;
     // Where the next pattern stands from `from` on; the end when none does.
@@ -314,9 +321,7 @@ void replaceFunction(sqlite3_context *context, int, sqlite3_value **argv)
         }
     }
     const qint64 resultBytes = textBytes + count * (replacementBytes - patternBytes);
-    if (replacementBytes > patternBytes
-        && resultBytes
-            > sqlite3_limit(sqlite3_context_db_handle(context), SQLITE_LIMIT_LENGTH, -1)) {
+    if (resultBytes > longest) {
         sqlite3_result_error_toobig(context);
         return;
     }
@@ -1094,23 +1099,30 @@ private:
 
 // Writes a node of the merged target, or of the patch, as SQLite writes
 // it: without blanks, each value as it was written, removed members left
-// out, an object's added members after its own.
+// out, an object's added members after its own. A text as long as the
+// longest value is written whole (SQLite's own strings stop a byte short
+// of it, for their ending 0).
 class JsonWriter
 {
 public:
     JsonWriter(sqlite3 *db, JsonTree &target, Budget &budget)
-        : m_out(sqlite3_str_new(db))
+        : m_out(sqlite3_str_new(nullptr))
+        , m_longest(sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1))
         , m_target(target)
         , m_budget(budget)
     {
     }
     ~JsonWriter() { sqlite3_free(sqlite3_str_finish(m_out)); }
 
+    // False once the text is longer than a value may be, or the call's
+    // bound passed.
     bool write(const JsonTree::Node *node)
     {
         node = replaced(node);
         if (node->kind < JsonTree::Array) {
             sqlite3_str_append(m_out, node->text, int(node->bytes));
+            if (tooLong())
+                return false;
             return m_budget.spend(node->bytes + 16);
         }
         const bool object = node->kind == JsonTree::Object;
@@ -1150,6 +1162,7 @@ public:
     // SQLite's error when its string failed (too long, out of memory).
     int error() const { return sqlite3_str_errcode(m_out); }
     int length() const { return sqlite3_str_length(m_out); }
+    bool tooLong() const { return length() > m_longest || error() == SQLITE_TOOBIG; }
     // The text written, handed over (sqlite3_free() frees it).
     char *take() { return sqlite3_str_finish(std::exchange(m_out, nullptr)); }
 
@@ -1175,6 +1188,7 @@ private:
     }
 
     sqlite3_str *m_out;
+    qint64 m_longest;
     JsonTree &m_target;
     Budget &m_budget;
 };
@@ -1273,15 +1287,17 @@ void jsonPatchFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
             return;
         }
         JsonWriter writer(db, target, budget);
-        if (!writer.write(merged)) {
-            stop(context);
+        const bool written = writer.write(merged);
+        if (writer.tooLong()) {
+            sqlite3_result_error_toobig(context);
             return;
         }
-        if (const int failed = writer.error()) {
-            if (failed == SQLITE_TOOBIG)
-                sqlite3_result_error_toobig(context);
-            else
-                sqlite3_result_error_nomem(context);
+        if (writer.error()) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+        if (!written) {
+            stop(context);
             return;
         }
         const int length = writer.length();

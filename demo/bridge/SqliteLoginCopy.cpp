@@ -188,7 +188,7 @@ std::unique_ptr<SqliteLoginCopy> SqliteLoginCopy::make(const QSqlDatabase &sourc
     // a megabyte, short LIKE patterns, shallow triggers.
     sqlite3_limit(to, SQLITE_LIMIT_LENGTH, ValueBytes);
     sqlite3_limit(to, SQLITE_LIMIT_SQL_LENGTH, 1000 * 1000);
-    sqlite3_limit(to, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 100);
+    sqlite3_limit(to, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, LikePatternBytes);
     sqlite3_limit(to, SQLITE_LIMIT_TRIGGER_DEPTH, 10);
     sqlite3_progress_handler(to, StepsBetweenChecks, &checkBound, nullptr);
     if (!SqliteBoundedFunctions::add(to, error))

@@ -75,6 +75,8 @@ public:
     // The longest value a statement may make: well above any of the demo's
     // values, far below what would hold the bridge up.
     static constexpr int ValueBytes = 64 << 20;
+    // The longest LIKE or GLOB pattern a statement may use.
+    static constexpr int LikePatternBytes = 100;
 
     // Binds the copy to the current call until it ends (nothing outside a
     // call): its statements end at the call's bound, and what SQLite

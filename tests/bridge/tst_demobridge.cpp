@@ -44,6 +44,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpSocket>
@@ -58,6 +59,7 @@
 #include <memory>
 #include <netinet/in.h>
 #include <optional>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -1511,8 +1513,12 @@ void TestDemoBridge::boundedFunctionsAnswerAsSqlitesOwn_data()
 {
     QTest::addColumn<QString>("setup"); // run first on both connections
     QTest::addColumn<QString>("expression");
-    const auto row = [](const char *name, const char *expression, const char *setup = "") {
-        QTest::newRow(name) << QString::fromUtf8(setup) << QString::fromUtf8(expression);
+    const auto row = [](const char *name, const QString &expression, const char *setup = "") {
+        QTest::newRow(name) << QString::fromUtf8(setup) << expression;
+    };
+    // At the longest value a copy allows, and around it.
+    const auto atLimit = [](const char *expression, int difference = 0) {
+        return QString::fromUtf8(expression).arg(SqliteLoginCopy::ValueBytes + difference);
     };
     row("instr", "instr('abcabc', 'ca')");
     row("instr, characters of two bytes", "instr('h\u00e9llo w\u00f6rld', 'w\u00f6')");
@@ -1531,6 +1537,18 @@ void TestDemoBridge::boundedFunctionsAnswerAsSqlitesOwn_data()
     row("replace, in a blob", "replace(x'616263', 'b', 'X')");
     row("replace, NULL replacement", "replace('abc', 'b', NULL)");
     row("replace, growing", "replace(printf('%.*c', 100000, 'a'), 'a', 'bc')");
+    // SQLite's own takes one byte more than the text for its result.
+    row("replace, a value at the limit", atLimit("replace(zeroblob(%1), 'a', 'b')"));
+    row("replace, a value one byte below the limit",
+        atLimit("replace(zeroblob(%1), 'a', 'b')", -1));
+    row("replace, a value at the limit and an empty pattern",
+        atLimit("replace(zeroblob(%1), '', 'b')"));
+    row("replace, growing to the limit",
+        atLimit("replace(printf('%.*c', %1, 'a') || 'b', 'b', 'xx')", -2));
+    row("replace, growing past the limit",
+        atLimit("replace(printf('%.*c', %1, 'a') || 'b', 'b', 'xx')", -1));
+    row("instr, a blob at the limit", atLimit("instr(zeroblob(%1), 'a')"));
+    row("instr, a text at the limit", atLimit("instr(printf('%.*c', %1, 'a') || 'b', 'b')", -1));
     row("trim", "trim('  ab  ')");
     row("ltrim, a set", "ltrim('xxaxx', 'x')");
     row("rtrim, a set of three-byte characters", "rtrim('ab\uff43\uff41\uff43', '\uff41\uff43')");
@@ -1541,6 +1559,9 @@ void TestDemoBridge::boundedFunctionsAnswerAsSqlitesOwn_data()
         "trim(char(300, 301, 97, 302), "
         "(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
         "WHERE x < 5000) SELECT group_concat(char(x + 255), '') FROM c))");
+    row("trim, a value at the limit", atLimit("trim(zeroblob(%1))"));
+    row("trim, a text at the limit", atLimit("rtrim(printf('%.*c', %1, 'a') || 'b', 'c')", -1));
+    row("ltrim, a text at the limit", atLimit("ltrim(' ' || printf('%.*c', %1, 'a'))", -1));
     row("like", "'ABC' LIKE 'a%'");
     row("like, one character", "'abc' LIKE '_b_'");
     row("like, letters of two bytes keep their case", "'\u00c9' LIKE '\u00e9'");
@@ -1567,6 +1588,28 @@ void TestDemoBridge::boundedFunctionsAnswerAsSqlitesOwn_data()
         "SELECT json_patch(json_group_object('k' || x, json_object('n', x)), "
         "json_group_object('k' || (x * 2), CASE WHEN x % 3 THEN json_object('m', x) END)) FROM "
         "c)");
+    {
+        // Objects large enough for the copy's own merge, whose result is as
+        // long as a value may be, or a byte longer.
+        QStringList own;
+        QStringList added;
+        for (int i = 0; i < 2100; ++i) {
+            own << QStringLiteral("\"k%1\":0").arg(i);
+            added << QStringLiteral("\"q%1\":0").arg(i);
+        }
+        const QString target
+            = QLatin1Char('{') + own.join(QLatin1Char(',')) + QStringLiteral(",\"z\":\"");
+        const QString patch = QLatin1Char('{') + added.join(QLatin1Char(',')) + QLatin1Char('}');
+        const int merged = int(target.size() + patch.size() + 1);
+        for (const int past : { 0, 1 }) {
+            QTest::addRow("json_patch, a result %s the limit", past ? "past" : "at")
+                << QString()
+                << QStringLiteral("json_patch('%1' || printf('%.*c', %2, 'x') || '\"}', '%3')")
+                       .arg(target)
+                       .arg(SqliteLoginCopy::ValueBytes - merged + past)
+                       .arg(patch);
+        }
+    }
     row("printf", "printf('%d-%5s|%-6.2f%%', 5, 'x', 1.5)");
     row("printf, nothing written", "printf('')");
     row("format", "format('%q', 'it''s')");
@@ -1587,12 +1630,25 @@ void TestDemoBridge::boundedFunctionsAnswerAsSqlitesOwn()
     source.setDatabaseName(QStringLiteral(":memory:"));
     QVERIFY(source.open());
     QString error;
+    // The rows at the value limit hold a few values of 64 MB at once, more
+    // than a login's memory bound, which is not what they are about.
     const std::unique_ptr<SqliteLoginCopy> copy
-        = SqliteLoginCopy::make(source, QStringLiteral("tst-bounded-copy"), {}, &error);
+        = SqliteLoginCopy::make(source, QStringLiteral("tst-bounded-copy"), {}, &error,
+            std::make_shared<SqliteMemory>(qint64(1) << 30));
     QVERIFY2(copy, qPrintable(error));
+    // SQLite's own, with the limits of a copy.
+    sqlite3 *own = *static_cast<sqlite3 *const *>(source.driver()->handle().constData());
+    sqlite3_limit(own, SQLITE_LIMIT_LENGTH, SqliteLoginCopy::ValueBytes);
+    sqlite3_limit(own, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, SqliteLoginCopy::LikePatternBytes);
 
-    // The value's type and the value, or the error.
+    // The value's type and the value, or the error; the copy's within the
+    // bound of a call, as on the bridge.
     const auto answer = [&](bool bounded) {
+        std::optional<CallBound::Scope> call;
+        if (bounded) {
+            call.emplace(CallBound::DefaultSeconds * 1000, 0);
+            copy->bindToCall();
+        }
         QSqlQuery query(bounded ? copy->database() : source);
         QString failed;
         if (!setup.isEmpty() && !(bounded ? copy->exec(query, setup, &failed) : query.exec(setup)))
