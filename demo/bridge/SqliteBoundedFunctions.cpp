@@ -353,20 +353,37 @@ void replaceFunction(sqlite3_context *context, int, sqlite3_value **argv)
 // --- trim(text[, set]), ltrim(), rtrim() ------------------------------------
 
 // The characters of a trim's set, each the bytes SQLite takes for one
-// character (a leading byte and its continuation bytes), looked up by their
-// bytes. Where two of them match at one place, SQLite takes the one that
-// comes first in the set.
+// character: a byte on its own, or a leading byte (0xc0 and above) with the
+// continuation bytes after it. Where several match at one place, SQLite
+// takes the one that comes first in the set. The characters of one byte
+// are looked up in a table, the longer ones in a trie of their bytes (a
+// stretch of bytes that only one character goes on with is one edge), so
+// that finding the first of those at one place reads each byte there once,
+// however many characters the set has. A longer character reads, from its
+// leading byte, only continuation bytes: the bytes a trim reads beyond what
+// it removes are those of one run of them.
 class TrimSet
 {
 public:
-    TrimSet() { std::fill(std::begin(m_single), std::end(m_single), -1); }
-    ~TrimSet() { sqlite3_free(m_slots); }
+    TrimSet()
+    {
+        std::fill(std::begin(m_single), std::end(m_single), -1);
+        std::fill(std::begin(m_leading), std::end(m_leading), 0);
+    }
+    ~TrimSet()
+    {
+        sqlite3_free(m_nodes);
+        sqlite3_free(m_slots);
+    }
     TrimSet(const TrimSet &) = delete;
     TrimSet &operator=(const TrimSet &) = delete;
 
-    // The set's text, up to its first 0 byte. False when memory runs out.
-    bool read(const unsigned char *set, Budget &budget, bool *stopped)
+    enum Read { Done, Stopped, OutOfMemory };
+
+    // The set's text, up to its first 0 byte, which must outlive the set.
+    Read read(const unsigned char *set, Budget &budget)
     {
+        m_set = set;
         int index = 0;
         for (const unsigned char *z = set; *z; ++index) {
             const unsigned char *end = skipCharacter(z);
@@ -374,126 +391,356 @@ public:
             if (bytes == 1) {
                 if (m_single[*z] < 0)
                     m_single[*z] = index;
-            } else if (!insert(z, bytes, index)) {
-                return false;
+            } else if (!insert(std::uint32_t(z - set), std::uint32_t(bytes), index)) {
+                return OutOfMemory;
             }
             z = end;
-            if (!budget.spend(bytes)) {
-                *stopped = true;
-                return true;
-            }
+            if (!budget.spend(bytes))
+                return Stopped;
         }
-        std::sort(m_lengths.begin(), m_lengths.end());
-        return true;
+        return Done;
     }
 
-    // The bytes of the first character of the set that `text` starts with
-    // (or ends with); 0 when none does.
-    qint64 atStart(const unsigned char *text, qint64 bytes, Budget &budget) const
+    // The bytes at the start of `text` that are characters of the set; -1
+    // once the call's bound passed.
+    qint64 trimStart(const unsigned char *text, qint64 bytes, Budget &budget) const
     {
-        return match(text, bytes, budget, false);
+        qint64 at = 0;
+        while (at < bytes) {
+            int best = m_single[text[at]];
+            qint64 size = 1;
+            if (text[at] >= 0xc0 && m_count > 0) {
+                // The longer characters that start here, along the run of
+                // continuation bytes after the leading byte, as long as one
+                // of them could come before the best found. The first of
+                // them all is tried first, as SQLite would: when it is
+                // here, none other comes before it.
+                const std::uint32_t top = child(0, text[at]);
+                if (top && (best < 0 || m_nodes[top].lowest < best)) {
+                    const Node &first = m_nodes[top];
+                    if (first.lowestBytes <= bytes - at
+                        && std::memcmp(m_set + first.lowestFrom, text + at, first.lowestBytes)
+                            == 0) {
+                        at += first.lowestBytes;
+                        if (!budget.spend(first.lowestBytes))
+                            return -1;
+                        continue;
+                    }
+                }
+                std::uint32_t node = 0;
+                qint64 read = at;
+                while (read < bytes) {
+                    const std::uint32_t next = child(node, text[read]);
+                    if (!next)
+                        break;
+                    const Node &edge = m_nodes[next];
+                    if ((best >= 0 && edge.lowest >= best) || edge.bytes > bytes - read
+                        || std::memcmp(m_set + edge.from, text + read, edge.bytes) != 0)
+                        break;
+                    read += edge.bytes;
+                    node = next;
+                    if (edge.index >= 0 && (best < 0 || edge.index < best)) {
+                        best = edge.index;
+                        size = read - at;
+                    }
+                    if (!budget.spend(edge.bytes))
+                        return -1;
+                }
+            }
+            if (best < 0)
+                break;
+            at += size;
+            if (!budget.spend(size))
+                return -1;
+        }
+        return at;
     }
-    qint64 atEnd(const unsigned char *text, qint64 bytes, Budget &budget) const
+
+    // The bytes at the end of `text` that are characters of the set; -1
+    // once the call's bound passed.
+    qint64 trimEnd(const unsigned char *text, qint64 bytes, Budget &budget) const
     {
-        return match(text, bytes, budget, true);
+        // A longer character that ends at `end` is the leading byte before
+        // the run of continuation bytes that `end` is in, and the bytes up
+        // to `end`. Each run is read once, however much of it goes a byte
+        // at a time: back as far as a character of the set could reach
+        // (runStart), and once its leading byte is found, forwards from it
+        // for the characters of the set that start there, by their length.
+        qint64 runStart = -1;
+        qint64 runEnd = -1;
+        qint64 lead = -1;
+        std::vector<std::pair<qint64, int>> fromLead; // length, index
+        std::size_t shorter = 0; // of fromLead, those no longer than end - lead
+        bool walked = false; // whether fromLead holds those from `lead`
+        qint64 end = bytes;
+        while (end > 0) {
+            const unsigned char last = text[end - 1];
+            int best = m_single[last];
+            qint64 size = 1;
+            if (isContinuation(last) && m_count > 0) {
+                if (end > runEnd || end <= runStart) {
+                    runStart = end - 1;
+                    runEnd = end;
+                    lead = -1;
+                }
+                if (lead < 0) {
+                    const qint64 reach = std::max<qint64>(end - m_longest, 0);
+                    const qint64 scanned = runStart;
+                    runStart = runBack(text, runStart, reach);
+                    if (!budget.spend(scanned - runStart + 1))
+                        return -1;
+                    if (runStart > reach && text[runStart - 1] >= 0xc0) {
+                        lead = runStart - 1;
+                        walked = false;
+                    }
+                }
+                if (lead >= 0 && !walked) {
+                    // The character that comes first among those from the
+                    // leading byte on, when it ends here, goes at once; the
+                    // others of the run are read only when it does not.
+                    const Node *first = firstOf(text + lead, end - lead);
+                    if (first && (best < 0 || first->lowest < best)) {
+                        best = first->lowest;
+                        size = end - lead;
+                    } else {
+                        if (!startingAt(text + lead, runEnd - lead, budget, &fromLead))
+                            return -1;
+                        shorter = fromLead.size();
+                        walked = true;
+                    }
+                }
+                if (lead >= 0 && walked) {
+                    while (shorter > 0 && fromLead[shorter - 1].first > end - lead)
+                        --shorter;
+                    if (shorter > 0 && fromLead[shorter - 1].first == end - lead) {
+                        const int index = fromLead[shorter - 1].second;
+                        if (best < 0 || index < best) {
+                            best = index;
+                            size = end - lead;
+                        }
+                    }
+                }
+            }
+            if (best < 0)
+                break;
+            end -= size;
+            if (!budget.spend(size))
+                return -1;
+        }
+        return bytes - end;
     }
 
 private:
-    struct Slot
+    // A node of the trie, and the edge to it from its parent: the bytes of
+    // the set from `from` on. Node 0 is the root, with no edge; its children
+    // are found by their leading byte, those of a node with one child
+    // through `only`, the others in the table of children.
+    struct Node
     {
-        const unsigned char *bytes;
-        qint64 size;
-        int index;
+        std::uint32_t from;
+        std::uint32_t bytes;
+        std::uint32_t parent;
+        std::uint32_t only; // the first child; the only one unless `several`
+        int index; // the first character of the set that ends here; -1: none
+        // The first character of the set that ends here or below, and its
+        // bytes in the set.
+        int lowest;
+        std::uint32_t lowestFrom;
+        std::uint32_t lowestBytes;
+        bool several;
     };
 
-    static std::uint64_t hash(const unsigned char *bytes, qint64 size)
+    // The character of the set that comes first among those starting with
+    // the leading byte `text[0]`, when `text` is it; nullptr otherwise.
+    const Node *firstOf(const unsigned char *text, qint64 bytes) const
     {
-        std::uint64_t h = 1469598103934665603ull;
-        for (qint64 i = 0; i < size; ++i)
-            h = (h ^ bytes[i]) * 1099511628211ull;
-        return h ^ std::uint64_t(size);
-    }
-
-    const Slot *find(const unsigned char *bytes, qint64 size) const
-    {
-        if (!m_slots)
+        const std::uint32_t top = child(0, text[0]);
+        if (!top)
             return nullptr;
-        for (std::uint64_t i = hash(bytes, size) & m_mask;; i = (i + 1) & m_mask) {
-            const Slot &slot = m_slots[i];
-            if (!slot.bytes)
-                return nullptr;
-            if (slot.size == size && std::memcmp(slot.bytes, bytes, size_t(size)) == 0)
-                return &slot;
-        }
+        const Node &node = m_nodes[top];
+        return node.lowestBytes == bytes
+                && std::memcmp(m_set + node.lowestFrom, text, size_t(bytes)) == 0
+            ? &node
+            : nullptr;
     }
 
-    bool grow()
+    // Where the run of continuation bytes before `at` starts, looked for
+    // back to `reach` at most.
+    static qint64 runBack(const unsigned char *text, qint64 at, qint64 reach)
     {
-        const std::uint64_t size = m_slots ? (m_mask + 1) * 2 : 64;
-        auto *table = static_cast<Slot *>(sqlite3_malloc64(size * sizeof(Slot)));
-        if (!table)
-            return false;
-        std::memset(static_cast<void *>(table), 0, size * sizeof(Slot));
-        Slot *old = m_slots;
-        const std::uint64_t oldSize = m_slots ? m_mask + 1 : 0;
-        m_slots = table;
-        m_mask = size - 1;
-        for (std::uint64_t i = 0; i < oldSize; ++i) {
-            if (old[i].bytes)
-                place(old[i]);
-        }
-        sqlite3_free(old);
-        return true;
-    }
-
-    void place(const Slot &slot)
-    {
-        std::uint64_t i = hash(slot.bytes, slot.size) & m_mask;
-        while (m_slots[i].bytes)
-            i = (i + 1) & m_mask;
-        m_slots[i] = slot;
-    }
-
-    bool insert(const unsigned char *bytes, qint64 size, int index)
-    {
-        if (find(bytes, size))
-            return true;
-        if ((m_count + 1) * 2 > (m_slots ? m_mask + 1 : 0) && !grow())
-            return false;
-        place({ bytes, size, index });
-        ++m_count;
-        if (std::find(m_lengths.begin(), m_lengths.end(), size) == m_lengths.end())
-            m_lengths.push_back(size);
-        return true;
-    }
-
-    qint64 match(const unsigned char *text, qint64 bytes, Budget &budget, bool atEnd) const
-    {
-        int best = -1;
-        qint64 bestSize = 0;
-        const int single = m_single[atEnd ? text[bytes - 1] : text[0]];
-        if (single >= 0) {
-            best = single;
-            bestSize = 1;
-        }
-        for (const qint64 size : m_lengths) {
-            if (size > bytes)
+        constexpr std::uint64_t high = 0xc0c0c0c0c0c0c0c0ull;
+        constexpr std::uint64_t continuations = 0x8080808080808080ull;
+        while (at - 8 >= reach) {
+            std::uint64_t word;
+            std::memcpy(&word, text + at - 8, sizeof word);
+            if ((word & high) != continuations)
                 break;
-            const Slot *slot = find(atEnd ? text + bytes - size : text, size);
-            if (slot && (best < 0 || slot->index < best)) {
-                best = slot->index;
-                bestSize = size;
-            }
-            budget.spend(size);
+            at -= 8;
         }
-        return bestSize;
+        while (at > reach && isContinuation(text[at - 1]))
+            --at;
+        return at;
     }
 
+    // The longer characters of the set that `text` (of `bytes`) starts
+    // with, by their length, shortest first.
+    bool startingAt(const unsigned char *text, qint64 bytes, Budget &budget,
+        std::vector<std::pair<qint64, int>> *found) const
+    {
+        found->clear();
+        std::uint32_t node = 0;
+        qint64 read = 0;
+        while (read < bytes) {
+            const std::uint32_t next = child(node, text[read]);
+            if (!next)
+                break;
+            const Node &edge = m_nodes[next];
+            if (edge.bytes > bytes - read
+                || std::memcmp(m_set + edge.from, text + read, edge.bytes) != 0)
+                break;
+            read += edge.bytes;
+            node = next;
+            if (edge.index >= 0)
+                found->emplace_back(read, edge.index);
+            if (!budget.spend(edge.bytes))
+                return false;
+        }
+        return true;
+    }
+
+    // The child of `parent` whose edge starts with `first`; 0 when none.
+    std::uint32_t child(std::uint32_t parent, unsigned char first) const
+    {
+        if (parent == 0)
+            return first >= 0xc0 ? m_leading[first - 0xc0] : 0;
+        const Node &node = m_nodes[parent];
+        if (!node.several)
+            return node.only && m_set[m_nodes[node.only].from] == first ? node.only : 0;
+        return *slot(parent, first);
+    }
+
+    static std::uint32_t hashOf(std::uint32_t parent, unsigned char first)
+    {
+        return (parent * 0x9e3779b1u) ^ (std::uint32_t(first) * 0x85ebca6bu);
+    }
+
+    // The slot of the table of children that holds the child of `parent`
+    // whose edge starts with `first`, or the empty one it would take.
+    std::uint32_t *slot(std::uint32_t parent, unsigned char first) const
+    {
+        for (std::uint32_t i = hashOf(parent, first) & m_mask;; i = (i + 1) & m_mask) {
+            const std::uint32_t child = m_slots[i];
+            if (child == 0
+                || (m_nodes[child].parent == parent && m_set[m_nodes[child].from] == first))
+                return &m_slots[i];
+        }
+    }
+
+    // Makes `child` the child of `parent` whose edge starts with `first`,
+    // in place of the one there was, if any.
+    void setChild(std::uint32_t parent, unsigned char first, std::uint32_t child)
+    {
+        m_nodes[child].parent = parent;
+        if (parent == 0) {
+            m_leading[first - 0xc0] = child;
+            return;
+        }
+        Node &node = m_nodes[parent];
+        if (node.only == 0 || m_set[m_nodes[node.only].from] == first)
+            node.only = child;
+        else
+            node.several = true;
+        *slot(parent, first) = child;
+    }
+
+    // A node more, with room for it in the table of children; 0 when
+    // memory runs out.
+    std::uint32_t addNode(const Node &node)
+    {
+        if (m_count + 1 >= m_capacity) {
+            const std::uint32_t capacity = m_capacity ? m_capacity * 2 : 64;
+            auto *nodes = static_cast<Node *>(
+                sqlite3_realloc64(m_nodes, sqlite3_uint64(capacity) * sizeof(Node)));
+            if (!nodes)
+                return 0;
+            if (!m_nodes)
+                nodes[0] = { 0, 0, 0, 0, -1, -1, 0, 0, false };
+            m_nodes = nodes;
+            m_capacity = capacity;
+        }
+        if ((m_count + 1) * 2 > m_mask) {
+            // Twice the children there can be, so that a search ends soon.
+            const std::uint32_t size = std::max<std::uint32_t>((m_mask + 1) * 4, 256);
+            auto *table = static_cast<std::uint32_t *>(
+                sqlite3_malloc64(sqlite3_uint64(size) * sizeof(std::uint32_t)));
+            if (!table)
+                return 0;
+            std::memset(table, 0, size * sizeof(std::uint32_t));
+            sqlite3_free(m_slots);
+            m_slots = table;
+            m_mask = size - 1;
+            for (std::uint32_t child = 1; child <= m_count; ++child) {
+                if (m_nodes[child].parent != 0)
+                    *slot(m_nodes[child].parent, m_set[m_nodes[child].from]) = child;
+            }
+        }
+        m_nodes[++m_count] = node;
+        return m_count;
+    }
+
+    // The character of `bytes` bytes at `from` in the set, the `index`th:
+    // later than every one before, so that it comes first nowhere it meets
+    // one of them.
+    bool insert(std::uint32_t from, std::uint32_t bytes, int index)
+    {
+        m_longest = std::max<qint64>(m_longest, bytes);
+        std::uint32_t node = 0;
+        std::uint32_t at = 0;
+        while (at < bytes) {
+            const unsigned char first = m_set[from + at];
+            std::uint32_t next = m_count > 0 ? child(node, first) : 0;
+            if (!next) {
+                const std::uint32_t leaf = addNode(
+                    { from + at, bytes - at, node, 0, index, index, from, bytes, false });
+                if (!leaf)
+                    return false;
+                setChild(node, first, leaf);
+                return true;
+            }
+            const Node edge = m_nodes[next];
+            std::uint32_t same = 1;
+            while (same < edge.bytes && at + same < bytes
+                && m_set[edge.from + same] == m_set[from + at + same])
+                ++same;
+            if (same < edge.bytes) {
+                // The edge parts where the character leaves it, or ends.
+                const std::uint32_t middle = addNode({ edge.from, same, node, 0, -1, edge.lowest,
+                    edge.lowestFrom, edge.lowestBytes, false });
+                if (!middle)
+                    return false;
+                setChild(node, first, middle);
+                m_nodes[next].from = edge.from + same;
+                m_nodes[next].bytes = edge.bytes - same;
+                setChild(middle, m_set[edge.from + same], next);
+                next = middle;
+            }
+            node = next;
+            at += same;
+        }
+        if (m_nodes[node].index < 0)
+            m_nodes[node].index = index;
+        return true;
+    }
+
+    const unsigned char *m_set = nullptr;
     int m_single[256];
-    Slot *m_slots = nullptr;
-    std::uint64_t m_mask = 0;
-    std::uint64_t m_count = 0;
-    std::vector<qint64> m_lengths; // of the characters longer than a byte
+    std::uint32_t m_leading[64]; // the root's children, by leading byte
+    Node *m_nodes = nullptr;
+    std::uint32_t m_count = 0; // nodes but the root
+    std::uint32_t m_capacity = 0;
+    std::uint32_t *m_slots = nullptr; // the children of nodes with several
+    std::uint32_t m_mask = 0;
+    qint64 m_longest = 0; // the longest of the longer characters
 };
 
 enum TrimSide { Leading = 1, Trailing = 2 };
@@ -517,41 +764,34 @@ void trimFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
             return;
     }
     Budget budget;
-    bool stopped = false;
     TrimSet characters;
-    if (!characters.read(set, budget, &stopped)) {
+    switch (characters.read(set, budget)) {
+    case TrimSet::Done:
+        break;
+    case TrimSet::Stopped:
+        stop(context);
+        return;
+    case TrimSet::OutOfMemory:
         sqlite3_result_error_nomem(context);
         return;
     }
     const int sides = int(reinterpret_cast<std::intptr_t>(sqlite3_user_data(context)));
-    if (!stopped && (sides & Leading)) {
-        while (bytes > 0) {
-            const qint64 size = characters.atStart(text, bytes, budget);
-            if (size == 0)
-                break;
-            text += size;
-            bytes -= size;
-            if (!budget.spend(size)) {
-                stopped = true;
-                break;
-            }
+    if (sides & Leading) {
+        const qint64 removed = characters.trimStart(text, bytes, budget);
+        if (removed < 0) {
+            stop(context);
+            return;
         }
+        text += removed;
+        bytes -= removed;
     }
-    if (!stopped && (sides & Trailing)) {
-        while (bytes > 0) {
-            const qint64 size = characters.atEnd(text, bytes, budget);
-            if (size == 0)
-                break;
-            bytes -= size;
-            if (!budget.spend(size)) {
-                stopped = true;
-                break;
-            }
+    if (sides & Trailing) {
+        const qint64 removed = characters.trimEnd(text, bytes, budget);
+        if (removed < 0) {
+            stop(context);
+            return;
         }
-    }
-    if (stopped) {
-        stop(context);
-        return;
+        bytes -= removed;
     }
     sqlite3_result_text64(context, reinterpret_cast<const char *>(text), sqlite3_uint64(bytes),
         SQLITE_TRANSIENT, SQLITE_UTF8);

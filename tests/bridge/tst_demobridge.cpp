@@ -1516,6 +1516,18 @@ void TestDemoBridge::boundedFunctionsAnswerAsSqlitesOwn_data()
     const auto row = [](const char *name, const QString &expression, const char *setup = "") {
         QTest::newRow(name) << QString::fromUtf8(setup) << expression;
     };
+    // `function` of a text of `count` characters of two bytes at each end,
+    // and a set of a leading byte followed by 1 to 1,000 continuation bytes.
+    const auto overLong = [](int count, const char *function, const char *order = "ASC") {
+        return QStringLiteral(
+            "(WITH RECURSIVE c(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM c WHERE k < 1000), "
+            "t(v) AS (SELECT replace(printf('%.*c', %1, 'x'), 'x', CAST(x'c380' AS TEXT))) "
+            "SELECT %2(v || 'a' || v, (SELECT group_concat(CAST(x'c3' AS TEXT) || "
+            "replace(printf('%.*c', k, 'x'), 'x', CAST(x'80' AS TEXT)), '') FROM "
+            "(SELECT k FROM c ORDER BY k %3))) FROM t)")
+            .arg(count)
+            .arg(QLatin1StringView(function), QLatin1StringView(order));
+    };
     // At the longest value a copy allows, and around it.
     const auto atLimit = [](const char *expression, int difference = 0) {
         return QString::fromUtf8(expression).arg(SqliteLoginCopy::ValueBytes + difference);
@@ -1559,6 +1571,12 @@ void TestDemoBridge::boundedFunctionsAnswerAsSqlitesOwn_data()
         "trim(char(300, 301, 97, 302), "
         "(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
         "WHERE x < 5000) SELECT group_concat(char(x + 255), '') FROM c))");
+    // Characters that are a leading byte and 1 to 1,000 continuation bytes
+    // each: one character comes off at a time, each of the set's lengths
+    // could match.
+    row("trim, 30,000 characters by a set of over-long ones", overLong(15000, "trim"));
+    row("ltrim, a set whose first character matches late", overLong(30000, "ltrim", "DESC"));
+    row("rtrim, a set whose first character matches late", overLong(30000, "rtrim", "DESC"));
     row("trim, a value at the limit", atLimit("trim(zeroblob(%1))"));
     row("trim, a text at the limit", atLimit("rtrim(printf('%.*c', %1, 'a') || 'b', 'c')", -1));
     row("ltrim, a text at the limit", atLimit("ltrim(' ' || printf('%.*c', %1, 'a'))", -1));
@@ -1856,6 +1874,15 @@ void TestDemoBridge::longFunctionCallsKeepToTheBound_data()
            "SELECT length(trim((SELECT group_concat(char(120255), '') FROM c), "
            "(SELECT group_concat(char(x + 256), '') FROM c))) AS n"
         << 10 << "0";
+    // Characters of a leading byte and 1 to 1,000 continuation bytes: any
+    // of the set's lengths could match where each character comes off.
+    QTest::newRow("DB2, trim() of 100,000 characters by a set of over-long ones")
+        << "DB2"
+        << "WITH RECURSIVE c(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM c WHERE k < 1000), "
+           "t(v) AS (SELECT replace(printf('%.*c', 50000, 'x'), 'x', CAST(x'c380' AS TEXT))) "
+           "SELECT length(trim(v || 'a' || v, (SELECT group_concat(CAST(x'c3' AS TEXT) || "
+           "replace(printf('%.*c', k, 'x'), 'x', CAST(x'80' AS TEXT)), '') FROM c))) AS n FROM t"
+        << 10 << "1";
     // Each label of the patch is compared with each of the target.
     QTest::newRow("Oracle, json_patch() of objects of 100,000 members")
         << "Oracle"
