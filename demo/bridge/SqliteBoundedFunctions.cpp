@@ -1433,8 +1433,8 @@ private:
     Budget &m_budget;
 };
 
-// Label comparisons of SQLite's own json_patch() below which it is given
-// the call as it stands (a few milliseconds of work).
+// The work of SQLite's own json_patch() below which it is given the call
+// as it stands (a few milliseconds of it).
 constexpr qint64 PatchComparisonsAtOnce = qint64(1) << 22;
 
 // The most members of one object in a valid JSON text, and the members in
@@ -1480,10 +1480,14 @@ void countMembers(const char *text, qint64 *most, qint64 *all)
     }
 }
 
-// json_patch(): SQLite's own while the labels it would compare are few;
-// otherwise the same merge with each object's labels looked up, written as
-// SQLite writes it, which reads each text once. Anything but two valid
-// JSON texts is SQLite's own to answer (NULL, or its error).
+// json_patch(): SQLite's own while its work is small; otherwise the same
+// merge with each object's labels looked up, written as SQLite writes it,
+// which reads each text once. SQLite's own compares each label of a patch
+// object with each one of the target object's, and for each member it
+// adds, reads the patch object again (for the nulls to leave out): at most
+// the patch's members times those of the largest target object and the
+// patch's members. Anything but two valid JSON texts is SQLite's own to
+// answer (NULL, or its error).
 void jsonPatchFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     sqlite3 *db = sqlite3_context_db_handle(context);
@@ -1508,7 +1512,7 @@ void jsonPatchFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
     qint64 patchMembers = 0;
     countMembers(targetText, &most, &targetMembers);
     countMembers(patchText, &patchMost, &patchMembers);
-    if (patchMembers * std::max<qint64>(most, 1) <= PatchComparisonsAtOnce) {
+    if (patchMembers * std::max<qint64>(most + patchMembers, 1) <= PatchComparisonsAtOnce) {
         callBuiltin(context, "json_patch", argc, argv);
         return;
     }

@@ -1606,6 +1606,10 @@ void TestDemoBridge::boundedFunctionsAnswerAsSqlitesOwn_data()
         "SELECT json_patch(json_group_object('k' || x, json_object('n', x)), "
         "json_group_object('k' || (x * 2), CASE WHEN x % 3 THEN json_object('m', x) END)) FROM "
         "c)");
+    row("json_patch, 20,000 labels added, some of them null",
+        "(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000) "
+        "SELECT json_patch('{\"k3\":0}', json_group_object('k' || x, CASE WHEN x % 5 THEN "
+        "json_object('v', x, 'n', CASE WHEN x % 2 THEN 1 END) END)) FROM c)");
     {
         // Objects large enough for the copy's own merge, whose result is as
         // long as a value may be, or a byte longer.
@@ -1883,6 +1887,12 @@ void TestDemoBridge::longFunctionCallsKeepToTheBound_data()
            "SELECT length(trim(v || 'a' || v, (SELECT group_concat(CAST(x'c3' AS TEXT) || "
            "replace(printf('%.*c', k, 'x'), 'x', CAST(x'80' AS TEXT)), '') FROM c))) AS n FROM t"
         << 10 << "1";
+    // SQLite's own reads the patch again for each label it adds.
+    QTest::newRow("Oracle, json_patch() of 85,000 new labels into an empty object")
+        << "Oracle"
+        << "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 85000) "
+           "SELECT length(json_patch('{}', json_group_object('k' || x, x))) AS n FROM c"
+        << 10 << "1252789";
     // Each label of the patch is compared with each of the target.
     QTest::newRow("Oracle, json_patch() of objects of 100,000 members")
         << "Oracle"
