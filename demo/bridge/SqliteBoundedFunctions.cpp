@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <new>
 #include <string.h>
 #include <string>
@@ -1552,22 +1553,25 @@ void jsonPatchFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
     }
 }
 
-// --- like(pattern, text[, escape]), glob(pattern, text) ---------------------
+// --- like(pattern, text[, escape]) ------------------------------------------
 
-// What a LIKE or GLOB pattern is made of, as SQLite reads it.
+// What a LIKE pattern is made of, as SQLite reads it.
 struct PatternRules
 {
-    std::uint32_t any = 0; // '%' or '*'; 0 when the escape takes its place
-    std::uint32_t one = 0; // '_' or '?'; 0 when the escape takes its place
-    std::uint32_t escape = 0; // LIKE's escape character; 0 for none
-    bool sets = false; // GLOB's "[...]"
-    bool noCase = false; // ASCII letters match either case (LIKE)
+    std::uint32_t any = '%'; // 0 when the escape takes its place
+    std::uint32_t one = '_'; // 0 when the escape takes its place
+    std::uint32_t escape = 0; // 0 for none
+    bool noCase = false; // ASCII letters match either case
+
+    bool operator==(const PatternRules &) const = default;
 };
 
 // A pattern read into the characters it must match, one after the other
-// (a character, any character, or one of a set), and where "any sequence"
-// may stand between them. Matched by following every place in the pattern
-// at once, a bit each, so that a text is read once, whatever the pattern.
+// (a character, or any character), and where "any sequence" may stand
+// between them. Matched by following every place in the pattern at once, a
+// bit each, so that a text is read once, whatever the pattern. Read once
+// for a statement's rows where its pattern stays the same (SQLite keeps it
+// with the statement).
 class Pattern
 {
 public:
@@ -1583,13 +1587,8 @@ public:
             }
             Item item;
             if (c == m_rules.one) {
-                item.kind = Item::Any;
-            } else if (m_rules.sets && c == '[') {
-                if (!readSet(z, &item)) {
-                    m_never = true;
-                    return;
-                }
-            } else if (!m_rules.sets && c == m_rules.escape) {
+                item.any = true;
+            } else if (c == m_rules.escape) {
                 item.character = readCharacter(z);
                 if (item.character == 0) {
                     // An escape that ends the pattern matches nothing.
@@ -1602,7 +1601,10 @@ public:
             m_items.push_back(item);
             m_anyBefore.push_back(false);
         }
+        prepare();
     }
+
+    const PatternRules &rules() const { return m_rules; }
 
     // Whether the whole text (up to its first 0 byte) matches: 1 or 0; -1
     // when the call's bound passed first.
@@ -1610,15 +1612,13 @@ public:
     {
         if (m_never)
             return 0;
-        prepare();
-        std::vector<std::uint64_t> state(m_words, 0);
-        std::vector<std::uint64_t> next(m_words, 0);
-        state[0] = 1;
+        std::fill(m_state.begin(), m_state.end(), 0);
+        m_state[0] = 1;
         const std::size_t last = m_items.size();
         const bool endsWithAny = m_anyBefore[last];
         qint64 read = 0;
         for (const unsigned char *z = text;;) {
-            if (endsWithAny && (state[last / 64] >> (last % 64) & 1))
+            if (endsWithAny && (m_state[last / 64] >> (last % 64) & 1))
                 return 1;
             const std::uint32_t c = readCharacter(z);
             if (c == 0)
@@ -1627,86 +1627,44 @@ public:
             std::uint64_t carry = 0;
             bool alive = false;
             for (std::size_t w = 0; w < m_words; ++w) {
-                const std::uint64_t moved = state[w] & accepts[w];
-                next[w] = (moved << 1) | carry | (state[w] & m_selfLoops[w]);
+                const std::uint64_t moved = m_state[w] & accepts[w];
+                m_next[w] = (moved << 1) | carry | (m_state[w] & m_selfLoops[w]);
                 carry = moved >> 63;
-                alive = alive || next[w];
+                alive = alive || m_next[w];
             }
             if (!alive)
                 return 0;
-            state.swap(next);
+            m_state.swap(m_next);
             if (++read % 1024 == 0 && !budget.spend(1024))
                 return -1;
         }
-        return (state[last / 64] >> (last % 64) & 1) ? 1 : 0;
+        return (m_state[last / 64] >> (last % 64) & 1) ? 1 : 0;
     }
 
 private:
     struct Item
     {
-        enum Kind { Character, Any, Set } kind = Character;
+        bool any = false;
         std::uint32_t character = 0;
-        bool inverted = false;
-        std::vector<std::uint32_t> singles;
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;
 
         bool accepts(std::uint32_t c, bool noCase) const
         {
-            switch (kind) {
-            case Any:
-                return true;
-            case Set: {
-                bool seen = std::find(singles.begin(), singles.end(), c) != singles.end();
-                for (const auto &[low, high] : ranges)
-                    seen = seen || (c >= low && c <= high);
-                return seen != inverted;
-            }
-            case Character:
-                break;
-            }
-            if (c == character)
+            if (any || c == character)
                 return true;
             const auto lower = [](std::uint32_t x) { return x >= 'A' && x <= 'Z' ? x + 32 : x; };
             return noCase && c < 0x80 && character < 0x80 && lower(c) == lower(character);
         }
     };
 
-    // A "[...]" after its "[": its characters and ranges, and whether it is
-    // inverted ("[^...]"); false when the pattern ends before its "]".
-    static bool readSet(const unsigned char *&z, Item *item)
-    {
-        item->kind = Item::Set;
-        std::uint32_t c = readCharacter(z);
-        if (c == '^') {
-            item->inverted = true;
-            c = readCharacter(z);
-        }
-        if (c == ']') {
-            item->singles.push_back(']');
-            c = readCharacter(z);
-        }
-        std::uint32_t prior = 0;
-        while (c && c != ']') {
-            if (c == '-' && z[0] != ']' && z[0] != 0 && prior > 0) {
-                c = readCharacter(z);
-                item->ranges.emplace_back(prior, c);
-                prior = 0;
-            } else {
-                item->singles.push_back(c);
-                prior = c;
-            }
-            c = readCharacter(z);
-        }
-        return c != 0;
-    }
-
     // For each character, which items accept it: a table for ASCII, and for
     // the rest one entry for each stretch of characters that the items
-    // cannot tell apart (bounded by the items' own characters and ranges).
+    // cannot tell apart (bounded by the items' own characters).
     void prepare()
     {
         const std::size_t places = m_items.size() + 1;
         m_words = (places + 63) / 64;
+        m_state.assign(m_words, 0);
+        m_next.assign(m_words, 0);
         m_selfLoops.assign(m_words, 0);
         for (std::size_t i = 0; i < places; ++i) {
             if (m_anyBefore[i])
@@ -1722,20 +1680,11 @@ private:
         for (std::uint32_t c = 1; c < 128; ++c)
             fill(c, &m_ascii[c * m_words]);
         m_bounds.clear();
-        const auto bound = [&](std::uint64_t c) {
-            if (c > 0x80 && c <= 0xffffffffull)
-                m_bounds.push_back(std::uint32_t(c));
-        };
         for (const Item &item : m_items) {
-            bound(item.character);
-            bound(std::uint64_t(item.character) + 1);
-            for (const std::uint32_t c : item.singles) {
-                bound(c);
-                bound(std::uint64_t(c) + 1);
-            }
-            for (const auto &[low, high] : item.ranges) {
-                bound(low);
-                bound(std::uint64_t(high) + 1);
+            if (!item.any && item.character >= 0x80) {
+                m_bounds.push_back(item.character);
+                if (item.character < 0xffffffffu)
+                    m_bounds.push_back(item.character + 1);
             }
         }
         std::sort(m_bounds.begin(), m_bounds.end());
@@ -1760,20 +1709,26 @@ private:
     std::vector<bool> m_anyBefore;
     bool m_never = false;
     std::size_t m_words = 0;
+    std::vector<std::uint64_t> m_state;
+    std::vector<std::uint64_t> m_next;
     std::vector<std::uint64_t> m_selfLoops;
     std::vector<std::uint64_t> m_ascii;
     std::vector<std::uint32_t> m_bounds;
     std::vector<std::uint64_t> m_stretches;
 };
 
-enum PatternKind { LikeCaseBlind, LikeCaseSensitive, Glob };
+// like()'s user data: whether it tells case apart (the lowest bit), and the
+// longest pattern it takes (the bits above).
+std::intptr_t likeData(bool caseSensitive, int longestPattern)
+{
+    return (std::intptr_t(longestPattern) << 1) | (caseSensitive ? 1 : 0);
+}
 
 // Whether the text (the second argument) matches the pattern (the first):
-// 1 or 0. SQLite's rules: LIKE's "%" and "_" (its ASCII letters matching
-// either case, unless PRAGMA case_sensitive_like is on) with an optional
-// escape character, which "%" or "_" may be; GLOB's "*", "?" and "[...]". A
-// blob on either side matches nothing; NULL anywhere gives NULL; a pattern
-// longer than the connection's LIKE pattern limit, or an escape of more
+// 1 or 0. SQLite's rules: "%" and "_", ASCII letters matching either case
+// unless case is told apart, and an optional escape character, which "%"
+// or "_" may be. A blob on either side matches nothing; NULL anywhere gives
+// NULL; a pattern longer than the function takes, or an escape of more
 // than one character, fails.
 void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
@@ -1781,22 +1736,13 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
         sqlite3_result_int(context, 0);
         return;
     }
-    sqlite3 *db = sqlite3_context_db_handle(context);
-    if (sqlite3_value_bytes(argv[0]) > sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1)) {
+    const std::intptr_t data = reinterpret_cast<std::intptr_t>(sqlite3_user_data(context));
+    if (sqlite3_value_bytes(argv[0]) > (data >> 1)) {
         sqlite3_result_error(context, "LIKE or GLOB pattern too complex", -1);
         return;
     }
-    const int kind = int(reinterpret_cast<std::intptr_t>(sqlite3_user_data(context)));
     PatternRules rules;
-    if (kind == Glob) {
-        rules.any = '*';
-        rules.one = '?';
-        rules.sets = true;
-    } else {
-        rules.any = '%';
-        rules.one = '_';
-        rules.noCase = kind == LikeCaseBlind;
-    }
+    rules.noCase = !(data & 1);
     if (argc == 3) {
         const unsigned char *escape = sqlite3_value_text(argv[2]);
         if (!escape)
@@ -1815,13 +1761,30 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
     const unsigned char *text = sqlite3_value_text(argv[1]);
     if (!pattern || !text)
         return;
-    Budget budget;
-    Pattern read(pattern, rules);
-    const int matched = read.matches(text, budget);
-    if (matched < 0)
-        stop(context);
-    else
-        sqlite3_result_int(context, matched);
+    try {
+        // The pattern as read for an earlier row, while it is the same.
+        auto *read = static_cast<Pattern *>(sqlite3_get_auxdata(context, 0));
+        std::unique_ptr<Pattern> own;
+        if (!read || !(read->rules() == rules)) {
+            own = std::make_unique<Pattern>(pattern, rules);
+            read = own.get();
+            sqlite3_set_auxdata(context, 0, own.release(),
+                [](void *kept) { delete static_cast<Pattern *>(kept); });
+            if (sqlite3_get_auxdata(context, 0) != read) {
+                // SQLite did not keep it (and let it go).
+                own = std::make_unique<Pattern>(pattern, rules);
+                read = own.get();
+            }
+        }
+        Budget budget;
+        const int matched = read->matches(text, budget);
+        if (matched < 0)
+            stop(context);
+        else
+            sqlite3_result_int(context, matched);
+    } catch (const std::bad_alloc &) {
+        sqlite3_result_error_nomem(context);
+    }
 }
 
 bool create(sqlite3 *db, const char *name, int arguments, std::intptr_t data,
@@ -1835,6 +1798,18 @@ bool create(sqlite3 *db, const char *name, int arguments, std::intptr_t data,
     *error = QStringLiteral("%1(): %2")
                  .arg(QLatin1StringView(name), QString::fromUtf8(sqlite3_errmsg(db)));
     return false;
+}
+
+// Whether the like() in place tells case apart.
+bool likeTellsCase(sqlite3 *db)
+{
+    sqlite3_stmt *probe = nullptr;
+    bool caseSensitive = false;
+    if (sqlite3_prepare_v2(db, "SELECT 'a' LIKE 'A'", -1, &probe, nullptr) == SQLITE_OK
+        && sqlite3_step(probe) == SQLITE_ROW)
+        caseSensitive = sqlite3_column_int(probe, 0) == 0;
+    sqlite3_finalize(probe);
+    return caseSensitive;
 }
 
 } // namespace
@@ -1851,18 +1826,28 @@ bool add(sqlite3 *db, QString *error)
         && create(db, "ltrim", 2, Leading, &trimFunction, error)
         && create(db, "rtrim", 1, Trailing, &trimFunction, error)
         && create(db, "rtrim", 2, Trailing, &trimFunction, error)
-        && create(db, "glob", 2, Glob, &likeFunction, error)
         && create(db, "printf", -1, 0, &printfFunction, error)
         && create(db, "format", -1, 0, &printfFunction, error)
-        && create(db, "json_patch", 2, 0, &jsonPatchFunction, error)
-        && setCaseSensitiveLike(db, false, error);
+        && create(db, "json_patch", 2, 0, &jsonPatchFunction, error);
 }
 
-bool setCaseSensitiveLike(sqlite3 *db, bool caseSensitive, QString *error)
+bool boundLike(sqlite3 *db, int longestPattern, QString *error)
 {
-    const std::intptr_t kind = caseSensitive ? LikeCaseSensitive : LikeCaseBlind;
-    return create(db, "like", 2, kind, &likeFunction, error)
-        && create(db, "like", 3, kind, &likeFunction, error);
+    const std::intptr_t data = likeData(likeTellsCase(db), longestPattern);
+    return create(db, "like", 2, data, &likeFunction, error)
+        && create(db, "like", 3, data, &likeFunction, error);
+}
+
+bool restoreLike(sqlite3 *db, QString *error)
+{
+    const char *pragma = likeTellsCase(db) ? "PRAGMA case_sensitive_like = ON"
+                                           : "PRAGMA case_sensitive_like = OFF";
+    char *failed = nullptr;
+    if (sqlite3_exec(db, pragma, nullptr, nullptr, &failed) == SQLITE_OK)
+        return true;
+    *error = QStringLiteral("like(): %1").arg(QString::fromUtf8(failed ? failed : "failed"));
+    sqlite3_free(failed);
+    return false;
 }
 
 } // namespace SqliteBoundedFunctions

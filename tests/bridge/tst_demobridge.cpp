@@ -8,6 +8,7 @@
 #include "bridge/MD5.h"
 #include "bridge/MatrixReplyParser.h"
 #include "bridge/MatrixResponse.h"
+#include "bridge/ResponseTable.h"
 #include "bridge/Server.h"
 #include "core/Preferences.h"
 #include "core/TrelkAppDelegate.h"
@@ -348,6 +349,8 @@ private slots:
     void boundedFunctionsAnswerAsSqlitesOwn_data();
     void boundedFunctionsAnswerAsSqlitesOwn();
     void loginCopiesAreBounded();
+    void prefixPatternsUseAnIndex_data();
+    void prefixPatternsUseAnIndex();
     void sqlServerStatementsSplitAsWritten_data();
     void sqlServerStatementsSplitAsWritten();
     void sqlServerHelpOnANameHoldingBracketSemicolon_data();
@@ -1591,6 +1594,18 @@ void TestDemoBridge::boundedFunctionsAnswerAsSqlitesOwn_data()
     row("like, case told apart", "'a' LIKE 'A'", "PRAGMA case_sensitive_like = ON");
     row("like, case not told apart", "'a' LIKE 'A'", "PRAGMA case_sensitive_like = OFF");
     row("like, a long text", "printf('%.*c', 100000, 'a') || 'b' LIKE '%a_b'");
+    // Longer than SQLite's own like() takes on a copy.
+    row("like, a long pattern", "'The Quick Brown Fox Jumps' LIKE '%quick_brown%fox jumps'");
+    row("like, a long pattern and an escape",
+        "'100% of the fox_es' LIKE '%100!% of the fox!_%' ESCAPE '!'");
+    row("like, a long pattern telling case apart",
+        "'The Quick Brown Fox' LIKE '%quick brown fox%'", "PRAGMA case_sensitive_like = ON");
+    row("like, a long pattern of letters of two bytes",
+        "'\u00c9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9' LIKE "
+        "'\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9%'");
+    row("like, a long pattern ending in its escape",
+        "'abc' LIKE 'abcdefghijklmnopqrstu!' ESCAPE '!'");
+    row("like, a pattern past the longest", "'a' LIKE printf('%.*c', 101, '%')");
     row("glob, sets", "'bz' GLOB '[a-c]?'");
     row("glob, inverted set", "'ba' GLOB '[^a]*'");
     row("glob, bracket in a set", "'x]' GLOB '[]x][]x]'");
@@ -1723,6 +1738,80 @@ void TestDemoBridge::loginCopiesAreBounded()
     QCOMPARE(given->Message(), DemoBridge::notLoggedInMessage());
     QVERIFY(!m_demo->session(oldest));
     QVERIFY(answered(used));
+}
+
+void TestDemoBridge::prefixPatternsUseAnIndex_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("collation"); // of the indexed column
+    QTest::addColumn<QString>("before"); // run first, in a call of its own
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("count"); // of the rows it finds
+    QTest::newRow("DB2, LIKE on a column that ignores case")
+        << "DB2"
+        << "COLLATE NOCASE" << QString() << "name LIKE 'abc%'" << 2;
+    QTest::newRow("Oracle, GLOB") << "Oracle" << QString() << QString() << "name GLOB 'abc*'" << 1;
+    QTest::newRow("Access, LIKE telling case apart")
+        << "Access" << QString() << "PRAGMA case_sensitive_like = ON"
+        << "name LIKE 'abc%'" << 1;
+    QTest::newRow("DB2, LIKE with an escape")
+        << "DB2"
+        << "COLLATE NOCASE" << QString() << "name LIKE 'a!%c%' ESCAPE '!'" << 1;
+    QTest::newRow("DB2, LIKE after a call whose pattern SQLite's own did not take")
+        << "DB2"
+        << "COLLATE NOCASE"
+        << QStringLiteral("SELECT count(*) AS n FROM t WHERE name LIKE '%%1%'")
+               .arg(QString(SqliteLoginCopy::OwnPatternBytes, QLatin1Char('b')))
+        << "name LIKE 'abc%'" << 2;
+}
+
+// A LIKE or GLOB whose pattern starts with a prefix finds the rows of an
+// indexed column through the index, as SQLite's own does (its planner does
+// so only with its own like() and glob()), also in a call after one whose
+// long pattern needed the bounded like().
+void TestDemoBridge::prefixPatternsUseAnIndex()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, collation);
+    QFETCH(QString, before);
+    QFETCH(QString, filter);
+    QFETCH(int, count);
+    const DemoServices services(*m_demo);
+    const SqlDemo demo = sqlDemo(kind);
+    const QString token = moduleToken(demo.login, demo.type);
+    QVERIFY(!token.isEmpty());
+    // The first table of the reply to `text`; nullopt when it failed.
+    const auto run = [&](const QString &text) -> std::optional<ResponseTable> {
+        const std::optional<MatrixResponse> reply
+            = execute(demo.service, token, text, demo.context);
+        if (!reply || !reply->Success()) {
+            qWarning(
+                "%s: %s", qPrintable(text), reply ? qPrintable(reply->Message()) : "no reply");
+            return std::nullopt;
+        }
+        return reply->Tables().isEmpty() ? ResponseTable() : reply->Tables().first();
+    };
+    QStringList setup { QStringLiteral("CREATE TABLE t (name TEXT %1)").arg(collation),
+        QStringLiteral("CREATE INDEX t_name ON t (name)"),
+        QStringLiteral("INSERT INTO t VALUES ('abcd'), ('ABCE'), ('a%cd'), ('xyz')") };
+    if (!before.isEmpty())
+        setup << before;
+    for (const QString &statement : setup)
+        QVERIFY(run(statement));
+
+    const std::optional<ResponseTable> plan
+        = run(QStringLiteral("EXPLAIN QUERY PLAN SELECT name FROM t WHERE ") + filter);
+    QVERIFY(plan);
+    QStringList details;
+    for (int row = 0; row < plan->rowCount(); ++row)
+        details << plan->value(row, QStringLiteral("detail")).toString();
+    QVERIFY2(
+        details.join(QLatin1Char(';')).contains(QLatin1String("INDEX t_name (name>? AND name<?)")),
+        qPrintable(details.join(QLatin1Char(';'))));
+    const std::optional<ResponseTable> found
+        = run(QStringLiteral("SELECT count(*) AS n FROM t WHERE ") + filter);
+    QVERIFY(found);
+    QCOMPARE(found->value(0, QStringLiteral("n")).toInt(), count);
 }
 
 void TestDemoBridge::sqlServerStatementsSplitAsWritten_data()
@@ -1900,16 +1989,34 @@ void TestDemoBridge::longFunctionCallsKeepToTheBound_data()
            "'{' || replace(printf('%.*c', 99999, 'x'), 'x', '\"k\":1,') || '\"k\":1}', "
            "'{' || replace(printf('%.*c', 99999, 'x'), 'x', '\"q\":1,') || '\"q\":1}')) AS n"
         << 10 << "1200001";
-    // Seconds of work, more than the bound on any machine.
-    QStringList globs;
+    // Seconds of work, more than the bound on any machine: patterns longer
+    // than SQLite's own like() takes, which the bounded one matches.
+    QStringList likes;
     for (int i = 0; i < 16; ++i)
-        globs << QStringLiteral("(s GLOB p)");
-    QTest::newRow("DB2, sixteen GLOBs of 48,000,000 characters in one step")
+        likes << QStringLiteral("(s LIKE p)");
+    QTest::newRow("DB2, sixteen LIKEs of 48,000,000 characters in one step")
         << "DB2"
         << "WITH t(s, p) AS (SELECT printf('%.*c', 48000000, 'a'), "
-           "'*' || replace(printf('%.*c', 32, 'x'), 'x', '[a]') || 'b') SELECT "
-            + globs.join(QStringLiteral(" + ")) + " AS n FROM t"
+           "'%' || replace(printf('%.*c', 32, 'x'), 'x', 'a_a') || 'b') SELECT "
+            + likes.join(QStringLiteral(" + ")) + " AS n FROM t"
         << 2 << QString();
+    // SQLite's own LIKE and GLOB, with their costliest patterns of the
+    // longest length they take on a copy, over the longest value: a
+    // literal run after "%", one set after another after "*".
+    const int own = SqliteLoginCopy::OwnPatternBytes;
+    const QString longest
+        = QStringLiteral("printf('%.*c', %1, 'a') || 'a'").arg(SqliteLoginCopy::ValueBytes - 1);
+    QTest::newRow("DB2, LIKE of SQLite's own longest pattern over the longest value")
+        << "DB2"
+        << QStringLiteral("SELECT %1 LIKE '%%2b' AS n")
+               .arg(longest, QString(own - 2, QLatin1Char('A')))
+        << 10 << "0";
+    QTest::newRow("DB2, GLOB of SQLite's own longest pattern over the longest value")
+        << "DB2"
+        << QStringLiteral("SELECT %1 GLOB '*%2%3b' AS n")
+               .arg(longest, QStringLiteral("[a]").repeated((own - 2) / 3),
+                   QString((own - 2) % 3, QLatin1Char('a')))
+        << 10 << "0";
 }
 
 // A statement that spends its time in a few long calls of SQLite's
@@ -1968,6 +2075,11 @@ void TestDemoBridge::valuesAndRepliesKeepToTheirBounds_data()
         QTest::addRow("%s, a blob of 100 MB", kind)
             << kind << "SELECT zeroblob(100000000) AS b" << tooLarge;
         QTest::addRow("%s, a reply past its bound", kind) << kind << sqliteRows << full;
+        QTest::addRow("%s, a GLOB pattern longer than SQLite's own takes", kind)
+            << kind
+            << QStringLiteral("SELECT 'a' GLOB '%1' AS n")
+                   .arg(QString(SqliteLoginCopy::OwnPatternBytes + 1, QLatin1Char('*')))
+            << "LIKE or GLOB pattern too complex";
     }
     QTest::newRow("PostgreSQL, a reply past its bound")
         << "PostgreSQL"
@@ -2147,11 +2259,11 @@ void TestDemoBridge::stopSignalsEndTheBridgeAndItsServers_data()
     QTest::newRow("SIGTERM, DB2") << int(SIGTERM) << "DB2"
                                   << "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM "
                                      "c) SELECT count(*) FROM c";
-    QTest::newRow("SIGTERM, DB2, long GLOB calls")
+    QTest::newRow("SIGTERM, DB2, long LIKE calls")
         << int(SIGTERM) << "DB2"
         << "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) AS n "
-           "FROM c WHERE printf('%.*c', 8000000 + x % 2, 'a') GLOB "
-           "'*' || replace(printf('%.*c', 32, 'x'), 'x', '[a]') || 'b'";
+           "FROM c WHERE printf('%.*c', 8000000 + x % 2, 'a') LIKE "
+           "'%' || replace(printf('%.*c', 32, 'x'), 'x', 'a_a') || 'b'";
     QTest::newRow("SIGTERM, PostgreSQL") << int(SIGTERM) << "PostgreSQL"
                                          << "SELECT pg_sleep(600)";
     QTest::newRow("SIGKILL, PostgreSQL") << int(SIGKILL) << "PostgreSQL"
