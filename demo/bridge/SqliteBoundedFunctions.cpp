@@ -1612,6 +1612,8 @@ public:
     {
         if (m_never)
             return 0;
+        if (m_words == 1)
+            return matchesInAWord(text, budget);
         std::fill(m_state.begin(), m_state.end(), 0);
         m_state[0] = 1;
         const std::size_t last = m_items.size();
@@ -1642,6 +1644,34 @@ public:
     }
 
 private:
+    // The same for a pattern of fewer than 64 items (most of them).
+    int matchesInAWord(const unsigned char *text, Budget &budget) const
+    {
+        const std::size_t last = m_items.size();
+        const std::uint64_t done = std::uint64_t(1) << last;
+        const std::uint64_t endsWithAny = m_anyBefore[last] ? done : 0;
+        const std::uint64_t selfLoops = m_selfLoops[0];
+        std::uint64_t state = 1;
+        qint64 read = 0;
+        for (const unsigned char *z = text;;) {
+            if (state & endsWithAny)
+                return 1;
+            std::uint32_t c = *z;
+            if (c < 0x80)
+                ++z;
+            else
+                c = readCharacter(z);
+            if (c == 0)
+                break;
+            state = ((state & masksOf(c)[0]) << 1) | (state & selfLoops);
+            if (!state)
+                return 0;
+            if (++read % 1024 == 0 && !budget.spend(1024))
+                return -1;
+        }
+        return (state & done) ? 1 : 0;
+    }
+
     struct Item
     {
         bool any = false;
