@@ -46,11 +46,11 @@ struct sqlite3;
 // pattern's prefix can use an index; what one call of them takes grows
 // with the pattern's length, which is kept to OwnPatternBytes. A statement
 // that fails on a longer LIKE pattern runs again with the bounded like()
-// (which takes patterns of up to LikePatternBytes), and so do the others of
-// its call; SQLite's own is put back when the call ends. A value is at most
-// ValueBytes long; a statement
-// that would make a longer one fails with valueTooLargeMessage(), at once
-// rather than after building it. What SQLite allocates for the copy (its
+// (which takes patterns of up to LikePatternBytes), and so do the
+// statements after it in its call; SQLite's own is put back when the call
+// ends. A value is at most ValueBytes long; a statement that would make a
+// longer one fails with valueTooLargeMessage(), at once rather than after
+// building it. What SQLite allocates for the copy (its
 // databases, the sorts and temporary tables of its statements) counts
 // against its SqliteMemory; a statement that would take it past its bound
 // fails with SqliteMemory::boundMessage(), and what a dropped table or an
