@@ -83,8 +83,9 @@ public:
     // values, far below what would hold the bridge up.
     static constexpr int ValueBytes = 64 << 20;
     // The longest LIKE or GLOB pattern of SQLite's own like() and glob():
-    // one call over a value of ValueBytes takes at most a few seconds.
-    static constexpr int OwnPatternBytes = 16;
+    // one call over a value of ValueBytes takes at most about 4 seconds
+    // (a GLOB of one set after another after "*" is the costliest).
+    static constexpr int OwnPatternBytes = 24;
     // The longest LIKE pattern a statement may use.
     static constexpr int LikePatternBytes = 100;
 

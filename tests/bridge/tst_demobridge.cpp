@@ -1897,6 +1897,23 @@ void TestDemoBridge::endlessStatementsEndAtTheBound_data()
         << "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
            "SELECT sum(length(a) + length(b) + length(c)) AS n FROM (SELECT randomblob(60000000) "
            "AS a, randomblob(60000000) AS b, randomblob(60000000) AS c FROM c)";
+    // SQLite's own LIKE and GLOB, each call with the costliest pattern of
+    // the longest length they take on a copy (a literal run after "%", one
+    // set after another after "*") over the longest value: a call ends
+    // within seconds, and the statement with it.
+    const int own = SqliteLoginCopy::OwnPatternBytes;
+    const QString overLongest
+        = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
+                         "SELECT count(*) FROM c WHERE printf('%.*c', %1, 'a') || x %2")
+              .arg(SqliteLoginCopy::ValueBytes - 10);
+    QTest::newRow("DB2, LIKE of SQLite's own longest pattern over the longest value")
+        << "DB2"
+        << overLongest.arg(QStringLiteral("LIKE '%%1b'").arg(QString(own - 2, QLatin1Char('A'))));
+    QTest::newRow("DB2, GLOB of SQLite's own longest pattern over the longest value")
+        << "DB2"
+        << overLongest.arg(QStringLiteral("GLOB '*%1%2b'")
+                               .arg(QStringLiteral("[a]").repeated((own - 2) / 3),
+                                   QString((own - 2) % 3, QLatin1Char('a'))));
     QTest::newRow("PostgreSQL, asleep") << "PostgreSQL"
                                         << "SELECT pg_sleep(600)";
     QTest::newRow("PostgreSQL, a loop") << "PostgreSQL"
@@ -2000,23 +2017,6 @@ void TestDemoBridge::longFunctionCallsKeepToTheBound_data()
            "'%' || replace(printf('%.*c', 32, 'x'), 'x', 'a_a') || 'b') SELECT "
             + likes.join(QStringLiteral(" + ")) + " AS n FROM t"
         << 2 << QString();
-    // SQLite's own LIKE and GLOB, with their costliest patterns of the
-    // longest length they take on a copy, over the longest value: a
-    // literal run after "%", one set after another after "*".
-    const int own = SqliteLoginCopy::OwnPatternBytes;
-    const QString longest
-        = QStringLiteral("printf('%.*c', %1, 'a') || 'a'").arg(SqliteLoginCopy::ValueBytes - 1);
-    QTest::newRow("DB2, LIKE of SQLite's own longest pattern over the longest value")
-        << "DB2"
-        << QStringLiteral("SELECT %1 LIKE '%%2b' AS n")
-               .arg(longest, QString(own - 2, QLatin1Char('A')))
-        << 10 << "0";
-    QTest::newRow("DB2, GLOB of SQLite's own longest pattern over the longest value")
-        << "DB2"
-        << QStringLiteral("SELECT %1 GLOB '*%2%3b' AS n")
-               .arg(longest, QStringLiteral("[a]").repeated((own - 2) / 3),
-                   QString((own - 2) % 3, QLatin1Char('a')))
-        << 10 << "0";
 }
 
 // A statement that spends its time in a few long calls of SQLite's
