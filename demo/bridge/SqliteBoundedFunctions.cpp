@@ -1830,16 +1830,20 @@ bool create(sqlite3 *db, const char *name, int arguments, std::intptr_t data,
     return false;
 }
 
-// Whether the like() in place tells case apart.
-bool likeTellsCase(sqlite3 *db)
+// Whether the like() in place tells case apart; false and *error when
+// SQLite cannot tell.
+bool likeTellsCase(sqlite3 *db, bool *caseSensitive, QString *error)
 {
     sqlite3_stmt *probe = nullptr;
-    bool caseSensitive = false;
-    if (sqlite3_prepare_v2(db, "SELECT 'a' LIKE 'A'", -1, &probe, nullptr) == SQLITE_OK
-        && sqlite3_step(probe) == SQLITE_ROW)
-        caseSensitive = sqlite3_column_int(probe, 0) == 0;
+    const bool told
+        = sqlite3_prepare_v2(db, "SELECT 'a' LIKE 'A'", -1, &probe, nullptr) == SQLITE_OK
+        && sqlite3_step(probe) == SQLITE_ROW;
+    if (told)
+        *caseSensitive = sqlite3_column_int(probe, 0) == 0;
+    else
+        *error = QStringLiteral("like(): %1").arg(QString::fromUtf8(sqlite3_errmsg(db)));
     sqlite3_finalize(probe);
-    return caseSensitive;
+    return told;
 }
 
 } // namespace
@@ -1863,20 +1867,24 @@ bool add(sqlite3 *db, QString *error)
 
 bool boundLike(sqlite3 *db, int longestPattern, QString *error)
 {
-    const std::intptr_t data = likeData(likeTellsCase(db), longestPattern);
+    bool caseSensitive = false;
+    if (!likeTellsCase(db, &caseSensitive, error))
+        return false;
+    const std::intptr_t data = likeData(caseSensitive, longestPattern);
     return create(db, "like", 2, data, &likeFunction, error)
         && create(db, "like", 3, data, &likeFunction, error);
 }
 
 bool restoreLike(sqlite3 *db, QString *error)
 {
-    const char *pragma = likeTellsCase(db) ? "PRAGMA case_sensitive_like = ON"
-                                           : "PRAGMA case_sensitive_like = OFF";
-    char *failed = nullptr;
-    if (sqlite3_exec(db, pragma, nullptr, nullptr, &failed) == SQLITE_OK)
+    bool caseSensitive = false;
+    if (!likeTellsCase(db, &caseSensitive, error))
+        return false;
+    const char *pragma
+        = caseSensitive ? "PRAGMA case_sensitive_like = ON" : "PRAGMA case_sensitive_like = OFF";
+    if (sqlite3_exec(db, pragma, nullptr, nullptr, nullptr) == SQLITE_OK)
         return true;
-    *error = QStringLiteral("like(): %1").arg(QString::fromUtf8(failed ? failed : "failed"));
-    sqlite3_free(failed);
+    *error = QStringLiteral("like(): %1").arg(QString::fromUtf8(sqlite3_errmsg(db)));
     return false;
 }
 

@@ -208,9 +208,11 @@ void SqliteLoginCopy::bindToCall()
     auto watch = std::make_shared<CallBound::Watch>([db = m_handle] { sqlite3_interrupt(db); });
     auto charge = std::make_shared<SqliteMemory::Charge>(*m_memory);
     m_inCall = CallBound::atEnd([this, watch, charge]() mutable {
-        restoreLike();
         charge.reset();
         watch.reset();
+        // Not charged to the call, which may have been stopped (SQLite's
+        // allocations fail then), nor interrupted with it.
+        restoreLike();
         m_inCall = false;
         m_memory->giveBackFreed();
     });
@@ -265,6 +267,8 @@ bool SqliteLoginCopy::exec(
 
 bool SqliteLoginCopy::boundLikeFor(const QSqlQuery &query)
 {
+    // SQLite's message does not tell LIKE from GLOB: a statement with a
+    // long GLOB pattern fails the same way again.
     if (m_boundedLike
         || query.lastError().databaseText() != QLatin1String("LIKE or GLOB pattern too complex"))
         return false;
