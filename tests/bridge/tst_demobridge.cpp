@@ -1763,12 +1763,19 @@ void TestDemoBridge::prefixPatternsUseAnIndex_data()
         << QStringLiteral("SELECT count(*) AS n FROM t WHERE name LIKE '%%1%'")
                .arg(QString(SqliteLoginCopy::OwnPatternBytes, QLatin1Char('b')))
         << "name LIKE 'abc%'" << 2;
+    QTest::newRow("DB2, LIKE after a call with a long pattern stopped by its bound")
+        << "DB2"
+        << "COLLATE NOCASE"
+        << QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                          "SELECT count(*) AS n FROM c WHERE x LIKE '%%1%'")
+               .arg(QString(SqliteLoginCopy::OwnPatternBytes, QLatin1Char('b')))
+        << "name LIKE 'abc%'" << 2;
 }
 
 // A LIKE or GLOB whose pattern starts with a prefix finds the rows of an
 // indexed column through the index, as SQLite's own does (its planner does
 // so only with its own like() and glob()), also in a call after one whose
-// long pattern needed the bounded like().
+// long pattern needed the bounded like(), however that call ended.
 void TestDemoBridge::prefixPatternsUseAnIndex()
 {
     QFETCH(QString, kind);
@@ -1776,6 +1783,7 @@ void TestDemoBridge::prefixPatternsUseAnIndex()
     QFETCH(QString, before);
     QFETCH(QString, filter);
     QFETCH(int, count);
+    m_demo->setBounds(2000, CallBound::DefaultReplyBytes);
     const DemoServices services(*m_demo);
     const SqlDemo demo = sqlDemo(kind);
     const QString token = moduleToken(demo.login, demo.type);
@@ -1791,13 +1799,13 @@ void TestDemoBridge::prefixPatternsUseAnIndex()
         }
         return reply->Tables().isEmpty() ? ResponseTable() : reply->Tables().first();
     };
-    QStringList setup { QStringLiteral("CREATE TABLE t (name TEXT %1)").arg(collation),
-        QStringLiteral("CREATE INDEX t_name ON t (name)"),
-        QStringLiteral("INSERT INTO t VALUES ('abcd'), ('ABCE'), ('a%cd'), ('xyz')") };
-    if (!before.isEmpty())
-        setup << before;
-    for (const QString &statement : setup)
+    for (const QString &statement :
+        { QStringLiteral("CREATE TABLE t (name TEXT %1)").arg(collation),
+            QStringLiteral("CREATE INDEX t_name ON t (name)"),
+            QStringLiteral("INSERT INTO t VALUES ('abcd'), ('ABCE'), ('a%cd'), ('xyz')") })
         QVERIFY(run(statement));
+    if (!before.isEmpty())
+        (void)execute(demo.service, token, before, demo.context);
 
     const std::optional<ResponseTable> plan
         = run(QStringLiteral("EXPLAIN QUERY PLAN SELECT name FROM t WHERE ") + filter);
