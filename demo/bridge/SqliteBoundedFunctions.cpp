@@ -458,7 +458,7 @@ public:
     }
 
     // The bytes at the end of `text` that are characters of the set; -1
-    // once the call's bound passed.
+    // once the call's bound passed. Throws std::bad_alloc.
     qint64 trimEnd(const unsigned char *text, qint64 bytes, Budget &budget) const
     {
         // A longer character that ends at `end` is the leading byte before
@@ -787,7 +787,13 @@ void trimFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
         bytes -= removed;
     }
     if (sides & Trailing) {
-        const qint64 removed = characters.trimEnd(text, bytes, budget);
+        qint64 removed = 0;
+        try {
+            removed = characters.trimEnd(text, bytes, budget);
+        } catch (const std::bad_alloc &) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
         if (removed < 0) {
             stop(context);
             return;
