@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <new>
 #include <string.h>
 #include <string>
@@ -105,7 +106,8 @@ void instrFunction(sqlite3_context *context, int, sqlite3_value **argv)
 // bytes compared, the result a text. NULL when any is NULL, except that an
 // empty pattern (or one whose first byte is 0) answers the first value as
 // it is, whatever the replacement. A result past the longest value fails as
-// too big.
+// too big, and so does a text as long as the longest value: SQLite's own
+// takes a byte more than the text for its result, whatever it replaces.
 void replaceFunction(sqlite3_context *context, int, sqlite3_value **argv)
 {
     const unsigned char *text = sqlite3_value_text(argv[0]);
@@ -124,6 +126,12 @@ void replaceFunction(sqlite3_context *context, int, sqlite3_value **argv)
     if (!replacement)
         return;
     const qint64 replacementBytes = sqlite3_value_bytes(argv[2]);
+    const qint64 longest
+        = sqlite3_limit(sqlite3_context_db_handle(context), SQLITE_LIMIT_LENGTH, -1);
+    if (textBytes + 1 > longest) {
+        sqlite3_result_error_toobig(context);
+        return;
+    }
 
     Budget budget;
     // Where the next pattern stands from `from` on; the end when none does.
@@ -142,9 +150,7 @@ void replaceFunction(sqlite3_context *context, int, sqlite3_value **argv)
         }
     }
     const qint64 resultBytes = textBytes + count * (replacementBytes - patternBytes);
-    if (replacementBytes > patternBytes
-        && resultBytes
-            > sqlite3_limit(sqlite3_context_db_handle(context), SQLITE_LIMIT_LENGTH, -1)) {
+    if (resultBytes > longest) {
         sqlite3_result_error_toobig(context);
         return;
     }
@@ -176,20 +182,37 @@ void replaceFunction(sqlite3_context *context, int, sqlite3_value **argv)
 // --- trim(text[, set]), ltrim(), rtrim() ------------------------------------
 
 // The characters of a trim's set, each the bytes SQLite takes for one
-// character (a leading byte and its continuation bytes), looked up by their
-// bytes. Where two of them match at one place, SQLite takes the one that
-// comes first in the set.
+// character: a byte on its own, or a leading byte (0xc0 and above) with the
+// continuation bytes after it. Where several match at one place, SQLite
+// takes the one that comes first in the set. The characters of one byte
+// are looked up in a table, the longer ones in a trie of their bytes (a
+// stretch of bytes that only one character goes on with is one edge), so
+// that finding the first of those at one place reads each byte there once,
+// however many characters the set has. A longer character reads, from its
+// leading byte, only continuation bytes: the bytes a trim reads beyond what
+// it removes are those of one run of them.
 class TrimSet
 {
 public:
-    TrimSet() { std::fill(std::begin(m_single), std::end(m_single), -1); }
-    ~TrimSet() { sqlite3_free(m_slots); }
+    TrimSet()
+    {
+        std::fill(std::begin(m_single), std::end(m_single), -1);
+        std::fill(std::begin(m_leading), std::end(m_leading), 0);
+    }
+    ~TrimSet()
+    {
+        sqlite3_free(m_nodes);
+        sqlite3_free(m_slots);
+    }
     TrimSet(const TrimSet &) = delete;
     TrimSet &operator=(const TrimSet &) = delete;
 
-    // The set's text, up to its first 0 byte. False when memory runs out.
-    bool read(const unsigned char *set, Budget &budget, bool *stopped)
+    enum Read { Done, Stopped, OutOfMemory };
+
+    // The set's text, up to its first 0 byte, which must outlive the set.
+    Read read(const unsigned char *set, Budget &budget)
     {
+        m_set = set;
         int index = 0;
         for (const unsigned char *z = set; *z; ++index) {
             const unsigned char *end = skipCharacter(z);
@@ -197,126 +220,356 @@ public:
             if (bytes == 1) {
                 if (m_single[*z] < 0)
                     m_single[*z] = index;
-            } else if (!insert(z, bytes, index)) {
-                return false;
+            } else if (!insert(std::uint32_t(z - set), std::uint32_t(bytes), index)) {
+                return OutOfMemory;
             }
             z = end;
-            if (!budget.spend(bytes)) {
-                *stopped = true;
-                return true;
-            }
+            if (!budget.spend(bytes))
+                return Stopped;
         }
-        std::sort(m_lengths.begin(), m_lengths.end());
-        return true;
+        return Done;
     }
 
-    // The bytes of the first character of the set that `text` starts with
-    // (or ends with); 0 when none does.
-    qint64 atStart(const unsigned char *text, qint64 bytes, Budget &budget) const
+    // The bytes at the start of `text` that are characters of the set; -1
+    // once the call's bound passed.
+    qint64 trimStart(const unsigned char *text, qint64 bytes, Budget &budget) const
     {
-        return match(text, bytes, budget, false);
+        qint64 at = 0;
+        while (at < bytes) {
+            int best = m_single[text[at]];
+            qint64 size = 1;
+            if (text[at] >= 0xc0 && m_count > 0) {
+                // The longer characters that start here, along the run of
+                // continuation bytes after the leading byte, as long as one
+                // of them could come before the best found. The first of
+                // them all is tried first, as SQLite would: when it is
+                // here, none other comes before it.
+                const std::uint32_t top = child(0, text[at]);
+                if (top && (best < 0 || m_nodes[top].lowest < best)) {
+                    const Node &first = m_nodes[top];
+                    if (first.lowestBytes <= bytes - at
+                        && std::memcmp(m_set + first.lowestFrom, text + at, first.lowestBytes)
+                            == 0) {
+                        at += first.lowestBytes;
+                        if (!budget.spend(first.lowestBytes))
+                            return -1;
+                        continue;
+                    }
+                }
+                std::uint32_t node = 0;
+                qint64 read = at;
+                while (read < bytes) {
+                    const std::uint32_t next = child(node, text[read]);
+                    if (!next)
+                        break;
+                    const Node &edge = m_nodes[next];
+                    if ((best >= 0 && edge.lowest >= best) || edge.bytes > bytes - read
+                        || std::memcmp(m_set + edge.from, text + read, edge.bytes) != 0)
+                        break;
+                    read += edge.bytes;
+                    node = next;
+                    if (edge.index >= 0 && (best < 0 || edge.index < best)) {
+                        best = edge.index;
+                        size = read - at;
+                    }
+                    if (!budget.spend(edge.bytes))
+                        return -1;
+                }
+            }
+            if (best < 0)
+                break;
+            at += size;
+            if (!budget.spend(size))
+                return -1;
+        }
+        return at;
     }
-    qint64 atEnd(const unsigned char *text, qint64 bytes, Budget &budget) const
+
+    // The bytes at the end of `text` that are characters of the set; -1
+    // once the call's bound passed. Throws std::bad_alloc.
+    qint64 trimEnd(const unsigned char *text, qint64 bytes, Budget &budget) const
     {
-        return match(text, bytes, budget, true);
+        // A longer character that ends at `end` is the leading byte before
+        // the run of continuation bytes that `end` is in, and the bytes up
+        // to `end`. Each run is read once, however much of it goes a byte
+        // at a time: back as far as a character of the set could reach
+        // (runStart), and once its leading byte is found, forwards from it
+        // for the characters of the set that start there, by their length.
+        qint64 runStart = -1;
+        qint64 runEnd = -1;
+        qint64 lead = -1;
+        std::vector<std::pair<qint64, int>> fromLead; // length, index
+        std::size_t shorter = 0; // of fromLead, those no longer than end - lead
+        bool walked = false; // whether fromLead holds those from `lead`
+        qint64 end = bytes;
+        while (end > 0) {
+            const unsigned char last = text[end - 1];
+            int best = m_single[last];
+            qint64 size = 1;
+            if (isContinuation(last) && m_count > 0) {
+                if (end > runEnd || end <= runStart) {
+                    runStart = end - 1;
+                    runEnd = end;
+                    lead = -1;
+                }
+                if (lead < 0) {
+                    const qint64 reach = std::max<qint64>(end - m_longest, 0);
+                    const qint64 scanned = runStart;
+                    runStart = runBack(text, runStart, reach);
+                    if (!budget.spend(scanned - runStart + 1))
+                        return -1;
+                    if (runStart > reach && text[runStart - 1] >= 0xc0) {
+                        lead = runStart - 1;
+                        walked = false;
+                    }
+                }
+                if (lead >= 0 && !walked) {
+                    // The character that comes first among those from the
+                    // leading byte on, when it ends here, goes at once; the
+                    // others of the run are read only when it does not.
+                    const Node *first = firstOf(text + lead, end - lead);
+                    if (first && (best < 0 || first->lowest < best)) {
+                        best = first->lowest;
+                        size = end - lead;
+                    } else {
+                        if (!startingAt(text + lead, runEnd - lead, budget, &fromLead))
+                            return -1;
+                        shorter = fromLead.size();
+                        walked = true;
+                    }
+                }
+                if (lead >= 0 && walked) {
+                    while (shorter > 0 && fromLead[shorter - 1].first > end - lead)
+                        --shorter;
+                    if (shorter > 0 && fromLead[shorter - 1].first == end - lead) {
+                        const int index = fromLead[shorter - 1].second;
+                        if (best < 0 || index < best) {
+                            best = index;
+                            size = end - lead;
+                        }
+                    }
+                }
+            }
+            if (best < 0)
+                break;
+            end -= size;
+            if (!budget.spend(size))
+                return -1;
+        }
+        return bytes - end;
     }
 
 private:
-    struct Slot
+    // A node of the trie, and the edge to it from its parent: the bytes of
+    // the set from `from` on. Node 0 is the root, with no edge; its children
+    // are found by their leading byte, those of a node with one child
+    // through `only`, the others in the table of children.
+    struct Node
     {
-        const unsigned char *bytes;
-        qint64 size;
-        int index;
+        std::uint32_t from;
+        std::uint32_t bytes;
+        std::uint32_t parent;
+        std::uint32_t only; // the first child; the only one unless `several`
+        int index; // the first character of the set that ends here; -1: none
+        // The first character of the set that ends here or below, and its
+        // bytes in the set.
+        int lowest;
+        std::uint32_t lowestFrom;
+        std::uint32_t lowestBytes;
+        bool several;
     };
 
-    static std::uint64_t hash(const unsigned char *bytes, qint64 size)
+    // The character of the set that comes first among those starting with
+    // the leading byte `text[0]`, when `text` is it; nullptr otherwise.
+    const Node *firstOf(const unsigned char *text, qint64 bytes) const
     {
-        std::uint64_t h = 1469598103934665603ull;
-        for (qint64 i = 0; i < size; ++i)
-            h = (h ^ bytes[i]) * 1099511628211ull;
-        return h ^ std::uint64_t(size);
-    }
-
-    const Slot *find(const unsigned char *bytes, qint64 size) const
-    {
-        if (!m_slots)
+        const std::uint32_t top = child(0, text[0]);
+        if (!top)
             return nullptr;
-        for (std::uint64_t i = hash(bytes, size) & m_mask;; i = (i + 1) & m_mask) {
-            const Slot &slot = m_slots[i];
-            if (!slot.bytes)
-                return nullptr;
-            if (slot.size == size && std::memcmp(slot.bytes, bytes, size_t(size)) == 0)
-                return &slot;
-        }
+        const Node &node = m_nodes[top];
+        return node.lowestBytes == bytes
+                && std::memcmp(m_set + node.lowestFrom, text, size_t(bytes)) == 0
+            ? &node
+            : nullptr;
     }
 
-    bool grow()
+    // Where the run of continuation bytes before `at` starts, looked for
+    // back to `reach` at most.
+    static qint64 runBack(const unsigned char *text, qint64 at, qint64 reach)
     {
-        const std::uint64_t size = m_slots ? (m_mask + 1) * 2 : 64;
-        auto *table = static_cast<Slot *>(sqlite3_malloc64(size * sizeof(Slot)));
-        if (!table)
-            return false;
-        std::memset(static_cast<void *>(table), 0, size * sizeof(Slot));
-        Slot *old = m_slots;
-        const std::uint64_t oldSize = m_slots ? m_mask + 1 : 0;
-        m_slots = table;
-        m_mask = size - 1;
-        for (std::uint64_t i = 0; i < oldSize; ++i) {
-            if (old[i].bytes)
-                place(old[i]);
-        }
-        sqlite3_free(old);
-        return true;
-    }
-
-    void place(const Slot &slot)
-    {
-        std::uint64_t i = hash(slot.bytes, slot.size) & m_mask;
-        while (m_slots[i].bytes)
-            i = (i + 1) & m_mask;
-        m_slots[i] = slot;
-    }
-
-    bool insert(const unsigned char *bytes, qint64 size, int index)
-    {
-        if (find(bytes, size))
-            return true;
-        if ((m_count + 1) * 2 > (m_slots ? m_mask + 1 : 0) && !grow())
-            return false;
-        place({ bytes, size, index });
-        ++m_count;
-        if (std::find(m_lengths.begin(), m_lengths.end(), size) == m_lengths.end())
-            m_lengths.push_back(size);
-        return true;
-    }
-
-    qint64 match(const unsigned char *text, qint64 bytes, Budget &budget, bool atEnd) const
-    {
-        int best = -1;
-        qint64 bestSize = 0;
-        const int single = m_single[atEnd ? text[bytes - 1] : text[0]];
-        if (single >= 0) {
-            best = single;
-            bestSize = 1;
-        }
-        for (const qint64 size : m_lengths) {
-            if (size > bytes)
+        constexpr std::uint64_t high = 0xc0c0c0c0c0c0c0c0ull;
+        constexpr std::uint64_t continuations = 0x8080808080808080ull;
+        while (at - 8 >= reach) {
+            std::uint64_t word;
+            std::memcpy(&word, text + at - 8, sizeof word);
+            if ((word & high) != continuations)
                 break;
-            const Slot *slot = find(atEnd ? text + bytes - size : text, size);
-            if (slot && (best < 0 || slot->index < best)) {
-                best = slot->index;
-                bestSize = size;
-            }
-            budget.spend(size);
+            at -= 8;
         }
-        return bestSize;
+        while (at > reach && isContinuation(text[at - 1]))
+            --at;
+        return at;
     }
 
+    // The longer characters of the set that `text` (of `bytes`) starts
+    // with, by their length, shortest first.
+    bool startingAt(const unsigned char *text, qint64 bytes, Budget &budget,
+        std::vector<std::pair<qint64, int>> *found) const
+    {
+        found->clear();
+        std::uint32_t node = 0;
+        qint64 read = 0;
+        while (read < bytes) {
+            const std::uint32_t next = child(node, text[read]);
+            if (!next)
+                break;
+            const Node &edge = m_nodes[next];
+            if (edge.bytes > bytes - read
+                || std::memcmp(m_set + edge.from, text + read, edge.bytes) != 0)
+                break;
+            read += edge.bytes;
+            node = next;
+            if (edge.index >= 0)
+                found->emplace_back(read, edge.index);
+            if (!budget.spend(edge.bytes))
+                return false;
+        }
+        return true;
+    }
+
+    // The child of `parent` whose edge starts with `first`; 0 when none.
+    std::uint32_t child(std::uint32_t parent, unsigned char first) const
+    {
+        if (parent == 0)
+            return first >= 0xc0 ? m_leading[first - 0xc0] : 0;
+        const Node &node = m_nodes[parent];
+        if (!node.several)
+            return node.only && m_set[m_nodes[node.only].from] == first ? node.only : 0;
+        return *slot(parent, first);
+    }
+
+    static std::uint32_t hashOf(std::uint32_t parent, unsigned char first)
+    {
+        return (parent * 0x9e3779b1u) ^ (std::uint32_t(first) * 0x85ebca6bu);
+    }
+
+    // The slot of the table of children that holds the child of `parent`
+    // whose edge starts with `first`, or the empty one it would take.
+    std::uint32_t *slot(std::uint32_t parent, unsigned char first) const
+    {
+        for (std::uint32_t i = hashOf(parent, first) & m_mask;; i = (i + 1) & m_mask) {
+            const std::uint32_t child = m_slots[i];
+            if (child == 0
+                || (m_nodes[child].parent == parent && m_set[m_nodes[child].from] == first))
+                return &m_slots[i];
+        }
+    }
+
+    // Makes `child` the child of `parent` whose edge starts with `first`,
+    // in place of the one there was, if any.
+    void setChild(std::uint32_t parent, unsigned char first, std::uint32_t child)
+    {
+        m_nodes[child].parent = parent;
+        if (parent == 0) {
+            m_leading[first - 0xc0] = child;
+            return;
+        }
+        Node &node = m_nodes[parent];
+        if (node.only == 0 || m_set[m_nodes[node.only].from] == first)
+            node.only = child;
+        else
+            node.several = true;
+        *slot(parent, first) = child;
+    }
+
+    // A node more, with room for it in the table of children; 0 when
+    // memory runs out.
+    std::uint32_t addNode(const Node &node)
+    {
+        if (m_count + 1 >= m_capacity) {
+            const std::uint32_t capacity = m_capacity ? m_capacity * 2 : 64;
+            auto *nodes = static_cast<Node *>(
+                sqlite3_realloc64(m_nodes, sqlite3_uint64(capacity) * sizeof(Node)));
+            if (!nodes)
+                return 0;
+            if (!m_nodes)
+                nodes[0] = { 0, 0, 0, 0, -1, -1, 0, 0, false };
+            m_nodes = nodes;
+            m_capacity = capacity;
+        }
+        if ((m_count + 1) * 2 > m_mask) {
+            // Twice the children there can be, so that a search ends soon.
+            const std::uint32_t size = std::max<std::uint32_t>((m_mask + 1) * 4, 256);
+            auto *table = static_cast<std::uint32_t *>(
+                sqlite3_malloc64(sqlite3_uint64(size) * sizeof(std::uint32_t)));
+            if (!table)
+                return 0;
+            std::memset(table, 0, size * sizeof(std::uint32_t));
+            sqlite3_free(m_slots);
+            m_slots = table;
+            m_mask = size - 1;
+            for (std::uint32_t child = 1; child <= m_count; ++child) {
+                if (m_nodes[child].parent != 0)
+                    *slot(m_nodes[child].parent, m_set[m_nodes[child].from]) = child;
+            }
+        }
+        m_nodes[++m_count] = node;
+        return m_count;
+    }
+
+    // The character of `bytes` bytes at `from` in the set, the `index`th:
+    // later than every one before, so that it comes first nowhere it meets
+    // one of them.
+    bool insert(std::uint32_t from, std::uint32_t bytes, int index)
+    {
+        m_longest = std::max<qint64>(m_longest, bytes);
+        std::uint32_t node = 0;
+        std::uint32_t at = 0;
+        while (at < bytes) {
+            const unsigned char first = m_set[from + at];
+            std::uint32_t next = m_count > 0 ? child(node, first) : 0;
+            if (!next) {
+                const std::uint32_t leaf = addNode(
+                    { from + at, bytes - at, node, 0, index, index, from, bytes, false });
+                if (!leaf)
+                    return false;
+                setChild(node, first, leaf);
+                return true;
+            }
+            const Node edge = m_nodes[next];
+            std::uint32_t same = 1;
+            while (same < edge.bytes && at + same < bytes
+                && m_set[edge.from + same] == m_set[from + at + same])
+                ++same;
+            if (same < edge.bytes) {
+                // The edge parts where the character leaves it, or ends.
+                const std::uint32_t middle = addNode({ edge.from, same, node, 0, -1, edge.lowest,
+                    edge.lowestFrom, edge.lowestBytes, false });
+                if (!middle)
+                    return false;
+                setChild(node, first, middle);
+                m_nodes[next].from = edge.from + same;
+                m_nodes[next].bytes = edge.bytes - same;
+                setChild(middle, m_set[edge.from + same], next);
+                next = middle;
+            }
+            node = next;
+            at += same;
+        }
+        if (m_nodes[node].index < 0)
+            m_nodes[node].index = index;
+        return true;
+    }
+
+    const unsigned char *m_set = nullptr;
     int m_single[256];
-    Slot *m_slots = nullptr;
-    std::uint64_t m_mask = 0;
-    std::uint64_t m_count = 0;
-    std::vector<qint64> m_lengths; // of the characters longer than a byte
+    std::uint32_t m_leading[64]; // the root's children, by leading byte
+    Node *m_nodes = nullptr;
+    std::uint32_t m_count = 0; // nodes but the root
+    std::uint32_t m_capacity = 0;
+    std::uint32_t *m_slots = nullptr; // the children of nodes with several
+    std::uint32_t m_mask = 0;
+    qint64 m_longest = 0; // the longest of the longer characters
 };
 
 enum TrimSide { Leading = 1, Trailing = 2 };
@@ -340,41 +593,40 @@ void trimFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
             return;
     }
     Budget budget;
-    bool stopped = false;
     TrimSet characters;
-    if (!characters.read(set, budget, &stopped)) {
+    switch (characters.read(set, budget)) {
+    case TrimSet::Done:
+        break;
+    case TrimSet::Stopped:
+        stop(context);
+        return;
+    case TrimSet::OutOfMemory:
         sqlite3_result_error_nomem(context);
         return;
     }
     const int sides = int(reinterpret_cast<std::intptr_t>(sqlite3_user_data(context)));
-    if (!stopped && (sides & Leading)) {
-        while (bytes > 0) {
-            const qint64 size = characters.atStart(text, bytes, budget);
-            if (size == 0)
-                break;
-            text += size;
-            bytes -= size;
-            if (!budget.spend(size)) {
-                stopped = true;
-                break;
-            }
+    if (sides & Leading) {
+        const qint64 removed = characters.trimStart(text, bytes, budget);
+        if (removed < 0) {
+            stop(context);
+            return;
         }
+        text += removed;
+        bytes -= removed;
     }
-    if (!stopped && (sides & Trailing)) {
-        while (bytes > 0) {
-            const qint64 size = characters.atEnd(text, bytes, budget);
-            if (size == 0)
-                break;
-            bytes -= size;
-            if (!budget.spend(size)) {
-                stopped = true;
-                break;
-            }
+    if (sides & Trailing) {
+        qint64 removed = 0;
+        try {
+            removed = characters.trimEnd(text, bytes, budget);
+        } catch (const std::bad_alloc &) {
+            sqlite3_result_error_nomem(context);
+            return;
         }
-    }
-    if (stopped) {
-        stop(context);
-        return;
+        if (removed < 0) {
+            stop(context);
+            return;
+        }
+        bytes -= removed;
     }
     sqlite3_result_text64(context, reinterpret_cast<const char *>(text), sqlite3_uint64(bytes),
         SQLITE_TRANSIENT, SQLITE_UTF8);
@@ -659,23 +911,30 @@ private:
 
 // Writes a node of the merged target, or of the patch, as SQLite writes
 // it: without blanks, each value as it was written, removed members left
-// out, an object's added members after its own.
+// out, an object's added members after its own. A text as long as the
+// longest value is written whole (SQLite's own strings stop a byte short
+// of it, for their ending 0).
 class JsonWriter
 {
 public:
     JsonWriter(sqlite3 *db, JsonTree &target, Budget &budget)
-        : m_out(sqlite3_str_new(db))
+        : m_out(sqlite3_str_new(nullptr))
+        , m_longest(sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1))
         , m_target(target)
         , m_budget(budget)
     {
     }
     ~JsonWriter() { sqlite3_free(sqlite3_str_finish(m_out)); }
 
+    // False once the text is longer than a value may be, or the call's
+    // bound passed.
     bool write(const JsonTree::Node *node)
     {
         node = replaced(node);
         if (node->kind < JsonTree::Array) {
             sqlite3_str_append(m_out, node->text, int(node->bytes));
+            if (tooLong())
+                return false;
             return m_budget.spend(node->bytes + 16);
         }
         const bool object = node->kind == JsonTree::Object;
@@ -715,6 +974,7 @@ public:
     // SQLite's error when its string failed (too long, out of memory).
     int error() const { return sqlite3_str_errcode(m_out); }
     int length() const { return sqlite3_str_length(m_out); }
+    bool tooLong() const { return length() > m_longest || error() == SQLITE_TOOBIG; }
     // The text written, handed over (sqlite3_free() frees it).
     char *take() { return sqlite3_str_finish(std::exchange(m_out, nullptr)); }
 
@@ -740,12 +1000,13 @@ private:
     }
 
     sqlite3_str *m_out;
+    qint64 m_longest;
     JsonTree &m_target;
     Budget &m_budget;
 };
 
-// Label comparisons of SQLite's own json_patch() below which it is given
-// the call as it stands (a few milliseconds of work).
+// The work of SQLite's own json_patch() below which it is given the call
+// as it stands (a few milliseconds of it).
 constexpr qint64 PatchComparisonsAtOnce = qint64(1) << 22;
 
 // The most members of one object in a valid JSON text, and the members in
@@ -791,10 +1052,14 @@ void countMembers(const char *text, qint64 *most, qint64 *all)
     }
 }
 
-// json_patch(): SQLite's own while the labels it would compare are few;
-// otherwise the same merge with each object's labels looked up, written as
-// SQLite writes it, which reads each text once. Anything but two valid
-// JSON texts is SQLite's own to answer (NULL, or its error).
+// json_patch(): SQLite's own while its work is small; otherwise the same
+// merge with each object's labels looked up, written as SQLite writes it,
+// which reads each text once. SQLite's own compares each label of a patch
+// object with each one of the target object's, and for each member it
+// adds, reads the patch object again (for the nulls to leave out): at most
+// the patch's members times those of the largest target object and the
+// patch's members. Anything but two valid JSON texts is SQLite's own to
+// answer (NULL, or its error).
 void jsonPatchFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     sqlite3 *db = sqlite3_context_db_handle(context);
@@ -819,7 +1084,7 @@ void jsonPatchFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
     qint64 patchMembers = 0;
     countMembers(targetText, &most, &targetMembers);
     countMembers(patchText, &patchMost, &patchMembers);
-    if (patchMembers * std::max<qint64>(most, 1) <= PatchComparisonsAtOnce) {
+    if (patchMembers * std::max<qint64>(most + patchMembers, 1) <= PatchComparisonsAtOnce) {
         callBuiltin(context, "json_patch", argc, argv);
         return;
     }
@@ -838,15 +1103,17 @@ void jsonPatchFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
             return;
         }
         JsonWriter writer(db, target, budget);
-        if (!writer.write(merged)) {
-            stop(context);
+        const bool written = writer.write(merged);
+        if (writer.tooLong()) {
+            sqlite3_result_error_toobig(context);
             return;
         }
-        if (const int failed = writer.error()) {
-            if (failed == SQLITE_TOOBIG)
-                sqlite3_result_error_toobig(context);
-            else
-                sqlite3_result_error_nomem(context);
+        if (writer.error()) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+        if (!written) {
+            stop(context);
             return;
         }
         const int length = writer.length();
@@ -857,22 +1124,25 @@ void jsonPatchFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
     }
 }
 
-// --- like(pattern, text[, escape]), glob(pattern, text) ---------------------
+// --- like(pattern, text[, escape]) ------------------------------------------
 
-// What a LIKE or GLOB pattern is made of, as SQLite reads it.
+// What a LIKE pattern is made of, as SQLite reads it.
 struct PatternRules
 {
-    std::uint32_t any = 0; // '%' or '*'; 0 when the escape takes its place
-    std::uint32_t one = 0; // '_' or '?'; 0 when the escape takes its place
-    std::uint32_t escape = 0; // LIKE's escape character; 0 for none
-    bool sets = false; // GLOB's "[...]"
-    bool noCase = false; // ASCII letters match either case (LIKE)
+    std::uint32_t any = '%'; // 0 when the escape takes its place
+    std::uint32_t one = '_'; // 0 when the escape takes its place
+    std::uint32_t escape = 0; // 0 for none
+    bool noCase = false; // ASCII letters match either case
+
+    bool operator==(const PatternRules &) const = default;
 };
 
 // A pattern read into the characters it must match, one after the other
-// (a character, any character, or one of a set), and where "any sequence"
-// may stand between them. Matched by following every place in the pattern
-// at once, a bit each, so that a text is read once, whatever the pattern.
+// (a character, or any character), and where "any sequence" may stand
+// between them. Matched by following every place in the pattern at once, a
+// bit each, so that a text is read once, whatever the pattern. Read once
+// for a statement's rows where its pattern stays the same (SQLite keeps it
+// with the statement).
 class Pattern
 {
 public:
@@ -888,13 +1158,8 @@ public:
             }
             Item item;
             if (c == m_rules.one) {
-                item.kind = Item::Any;
-            } else if (m_rules.sets && c == '[') {
-                if (!readSet(z, &item)) {
-                    m_never = true;
-                    return;
-                }
-            } else if (!m_rules.sets && c == m_rules.escape) {
+                item.any = true;
+            } else if (c == m_rules.escape) {
                 item.character = readCharacter(z);
                 if (item.character == 0) {
                     // An escape that ends the pattern matches nothing.
@@ -907,7 +1172,10 @@ public:
             m_items.push_back(item);
             m_anyBefore.push_back(false);
         }
+        prepare();
     }
+
+    const PatternRules &rules() const { return m_rules; }
 
     // Whether the whole text (up to its first 0 byte) matches: 1 or 0; -1
     // when the call's bound passed first.
@@ -915,15 +1183,15 @@ public:
     {
         if (m_never)
             return 0;
-        prepare();
-        std::vector<std::uint64_t> state(m_words, 0);
-        std::vector<std::uint64_t> next(m_words, 0);
-        state[0] = 1;
+        if (m_words == 1)
+            return matchesInAWord(text, budget);
+        std::fill(m_state.begin(), m_state.end(), 0);
+        m_state[0] = 1;
         const std::size_t last = m_items.size();
         const bool endsWithAny = m_anyBefore[last];
         qint64 read = 0;
         for (const unsigned char *z = text;;) {
-            if (endsWithAny && (state[last / 64] >> (last % 64) & 1))
+            if (endsWithAny && (m_state[last / 64] >> (last % 64) & 1))
                 return 1;
             const std::uint32_t c = readCharacter(z);
             if (c == 0)
@@ -932,86 +1200,72 @@ public:
             std::uint64_t carry = 0;
             bool alive = false;
             for (std::size_t w = 0; w < m_words; ++w) {
-                const std::uint64_t moved = state[w] & accepts[w];
-                next[w] = (moved << 1) | carry | (state[w] & m_selfLoops[w]);
+                const std::uint64_t moved = m_state[w] & accepts[w];
+                m_next[w] = (moved << 1) | carry | (m_state[w] & m_selfLoops[w]);
                 carry = moved >> 63;
-                alive = alive || next[w];
+                alive = alive || m_next[w];
             }
             if (!alive)
                 return 0;
-            state.swap(next);
+            m_state.swap(m_next);
             if (++read % 1024 == 0 && !budget.spend(1024))
                 return -1;
         }
-        return (state[last / 64] >> (last % 64) & 1) ? 1 : 0;
+        return (m_state[last / 64] >> (last % 64) & 1) ? 1 : 0;
     }
 
 private:
+    // The same for a pattern of fewer than 64 items (most of them).
+    int matchesInAWord(const unsigned char *text, Budget &budget) const
+    {
+        const std::size_t last = m_items.size();
+        const std::uint64_t done = std::uint64_t(1) << last;
+        const std::uint64_t endsWithAny = m_anyBefore[last] ? done : 0;
+        const std::uint64_t selfLoops = m_selfLoops[0];
+        std::uint64_t state = 1;
+        qint64 read = 0;
+        for (const unsigned char *z = text;;) {
+            if (state & endsWithAny)
+                return 1;
+            std::uint32_t c = *z;
+            if (c < 0x80)
+                ++z;
+            else
+                c = readCharacter(z);
+            if (c == 0)
+                break;
+            state = ((state & masksOf(c)[0]) << 1) | (state & selfLoops);
+            if (!state)
+                return 0;
+            if (++read % 1024 == 0 && !budget.spend(1024))
+                return -1;
+        }
+        return (state & done) ? 1 : 0;
+    }
+
     struct Item
     {
-        enum Kind { Character, Any, Set } kind = Character;
+        bool any = false;
         std::uint32_t character = 0;
-        bool inverted = false;
-        std::vector<std::uint32_t> singles;
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;
 
         bool accepts(std::uint32_t c, bool noCase) const
         {
-            switch (kind) {
-            case Any:
-                return true;
-            case Set: {
-                bool seen = std::find(singles.begin(), singles.end(), c) != singles.end();
-                for (const auto &[low, high] : ranges)
-                    seen = seen || (c >= low && c <= high);
-                return seen != inverted;
-            }
-            case Character:
-                break;
-            }
-            if (c == character)
+            if (any || c == character)
                 return true;
             const auto lower = [](std::uint32_t x) { return x >= 'A' && x <= 'Z' ? x + 32 : x; };
             return noCase && c < 0x80 && character < 0x80 && lower(c) == lower(character);
         }
     };
 
-    // A "[...]" after its "[": its characters and ranges, and whether it is
-    // inverted ("[^...]"); false when the pattern ends before its "]".
-    static bool readSet(const unsigned char *&z, Item *item)
-    {
-        item->kind = Item::Set;
-        std::uint32_t c = readCharacter(z);
-        if (c == '^') {
-            item->inverted = true;
-            c = readCharacter(z);
-        }
-        if (c == ']') {
-            item->singles.push_back(']');
-            c = readCharacter(z);
-        }
-        std::uint32_t prior = 0;
-        while (c && c != ']') {
-            if (c == '-' && z[0] != ']' && z[0] != 0 && prior > 0) {
-                c = readCharacter(z);
-                item->ranges.emplace_back(prior, c);
-                prior = 0;
-            } else {
-                item->singles.push_back(c);
-                prior = c;
-            }
-            c = readCharacter(z);
-        }
-        return c != 0;
-    }
-
     // For each character, which items accept it: a table for ASCII, and for
     // the rest one entry for each stretch of characters that the items
-    // cannot tell apart (bounded by the items' own characters and ranges).
+    // cannot tell apart (bounded by the items' own characters).
     void prepare()
     {
         const std::size_t places = m_items.size() + 1;
         m_words = (places + 63) / 64;
+        m_state.assign(m_words, 0);
+        m_next.assign(m_words, 0);
         m_selfLoops.assign(m_words, 0);
         for (std::size_t i = 0; i < places; ++i) {
             if (m_anyBefore[i])
@@ -1027,20 +1281,11 @@ private:
         for (std::uint32_t c = 1; c < 128; ++c)
             fill(c, &m_ascii[c * m_words]);
         m_bounds.clear();
-        const auto bound = [&](std::uint64_t c) {
-            if (c > 0x80 && c <= 0xffffffffull)
-                m_bounds.push_back(std::uint32_t(c));
-        };
         for (const Item &item : m_items) {
-            bound(item.character);
-            bound(std::uint64_t(item.character) + 1);
-            for (const std::uint32_t c : item.singles) {
-                bound(c);
-                bound(std::uint64_t(c) + 1);
-            }
-            for (const auto &[low, high] : item.ranges) {
-                bound(low);
-                bound(std::uint64_t(high) + 1);
+            if (!item.any && item.character >= 0x80) {
+                m_bounds.push_back(item.character);
+                if (item.character < 0xffffffffu)
+                    m_bounds.push_back(item.character + 1);
             }
         }
         std::sort(m_bounds.begin(), m_bounds.end());
@@ -1065,20 +1310,26 @@ private:
     std::vector<bool> m_anyBefore;
     bool m_never = false;
     std::size_t m_words = 0;
+    std::vector<std::uint64_t> m_state;
+    std::vector<std::uint64_t> m_next;
     std::vector<std::uint64_t> m_selfLoops;
     std::vector<std::uint64_t> m_ascii;
     std::vector<std::uint32_t> m_bounds;
     std::vector<std::uint64_t> m_stretches;
 };
 
-enum PatternKind { LikeCaseBlind, LikeCaseSensitive, Glob };
+// like()'s user data: whether it tells case apart (the lowest bit), and the
+// longest pattern it takes (the bits above).
+std::intptr_t likeData(bool caseSensitive, int longestPattern)
+{
+    return (std::intptr_t(longestPattern) << 1) | (caseSensitive ? 1 : 0);
+}
 
 // Whether the text (the second argument) matches the pattern (the first):
-// 1 or 0. SQLite's rules: LIKE's "%" and "_" (its ASCII letters matching
-// either case, unless PRAGMA case_sensitive_like is on) with an optional
-// escape character, which "%" or "_" may be; GLOB's "*", "?" and "[...]". A
-// blob on either side matches nothing; NULL anywhere gives NULL; a pattern
-// longer than the connection's LIKE pattern limit, or an escape of more
+// 1 or 0. SQLite's rules: "%" and "_", ASCII letters matching either case
+// unless case is told apart, and an optional escape character, which "%"
+// or "_" may be. A blob on either side matches nothing; NULL anywhere gives
+// NULL; a pattern longer than the function takes, or an escape of more
 // than one character, fails.
 void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
@@ -1086,22 +1337,13 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
         sqlite3_result_int(context, 0);
         return;
     }
-    sqlite3 *db = sqlite3_context_db_handle(context);
-    if (sqlite3_value_bytes(argv[0]) > sqlite3_limit(db, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1)) {
+    const std::intptr_t data = reinterpret_cast<std::intptr_t>(sqlite3_user_data(context));
+    if (sqlite3_value_bytes(argv[0]) > (data >> 1)) {
         sqlite3_result_error(context, "LIKE or GLOB pattern too complex", -1);
         return;
     }
-    const int kind = int(reinterpret_cast<std::intptr_t>(sqlite3_user_data(context)));
     PatternRules rules;
-    if (kind == Glob) {
-        rules.any = '*';
-        rules.one = '?';
-        rules.sets = true;
-    } else {
-        rules.any = '%';
-        rules.one = '_';
-        rules.noCase = kind == LikeCaseBlind;
-    }
+    rules.noCase = !(data & 1);
     if (argc == 3) {
         const unsigned char *escape = sqlite3_value_text(argv[2]);
         if (!escape)
@@ -1120,13 +1362,30 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
     const unsigned char *text = sqlite3_value_text(argv[1]);
     if (!pattern || !text)
         return;
-    Budget budget;
-    Pattern read(pattern, rules);
-    const int matched = read.matches(text, budget);
-    if (matched < 0)
-        stop(context);
-    else
-        sqlite3_result_int(context, matched);
+    try {
+        // The pattern as read for an earlier row, while it is the same.
+        auto *read = static_cast<Pattern *>(sqlite3_get_auxdata(context, 0));
+        std::unique_ptr<Pattern> own;
+        if (!read || !(read->rules() == rules)) {
+            own = std::make_unique<Pattern>(pattern, rules);
+            read = own.get();
+            sqlite3_set_auxdata(context, 0, own.release(),
+                [](void *kept) { delete static_cast<Pattern *>(kept); });
+            if (sqlite3_get_auxdata(context, 0) != read) {
+                // SQLite did not keep it (and let it go).
+                own = std::make_unique<Pattern>(pattern, rules);
+                read = own.get();
+            }
+        }
+        Budget budget;
+        const int matched = read->matches(text, budget);
+        if (matched < 0)
+            stop(context);
+        else
+            sqlite3_result_int(context, matched);
+    } catch (const std::bad_alloc &) {
+        sqlite3_result_error_nomem(context);
+    }
 }
 
 bool create(sqlite3 *db, const char *name, int arguments, std::intptr_t data,
@@ -1140,6 +1399,22 @@ bool create(sqlite3 *db, const char *name, int arguments, std::intptr_t data,
     *error = QStringLiteral("%1(): %2")
                  .arg(QLatin1StringView(name), QString::fromUtf8(sqlite3_errmsg(db)));
     return false;
+}
+
+// Whether the like() in place tells case apart; false and *error when
+// SQLite cannot tell.
+bool likeTellsCase(sqlite3 *db, bool *caseSensitive, QString *error)
+{
+    sqlite3_stmt *probe = nullptr;
+    const bool told
+        = sqlite3_prepare_v2(db, "SELECT 'a' LIKE 'A'", -1, &probe, nullptr) == SQLITE_OK
+        && sqlite3_step(probe) == SQLITE_ROW;
+    if (told)
+        *caseSensitive = sqlite3_column_int(probe, 0) == 0;
+    else
+        *error = QStringLiteral("like(): %1").arg(QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_finalize(probe);
+    return told;
 }
 
 } // namespace
@@ -1156,18 +1431,32 @@ bool add(sqlite3 *db, QString *error)
         && create(db, "ltrim", 2, Leading, &trimFunction, error)
         && create(db, "rtrim", 1, Trailing, &trimFunction, error)
         && create(db, "rtrim", 2, Trailing, &trimFunction, error)
-        && create(db, "glob", 2, Glob, &likeFunction, error)
         && create(db, "printf", -1, 0, &printfFunction, error)
         && create(db, "format", -1, 0, &printfFunction, error)
-        && create(db, "json_patch", 2, 0, &jsonPatchFunction, error)
-        && setCaseSensitiveLike(db, false, error);
+        && create(db, "json_patch", 2, 0, &jsonPatchFunction, error);
 }
 
-bool setCaseSensitiveLike(sqlite3 *db, bool caseSensitive, QString *error)
+bool boundLike(sqlite3 *db, int longestPattern, QString *error)
 {
-    const std::intptr_t kind = caseSensitive ? LikeCaseSensitive : LikeCaseBlind;
-    return create(db, "like", 2, kind, &likeFunction, error)
-        && create(db, "like", 3, kind, &likeFunction, error);
+    bool caseSensitive = false;
+    if (!likeTellsCase(db, &caseSensitive, error))
+        return false;
+    const std::intptr_t data = likeData(caseSensitive, longestPattern);
+    return create(db, "like", 2, data, &likeFunction, error)
+        && create(db, "like", 3, data, &likeFunction, error);
+}
+
+bool restoreLike(sqlite3 *db, QString *error)
+{
+    bool caseSensitive = false;
+    if (!likeTellsCase(db, &caseSensitive, error))
+        return false;
+    const char *pragma
+        = caseSensitive ? "PRAGMA case_sensitive_like = ON" : "PRAGMA case_sensitive_like = OFF";
+    if (sqlite3_exec(db, pragma, nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    *error = QStringLiteral("like(): %1").arg(QString::fromUtf8(sqlite3_errmsg(db)));
+    return false;
 }
 
 } // namespace SqliteBoundedFunctions

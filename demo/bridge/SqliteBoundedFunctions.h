@@ -14,29 +14,41 @@ struct sqlite3;
 //     place (a long pattern that almost matches everywhere costs their
 //     product), search as the C library's memmem() does;
 //   - trim(), ltrim() and rtrim(), which compare every character of the
-//     value with every one of the set, look each up in the set;
-//   - like() and glob(), which compare the pattern again from each place a
-//     wildcard may stand for, follow every place at once;
+//     value with every one of the set, look the characters of the set that
+//     start (or end) there up in a trie of them;
 //   - json_patch(), which looks each label of the patch up among all those
-//     of the target object, one after the other, looks them up in a table
-//     once the objects are large (smaller ones are SQLite's own to merge);
+//     of the target object, one after the other, and reads the patch
+//     object again for each member it adds, looks them up in a table once
+//     that is much work (a smaller merge is SQLite's own);
 //   - printf() and format(), whose "%c" makes its precision's characters
 //     one at a time (however long past the longest value the result already
 //     is) and whose other conversions can each take up to the longest
 //     value's work for a few characters: SQLite's own, the format read first
 //     as SQLite reads it. A result known to pass the longest value is NULL
-//     at once; a format of much work is given to SQLite a piece at a time.
+//     at once; a format of much work is given to SQLite a piece at a time;
+//   - like(), which compares the pattern again from each place a wildcard
+//     may stand for, follows every place at once. It stands in for SQLite's
+//     own only where boundLike() puts it: SQLite's planner reads the prefix
+//     of a LIKE or GLOB pattern for an index only with its own like() and
+//     glob(), which no function a connection adds can pass for, and which
+//     once replaced only PRAGMA case_sensitive_like puts back (like(); a
+//     glob() of the connection's own hides SQLite's for good).
 // Each also looks at the call's bound while it works, and ends as a stopped
 // statement does (SQLITE_INTERRUPT) once it passed. What SQLite's own
 // functions do for them runs on a connection of the thread's own. Any
 // thread; a connection's functions run on its thread.
 namespace SqliteBoundedFunctions {
 
-// Puts the forms above in place of SQLite's own on the connection; false
-// and *error when SQLite refuses one.
+// Puts the forms above but like() in place of SQLite's own on the
+// connection; false and *error when SQLite refuses one.
 bool add(sqlite3 *db, QString *error);
-// like() as PRAGMA case_sensitive_like sets it, which puts SQLite's own
-// back: the form above again, telling case apart or not as SQLite's would.
-bool setCaseSensitiveLike(sqlite3 *db, bool caseSensitive, QString *error);
+// Puts the like() above in place of the one in place, telling case apart as
+// that one does, for patterns of up to `longestPattern` bytes; false and
+// *error when SQLite refuses (while a statement of the connection runs).
+bool boundLike(sqlite3 *db, int longestPattern, QString *error);
+// Puts SQLite's own like() back, telling case apart as the one in place
+// does; false and *error when SQLite refuses. Not while a statement of the
+// connection runs: SQLite would then mark the like() in place as its own.
+bool restoreLike(sqlite3 *db, QString *error);
 
 } // namespace SqliteBoundedFunctions

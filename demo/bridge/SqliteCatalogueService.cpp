@@ -41,20 +41,11 @@ QString rows(qint64 count, const char *what)
         .arg(count == 1 ? QStringLiteral("row") : QStringLiteral("rows"), QLatin1String(what));
 }
 
-bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &binds, QString *error)
+bool prepareAndRun(SqliteLoginCopy &copy, QSqlQuery &query, const QString &sql,
+    const QVariantList &binds, QString *error)
 {
     query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        *error = SqliteLoginCopy::errorOf(query);
-        return false;
-    }
-    for (const QVariant &bind : binds)
-        query.addBindValue(bind);
-    if (!query.exec()) {
-        *error = SqliteLoginCopy::errorOf(query);
-        return false;
-    }
-    return true;
+    return copy.exec(query, sql, binds, error);
 }
 
 // The reply of a call whose rows were written: a failure when reading them
@@ -213,13 +204,14 @@ DemoBridge::Written SqliteCatalogueService::catalogue(
                                .arg(i));
         binds << value;
     }
-    return page(call, copy->database(), entry.method, entry.sql, binds, entry.order);
+    return page(call, *copy, entry.method, entry.sql, binds, entry.order);
 }
 
 DemoBridge::Written SqliteCatalogueService::page(const DemoBridge::Call &call,
-    const QSqlDatabase &db, const QString &table, const QString &base, const QVariantList &binds,
+    SqliteLoginCopy &copy, const QString &table, const QString &base, const QVariantList &binds,
     const QStringList &order)
 {
+    const QSqlDatabase db = copy.database();
     const BridgeDouble::Request::PageAsk ask = call.request.pageAsk();
     qint64 page = ask.page;
     const qint64 pageSize = ask.pageSize;
@@ -246,7 +238,8 @@ DemoBridge::Written SqliteCatalogueService::page(const DemoBridge::Call &call,
     quint64 totalPages = 1;
     if (pageSize > 0) {
         QSqlQuery count(db);
-        if (!prepareAndRun(count, QStringLiteral("SELECT COUNT(*)") + from, whereBinds, &error)
+        if (!prepareAndRun(
+                copy, count, QStringLiteral("SELECT COUNT(*)") + from, whereBinds, &error)
             || !count.next())
             return failure(error);
         const qint64 total = count.value(0).toLongLong();
@@ -264,7 +257,7 @@ DemoBridge::Written SqliteCatalogueService::page(const DemoBridge::Call &call,
         pageBinds << pageSize << (page - 1) * pageSize;
     }
     QSqlQuery rowsQuery(db);
-    if (!prepareAndRun(rowsQuery, select, pageBinds, &error))
+    if (!prepareAndRun(copy, rowsQuery, select, pageBinds, &error))
         return failure(error);
     MatrixReplyWriter writer;
     writeResult(writer, rowsQuery, table, quint64(page), totalPages);
@@ -286,13 +279,14 @@ DemoBridge::Written SqliteCatalogueService::browse(const DemoBridge::Call &call)
     // Only a table of the database itself, never a name made up to change
     // the statement.
     QSqlQuery known(copy->database());
-    if (!prepareAndRun(known,
+    if (!prepareAndRun(*copy, known,
             QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"),
             { table }, &error))
         return failure(error);
     if (!known.next())
         return failure(QStringLiteral("There is no table \"%1\".").arg(table));
-    return page(call, copy->database(), QStringLiteral("Browse"),
+    known.finish();
+    return page(call, *copy, QStringLiteral("Browse"),
         QStringLiteral("SELECT * FROM ") + quoteIdentifier(table), {}, {});
 }
 

@@ -91,7 +91,7 @@ private:
     DemoBridge::Written script(const DemoBridge::Call &call);
     DemoBridge::Written browse(const DemoBridge::Call &call);
     DemoBridge::Written execute(const DemoBridge::Call &call);
-    DemoBridge::Written page(const DemoBridge::Call &call, const QSqlDatabase &db,
+    DemoBridge::Written page(const DemoBridge::Call &call, SqliteLoginCopy &copy,
         const QString &table, const QString &base, const QVariantList &binds,
         const QStringList &order);
     static void writeResult(MatrixReplyWriter &writer, QSqlQuery &query, const QString &table,

@@ -185,10 +185,10 @@ std::unique_ptr<SqliteLoginCopy> SqliteLoginCopy::make(const QSqlDatabase &sourc
         return nullptr;
     // What SQLite's guidance for untrusted statements suggests where the
     // demo keeps to it: values of at most ValueBytes, statements of at most
-    // a megabyte, short LIKE patterns, shallow triggers.
+    // a megabyte, short LIKE and GLOB patterns, shallow triggers.
     sqlite3_limit(to, SQLITE_LIMIT_LENGTH, ValueBytes);
     sqlite3_limit(to, SQLITE_LIMIT_SQL_LENGTH, 1000 * 1000);
-    sqlite3_limit(to, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 100);
+    sqlite3_limit(to, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, OwnPatternBytes);
     sqlite3_limit(to, SQLITE_LIMIT_TRIGGER_DEPTH, 10);
     sqlite3_progress_handler(to, StepsBetweenChecks, &checkBound, nullptr);
     if (!SqliteBoundedFunctions::add(to, error))
@@ -210,6 +210,9 @@ void SqliteLoginCopy::bindToCall()
     m_inCall = CallBound::atEnd([this, watch, charge]() mutable {
         charge.reset();
         watch.reset();
+        // Not charged to the call, which may have been stopped (SQLite's
+        // allocations fail then), nor interrupted with it.
+        restoreLike();
         m_inCall = false;
         m_memory->giveBackFreed();
     });
@@ -222,30 +225,79 @@ QSqlDatabase SqliteLoginCopy::database() const
 
 bool SqliteLoginCopy::exec(QSqlQuery &query, const QString &statement, QString *error)
 {
-    m_refused.clear();
-    const bool ran = query.exec(statement);
-    if (m_likeReplaced)
+    if (!m_inCall)
         restoreLike();
+    m_refused.clear();
+    m_likeReplaced = false;
+    bool ran = query.exec(statement);
+    if (!ran && m_refused.isEmpty() && boundLikeFor(query))
+        ran = query.exec(statement);
+    if (m_likeReplaced && m_boundedLike) {
+        // The pragma put SQLite's own like() back before the call's end.
+        QString failed;
+        if (!SqliteBoundedFunctions::boundLike(m_handle, LikePatternBytes, &failed))
+            m_boundedLike = false;
+    }
     if (ran)
         return true;
     *error = m_refused.isEmpty() ? errorOf(query) : m_refused;
     return false;
 }
 
+bool SqliteLoginCopy::exec(
+    QSqlQuery &query, const QString &statement, const QVariantList &values, QString *error)
+{
+    if (!m_inCall)
+        restoreLike();
+    const auto run = [&] {
+        if (!query.prepare(statement))
+            return false;
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        return query.exec();
+    };
+    bool ran = run();
+    if (!ran && boundLikeFor(query))
+        ran = run();
+    if (ran)
+        return true;
+    *error = errorOf(query);
+    return false;
+}
+
+bool SqliteLoginCopy::boundLikeFor(const QSqlQuery &query)
+{
+    // SQLite's message does not tell LIKE from GLOB: a statement with a
+    // long GLOB pattern fails the same way again.
+    if (m_boundedLike
+        || query.lastError().databaseText() != QLatin1String("LIKE or GLOB pattern too complex"))
+        return false;
+    // SQLite undid what the statement changed before it failed. SQLite
+    // puts no function in place while a statement of the copy runs: the
+    // failure stands then.
+    QString failed;
+    if (!SqliteBoundedFunctions::boundLike(m_handle, LikePatternBytes, &failed)) {
+        qWarning("The demo's bounded like() could not be put in place: %s", qPrintable(failed));
+        return false;
+    }
+    m_boundedLike = true;
+    return true;
+}
+
 void SqliteLoginCopy::restoreLike()
 {
-    m_likeReplaced = false;
-    // SQLite's own like() is in place now, as the pragma set it: it tells
-    // which case rule to keep.
-    sqlite3_stmt *probe = nullptr;
-    int caseBlind = 1;
-    if (sqlite3_prepare_v2(m_handle, "SELECT 'a' LIKE 'A'", -1, &probe, nullptr) == SQLITE_OK
-        && sqlite3_step(probe) == SQLITE_ROW)
-        caseBlind = sqlite3_column_int(probe, 0);
-    sqlite3_finalize(probe);
-    QString error;
-    if (!SqliteBoundedFunctions::setCaseSensitiveLike(m_handle, !caseBlind, &error))
-        qWarning("The demo's like() could not be put back: %s", qPrintable(error));
+    if (!m_boundedLike || !m_handle)
+        return;
+    for (sqlite3_stmt *statement = sqlite3_next_stmt(m_handle, nullptr); statement;
+         statement = sqlite3_next_stmt(m_handle, statement)) {
+        if (sqlite3_stmt_busy(statement))
+            return;
+    }
+    QString failed;
+    if (SqliteBoundedFunctions::restoreLike(m_handle, &failed))
+        m_boundedLike = false;
+    else
+        qWarning("SQLite's like() could not be put back: %s", qPrintable(failed));
 }
 
 QString SqliteLoginCopy::errorOf(const QSqlQuery &query)
@@ -298,8 +350,9 @@ int SqliteLoginCopy::authorize(
             : QStringLiteral("Opening a database file");
         break;
     case SQLITE_PRAGMA:
-        // Setting the case rule of LIKE puts SQLite's own like() in place
-        // of the bounded one, which exec() puts back.
+        // Setting the case rule of LIKE puts SQLite's own like() in place,
+        // of the bounded one too, which exec() puts back for the rest of the
+        // call.
         if (first && second && sqlite3_stricmp(first, "case_sensitive_like") == 0)
             static_cast<SqliteLoginCopy *>(data)->m_likeReplaced = true;
         if (!first || !reachesBeyond(first, second))

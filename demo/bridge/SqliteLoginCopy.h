@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <memory>
 
@@ -41,9 +42,15 @@ struct sqlite3;
 // interrupts the connection once the bound passed, SQLite checks the bound
 // between the steps of the statement's program as well, and the functions
 // whose one call could take longer than the bound keep to it
-// (SqliteBoundedFunctions). A value is at most ValueBytes long; a statement
-// that would make a longer one fails with valueTooLargeMessage(), at once
-// rather than after building it. What SQLite allocates for the copy (its
+// (SqliteBoundedFunctions). LIKE and GLOB are SQLite's own, so that a
+// pattern's prefix can use an index; what one call of them takes grows
+// with the pattern's length, which is kept to OwnPatternBytes. A statement
+// that fails on a longer LIKE pattern runs again with the bounded like()
+// (which takes patterns of up to LikePatternBytes), and so do the
+// statements after it in its call; SQLite's own is put back when the call
+// ends. A value is at most ValueBytes long; a statement that would make a
+// longer one fails with valueTooLargeMessage(), at once rather than after
+// building it. What SQLite allocates for the copy (its
 // databases, the sorts and temporary tables of its statements) counts
 // against its SqliteMemory; a statement that would take it past its bound
 // fails with SqliteMemory::boundMessage(), and what a dropped table or an
@@ -75,6 +82,12 @@ public:
     // The longest value a statement may make: well above any of the demo's
     // values, far below what would hold the bridge up.
     static constexpr int ValueBytes = 64 << 20;
+    // The longest LIKE or GLOB pattern of SQLite's own like() and glob():
+    // one call over a value of ValueBytes takes at most about 4 seconds
+    // (a GLOB of one set after another after "*" is the costliest).
+    static constexpr int OwnPatternBytes = 24;
+    // The longest LIKE pattern a statement may use.
+    static constexpr int LikePatternBytes = 100;
 
     // Binds the copy to the current call until it ends (nothing outside a
     // call): its statements end at the call's bound, and what SQLite
@@ -84,6 +97,9 @@ public:
     // Runs a statement of a login's text with `query` (made on database());
     // false and *error when it fails: what was refused, or SQLite's message.
     bool exec(QSqlQuery &query, const QString &statement, QString *error);
+    // The same for a statement with values to bind (in their order).
+    bool exec(
+        QSqlQuery &query, const QString &statement, const QVariantList &values, QString *error);
     // The message of a query on a copy that failed, running or reading its
     // rows: SQLite's own, or that of the bound that stopped it, of a value
     // past ValueBytes or of the copy's memory bound.
@@ -101,8 +117,11 @@ private:
     SqliteLoginCopy(QString name, std::shared_ptr<SqliteMemory> memory);
     static int authorize(void *copy, int action, const char *first, const char *second,
         const char *database, const char *trigger);
-    // Puts the bounded like() back after PRAGMA case_sensitive_like put
-    // SQLite's own in its place.
+    // Whether `query` failed on a LIKE pattern too long for SQLite's own
+    // like() and the bounded one is now in place, so that it can run again.
+    bool boundLikeFor(const QSqlQuery &query);
+    // SQLite's own like() back in place of the bounded one, unless a
+    // statement of the copy runs (then at the next chance).
     void restoreLike();
 
     QString m_name;
@@ -110,5 +129,8 @@ private:
     std::shared_ptr<SqliteMemory> m_memory;
     sqlite3 *m_handle = nullptr;
     bool m_inCall = false;
+    bool m_boundedLike = false;
+    // Whether a statement set PRAGMA case_sensitive_like, which puts
+    // SQLite's own like() in place.
     bool m_likeReplaced = false;
 };

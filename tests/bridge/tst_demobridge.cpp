@@ -8,6 +8,7 @@
 #include "bridge/MD5.h"
 #include "bridge/MatrixReplyParser.h"
 #include "bridge/MatrixResponse.h"
+#include "bridge/ResponseTable.h"
 #include "bridge/Server.h"
 #include "core/Preferences.h"
 #include "core/TrelkAppDelegate.h"
@@ -702,6 +703,8 @@ private slots:
     void printfAnswersAsSqlitesOwn_data();
     void printfAnswersAsSqlitesOwn();
     void loginCopiesAreBounded();
+    void prefixPatternsUseAnIndex_data();
+    void prefixPatternsUseAnIndex();
     void sqlServerStatementsSplitAsWritten_data();
     void sqlServerStatementsSplitAsWritten();
     void sqlServerHelpOnANameHoldingBracketSemicolon_data();
@@ -1867,8 +1870,24 @@ void TestDemoBridge::boundedFunctionsAnswerAsSqlitesOwn_data()
 {
     QTest::addColumn<QString>("setup"); // run first on both connections
     QTest::addColumn<QString>("expression");
-    const auto row = [](const char *name, const char *expression, const char *setup = "") {
-        QTest::newRow(name) << QString::fromUtf8(setup) << QString::fromUtf8(expression);
+    const auto row = [](const char *name, const QString &expression, const char *setup = "") {
+        QTest::newRow(name) << QString::fromUtf8(setup) << expression;
+    };
+    // `function` of a text of `count` characters of two bytes at each end,
+    // and a set of a leading byte followed by 1 to 1,000 continuation bytes.
+    const auto overLong = [](int count, const char *function, const char *order = "ASC") {
+        return QStringLiteral(
+            "(WITH RECURSIVE c(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM c WHERE k < 1000), "
+            "t(v) AS (SELECT replace(printf('%.*c', %1, 'x'), 'x', CAST(x'c380' AS TEXT))) "
+            "SELECT %2(v || 'a' || v, (SELECT group_concat(CAST(x'c3' AS TEXT) || "
+            "replace(printf('%.*c', k, 'x'), 'x', CAST(x'80' AS TEXT)), '') FROM "
+            "(SELECT k FROM c ORDER BY k %3))) FROM t)")
+            .arg(count)
+            .arg(QLatin1StringView(function), QLatin1StringView(order));
+    };
+    // At the longest value a copy allows, and around it.
+    const auto atLimit = [](const char *expression, int difference = 0) {
+        return QString::fromUtf8(expression).arg(SqliteLoginCopy::ValueBytes + difference);
     };
     row("instr", "instr('abcabc', 'ca')");
     row("instr, characters of two bytes", "instr('h\u00e9llo w\u00f6rld', 'w\u00f6')");
@@ -1887,6 +1906,18 @@ void TestDemoBridge::boundedFunctionsAnswerAsSqlitesOwn_data()
     row("replace, in a blob", "replace(x'616263', 'b', 'X')");
     row("replace, NULL replacement", "replace('abc', 'b', NULL)");
     row("replace, growing", "replace(printf('%.*c', 100000, 'a'), 'a', 'bc')");
+    // SQLite's own takes one byte more than the text for its result.
+    row("replace, a value at the limit", atLimit("replace(zeroblob(%1), 'a', 'b')"));
+    row("replace, a value one byte below the limit",
+        atLimit("replace(zeroblob(%1), 'a', 'b')", -1));
+    row("replace, a value at the limit and an empty pattern",
+        atLimit("replace(zeroblob(%1), '', 'b')"));
+    row("replace, growing to the limit",
+        atLimit("replace(printf('%.*c', %1, 'a') || 'b', 'b', 'xx')", -2));
+    row("replace, growing past the limit",
+        atLimit("replace(printf('%.*c', %1, 'a') || 'b', 'b', 'xx')", -1));
+    row("instr, a blob at the limit", atLimit("instr(zeroblob(%1), 'a')"));
+    row("instr, a text at the limit", atLimit("instr(printf('%.*c', %1, 'a') || 'b', 'b')", -1));
     row("trim", "trim('  ab  ')");
     row("ltrim, a set", "ltrim('xxaxx', 'x')");
     row("rtrim, a set of three-byte characters", "rtrim('ab\uff43\uff41\uff43', '\uff41\uff43')");
@@ -1897,6 +1928,15 @@ void TestDemoBridge::boundedFunctionsAnswerAsSqlitesOwn_data()
         "trim(char(300, 301, 97, 302), "
         "(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
         "WHERE x < 5000) SELECT group_concat(char(x + 255), '') FROM c))");
+    // Characters that are a leading byte and 1 to 1,000 continuation bytes
+    // each: one character comes off at a time, each of the set's lengths
+    // could match.
+    row("trim, 30,000 characters by a set of over-long ones", overLong(15000, "trim"));
+    row("ltrim, a set whose first character matches late", overLong(30000, "ltrim", "DESC"));
+    row("rtrim, a set whose first character matches late", overLong(30000, "rtrim", "DESC"));
+    row("trim, a value at the limit", atLimit("trim(zeroblob(%1))"));
+    row("trim, a text at the limit", atLimit("rtrim(printf('%.*c', %1, 'a') || 'b', 'c')", -1));
+    row("ltrim, a text at the limit", atLimit("ltrim(' ' || printf('%.*c', %1, 'a'))", -1));
     row("like", "'ABC' LIKE 'a%'");
     row("like, one character", "'abc' LIKE '_b_'");
     row("like, letters of two bytes keep their case", "'\u00c9' LIKE '\u00e9'");
@@ -1908,6 +1948,18 @@ void TestDemoBridge::boundedFunctionsAnswerAsSqlitesOwn_data()
     row("like, case told apart", "'a' LIKE 'A'", "PRAGMA case_sensitive_like = ON");
     row("like, case not told apart", "'a' LIKE 'A'", "PRAGMA case_sensitive_like = OFF");
     row("like, a long text", "printf('%.*c', 100000, 'a') || 'b' LIKE '%a_b'");
+    // Longer than SQLite's own like() takes on a copy.
+    row("like, a long pattern", "'The Quick Brown Fox Jumps' LIKE '%quick_brown%fox jumps'");
+    row("like, a long pattern and an escape",
+        "'100% of the fox_es' LIKE '%100!% of the fox!_%' ESCAPE '!'");
+    row("like, a long pattern telling case apart",
+        "'The Quick Brown Fox' LIKE '%quick brown fox%'", "PRAGMA case_sensitive_like = ON");
+    row("like, a long pattern of letters of two bytes",
+        "'\u00c9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9' LIKE "
+        "'\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9%'");
+    row("like, a long pattern ending in its escape",
+        "'abc' LIKE 'abcdefghijklmnopqrstu!' ESCAPE '!'");
+    row("like, a pattern past the longest", "'a' LIKE printf('%.*c', 101, '%')");
     row("glob, sets", "'bz' GLOB '[a-c]?'");
     row("glob, inverted set", "'ba' GLOB '[^a]*'");
     row("glob, bracket in a set", "'x]' GLOB '[]x][]x]'");
@@ -1923,6 +1975,32 @@ void TestDemoBridge::boundedFunctionsAnswerAsSqlitesOwn_data()
         "SELECT json_patch(json_group_object('k' || x, json_object('n', x)), "
         "json_group_object('k' || (x * 2), CASE WHEN x % 3 THEN json_object('m', x) END)) FROM "
         "c)");
+    row("json_patch, 20,000 labels added, some of them null",
+        "(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000) "
+        "SELECT json_patch('{\"k3\":0}', json_group_object('k' || x, CASE WHEN x % 5 THEN "
+        "json_object('v', x, 'n', CASE WHEN x % 2 THEN 1 END) END)) FROM c)");
+    {
+        // Objects large enough for the copy's own merge, whose result is as
+        // long as a value may be, or a byte longer.
+        QStringList own;
+        QStringList added;
+        for (int i = 0; i < 2100; ++i) {
+            own << QStringLiteral("\"k%1\":0").arg(i);
+            added << QStringLiteral("\"q%1\":0").arg(i);
+        }
+        const QString target
+            = QLatin1Char('{') + own.join(QLatin1Char(',')) + QStringLiteral(",\"z\":\"");
+        const QString patch = QLatin1Char('{') + added.join(QLatin1Char(',')) + QLatin1Char('}');
+        const int merged = int(target.size() + patch.size() + 1);
+        for (const int past : { 0, 1 }) {
+            QTest::addRow("json_patch, a result %s the limit", past ? "past" : "at")
+                << QString()
+                << QStringLiteral("json_patch('%1' || printf('%.*c', %2, 'x') || '\"}', '%3')")
+                       .arg(target)
+                       .arg(SqliteLoginCopy::ValueBytes - merged + past)
+                       .arg(patch);
+        }
+    }
     row("printf", "printf('%d-%5s|%-6.2f%%', 5, 'x', 1.5)");
     row("printf, nothing written", "printf('')");
     row("format", "format('%q', 'it''s')");
@@ -1957,14 +2035,27 @@ void TestDemoBridge::boundedFunctionsAnswerAsSqlitesOwn()
     source.setDatabaseName(QStringLiteral(":memory:"));
     QVERIFY(source.open());
     QString error;
+    // The rows at the value limit hold a few values of 64 MB at once, more
+    // than a login's memory bound, which is not what they are about.
     const std::unique_ptr<SqliteLoginCopy> copy
-        = SqliteLoginCopy::make(source, QStringLiteral("tst-bounded-copy"), {}, &error);
+        = SqliteLoginCopy::make(source, QStringLiteral("tst-bounded-copy"), {}, &error,
+            std::make_shared<SqliteMemory>(qint64(1) << 30));
     QVERIFY2(copy, qPrintable(error));
+    // SQLite's own, with the limits of a copy and the LIKE patterns that a
+    // copy's statements may use.
     QVERIFY(sqliteHandle(copy->database()) && sqliteHandle(source));
     copyLimits(sqliteHandle(copy->database()), sqliteHandle(source));
+    sqlite3_limit(sqliteHandle(source), SQLITE_LIMIT_LIKE_PATTERN_LENGTH,
+        SqliteLoginCopy::LikePatternBytes);
 
-    // The value's type and the value, or the error.
+    // The value's type and the value, or the error; the copy's within the
+    // bound of a call, as on the bridge.
     const auto answer = [&](bool bounded) {
+        std::optional<CallBound::Scope> call;
+        if (bounded) {
+            call.emplace(CallBound::DefaultSeconds * 1000, 0);
+            copy->bindToCall();
+        }
         QSqlQuery query(bounded ? copy->database() : source);
         QString failed;
         if (!setup.isEmpty() && !(bounded ? copy->exec(query, setup, &failed) : query.exec(setup)))
@@ -2078,6 +2169,88 @@ void TestDemoBridge::loginCopiesAreBounded()
     QVERIFY(answered(used));
 }
 
+void TestDemoBridge::prefixPatternsUseAnIndex_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("collation"); // of the indexed column
+    QTest::addColumn<QString>("before"); // run first, in a call of its own
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("count"); // of the rows it finds
+    QTest::newRow("DB2, LIKE on a column that ignores case")
+        << "DB2"
+        << "COLLATE NOCASE" << QString() << "name LIKE 'abc%'" << 2;
+    QTest::newRow("Oracle, GLOB") << "Oracle" << QString() << QString() << "name GLOB 'abc*'" << 1;
+    QTest::newRow("Access, LIKE telling case apart")
+        << "Access" << QString() << "PRAGMA case_sensitive_like = ON"
+        << "name LIKE 'abc%'" << 1;
+    QTest::newRow("DB2, LIKE with an escape")
+        << "DB2"
+        << "COLLATE NOCASE" << QString() << "name LIKE 'a!%c%' ESCAPE '!'" << 1;
+    QTest::newRow("DB2, LIKE after a call whose pattern SQLite's own did not take")
+        << "DB2"
+        << "COLLATE NOCASE"
+        << QStringLiteral("SELECT count(*) AS n FROM t WHERE name LIKE '%%1%'")
+               .arg(QString(SqliteLoginCopy::OwnPatternBytes, QLatin1Char('b')))
+        << "name LIKE 'abc%'" << 2;
+    QTest::newRow("DB2, LIKE after a call with a long pattern stopped by its bound")
+        << "DB2"
+        << "COLLATE NOCASE"
+        << QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                          "SELECT count(*) AS n FROM c WHERE x LIKE '%%1%'")
+               .arg(QString(SqliteLoginCopy::OwnPatternBytes, QLatin1Char('b')))
+        << "name LIKE 'abc%'" << 2;
+}
+
+// A LIKE or GLOB whose pattern starts with a prefix finds the rows of an
+// indexed column through the index, as SQLite's own does (its planner does
+// so only with its own like() and glob()), also in a call after one whose
+// long pattern needed the bounded like(), however that call ended.
+void TestDemoBridge::prefixPatternsUseAnIndex()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, collation);
+    QFETCH(QString, before);
+    QFETCH(QString, filter);
+    QFETCH(int, count);
+    m_demo->setBounds(2000, CallBound::DefaultReplyBytes);
+    const DemoServices services(*m_demo);
+    const SqlDemo demo = sqlDemo(kind);
+    const QString token = moduleToken(demo.login, demo.type);
+    QVERIFY(!token.isEmpty());
+    // The first table of the reply to `text`; nullopt when it failed.
+    const auto run = [&](const QString &text) -> std::optional<ResponseTable> {
+        const std::optional<MatrixResponse> reply
+            = execute(demo.service, token, text, demo.context);
+        if (!reply || !reply->Success()) {
+            qWarning(
+                "%s: %s", qPrintable(text), reply ? qPrintable(reply->Message()) : "no reply");
+            return std::nullopt;
+        }
+        return reply->Tables().isEmpty() ? ResponseTable() : reply->Tables().first();
+    };
+    for (const QString &statement :
+        { QStringLiteral("CREATE TABLE t (name TEXT %1)").arg(collation),
+            QStringLiteral("CREATE INDEX t_name ON t (name)"),
+            QStringLiteral("INSERT INTO t VALUES ('abcd'), ('ABCE'), ('a%cd'), ('xyz')") })
+        QVERIFY(run(statement));
+    if (!before.isEmpty())
+        (void)execute(demo.service, token, before, demo.context);
+
+    const std::optional<ResponseTable> plan
+        = run(QStringLiteral("EXPLAIN QUERY PLAN SELECT name FROM t WHERE ") + filter);
+    QVERIFY(plan);
+    QStringList details;
+    for (int row = 0; row < plan->rowCount(); ++row)
+        details << plan->value(row, QStringLiteral("detail")).toString();
+    QVERIFY2(
+        details.join(QLatin1Char(';')).contains(QLatin1String("INDEX t_name (name>? AND name<?)")),
+        qPrintable(details.join(QLatin1Char(';'))));
+    const std::optional<ResponseTable> found
+        = run(QStringLiteral("SELECT count(*) AS n FROM t WHERE ") + filter);
+    QVERIFY(found);
+    QCOMPARE(found->value(0, QStringLiteral("n")).toInt(), count);
+}
+
 void TestDemoBridge::sqlServerStatementsSplitAsWritten_data()
 {
     QTest::addColumn<QString>("text");
@@ -2161,6 +2334,23 @@ void TestDemoBridge::endlessStatementsEndAtTheBound_data()
         << "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
            "SELECT sum(length(a) + length(b) + length(c)) AS n FROM (SELECT randomblob(60000000) "
            "AS a, randomblob(60000000) AS b, randomblob(60000000) AS c FROM c)";
+    // SQLite's own LIKE and GLOB, each call with the costliest pattern of
+    // the longest length they take on a copy (a literal run after "%", one
+    // set after another after "*") over the longest value: a call ends
+    // within seconds, and the statement with it.
+    const int own = SqliteLoginCopy::OwnPatternBytes;
+    const QString overLongest
+        = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
+                         "SELECT count(*) FROM c WHERE printf('%.*c', %1, 'a') || x %2")
+              .arg(SqliteLoginCopy::ValueBytes - 10);
+    QTest::newRow("DB2, LIKE of SQLite's own longest pattern over the longest value")
+        << "DB2"
+        << overLongest.arg(QStringLiteral("LIKE '%%1b'").arg(QString(own - 2, QLatin1Char('A'))));
+    QTest::newRow("DB2, GLOB of SQLite's own longest pattern over the longest value")
+        << "DB2"
+        << overLongest.arg(QStringLiteral("GLOB '*%1%2b'")
+                               .arg(QStringLiteral("[a]").repeated((own - 2) / 3),
+                                   QString((own - 2) % 3, QLatin1Char('a'))));
     QTest::newRow("PostgreSQL, asleep") << "PostgreSQL"
                                         << "SELECT pg_sleep(600)";
     QTest::newRow("PostgreSQL, a loop") << "PostgreSQL"
@@ -2231,6 +2421,21 @@ void TestDemoBridge::longFunctionCallsKeepToTheBound_data()
            "SELECT length(trim((SELECT group_concat(char(120255), '') FROM c), "
            "(SELECT group_concat(char(x + 256), '') FROM c))) AS n"
         << 10 << "0";
+    // Characters of a leading byte and 1 to 1,000 continuation bytes: any
+    // of the set's lengths could match where each character comes off.
+    QTest::newRow("DB2, trim() of 100,000 characters by a set of over-long ones")
+        << "DB2"
+        << "WITH RECURSIVE c(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM c WHERE k < 1000), "
+           "t(v) AS (SELECT replace(printf('%.*c', 50000, 'x'), 'x', CAST(x'c380' AS TEXT))) "
+           "SELECT length(trim(v || 'a' || v, (SELECT group_concat(CAST(x'c3' AS TEXT) || "
+           "replace(printf('%.*c', k, 'x'), 'x', CAST(x'80' AS TEXT)), '') FROM c))) AS n FROM t"
+        << 10 << "1";
+    // SQLite's own reads the patch again for each label it adds.
+    QTest::newRow("Oracle, json_patch() of 85,000 new labels into an empty object")
+        << "Oracle"
+        << "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 85000) "
+           "SELECT length(json_patch('{}', json_group_object('k' || x, x))) AS n FROM c"
+        << 10 << "1252789";
     // Each label of the patch is compared with each of the target.
     QTest::newRow("Oracle, json_patch() of objects of 100,000 members")
         << "Oracle"
@@ -2248,15 +2453,16 @@ void TestDemoBridge::longFunctionCallsKeepToTheBound_data()
                    .arg(conversions)
             << 10 << "null";
     }
-    // Seconds of work, more than the bound on any machine.
-    QStringList globs;
+    // Seconds of work, more than the bound on any machine: patterns longer
+    // than SQLite's own like() takes, which the bounded one matches.
+    QStringList likes;
     for (int i = 0; i < 16; ++i)
-        globs << QStringLiteral("(s GLOB p)");
-    QTest::newRow("DB2, sixteen GLOBs of 48,000,000 characters in one step")
+        likes << QStringLiteral("(s LIKE p)");
+    QTest::newRow("DB2, sixteen LIKEs of 48,000,000 characters in one step")
         << "DB2"
         << "WITH t(s, p) AS (SELECT printf('%.*c', 48000000, 'a'), "
-           "'*' || replace(printf('%.*c', 32, 'x'), 'x', '[a]') || 'b') SELECT "
-            + globs.join(QStringLiteral(" + ")) + " AS n FROM t"
+           "'%' || replace(printf('%.*c', 32, 'x'), 'x', 'a_a') || 'b') SELECT "
+            + likes.join(QStringLiteral(" + ")) + " AS n FROM t"
         << 2 << QString();
 }
 
@@ -2323,6 +2529,11 @@ void TestDemoBridge::valuesAndRepliesKeepToTheirBounds_data()
         QTest::addRow("%s, a blob of 100 MB", kind)
             << kind << "SELECT zeroblob(100000000) AS b" << tooLarge;
         QTest::addRow("%s, a reply past its bound", kind) << kind << sqliteRows << full;
+        QTest::addRow("%s, a GLOB pattern longer than SQLite's own takes", kind)
+            << kind
+            << QStringLiteral("SELECT 'a' GLOB '%1' AS n")
+                   .arg(QString(SqliteLoginCopy::OwnPatternBytes + 1, QLatin1Char('*')))
+            << "LIKE or GLOB pattern too complex";
     }
     QTest::newRow("PostgreSQL, a reply past its bound")
         << "PostgreSQL"
@@ -2502,11 +2713,11 @@ void TestDemoBridge::stopSignalsEndTheBridgeAndItsServers_data()
     QTest::newRow("SIGTERM, DB2") << int(SIGTERM) << "DB2"
                                   << "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM "
                                      "c) SELECT count(*) FROM c";
-    QTest::newRow("SIGTERM, DB2, long GLOB calls")
+    QTest::newRow("SIGTERM, DB2, long LIKE calls")
         << int(SIGTERM) << "DB2"
         << "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) AS n "
-           "FROM c WHERE printf('%.*c', 8000000 + x % 2, 'a') GLOB "
-           "'*' || replace(printf('%.*c', 32, 'x'), 'x', '[a]') || 'b'";
+           "FROM c WHERE printf('%.*c', 8000000 + x % 2, 'a') LIKE "
+           "'%' || replace(printf('%.*c', 32, 'x'), 'x', 'a_a') || 'b'";
     QTest::newRow("SIGTERM, PostgreSQL") << int(SIGTERM) << "PostgreSQL"
                                          << "SELECT pg_sleep(600)";
     QTest::newRow("SIGKILL, PostgreSQL") << int(SIGKILL) << "PostgreSQL"
