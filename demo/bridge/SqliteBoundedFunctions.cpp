@@ -1124,21 +1124,22 @@ void jsonPatchFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
     }
 }
 
-// --- like(pattern, text[, escape]) ------------------------------------------
+// --- like(pattern, text[, escape]), glob(pattern, text) ---------------------
 
-// What a LIKE pattern is made of, as SQLite reads it.
+// What a LIKE or GLOB pattern is made of, as SQLite reads it.
 struct PatternRules
 {
-    std::uint32_t any = '%'; // 0 when the escape takes its place
-    std::uint32_t one = '_'; // 0 when the escape takes its place
-    std::uint32_t escape = 0; // 0 for none
-    bool noCase = false; // ASCII letters match either case
+    std::uint32_t any = '%'; // or '*'; 0 when the escape takes its place
+    std::uint32_t one = '_'; // or '?'; 0 when the escape takes its place
+    std::uint32_t escape = 0; // LIKE's escape character; 0 for none
+    bool sets = false; // GLOB's "[...]"
+    bool noCase = false; // ASCII letters match either case (LIKE)
 
     bool operator==(const PatternRules &) const = default;
 };
 
 // A pattern read into the characters it must match, one after the other
-// (a character, or any character), and where "any sequence" may stand
+// (a character, any character, or one of a set), and where "any sequence" may stand
 // between them. Matched by following every place in the pattern at once, a
 // bit each, so that a text is read once, whatever the pattern. Read once
 // for a statement's rows where its pattern stays the same (SQLite keeps it
@@ -1158,8 +1159,14 @@ public:
             }
             Item item;
             if (c == m_rules.one) {
-                item.any = true;
-            } else if (c == m_rules.escape) {
+                item.kind = Item::Any;
+            } else if (m_rules.sets && c == '[') {
+                if (!readSet(z, &item)) {
+                    // A set that the pattern ends in matches nothing.
+                    m_never = true;
+                    return;
+                }
+            } else if (!m_rules.sets && c == m_rules.escape) {
                 item.character = readCharacter(z);
                 if (item.character == 0) {
                     // An escape that ends the pattern matches nothing.
@@ -1245,21 +1252,65 @@ private:
 
     struct Item
     {
-        bool any = false;
+        enum Kind { Character, Any, Set } kind = Character;
         std::uint32_t character = 0;
+        bool inverted = false;
+        std::vector<std::uint32_t> singles;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;
 
         bool accepts(std::uint32_t c, bool noCase) const
         {
-            if (any || c == character)
+            switch (kind) {
+            case Any:
+                return true;
+            case Set: {
+                bool seen = std::find(singles.begin(), singles.end(), c) != singles.end();
+                for (const auto &[low, high] : ranges)
+                    seen = seen || (c >= low && c <= high);
+                return seen != inverted;
+            }
+            case Character:
+                break;
+            }
+            if (c == character)
                 return true;
             const auto lower = [](std::uint32_t x) { return x >= 'A' && x <= 'Z' ? x + 32 : x; };
             return noCase && c < 0x80 && character < 0x80 && lower(c) == lower(character);
         }
     };
 
+    // A "[...]" after its "[": its characters and ranges, and whether it is
+    // inverted ("[^...]"); false when the pattern ends before its "]".
+    static bool readSet(const unsigned char *&z, Item *item)
+    {
+        item->kind = Item::Set;
+        std::uint32_t c = readCharacter(z);
+        if (c == '^') {
+            item->inverted = true;
+            c = readCharacter(z);
+        }
+        if (c == ']') {
+            item->singles.push_back(']');
+            c = readCharacter(z);
+        }
+        std::uint32_t prior = 0;
+        while (c && c != ']') {
+            if (c == '-' && z[0] != ']' && z[0] != 0 && prior > 0) {
+                c = readCharacter(z);
+                item->ranges.emplace_back(prior, c);
+                prior = 0;
+            } else {
+                item->singles.push_back(c);
+                prior = c;
+            }
+            c = readCharacter(z);
+        }
+        return c != 0;
+    }
+
     // For each character, which items accept it: a table for ASCII, and for
     // the rest one entry for each stretch of characters that the items
-    // cannot tell apart (bounded by the items' own characters).
+    // cannot tell apart (bounded by the items' own characters and ranges).
     void prepare()
     {
         const std::size_t places = m_items.size() + 1;
@@ -1281,11 +1332,22 @@ private:
         for (std::uint32_t c = 1; c < 128; ++c)
             fill(c, &m_ascii[c * m_words]);
         m_bounds.clear();
+        const auto bound = [&](std::uint64_t c) {
+            if (c > 0x80 && c <= 0xffffffffull)
+                m_bounds.push_back(std::uint32_t(c));
+        };
         for (const Item &item : m_items) {
-            if (!item.any && item.character >= 0x80) {
-                m_bounds.push_back(item.character);
-                if (item.character < 0xffffffffu)
-                    m_bounds.push_back(item.character + 1);
+            if (item.kind == Item::Character) {
+                bound(item.character);
+                bound(std::uint64_t(item.character) + 1);
+            }
+            for (const std::uint32_t c : item.singles) {
+                bound(c);
+                bound(std::uint64_t(c) + 1);
+            }
+            for (const auto &[low, high] : item.ranges) {
+                bound(low);
+                bound(std::uint64_t(high) + 1);
             }
         }
         std::sort(m_bounds.begin(), m_bounds.end());
@@ -1318,19 +1380,21 @@ private:
     std::vector<std::uint64_t> m_stretches;
 };
 
-// like()'s user data: whether it tells case apart (the lowest bit), and the
-// longest pattern it takes (the bits above).
-std::intptr_t likeData(bool caseSensitive, int longestPattern)
+// like()'s and glob()'s user data: whether it tells case apart (the lowest
+// bit), whether it is glob() (the next), and the longest pattern it takes
+// (the bits above).
+std::intptr_t patternData(bool caseSensitive, bool glob, int longestPattern)
 {
-    return (std::intptr_t(longestPattern) << 1) | (caseSensitive ? 1 : 0);
+    return (std::intptr_t(longestPattern) << 2) | (glob ? 2 : 0) | (caseSensitive ? 1 : 0);
 }
 
 // Whether the text (the second argument) matches the pattern (the first):
-// 1 or 0. SQLite's rules: "%" and "_", ASCII letters matching either case
-// unless case is told apart, and an optional escape character, which "%"
-// or "_" may be. A blob on either side matches nothing; NULL anywhere gives
-// NULL; a pattern longer than the function takes, or an escape of more
-// than one character, fails.
+// 1 or 0. SQLite's rules: LIKE's "%" and "_", ASCII letters matching either
+// case unless case is told apart, and an optional escape character, which
+// "%" or "_" may be; GLOB's "*", "?" and "[...]", case told apart. A blob
+// on either side matches nothing; NULL anywhere gives NULL; a pattern
+// longer than the function takes, or an escape of more than one character,
+// fails.
 void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_BLOB || sqlite3_value_type(argv[1]) == SQLITE_BLOB) {
@@ -1338,12 +1402,18 @@ void likeFunction(sqlite3_context *context, int argc, sqlite3_value **argv)
         return;
     }
     const std::intptr_t data = reinterpret_cast<std::intptr_t>(sqlite3_user_data(context));
-    if (sqlite3_value_bytes(argv[0]) > (data >> 1)) {
+    if (sqlite3_value_bytes(argv[0]) > (data >> 2)) {
         sqlite3_result_error(context, "LIKE or GLOB pattern too complex", -1);
         return;
     }
     PatternRules rules;
-    rules.noCase = !(data & 1);
+    if (data & 2) {
+        rules.any = '*';
+        rules.one = '?';
+        rules.sets = true;
+    } else {
+        rules.noCase = !(data & 1);
+    }
     if (argc == 3) {
         const unsigned char *escape = sqlite3_value_text(argv[2]);
         if (!escape)
@@ -1441,9 +1511,14 @@ bool boundLike(sqlite3 *db, int longestPattern, QString *error)
     bool caseSensitive = false;
     if (!likeTellsCase(db, &caseSensitive, error))
         return false;
-    const std::intptr_t data = likeData(caseSensitive, longestPattern);
+    const std::intptr_t data = patternData(caseSensitive, false, longestPattern);
     return create(db, "like", 2, data, &likeFunction, error)
         && create(db, "like", 3, data, &likeFunction, error);
+}
+
+bool boundGlob(sqlite3 *db, int longestPattern, QString *error)
+{
+    return create(db, "glob", 2, patternData(true, true, longestPattern), &likeFunction, error);
 }
 
 bool restoreLike(sqlite3 *db, QString *error)

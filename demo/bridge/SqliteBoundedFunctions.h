@@ -26,20 +26,21 @@ struct sqlite3;
 //     value's work for a few characters: SQLite's own, the format read first
 //     as SQLite reads it. A result known to pass the longest value is NULL
 //     at once; a format of much work is given to SQLite a piece at a time;
-//   - like(), which compares the pattern again from each place a wildcard
-//     may stand for, follows every place at once. It stands in for SQLite's
-//     own only where boundLike() puts it: SQLite's planner reads the prefix
-//     of a LIKE or GLOB pattern for an index only with its own like() and
-//     glob(), which no function a connection adds can pass for, and which
-//     once replaced only PRAGMA case_sensitive_like puts back (like(); a
-//     glob() of the connection's own hides SQLite's for good).
+//   - like() and glob(), which compare the pattern again from each place a
+//     wildcard may stand for, follow every place at once. They stand in for
+//     SQLite's own only where boundLike() and boundGlob() put them: SQLite's
+//     planner reads the prefix of a LIKE or GLOB pattern for an index only
+//     with its own like() and glob(), which no function a connection adds
+//     can pass for, and which once replaced only PRAGMA case_sensitive_like
+//     puts back (like(); a glob() of the connection's own hides SQLite's for
+//     good).
 // Each also looks at the call's bound while it works, and ends as a stopped
 // statement does (SQLITE_INTERRUPT) once it passed. What SQLite's own
 // functions do for them runs on a connection of the thread's own. Any
 // thread; a connection's functions run on its thread.
 namespace SqliteBoundedFunctions {
 
-// Puts the forms above but like() in place of SQLite's own on the
+// Puts the forms above but like() and glob() in place of SQLite's own on the
 // connection; false and *error when SQLite refuses one.
 bool add(sqlite3 *db, QString *error);
 // Puts the like() above in place of the one in place, telling case apart as
@@ -50,5 +51,9 @@ bool boundLike(sqlite3 *db, int longestPattern, QString *error);
 // does; false and *error when SQLite refuses. Not while a statement of the
 // connection runs: SQLite would then mark the like() in place as its own.
 bool restoreLike(sqlite3 *db, QString *error);
+// Puts the glob() above in place of SQLite's own, for patterns of up to
+// `longestPattern` bytes, for as long as the connection lives; false and
+// *error when SQLite refuses (while a statement of the connection runs).
+bool boundGlob(sqlite3 *db, int longestPattern, QString *error);
 
 } // namespace SqliteBoundedFunctions

@@ -230,7 +230,7 @@ bool SqliteLoginCopy::exec(QSqlQuery &query, const QString &statement, QString *
     m_refused.clear();
     m_likeReplaced = false;
     bool ran = query.exec(statement);
-    if (!ran && m_refused.isEmpty() && boundLikeFor(query))
+    while (!ran && m_refused.isEmpty() && boundPatternsFor(query))
         ran = query.exec(statement);
     if (m_likeReplaced && m_boundedLike) {
         // The pragma put SQLite's own like() back before the call's end.
@@ -257,7 +257,7 @@ bool SqliteLoginCopy::exec(
         return query.exec();
     };
     bool ran = run();
-    if (!ran && boundLikeFor(query))
+    while (!ran && boundPatternsFor(query))
         ran = run();
     if (ran)
         return true;
@@ -265,22 +265,33 @@ bool SqliteLoginCopy::exec(
     return false;
 }
 
-bool SqliteLoginCopy::boundLikeFor(const QSqlQuery &query)
+bool SqliteLoginCopy::boundPatternsFor(const QSqlQuery &query)
 {
-    // SQLite's message does not tell LIKE from GLOB: a statement with a
-    // long GLOB pattern fails the same way again.
-    if (m_boundedLike
-        || query.lastError().databaseText() != QLatin1String("LIKE or GLOB pattern too complex"))
+    if (query.lastError().databaseText() != QLatin1String("LIKE or GLOB pattern too complex"))
         return false;
     // SQLite undid what the statement changed before it failed. SQLite
     // puts no function in place while a statement of the copy runs: the
-    // failure stands then.
+    // failure stands then. Its message does not tell LIKE from GLOB: the
+    // bounded like() comes first, as SQLite's own can be put back at the
+    // call's end; a statement that fails the same way again has a long
+    // GLOB pattern.
     QString failed;
-    if (!SqliteBoundedFunctions::boundLike(m_handle, LikePatternBytes, &failed)) {
-        qWarning("The demo's bounded like() could not be put in place: %s", qPrintable(failed));
+    if (!m_boundedLike) {
+        if (!SqliteBoundedFunctions::boundLike(m_handle, LikePatternBytes, &failed)) {
+            qWarning(
+                "The demo's bounded like() could not be put in place: %s", qPrintable(failed));
+            return false;
+        }
+        m_boundedLike = true;
+        return true;
+    }
+    if (m_boundedGlob)
+        return false;
+    if (!SqliteBoundedFunctions::boundGlob(m_handle, LikePatternBytes, &failed)) {
+        qWarning("The demo's bounded glob() could not be put in place: %s", qPrintable(failed));
         return false;
     }
-    m_boundedLike = true;
+    m_boundedGlob = true;
     return true;
 }
 

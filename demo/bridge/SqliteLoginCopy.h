@@ -48,10 +48,13 @@ struct sqlite3;
 // that fails on a longer LIKE pattern runs again with the bounded like()
 // (which takes patterns of up to LikePatternBytes), and so do the
 // statements after it in its call; SQLite's own is put back when the call
-// ends. A value is at most ValueBytes long; a statement that would make a
-// longer one fails with valueTooLargeMessage(), at once rather than after
-// building it. What SQLite allocates for the copy (its
-// databases, the sorts and temporary tables of its statements) counts
+// ends. One that fails on a longer GLOB pattern runs again with the bounded
+// glob(), which stays for the copy's life: SQLite has no way to put its own
+// back, and the copy's later GLOBs take no index. A value is at most
+// ValueBytes long; a statement that would make a longer one fails with
+// valueTooLargeMessage(), at once rather than after building it. What
+// SQLite allocates for the copy (its databases, the sorts and temporary
+// tables of its statements) counts
 // against its SqliteMemory; a statement that would take it past its bound
 // fails with SqliteMemory::boundMessage(), and what a dropped table or an
 // ended statement freed is given back. SQLite's guidance for untrusted
@@ -86,7 +89,7 @@ public:
     // one call over a value of ValueBytes takes at most about 4 seconds
     // (a GLOB of one set after another after "*" is the costliest).
     static constexpr int OwnPatternBytes = 24;
-    // The longest LIKE pattern a statement may use.
+    // The longest LIKE or GLOB pattern a statement may use.
     static constexpr int LikePatternBytes = 100;
 
     // Binds the copy to the current call until it ends (nothing outside a
@@ -117,9 +120,10 @@ private:
     SqliteLoginCopy(QString name, std::shared_ptr<SqliteMemory> memory);
     static int authorize(void *copy, int action, const char *first, const char *second,
         const char *database, const char *trigger);
-    // Whether `query` failed on a LIKE pattern too long for SQLite's own
-    // like() and the bounded one is now in place, so that it can run again.
-    bool boundLikeFor(const QSqlQuery &query);
+    // Whether `query` failed on a LIKE or GLOB pattern too long for
+    // SQLite's own like() or glob() and a bounded one is now in place, so
+    // that it can run again.
+    bool boundPatternsFor(const QSqlQuery &query);
     // SQLite's own like() back in place of the bounded one, unless a
     // statement of the copy runs (then at the next chance).
     void restoreLike();
@@ -130,6 +134,7 @@ private:
     sqlite3 *m_handle = nullptr;
     bool m_inCall = false;
     bool m_boundedLike = false;
+    bool m_boundedGlob = false;
     // Whether a statement set PRAGMA case_sensitive_like, which puts
     // SQLite's own like() in place.
     bool m_likeReplaced = false;

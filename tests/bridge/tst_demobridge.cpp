@@ -1964,6 +1964,21 @@ void TestDemoBridge::boundedFunctionsAnswerAsSqlitesOwn_data()
     row("glob, inverted set", "'ba' GLOB '[^a]*'");
     row("glob, bracket in a set", "'x]' GLOB '[]x][]x]'");
     row("glob, set left open", "'a[' GLOB '*['");
+    // Longer than SQLite's own glob() takes on a copy.
+    row("glob, a long pattern of sets",
+        "'The Quick Brown Fox Jumps' GLOB '*[Qq]uick [Bb]rown [Ff]ox*'");
+    row("glob, a long pattern of ranges and inverted sets",
+        "'abc-xyz-abc' GLOB '[a-c][a-c][a-c][^a-z][x-z]?[x-z]-[^-][]b][c-]'");
+    row("glob, a long pattern of characters of two bytes",
+        "'\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9x' GLOB "
+        "'[\u00e8-\u00ea]\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9*[^\u00e9]'");
+    row("glob, a long pattern left open",
+        "'abcdefghijklmnopqrstuvwxyz' GLOB "
+        "'abcdefghijklmnopqrstuvwxyz*['");
+    row("glob, a long pattern after a long LIKE",
+        "('abc' LIKE '%abcdefghijklmnopqrstuvwxyz%') + ('The Quick Brown Fox Jumps' GLOB "
+        "'*[Qq]uick [Bb]rown [Ff]ox*')");
+    row("glob, a pattern past the longest", "'a' GLOB printf('%.*c', 101, '*')");
     row("json_patch",
         "json_patch('{\"a\":1,\"b\":2}', '{\"b\":null,\"c\":{\"d\":3,\"e\":null}}')");
     row("json_patch, not an object", "json_patch('[1]', '{\"a\":1}')");
@@ -2464,6 +2479,15 @@ void TestDemoBridge::longFunctionCallsKeepToTheBound_data()
            "'%' || replace(printf('%.*c', 32, 'x'), 'x', 'a_a') || 'b') SELECT "
             + likes.join(QStringLiteral(" + ")) + " AS n FROM t"
         << 2 << QString();
+    QStringList globs;
+    for (int i = 0; i < 16; ++i)
+        globs << QStringLiteral("(s GLOB p)");
+    QTest::newRow("DB2, sixteen GLOBs of 48,000,000 characters in one step")
+        << "DB2"
+        << "WITH t(s, p) AS (SELECT printf('%.*c', 48000000, 'a'), "
+           "'*' || replace(printf('%.*c', 32, 'x'), 'x', '[a]') || 'b') SELECT "
+            + globs.join(QStringLiteral(" + ")) + " AS n FROM t"
+        << 2 << QString();
 }
 
 // A statement that spends its time in a few long calls of SQLite's
@@ -2529,10 +2553,10 @@ void TestDemoBridge::valuesAndRepliesKeepToTheirBounds_data()
         QTest::addRow("%s, a blob of 100 MB", kind)
             << kind << "SELECT zeroblob(100000000) AS b" << tooLarge;
         QTest::addRow("%s, a reply past its bound", kind) << kind << sqliteRows << full;
-        QTest::addRow("%s, a GLOB pattern longer than SQLite's own takes", kind)
+        QTest::addRow("%s, a GLOB pattern longer than a statement may use", kind)
             << kind
             << QStringLiteral("SELECT 'a' GLOB '%1' AS n")
-                   .arg(QString(SqliteLoginCopy::OwnPatternBytes + 1, QLatin1Char('*')))
+                   .arg(QString(SqliteLoginCopy::LikePatternBytes + 1, QLatin1Char('*')))
             << "LIKE or GLOB pattern too complex";
     }
     QTest::newRow("PostgreSQL, a reply past its bound")
