@@ -314,6 +314,36 @@ void copyLimits(sqlite3 *from, sqlite3 *to)
         sqlite3_limit(to, limit, sqlite3_limit(from, limit, -1));
 }
 
+// A plain SQLite connection in memory, with SQLite's own functions, and a
+// login's copy of it whose memory counts against `memory` (a count of its
+// own when null); both closed and removed as it goes.
+struct OwnAndCopy
+{
+    OwnAndCopy(const QString &name, std::shared_ptr<SqliteMemory> memory = nullptr)
+        : name(name)
+    {
+        own = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        own.setDatabaseName(QStringLiteral(":memory:"));
+        if (own.open())
+            copy = SqliteLoginCopy::make(own, name + QStringLiteral("-copy"), {}, &error, memory);
+        else
+            error = own.lastError().text();
+    }
+    ~OwnAndCopy()
+    {
+        copy.reset();
+        own = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+    OwnAndCopy(const OwnAndCopy &) = delete;
+    OwnAndCopy &operator=(const OwnAndCopy &) = delete;
+
+    QString name;
+    QSqlDatabase own;
+    std::unique_ptr<SqliteLoginCopy> copy;
+    QString error;
+};
+
 // One value of a call, as it is bound.
 struct BoundValue
 {
@@ -2044,18 +2074,13 @@ void TestDemoBridge::boundedFunctionsAnswerAsSqlitesOwn()
 {
     QFETCH(QString, setup);
     QFETCH(QString, expression);
-    const QString sourceName = QStringLiteral("tst-bounded-source");
-    const auto removeSource = qScopeGuard([&] { QSqlDatabase::removeDatabase(sourceName); });
-    QSqlDatabase source = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), sourceName);
-    source.setDatabaseName(QStringLiteral(":memory:"));
-    QVERIFY(source.open());
-    QString error;
     // The rows at the value limit hold a few values of 64 MB at once, more
     // than a login's memory bound, which is not what they are about.
-    const std::unique_ptr<SqliteLoginCopy> copy
-        = SqliteLoginCopy::make(source, QStringLiteral("tst-bounded-copy"), {}, &error,
-            std::make_shared<SqliteMemory>(qint64(1) << 30));
-    QVERIFY2(copy, qPrintable(error));
+    const OwnAndCopy connections(
+        QStringLiteral("tst-bounded"), std::make_shared<SqliteMemory>(qint64(1) << 30));
+    QVERIFY2(connections.copy, qPrintable(connections.error));
+    const QSqlDatabase &source = connections.own;
+    const std::unique_ptr<SqliteLoginCopy> &copy = connections.copy;
     // SQLite's own, with the limits of a copy and the LIKE patterns that a
     // copy's statements may use.
     QVERIFY(sqliteHandle(copy->database()) && sqliteHandle(source));
@@ -2120,17 +2145,11 @@ void TestDemoBridge::printfAnswersAsSqlitesOwn()
     QFETCH(quint64, seed);
     QFETCH(qint64, valueBytes);
     QFETCH(int, calls);
-    const QString sourceName = QStringLiteral("tst-printf-source");
-    const auto removeSource = qScopeGuard([&] { QSqlDatabase::removeDatabase(sourceName); });
-    QSqlDatabase source = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), sourceName);
-    source.setDatabaseName(QStringLiteral(":memory:"));
-    QVERIFY(source.open());
-    QString error;
-    const std::unique_ptr<SqliteLoginCopy> copy
-        = SqliteLoginCopy::make(source, QStringLiteral("tst-printf-copy"), {}, &error);
-    QVERIFY2(copy, qPrintable(error));
+    const OwnAndCopy connections(QStringLiteral("tst-printf"));
+    QVERIFY2(connections.copy, qPrintable(connections.error));
+    const std::unique_ptr<SqliteLoginCopy> &copy = connections.copy;
     sqlite3 *bounded = sqliteHandle(copy->database());
-    sqlite3 *own = sqliteHandle(source);
+    sqlite3 *own = sqliteHandle(connections.own);
     QVERIFY(bounded && own);
     sqlite3_limit(bounded, SQLITE_LIMIT_LENGTH, int(valueBytes));
     copyLimits(bounded, own);
