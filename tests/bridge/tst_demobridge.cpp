@@ -2089,11 +2089,13 @@ void TestDemoBridge::boundedFunctionsAnswerAsSqlitesOwn()
         SqliteLoginCopy::LikePatternBytes);
 
     // The value's type and the value, or the error; the copy's within the
-    // bound of a call, as on the bridge.
+    // bound of a call, as on the bridge. The bound is the tests' own wait:
+    // a row at the value limit takes seconds in the sanitized build on a
+    // loaded machine, and what is compared here is the answer, not the time.
     const auto answer = [&](bool bounded) {
         std::optional<CallBound::Scope> call;
         if (bounded) {
-            call.emplace(CallBound::DefaultSeconds * 1000, 0);
+            call.emplace(testTimeout(), 0);
             copy->bindToCall();
         }
         QSqlQuery query(bounded ? copy->database() : source);
