@@ -21,6 +21,7 @@
 #include "modules/visualstudio/VisualStudioKind.h"
 #include "platform/AlertCenter.h"
 #include "platform/Exception.h"
+#include "support/AddressSanitizer.h"
 #include "support/FreshAppRoot.h"
 #include "support/TestBridge.h"
 #include "utilities/LocalizedStrings.h"
@@ -37,15 +38,6 @@
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OSTRADA_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define OSTRADA_ADDRESS_SANITIZER 1
-#endif
 
 namespace {
 

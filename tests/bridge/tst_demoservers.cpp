@@ -11,6 +11,7 @@
 #include "demo/mysql/MySqlDemoService.h"
 #include "demo/postgresql/PostgreSqlDemoService.h"
 #include "demo/postgresql/PostgreSqlServer.h"
+#include "support/AddressSanitizer.h"
 #include "support/FreshAppRoot.h"
 #include "support/StandardErrorCapture.h"
 
@@ -1175,12 +1176,8 @@ void TestDemoServers::notificationsAreDropped()
     const qint64 sent = qint64(Calls) * Notifications * Payload;
     qInfo("%.1f MB of notifications sent; the process grew by %.1f MB", sent / 1048576.0,
         grown / 1048576.0);
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef OSTRADA_ADDRESS_SANITIZER
     QSKIP("AddressSanitizer keeps freed memory in quarantine: no figure of memory to check");
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    QSKIP("AddressSanitizer keeps freed memory in quarantine: no figure of memory to check");
-#endif
 #endif
     QVERIFY2(grown < sent / 4, qPrintable(QString::number(grown)));
 }

@@ -32,6 +32,7 @@
 #include "screens/Parent.h"
 #include "screens/ScreenFactory.h"
 #include "screens/ScreenIdentifiers.h"
+#include "support/AddressSanitizer.h"
 #include "support/FakeGridScreen.h"
 #include "support/FreshAppRoot.h"
 #include "support/ScreenTableCheck.h"
@@ -68,15 +69,6 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OSTRADA_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define OSTRADA_ADDRESS_SANITIZER 1
-#endif
 
 namespace {
 

@@ -1,17 +1,10 @@
 #include "support/Waits.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define OSTRADA_SANITIZED_WAITS 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define OSTRADA_SANITIZED_WAITS 1
-#endif
+#include "support/AddressSanitizer.h"
 
 int testTimeout()
 {
-#ifdef OSTRADA_SANITIZED_WAITS
+#ifdef OSTRADA_ADDRESS_SANITIZER
     constexpr int scale = 3;
 #else
     constexpr int scale = 1;
