@@ -510,9 +510,9 @@ private:
         const char letter
             = chance(90) ? "dsgzqQwcouxXfeEGipnr%TS"[pick(0, 22)] : "ykLhjtvZb~\xc3"[pick(0, 10)];
         const bool character = letter == 'c';
-        QByteArray spec = "%";
+        QByteArray directive = "%";
         for (int i = chance(50) ? 0 : pick(1, 3); i > 0; --i)
-            spec += "-+ #!0,"[pick(0, 6)];
+            directive += "-+ #!0,"[pick(0, 6)];
         // Counts what a width or precision asks for, at most a few times
         // the longest value (past it SQLite refuses at once, but for the
         // precision of a "%c").
@@ -520,33 +520,33 @@ private:
             = [&](qint64 amount) { *work += std::min(std::abs(amount), 4 * m_valueBytes); };
         if (chance(40)) {
             if (chance(30)) {
-                spec += '*';
+                directive += '*';
                 *values << given(false);
                 ask(values->last().integer % (qint64(1) << 32));
             } else {
                 const QByteArray digits = written(false);
-                spec += digits;
+                directive += digits;
                 ask(digits.size() > 10 ? 4 * m_valueBytes : digits.toLongLong());
             }
         }
         if (chance(50)) {
-            spec += '.';
+            directive += '.';
             if (chance(35)) {
-                spec += '*';
+                directive += '*';
                 *values << given(character);
                 ask(values->last().integer % (qint64(1) << 32));
             } else if (chance(90)) {
                 const QByteArray digits = written(character);
-                spec += digits;
+                directive += digits;
                 ask(digits.size() > 10 ? 4 * m_valueBytes : digits.toLongLong());
             }
         }
         if (chance(10))
-            spec += chance(50) ? "l" : "ll";
-        spec += letter;
+            directive += chance(50) ? "l" : "ll";
+        directive += letter;
         if (letter != 'n' && letter != '%' && letter != 'T' && letter != 'S')
             *values << value();
-        return spec;
+        return directive;
     }
 
     // A text of a few characters, or of about the longest value's length.
@@ -2085,8 +2085,8 @@ void TestDemoBridge::boundedFunctionsAnswerAsSqlitesOwn()
     // copy's statements may use.
     QVERIFY(sqliteHandle(copy->database()) && sqliteHandle(source));
     copyLimits(sqliteHandle(copy->database()), sqliteHandle(source));
-    sqlite3_limit(sqliteHandle(source), SQLITE_LIMIT_LIKE_PATTERN_LENGTH,
-        SqliteLoginCopy::LikePatternBytes);
+    sqlite3_limit(
+        sqliteHandle(source), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, SqliteLoginCopy::LikePatternBytes);
 
     // The value's type and the value, or the error; the copy's within the
     // bound of a call, as on the bridge. The bound is the tests' own wait:
