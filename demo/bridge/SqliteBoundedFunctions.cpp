@@ -1521,17 +1521,4 @@ bool boundGlob(sqlite3 *db, int longestPattern, QString *error)
     return create(db, "glob", 2, patternData(true, true, longestPattern), &likeFunction, error);
 }
 
-bool restoreLike(sqlite3 *db, QString *error)
-{
-    bool caseSensitive = false;
-    if (!likeTellsCase(db, &caseSensitive, error))
-        return false;
-    const char *pragma
-        = caseSensitive ? "PRAGMA case_sensitive_like = ON" : "PRAGMA case_sensitive_like = OFF";
-    if (sqlite3_exec(db, pragma, nullptr, nullptr, nullptr) == SQLITE_OK)
-        return true;
-    *error = QStringLiteral("like(): %1").arg(QString::fromUtf8(sqlite3_errmsg(db)));
-    return false;
-}
-
 } // namespace SqliteBoundedFunctions

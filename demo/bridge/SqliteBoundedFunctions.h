@@ -32,8 +32,8 @@ struct sqlite3;
 //     planner reads the prefix of a LIKE or GLOB pattern for an index only
 //     with its own like() and glob(), which no function a connection adds
 //     can pass for, and which once replaced only PRAGMA case_sensitive_like
-//     puts back (like(); a glob() of the connection's own hides SQLite's for
-//     good).
+//     puts back, as a like() that no schema may use (it is not deterministic
+//     then), and never glob().
 // Each also looks at the call's bound while it works, and ends as a stopped
 // statement does (SQLITE_INTERRUPT) once it passed. What SQLite's own
 // functions do for them runs on a connection of the thread's own. Any
@@ -47,10 +47,6 @@ bool add(sqlite3 *db, QString *error);
 // that one does, for patterns of up to `longestPattern` bytes; false and
 // *error when SQLite refuses (while a statement of the connection runs).
 bool boundLike(sqlite3 *db, int longestPattern, QString *error);
-// Puts SQLite's own like() back, telling case apart as the one in place
-// does; false and *error when SQLite refuses. Not while a statement of the
-// connection runs: SQLite would then mark the like() in place as its own.
-bool restoreLike(sqlite3 *db, QString *error);
 // Puts the glob() above in place of SQLite's own, for patterns of up to
 // `longestPattern` bytes, for as long as the connection lives; false and
 // *error when SQLite refuses (while a statement of the connection runs).

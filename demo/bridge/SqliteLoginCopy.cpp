@@ -3,6 +3,7 @@
 #include "demo/bridge/CallBound.h"
 #include "demo/bridge/SqliteBoundedFunctions.h"
 #include "demo/bridge/SqliteMemory.h"
+#include "demo/bridge/SqlitePatternLengths.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -193,8 +194,27 @@ std::unique_ptr<SqliteLoginCopy> SqliteLoginCopy::make(const QSqlDatabase &sourc
     sqlite3_progress_handler(to, StepsBetweenChecks, &checkBound, nullptr);
     if (!SqliteBoundedFunctions::add(to, error))
         return nullptr;
-    sqlite3_set_authorizer(to, &SqliteLoginCopy::authorize, copy.get());
     copy->m_handle = to;
+    // The views, triggers and expressions of the schema copied run with the
+    // statements that use them.
+    QStringList texts;
+    QStringList databases { QStringLiteral("main") };
+    databases += attached;
+    for (const QString &database : databases) {
+        QSqlQuery schema(db);
+        if (!schema.exec(QStringLiteral("SELECT sql FROM %1.sqlite_schema WHERE sql IS NOT NULL")
+                             .arg(quoted(database)))) {
+            *error = schema.lastError().text();
+            return nullptr;
+        }
+        while (schema.next())
+            texts << schema.value(0).toString();
+    }
+    for (const QString &text : std::as_const(texts)) {
+        if (!copy->boundPatternsOf(text, {}, error))
+            return nullptr;
+    }
+    sqlite3_set_authorizer(to, &SqliteLoginCopy::authorize, copy.get());
     return copy;
 }
 
@@ -210,9 +230,6 @@ void SqliteLoginCopy::bindToCall()
     m_inCall = CallBound::atEnd([this, watch, charge]() mutable {
         charge.reset();
         watch.reset();
-        // Not charged to the call, which may have been stopped (SQLite's
-        // allocations fail then), nor interrupted with it.
-        restoreLike();
         m_inCall = false;
         m_memory->giveBackFreed();
     });
@@ -225,18 +242,30 @@ QSqlDatabase SqliteLoginCopy::database() const
 
 bool SqliteLoginCopy::exec(QSqlQuery &query, const QString &statement, QString *error)
 {
-    if (!m_inCall)
-        restoreLike();
+    return exec(query, statement, {}, error);
+}
+
+bool SqliteLoginCopy::exec(
+    QSqlQuery &query, const QString &statement, const QVariantList &values, QString *error)
+{
+    QString failed;
+    if (!boundPatternsOf(statement, values, &failed))
+        qWarning("The demo's bounded like() or glob() could not be put in place: %s",
+            qPrintable(failed));
     m_refused.clear();
     m_likeReplaced = false;
-    bool ran = query.exec(statement);
-    while (!ran && m_refused.isEmpty() && boundPatternsFor(query))
+    bool ran = false;
+    if (values.isEmpty()) {
         ran = query.exec(statement);
+    } else if (query.prepare(statement)) {
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        ran = query.exec();
+    }
     if (m_likeReplaced && m_boundedLike) {
-        // The pragma put SQLite's own like() back before the call's end.
-        QString failed;
+        // The pragma put SQLite's own like() in place of the bounded one.
         if (!SqliteBoundedFunctions::boundLike(m_handle, LikePatternBytes, &failed))
-            m_boundedLike = false;
+            qWarning("The demo's bounded like() could not be put back: %s", qPrintable(failed));
     }
     if (ran)
         return true;
@@ -244,71 +273,24 @@ bool SqliteLoginCopy::exec(QSqlQuery &query, const QString &statement, QString *
     return false;
 }
 
-bool SqliteLoginCopy::exec(
-    QSqlQuery &query, const QString &statement, const QVariantList &values, QString *error)
+bool SqliteLoginCopy::boundPatternsOf(
+    const QString &statement, const QVariantList &values, QString *error)
 {
-    if (!m_inCall)
-        restoreLike();
-    const auto run = [&] {
-        if (!query.prepare(statement))
-            return false;
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        return query.exec();
-    };
-    bool ran = run();
-    while (!ran && boundPatternsFor(query))
-        ran = run();
-    if (ran)
+    if (m_boundedLike && m_boundedGlob)
         return true;
-    *error = errorOf(query);
-    return false;
-}
-
-bool SqliteLoginCopy::boundPatternsFor(const QSqlQuery &query)
-{
-    if (query.lastError().databaseText() != QLatin1String("LIKE or GLOB pattern too complex"))
-        return false;
-    // SQLite undid what the statement changed before it failed. SQLite
-    // puts no function in place while a statement of the copy runs: the
-    // failure stands then. Its message does not tell LIKE from GLOB: the
-    // bounded like() comes first, as SQLite's own can be put back at the
-    // call's end; a statement that fails the same way again has a long
-    // GLOB pattern.
-    QString failed;
-    if (!m_boundedLike) {
-        if (!SqliteBoundedFunctions::boundLike(m_handle, LikePatternBytes, &failed)) {
-            qWarning(
-                "The demo's bounded like() could not be put in place: %s", qPrintable(failed));
+    const SqlitePatternLengths::MayBeLong mayBe
+        = SqlitePatternLengths::of(statement, values, OwnPatternBytes);
+    if (mayBe.like && !m_boundedLike) {
+        if (!SqliteBoundedFunctions::boundLike(m_handle, LikePatternBytes, error))
             return false;
-        }
         m_boundedLike = true;
-        return true;
     }
-    if (m_boundedGlob)
-        return false;
-    if (!SqliteBoundedFunctions::boundGlob(m_handle, LikePatternBytes, &failed)) {
-        qWarning("The demo's bounded glob() could not be put in place: %s", qPrintable(failed));
-        return false;
+    if (mayBe.glob && !m_boundedGlob) {
+        if (!SqliteBoundedFunctions::boundGlob(m_handle, LikePatternBytes, error))
+            return false;
+        m_boundedGlob = true;
     }
-    m_boundedGlob = true;
     return true;
-}
-
-void SqliteLoginCopy::restoreLike()
-{
-    if (!m_boundedLike || !m_handle)
-        return;
-    for (sqlite3_stmt *statement = sqlite3_next_stmt(m_handle, nullptr); statement;
-         statement = sqlite3_next_stmt(m_handle, statement)) {
-        if (sqlite3_stmt_busy(statement))
-            return;
-    }
-    QString failed;
-    if (SqliteBoundedFunctions::restoreLike(m_handle, &failed))
-        m_boundedLike = false;
-    else
-        qWarning("SQLite's like() could not be put back: %s", qPrintable(failed));
 }
 
 QString SqliteLoginCopy::errorOf(const QSqlQuery &query)

@@ -44,13 +44,16 @@ struct sqlite3;
 // whose one call could take longer than the bound keep to it
 // (SqliteBoundedFunctions). LIKE and GLOB are SQLite's own, so that a
 // pattern's prefix can use an index; what one call of them takes grows
-// with the pattern's length, which is kept to OwnPatternBytes. A statement
-// that fails on a longer LIKE pattern runs again with the bounded like()
-// (which takes patterns of up to LikePatternBytes), and so do the
-// statements after it in its call; SQLite's own is put back when the call
-// ends. One that fails on a longer GLOB pattern runs again with the bounded
-// glob(), which stays for the copy's life: SQLite has no way to put its own
-// back, and the copy's later GLOBs take no index. A value is at most
+// with the pattern's length, which is kept to OwnPatternBytes. Before a
+// statement runs, its text is read for the patterns it may use
+// (SqlitePatternLengths): where one may be longer, or cannot be told (a
+// column, an expression), the bounded like() or glob() takes SQLite's
+// own place first, before anything of the statement runs, and keeps it for
+// the rest of the copy's life (it takes patterns of up to LikePatternBytes,
+// and no index): SQLite puts its own back only as a function no schema may
+// use, and never glob(). So every statement runs once, with one like() and
+// one glob() throughout. The texts of the schema copied are read so when
+// the copy is made. A value is at most
 // ValueBytes long; a statement that would make a longer one fails with
 // valueTooLargeMessage(), at once rather than after building it. What
 // SQLite allocates for the copy (its databases, the sorts and temporary
@@ -120,13 +123,11 @@ private:
     SqliteLoginCopy(QString name, std::shared_ptr<SqliteMemory> memory);
     static int authorize(void *copy, int action, const char *first, const char *second,
         const char *database, const char *trigger);
-    // Whether `query` failed on a LIKE or GLOB pattern too long for
-    // SQLite's own like() or glob() and a bounded one is now in place, so
-    // that it can run again.
-    bool boundPatternsFor(const QSqlQuery &query);
-    // SQLite's own like() back in place of the bounded one, unless a
-    // statement of the copy runs (then at the next chance).
-    void restoreLike();
+    // Puts the bounded like() or glob() in place, for the rest of the
+    // copy's life, when `statement` (with its `values`) may give SQLite's
+    // own a pattern longer than OwnPatternBytes; false and *error when
+    // SQLite refuses (while a statement of the copy runs).
+    bool boundPatternsOf(const QString &statement, const QVariantList &values, QString *error);
 
     QString m_name;
     QString m_refused;

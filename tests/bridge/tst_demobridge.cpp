@@ -20,6 +20,7 @@
 #include "demo/bridge/MatrixReplyWriter.h"
 #include "demo/bridge/SqliteLoginCopy.h"
 #include "demo/bridge/SqliteMemory.h"
+#include "demo/bridge/SqlitePatternLengths.h"
 #include "demo/db2/DB2DemoService.h"
 #include "demo/mysql/MariaDbServer.h"
 #include "demo/mysql/MySqlDemoService.h"
@@ -53,6 +54,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <array>
 #include <cmath>
 #include <csignal>
 #include <functional>
@@ -735,6 +737,10 @@ private slots:
     void loginCopiesAreBounded();
     void prefixPatternsUseAnIndex_data();
     void prefixPatternsUseAnIndex();
+    void longPatternsRunOnceAndLeaveSchemasWhole_data();
+    void longPatternsRunOnceAndLeaveSchemasWhole();
+    void patternLengthsAreReadAsSqliteReadsThem_data();
+    void patternLengthsAreReadAsSqliteReadsThem();
     void sqlServerStatementsSplitAsWritten_data();
     void sqlServerStatementsSplitAsWritten();
     void sqlServerHelpOnANameHoldingBracketSemicolon_data();
@@ -2212,35 +2218,50 @@ void TestDemoBridge::prefixPatternsUseAnIndex_data()
     QTest::addColumn<QString>("before"); // run first, in a call of its own
     QTest::addColumn<QString>("filter");
     QTest::addColumn<int>("count"); // of the rows it finds
+    QTest::addColumn<bool>("indexed"); // whether it finds them through the index
+    const QString longPattern = QStringLiteral("'%%1%'").arg(
+        QString(SqliteLoginCopy::OwnPatternBytes, QLatin1Char('b')));
     QTest::newRow("DB2, LIKE on a column that ignores case")
         << "DB2"
-        << "COLLATE NOCASE" << QString() << "name LIKE 'abc%'" << 2;
-    QTest::newRow("Oracle, GLOB") << "Oracle" << QString() << QString() << "name GLOB 'abc*'" << 1;
+        << "COLLATE NOCASE" << QString() << "name LIKE 'abc%'" << 2 << true;
+    QTest::newRow("Oracle, GLOB") << "Oracle" << QString() << QString() << "name GLOB 'abc*'" << 1
+                                  << true;
     QTest::newRow("Access, LIKE telling case apart")
         << "Access" << QString() << "PRAGMA case_sensitive_like = ON"
-        << "name LIKE 'abc%'" << 1;
+        << "name LIKE 'abc%'" << 1 << true;
     QTest::newRow("DB2, LIKE with an escape")
         << "DB2"
-        << "COLLATE NOCASE" << QString() << "name LIKE 'a!%c%' ESCAPE '!'" << 1;
-    QTest::newRow("DB2, LIKE after a call whose pattern SQLite's own did not take")
+        << "COLLATE NOCASE" << QString() << "name LIKE 'a!%c%' ESCAPE '!'" << 1 << true;
+    QTest::newRow("DB2, LIKE after a call with short patterns, one of them bound")
         << "DB2"
         << "COLLATE NOCASE"
-        << QStringLiteral("SELECT count(*) AS n FROM t WHERE name LIKE '%%1%'")
-               .arg(QString(SqliteLoginCopy::OwnPatternBytes, QLatin1Char('b')))
-        << "name LIKE 'abc%'" << 2;
+        << "SELECT count(*) AS n FROM t WHERE like('%b%', name) OR name LIKE ? OR "
+           "name GLOB '*[xyz]'"
+        << "name LIKE 'abc%'" << 2 << true;
+    QTest::newRow("Oracle, GLOB after a call with a long LIKE pattern")
+        << "Oracle" << QString()
+        << QStringLiteral("SELECT count(*) AS n FROM t WHERE name LIKE ") + longPattern
+        << "name GLOB 'abc*'" << 1 << true;
+    // The bounded like() from then on: the rows are found all the same.
+    QTest::newRow("DB2, LIKE after a call whose pattern SQLite's own does not take")
+        << "DB2"
+        << "COLLATE NOCASE"
+        << QStringLiteral("SELECT count(*) AS n FROM t WHERE name LIKE ") + longPattern
+        << "name LIKE 'abc%'" << 2 << false;
     QTest::newRow("DB2, LIKE after a call with a long pattern stopped by its bound")
         << "DB2"
         << "COLLATE NOCASE"
         << QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
-                          "SELECT count(*) AS n FROM c WHERE x LIKE '%%1%'")
-               .arg(QString(SqliteLoginCopy::OwnPatternBytes, QLatin1Char('b')))
-        << "name LIKE 'abc%'" << 2;
+                          "SELECT count(*) AS n FROM c WHERE x LIKE ")
+            + longPattern
+        << "name LIKE 'abc%'" << 2 << false;
 }
 
 // A LIKE or GLOB whose pattern starts with a prefix finds the rows of an
 // indexed column through the index, as SQLite's own does (its planner does
-// so only with its own like() and glob()), also in a call after one whose
-// long pattern needed the bounded like(), however that call ended.
+// so only with its own like() and glob()), until the login's first pattern
+// that may be too long for SQLite's own; after it, with the bounded like(),
+// however that call ended, it finds the same rows without.
 void TestDemoBridge::prefixPatternsUseAnIndex()
 {
     QFETCH(QString, kind);
@@ -2248,6 +2269,7 @@ void TestDemoBridge::prefixPatternsUseAnIndex()
     QFETCH(QString, before);
     QFETCH(QString, filter);
     QFETCH(int, count);
+    QFETCH(bool, indexed);
     m_demo->setBounds(2000, CallBound::DefaultReplyBytes);
     const DemoServices services(*m_demo);
     const SqlDemo demo = sqlDemo(kind);
@@ -2279,12 +2301,229 @@ void TestDemoBridge::prefixPatternsUseAnIndex()
     for (int row = 0; row < plan->rowCount(); ++row)
         details << plan->value(row, QStringLiteral("detail")).toString();
     QVERIFY2(
-        details.join(QLatin1Char(';')).contains(QLatin1String("INDEX t_name (name>? AND name<?)")),
+        details.join(QLatin1Char(';')).contains(QLatin1String("INDEX t_name (name>? AND name<?)"))
+            == indexed,
         qPrintable(details.join(QLatin1Char(';'))));
     const std::optional<ResponseTable> found
         = run(QStringLiteral("SELECT count(*) AS n FROM t WHERE ") + filter);
     QVERIFY(found);
     QCOMPARE(found->value(0, QStringLiteral("n")).toInt(), count);
+}
+
+void TestDemoBridge::longPatternsRunOnceAndLeaveSchemasWhole_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("statements"); // one call each, in order
+    QTest::addColumn<QString>("answer"); // the last one's first column, rows joined by ","
+    const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    const QStringList generated {
+        QStringLiteral("CREATE TABLE t(a TEXT, c INT GENERATED ALWAYS AS (a LIKE 'ab%'))"),
+        QStringLiteral("INSERT INTO t(a) VALUES ('abc')"),
+    };
+    QTest::newRow("a generated column after a long LIKE pattern") << "DB2"
+                                                                  << generated
+            + QStringList { QStringLiteral("SELECT 'x' LIKE '%%1'").arg(alphabet),
+                  QStringLiteral("VACUUM"), QStringLiteral("SELECT c FROM t") }
+                                                                  << "1";
+    QTest::newRow("a generated column after a long GLOB pattern") << "DB2"
+                                                                  << generated
+            + QStringList { QStringLiteral("SELECT 'x' GLOB '*%1'").arg(alphabet),
+                  QStringLiteral("VACUUM"), QStringLiteral("SELECT c FROM t") }
+                                                                  << "1";
+    QTest::newRow("the demo's own table after a long pattern and a VACUUM") << "DB2"
+                                                                            << generated
+            + QStringList { QStringLiteral("SELECT 'x' LIKE '%%1'").arg(alphabet),
+                  QStringLiteral("VACUUM"), QStringLiteral("SELECT count(*) > 0 FROM EMPLOYEE") }
+                                                                            << "1";
+    QTest::newRow("an index, a partial index and a CHECK made after a long pattern")
+        << "Oracle"
+        << QStringList { QStringLiteral("SELECT 'x' LIKE '%%1'").arg(alphabet),
+               QStringLiteral("CREATE TABLE t(a TEXT CHECK (a LIKE 'a%' OR a GLOB 'q*'))"),
+               QStringLiteral("CREATE INDEX i ON t(a LIKE 'q%')"),
+               QStringLiteral("CREATE INDEX p ON t(a) WHERE a GLOB 'a*'"),
+               QStringLiteral("INSERT INTO t VALUES ('abc'), ('qrs')"), QStringLiteral("VACUUM"),
+               QStringLiteral("SELECT count(*) FROM t WHERE a LIKE 'q%'") }
+        << "1";
+    const QString words = QStringLiteral("CREATE TABLE s(id INTEGER, p TEXT)");
+    QTest::newRow("LIKE patterns from a column, long in a later row")
+        << "DB2"
+        << QStringList { words,
+               QStringLiteral("INSERT INTO s VALUES (1,'%'),(2,'%'),(3,'%%1%'),(4,'%')")
+                   .arg(alphabet),
+               QStringLiteral("SELECT id FROM s WHERE 'x%1x' LIKE p").arg(alphabet) }
+        << "1,2,3,4";
+    QTest::newRow("GLOB patterns from a column, long in a later row")
+        << "Access"
+        << QStringList { words,
+               QStringLiteral("INSERT INTO s VALUES (1,'*'),(2,'*'),(3,'*%1*'),(4,'*')")
+                   .arg(alphabet),
+               QStringLiteral("SELECT id FROM s WHERE 'x%1x' GLOB p").arg(alphabet) }
+        << "1,2,3,4";
+    QTest::newRow("like() of patterns from a view, long in a later row")
+        << "DB2"
+        << QStringList { words,
+               QStringLiteral("INSERT INTO s VALUES (1,'%'),(2,'%%1%')").arg(alphabet),
+               QStringLiteral("CREATE VIEW v AS SELECT id FROM s WHERE like(p, 'x%1x')")
+                   .arg(alphabet),
+               QStringLiteral("SELECT id FROM v") }
+        << "1,2";
+    QTest::newRow("a trigger's failure in the words of a long pattern, its rows kept")
+        << "DB2"
+        << QStringList { QStringLiteral("CREATE TABLE u(id INTEGER, n INTEGER)"),
+               QStringLiteral("INSERT INTO u VALUES (1,0),(2,0),(3,0)"),
+               QStringLiteral("CREATE TRIGGER u_t BEFORE UPDATE ON u WHEN NEW.id = 3 BEGIN "
+                              "SELECT RAISE(FAIL, 'LIKE or GLOB pattern too complex'); END"),
+               QStringLiteral("UPDATE u SET n = n + 1"),
+               QStringLiteral("SELECT group_concat(n) FROM (SELECT n FROM u ORDER BY id)") }
+        << "1,1,0";
+    QTest::newRow("a long pattern and kept rows in one statement")
+        << "DB2"
+        << QStringList { QStringLiteral("CREATE TABLE u(id INTEGER, n INTEGER)"),
+               QStringLiteral("INSERT INTO u VALUES (1,0),(2,0),(3,0)"),
+               QStringLiteral("CREATE TRIGGER u_t BEFORE UPDATE ON u WHEN NEW.id = 3 BEGIN "
+                              "SELECT RAISE(FAIL, 'stop'); END"),
+               QStringLiteral("UPDATE u SET n = n + 1 WHERE 'x' NOT LIKE '%%1'").arg(alphabet),
+               QStringLiteral("SELECT group_concat(n) FROM (SELECT n FROM u ORDER BY id)") }
+        << "1,1,0";
+}
+
+// A statement with a LIKE or GLOB pattern too long for SQLite's own, in
+// whichever row, answers as SQLite's own does with the copies' limits, runs
+// once, and leaves like() and glob() as schemas need them: deterministic,
+// so that generated columns, indexes on expressions, partial indexes and
+// CHECK constraints that use them stay readable and can be made.
+void TestDemoBridge::longPatternsRunOnceAndLeaveSchemasWhole()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, statements);
+    QFETCH(QString, answer);
+    const DemoServices services(*m_demo);
+    const SqlDemo demo = sqlDemo(kind);
+    const QString token = moduleToken(demo.login, demo.type);
+    QVERIFY(!token.isEmpty());
+    std::optional<MatrixResponse> reply;
+    for (const QString &statement : std::as_const(statements)) {
+        reply = execute(demo.service, token, statement, demo.context);
+        QVERIFY(reply);
+        QVERIFY2(
+            reply->Success() || statement == statements.last() || statement.startsWith("UPDATE"),
+            qPrintable(statement + QStringLiteral(": ") + reply->Message()));
+    }
+    QVERIFY2(reply->Success(), qPrintable(reply->Message()));
+    QVERIFY(!reply->Tables().isEmpty());
+    const ResponseTable &table = reply->Tables().first();
+    QStringList values;
+    for (int row = 0; row < table.rowCount(); ++row)
+        values << table.value(row, 0).toString();
+    QCOMPARE(values.join(QLatin1Char(',')), answer);
+}
+
+void TestDemoBridge::patternLengthsAreReadAsSqliteReadsThem_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<bool>("like"); // whether like() may get a long pattern
+    QTest::addColumn<bool>("glob");
+    const int own = SqliteLoginCopy::OwnPatternBytes;
+    const auto row = [](const char *name, const QString &statement, bool like, bool glob,
+                         const QVariantList &values = {}) {
+        QTest::newRow(name) << statement << values << like << glob;
+    };
+    const QString atMost = QString(own - 1, QLatin1Char('a')) + QLatin1Char('%');
+    const QString past = QString(own, QLatin1Char('a')) + QLatin1Char('%');
+    row("a short pattern", QStringLiteral("SELECT 'abc' LIKE '%1'").arg(atMost), false, false);
+    row("a pattern a byte too long", QStringLiteral("SELECT 'abc' LIKE '%1'").arg(past), true,
+        false);
+    row("GLOB and like() of short patterns, NOT and ESCAPE",
+        "SELECT p NOT GLOB 'a*' AND like('a!%', p, '!') AND p LIKE 'a%' ESCAPE '!' FROM s", false,
+        false);
+    row("a pattern from a column", "SELECT id FROM s WHERE 'x' LIKE p", true, false);
+    row("a GLOB pattern from a column", "SELECT id FROM s WHERE 'x' NOT GLOB p", false, true);
+    row("like() of a column", "SELECT like(p, 'x') FROM s", true, false);
+    row("functions named in quotes", "SELECT \"LiKe\"(p, 'x'), [glob](p, 'x') FROM s", true, true);
+    row("names and words in strings and comments",
+        "SELECT 'x LIKE p', \"like\" /* GLOB p */ FROM w -- LIKE p", false, false);
+    row("a pattern joined to a column", "SELECT 'x' LIKE 'a' || p FROM s", true, false);
+    row("a pattern with a collation", "SELECT 'x' LIKE 'a%' COLLATE nocase", true, false);
+    row("a pattern in double quotes, read as a string",
+        QStringLiteral("SELECT 'x' GLOB \"%1\"").arg(past), false, true);
+    row("doubled quotes count once",
+        QStringLiteral("SELECT 'x' LIKE '%1'''").arg(QString(own - 1, QLatin1Char('b'))), false,
+        false);
+    row("characters of two bytes count twice",
+        QStringLiteral("SELECT 'x' LIKE '%1'").arg(QString(own / 2 + 1, QChar(0xe9))), true,
+        false);
+    row("short values bound", "SELECT 'x' LIKE ? AND 'y' GLOB ?", false, false,
+        { QStringLiteral("x%"), QStringLiteral("y*") });
+    row("a long value bound", "SELECT 'x' LIKE ? AND 'y' GLOB ?", false, true,
+        { QStringLiteral("x%"), past });
+    row("a value bound by number", "SELECT 'x' LIKE ?1", true, false, { QStringLiteral("x%") });
+    row("a parameter with no value", "SELECT 'x' LIKE ?", false, false);
+    row("a trigger of short patterns",
+        "CREATE TEMP TRIGGER t1 AFTER INSERT ON s WHEN NEW.p LIKE 'a%' BEGIN "
+        "SELECT NEW.p GLOB 'b*'; END",
+        false, false);
+    row("a trigger of patterns from a row",
+        "CREATE TEMP TRIGGER t2 AFTER INSERT ON s BEGIN SELECT 'a' LIKE NEW.p; END", true, false);
+    // SQLite runs none of it.
+    row("a string left open", "SELECT 'x' LIKE 'abc", false, false);
+}
+
+// A statement's LIKE and GLOB patterns are known to be short only where
+// SQLite's own like() and glob(), called as the statement is run, get no
+// longer pattern (checked on a plain connection whose like() and glob()
+// note each pattern's length).
+void TestDemoBridge::patternLengthsAreReadAsSqliteReadsThem()
+{
+    QFETCH(QString, statement);
+    QFETCH(QVariantList, values);
+    QFETCH(bool, like);
+    QFETCH(bool, glob);
+    const int own = SqliteLoginCopy::OwnPatternBytes;
+    const SqlitePatternLengths::MayBeLong mayBe = SqlitePatternLengths::of(statement, values, own);
+    QCOMPARE(mayBe.like, like);
+    QCOMPARE(mayBe.glob, glob);
+
+    const QString name = QStringLiteral("tst-patterns");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        QVERIFY(db.open());
+        sqlite3 *handle = sqliteHandle(db);
+        QVERIFY(handle);
+        // The longest pattern given to like() (first) and to glob().
+        std::array<int, 2> longest { 0, 0 };
+        const auto note = [](sqlite3_context *context, int, sqlite3_value **argv) {
+            int &kept = *static_cast<int *>(sqlite3_user_data(context));
+            kept = std::max(kept, sqlite3_value_bytes(argv[0]));
+            sqlite3_result_int(context, 1);
+        };
+        for (const int arguments : { 2, 3 })
+            sqlite3_create_function(
+                handle, "like", arguments, SQLITE_UTF8, &longest[0], note, nullptr, nullptr);
+        sqlite3_create_function(
+            handle, "glob", 2, SQLITE_UTF8, &longest[1], note, nullptr, nullptr);
+        QSqlQuery query(db);
+        for (const char *setup :
+            { "CREATE TABLE s(id INTEGER, p TEXT)", "CREATE TABLE w(\"like\" TEXT)",
+                "INSERT INTO s VALUES (1, 'a'), (2, printf('%.*c', 200, 'a'))",
+                "INSERT INTO w VALUES ('a')" })
+            QVERIFY2(query.exec(QString::fromLatin1(setup)), setup);
+        query.prepare(statement);
+        for (const QVariant &value : std::as_const(values))
+            query.addBindValue(value);
+        if (query.exec()) {
+            while (query.next()) { }
+            // A trigger's patterns go to work as a row comes.
+            query.exec(QStringLiteral("INSERT INTO s VALUES (3, printf('%.*c', 200, 'b'))"));
+        }
+        query.finish();
+        if (!mayBe.like)
+            QVERIFY2(longest[0] <= own, qPrintable(QString::number(longest[0])));
+        if (!mayBe.glob)
+            QVERIFY2(longest[1] <= own, qPrintable(QString::number(longest[1])));
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 void TestDemoBridge::sqlServerStatementsSplitAsWritten_data()
