@@ -102,11 +102,13 @@ class QSqlQuery;
 //   allowed) in that database ("": none). Flag "S": no tables, Message "n
 //   rows affected."; any other flag: one table per result set ("Table",
 //   "Table1", ...), Message "n rows returned." (or "n rows affected." when
-//   nothing returned rows). Every row on one page. MariaDB leaves a
-//   database only on a new connection: a text in none, after one in a
-//   database, runs on a new session of the login's (its variables and
-//   temporary tables do not follow), and is refused while the login's
-//   connection holds an open transaction (noDatabaseInTransactionMessage()).
+//   nothing returned rows). Every row on one page. The text always runs in
+//   the login's own session. MariaDB leaves a database only on a new
+//   connection, which would drop what the session holds (its transaction,
+//   settings, locks, variables, temporary tables): a text in none runs
+//   while the session is in none, as a new login's is, and is refused
+//   once it is in a database (noDatabaseMessage()). No other call changes
+//   the session's database: they name their schema.
 //
 // The table designer's single calls (Table service):
 //   "DataTypes" [] -> Rows [the type names]
@@ -160,8 +162,8 @@ public:
     static QString notLoggedInMessage();
     static QString administratorMessage(const QString &user);
     // What Execute answers for a text to run in no database while the
-    // login's connection, which is in one, holds an open transaction.
-    static QString noDatabaseInTransactionMessage();
+    // login's session is in `database`.
+    static QString noDatabaseMessage(const QString &database);
     // Connections kept open at once, over all logins.
     static constexpr int KeptConnections = 8;
 

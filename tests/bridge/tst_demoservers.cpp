@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
 
 #include <libpq-fe.h>
 #include <sys/stat.h>
@@ -383,7 +384,8 @@ private slots:
     void aLoginThatFailsGivesUpNoOther();
     void aLoginWhoseConnectionTheServerEndedIsToldToLogInAgain_data();
     void aLoginWhoseConnectionTheServerEndedIsToldToLogInAgain();
-    void aTextInNoDatabaseLeavesAnOpenTransactionAlone();
+    void aTextInNoDatabaseLeavesTheSessionAlone_data();
+    void aTextInNoDatabaseLeavesTheSessionAlone();
     void aConnectionBehindALockKeepsToTheBound();
     void aBridgeStoppedDuringAConnectionEndsInOrder();
     void notificationsAreDropped();
@@ -1038,38 +1040,91 @@ void TestDemoServers::aLoginWhoseConnectionTheServerEndedIsToldToLogInAgain()
     QVERIFY(!m_client->demoToken(kind).isEmpty());
 }
 
-// MariaDB leaves a database only on a new connection: a text to run in no
-// database, sent while the login's connection holds an open transaction,
-// is refused rather than run where the transaction is gone; the
-// transaction goes on.
-void TestDemoServers::aTextInNoDatabaseLeavesAnOpenTransactionAlone()
+void TestDemoServers::aTextInNoDatabaseLeavesTheSessionAlone_data()
 {
+    // What the login runs in demo first ({name}: the name of the test's
+    // rows in demo.customers); none: a new login, in no database.
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QString>("nowhere"); // the text to run in no database
+    // What then runs in demo, by the login or by another login.
+    QTest::addColumn<QStringList>("check");
+    QTest::addColumn<bool>("byOther");
+    // The first value of the check's last answer; null: not compared.
+    QTest::addColumn<QString>("value");
+    // How many rows of demo.customers are named {name} at the end; -1: not
+    // counted.
+    QTest::addColumn<int>("rows");
+
+    const QString insert = QStringLiteral(
+        "INSERT INTO demo.customers (name, created) VALUES ('{name}', CURRENT_DATE)");
+    QTest::newRow("autocommit off, then a row in no database")
+        << QStringList { "SET autocommit = 0" } << insert
+        << QStringList { "ROLLBACK", "SELECT @@autocommit AS n" } << false << "0" << 0;
+    QTest::newRow("an open transaction, then its COMMIT in no database")
+        << QStringList { "START TRANSACTION", insert } << "COMMIT" << QStringList { "COMMIT" }
+        << false << QString() << 1;
+    QTest::newRow("a named lock") << QStringList { "SELECT GET_LOCK('demoservers_lock', 0) AS n" }
+                                  << "SELECT 1 AS n"
+                                  << QStringList { "SELECT GET_LOCK('demoservers_lock', 0) AS n" }
+                                  << true << "0" << -1;
+    QTest::newRow("a temporary table")
+        << QStringList { "CREATE TEMPORARY TABLE demoservers_kept (n INT)",
+               "INSERT INTO demoservers_kept VALUES (7)" }
+        << "SELECT 1 AS n" << QStringList { "SELECT n FROM demoservers_kept" } << false << "7"
+        << -1;
+    QTest::newRow("a user variable")
+        << QStringList { "SET @state = 'kept'" } << "SELECT 1 AS n"
+        << QStringList { "SELECT @state AS n" } << false << "kept" << -1;
+    QTest::newRow("a new login, in no database")
+        << QStringList() << "SET @state = 'kept'; " + insert
+        << QStringList { "SELECT @state AS n" } << false << "kept" << 1;
+}
+
+// MariaDB leaves a database only on a new connection, which would drop what
+// the session holds. A text to run in no database runs in the login's own
+// session while that is in none, as a new login's is; once the session is
+// in a database the text is refused, and the session keeps its settings,
+// transaction, locks, temporary tables and variables.
+void TestDemoServers::aTextInNoDatabaseLeavesTheSessionAlone()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QString, nowhere);
+    QFETCH(QStringList, check);
+    QFETCH(bool, byOther);
+    QFETCH(QString, value);
+    QFETCH(int, rows);
     const QString name = QStringLiteral("demoservers-no-database");
-    const auto removeRow = qScopeGuard([&] {
+    const auto named
+        = [&name](QString text) { return text.replace(QStringLiteral("{name}"), name); };
+    const auto removeRows = qScopeGuard([&] {
         m_mariaDb->runAsAdmin(
             { QStringLiteral("DELETE FROM demo.customers WHERE name = '%1'").arg(name) });
     });
     const QString token = m_client->demoToken(MySql);
     QVERIFY(!token.isEmpty());
-    for (const QString &statement : { QStringLiteral("BEGIN"),
-             QStringLiteral(
-                 "INSERT INTO demo.customers (name, created) VALUES ('%1', CURRENT_DATE)")
-                 .arg(name) }) {
-        const std::shared_ptr<Reply> done = m_client->run(MySql, token, statement);
+    for (const QString &statement : std::as_const(setup)) {
+        const std::shared_ptr<Reply> done = m_client->run(MySql, token, named(statement));
         QVERIFY2(done->success(), qPrintable(done->message()));
     }
-    const std::shared_ptr<Reply> nowhere
-        = m_client->run(MySql, token, QStringLiteral("COMMIT"), QString());
-    QVERIFY(!nowhere->success());
-    QCOMPARE(nowhere->message(), MySqlDemoService::noDatabaseInTransactionMessage());
-    const std::shared_ptr<Reply> committed = m_client->run(MySql, token, QStringLiteral("COMMIT"));
-    QVERIFY2(committed->success(), qPrintable(committed->message()));
-    QCOMPARE(customersNamed(MySql, name), 1);
-    // Outside a transaction the text runs in no database.
-    const std::shared_ptr<Reply> none
-        = m_client->run(MySql, token, QStringLiteral("SELECT DATABASE() AS n"), QString());
-    QVERIFY2(none->success(), qPrintable(none->message()));
-    QVERIFY(none->firstValue().isNull());
+    const std::shared_ptr<Reply> inNone = m_client->run(MySql, token, named(nowhere), QString());
+    qInfo("the text in no database answered \"%s\"", qPrintable(inNone->message()));
+
+    const QString checker = byOther ? m_client->demoToken(MySql) : token;
+    std::shared_ptr<Reply> last;
+    for (const QString &statement : std::as_const(check)) {
+        last = m_client->run(MySql, checker, named(statement));
+        QVERIFY2(last->success(), qPrintable(last->message()));
+    }
+    if (!value.isNull())
+        QCOMPARE(last->firstValue().toVariant().toString(), value);
+    if (rows >= 0)
+        QCOMPARE(customersNamed(MySql, name), rows);
+    if (setup.isEmpty()) {
+        QVERIFY2(inNone->success(), qPrintable(inNone->message()));
+    } else {
+        QVERIFY(!inNone->success());
+        QCOMPARE(inNone->message(), MySqlDemoService::noDatabaseMessage(QStringLiteral("demo")));
+    }
 }
 
 // A connection to a database that another login holds (ALTER DATABASE
