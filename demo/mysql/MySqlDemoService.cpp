@@ -794,8 +794,9 @@ QJsonObject MySqlDemoService::logIn(const DemoBridge::Call &call)
                 "The password could not be read: it was not encrypted with this bridge's token."));
     }
     QString error;
-    if (!open(login, nullptr, &error))
+    if (!m_server.connect(login.connection, login.user, login.password, QString(), &error))
         return BridgeDouble::failure(error);
+    login.open = true;
     if (!charset.isEmpty()) {
         bool known = false;
         {
@@ -813,6 +814,9 @@ QJsonObject MySqlDemoService::logIn(const DemoBridge::Call &call)
                     : error);
         }
     }
+    // Room is made only once the login is accepted whole, its connection
+    // not counted yet: a login refused at any check ends no other.
+    m_logins.makeRoom(nullptr);
     DemoBridge::Session session;
     session.bridgeUser = call.session->bridgeUser;
     session.serverType = MySqlServerType;
@@ -839,17 +843,6 @@ MySqlDemoService::Login *MySqlDemoService::loginOf(const DemoBridge::Call &call,
     m_logins.end(token);
     *error = DemoBridge::connectionEndedMessage();
     return nullptr;
-}
-
-bool MySqlDemoService::open(Login &login, const Login *asking, QString *error)
-{
-    // Room is made once the connection stands: a login that fails ends no
-    // other.
-    if (!m_server.connect(login.connection, login.user, login.password, QString(), error))
-        return false;
-    m_logins.makeRoom(asking);
-    login.open = true;
-    return true;
 }
 
 DemoBridge::Written MySqlDemoService::catalogue(

@@ -134,9 +134,11 @@ class QSqlQuery;
 // killed, which ends the login (the next call is told to log in again).
 //
 // Each login keeps its own connection with its credentials, and the bridge
-// KeptConnections over all logins (ServerLogins): when one more is needed,
+// KeptConnections over all logins (ServerLogins): when a login is accepted
+// (after every check, its character set's too) and one more is needed,
 // another login is ended, one inside no transaction first, the least
-// recently used first, and its next call is told to log in again. A login
+// recently used first, and its next call is told to log in again; a login
+// refused ends no other. A login
 // whose connection the server ended (KILL CONNECTION, wait_timeout) is told
 // so at its next call and ended; neither the bridge nor MariaDB's client
 // opens a connection again behind its login's back. Calls with a token of
@@ -187,9 +189,6 @@ private:
     // The caller's login, whose connection stands; nullptr with *error when
     // there is none (the login ended when the server ended its connection).
     Login *loginOf(const DemoBridge::Call &call, QString *error);
-    // Opens the login's connection, and makes room for it beside `asking`'s
-    // (ServerLogins::makeRoom).
-    bool open(Login &login, const Login *asking, QString *error);
     DemoBridge::Written catalogue(const DemoBridge::Call &call, const Catalogue &entry);
     DemoBridge::Written browse(const DemoBridge::Call &call);
     QJsonObject designedTable(const DemoBridge::Call &call, bool create);

@@ -122,7 +122,9 @@ public:
     }
 
     // A module login of `kind` as `user`; an empty password is sent as none.
-    std::shared_ptr<Reply> logIn(const QString &kind, const QString &user, const QString &password)
+    // `charset`: the character set of a MySQL login (none when empty).
+    std::shared_ptr<Reply> logIn(const QString &kind, const QString &user, const QString &password,
+        const QString &charset = QString())
     {
         const QString wire = password.isEmpty()
             ? QString()
@@ -132,7 +134,7 @@ public:
             return call(QStringLiteral("/api/Bridge"),
                 request(MySqlDemoService::serviceType(QStringLiteral("Connection")),
                     QStringLiteral("GetToken"),
-                    { host, 3306, user, QString(), wire, m_bridgeToken }));
+                    { host, 3306, user, charset, wire, m_bridgeToken }));
         return call(QStringLiteral("/api/Bridge"),
             request(PostgreSqlDemoService::serviceType(QStringLiteral("Connection")),
                 QStringLiteral("GetToken"), { host, 5432, user, wire, m_bridgeToken }));
@@ -941,39 +943,89 @@ void TestDemoServers::aLoginThatFailsGivesUpNoOther_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("setting"); // what the first login keeps in its session
     QTest::addColumn<QString>("reading"); // what reads it back
+    // The refused login's password and (MySQL) character set.
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("charset");
+    // Its refusal; empty: the server's own, not compared.
+    QTest::addColumn<QString>("refusal");
+    // Where each login adds a row inside its transaction; empty: none (a
+    // PostgreSQL login's own database, postgres, holds no table of the
+    // demo's).
+    QTest::addColumn<QString>("table");
 
-    QTest::newRow("MySQL") << MySql << "SET @state = 'kept'"
-                           << "SELECT @state AS n";
-    QTest::newRow("PostgreSQL") << PostgreSql << "SET application_name = 'kept'"
-                                << "SELECT current_setting('application_name') AS n";
+    const QString mySqlSetting = QStringLiteral("SET @state = 'kept'");
+    const QString mySqlReading = QStringLiteral("SELECT @state AS n");
+    const QString customers = QStringLiteral("demo.customers");
+    QTest::newRow("MySQL, a wrong password")
+        << MySql << mySqlSetting << mySqlReading << "wrong" << QString() << QString() << customers;
+    // Refused after it connects: the character set is checked on its
+    // connection.
+    QTest::newRow("MySQL, an unknown character set")
+        << MySql << mySqlSetting << mySqlReading << demoServer(MySql).password << "no_such_charset"
+        << "Unknown character set: 'no_such_charset'" << customers;
+    QTest::newRow("PostgreSQL, a wrong password")
+        << PostgreSql << "SET application_name = 'kept'"
+        << "SELECT current_setting('application_name') AS n"
+        << "wrong" << QString() << QString() << QString();
 }
 
-// A login that the server refuses (a wrong password) takes no connection
-// from the others, though they hold every one the bridge keeps: the least
-// recently used login keeps its session as it was.
+// A login that is refused, by the server (a wrong password) or after its
+// connection stands (an unknown character set), takes no connection from
+// the others, though they hold every one the bridge keeps, each inside a
+// transaction (that added a row): the least recently used login keeps its
+// session as it was, and every COMMIT succeeds (and keeps its row).
 void TestDemoServers::aLoginThatFailsGivesUpNoOther()
 {
     QFETCH(QString, kind);
     QFETCH(QString, setting);
     QFETCH(QString, reading);
+    QFETCH(QString, password);
+    QFETCH(QString, charset);
+    QFETCH(QString, refusal);
+    QFETCH(QString, table);
+    const QString name = QStringLiteral("demoservers-refused");
+    const auto removeRows = qScopeGuard([&] {
+        if (!table.isEmpty())
+            m_mariaDb->runAsAdmin(
+                { QStringLiteral("DELETE FROM %1 WHERE name = '%2'").arg(table, name) });
+    });
     const int connections = kind == MySql ? MySqlDemoService::KeptConnections
                                           : PostgreSqlDemoService::KeptConnections;
-    // In no database: each login holds one connection.
-    const QString first = m_client->demoToken(kind);
-    QVERIFY(!first.isEmpty());
-    QVERIFY(m_client->run(kind, first, setting, QString())->success());
-    for (int i = 1; i < connections; ++i) {
-        const QString later = m_client->demoToken(kind);
-        QVERIFY(!later.isEmpty());
-        QVERIFY(m_client->run(kind, later, QStringLiteral("SELECT 1 AS n"), QString())->success());
+    // In no database (PostgreSQL: the login's own): each login holds one
+    // connection.
+    QStringList tokens;
+    for (int i = 0; i < connections; ++i) {
+        const QString token = m_client->demoToken(kind);
+        QVERIFY(!token.isEmpty());
+        QStringList statements { QStringLiteral("START TRANSACTION") };
+        if (!table.isEmpty())
+            statements << QStringLiteral(
+                "INSERT INTO %1 (name, created) VALUES ('%2', CURRENT_DATE)")
+                              .arg(table, name);
+        if (i == 0)
+            statements << setting;
+        for (const QString &statement : statements) {
+            const std::shared_ptr<Reply> done = m_client->run(kind, token, statement, QString());
+            QVERIFY2(done->success(), qPrintable(done->message()));
+        }
+        tokens << token;
     }
     const std::shared_ptr<Reply> refused
-        = m_client->logIn(kind, demoServer(kind).user, QStringLiteral("wrong"));
+        = m_client->logIn(kind, demoServer(kind).user, password, charset);
     QVERIFY(!refused->success());
+    if (!refusal.isEmpty())
+        QCOMPARE(refused->message(), refusal);
 
-    const std::shared_ptr<Reply> state = m_client->run(kind, first, reading, QString());
+    const std::shared_ptr<Reply> state = m_client->run(kind, tokens.first(), reading, QString());
     QVERIFY2(state->success(), qPrintable(state->message()));
     QCOMPARE(state->firstValue().toString(), QStringLiteral("kept"));
+    for (const QString &token : std::as_const(tokens)) {
+        const std::shared_ptr<Reply> committed
+            = m_client->run(kind, token, QStringLiteral("COMMIT"), QString());
+        QVERIFY2(committed->success(), qPrintable(committed->message()));
+    }
+    if (!table.isEmpty())
+        QCOMPARE(customersNamed(kind, name), connections);
 }
 
 void TestDemoServers::aLoginWhoseConnectionTheServerEndedIsToldToLogInAgain_data()
