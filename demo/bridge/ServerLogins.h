@@ -67,8 +67,8 @@ public:
     // login not kept yet), opened but not counted yet, by ending other
     // logins while `kept` or more connections are open. Call it once the
     // connection stands and the login is accepted whole, so that one
-    // refused at any check ends no other. The login asking is never ended: with no other
-    // left to end, it goes past `kept`.
+    // refused at any check ends no other. The login asking is never ended:
+    // with no other left to end, it goes past `kept`.
     void makeRoom(const Login *asking)
     {
         for (;;) {

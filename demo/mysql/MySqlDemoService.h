@@ -138,14 +138,13 @@ class QSqlQuery;
 // (after every check, its character set's too) and one more is needed,
 // another login is ended, one inside no transaction first, the least
 // recently used first, and its next call is told to log in again; a login
-// refused ends no other. A login
-// whose connection the server ended (KILL CONNECTION, wait_timeout) is told
-// so at its next call and ended; neither the bridge nor MariaDB's client
-// opens a connection again behind its login's back. Calls with a token of
-// another kind of server are refused. Runs on the
-// demo bridge's thread, whose handlers it registers at construction (the
-// MySQL login replacing the demo data's); lives no longer than the bridge
-// and the server.
+// refused ends no other. A login whose connection the server ended (KILL
+// CONNECTION, wait_timeout) is told so at its next call and ended; neither
+// the bridge nor MariaDB's client opens a connection again behind its
+// login's back. Calls with a token of another kind of server are refused.
+// Runs on the demo bridge's thread, whose handlers it registers at
+// construction (the MySQL login replacing the demo data's); lives no longer
+// than the bridge and the server.
 class MySqlDemoService : public DemoService
 {
 public:
