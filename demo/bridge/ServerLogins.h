@@ -64,10 +64,11 @@ public:
     }
 
     // Makes room for one more connection of `asking`'s (nullptr: of a
-    // login not kept yet), opened but not counted yet (so that a connection
-    // that fails ends no login), by ending other logins while `kept` or more
-    // connections are open. The login asking is never ended: with no other
-    // left to end, it goes past `kept`.
+    // login not kept yet), opened but not counted yet, by ending other
+    // logins while `kept` or more connections are open. Call it once the
+    // connection stands and the login is accepted whole, so that one
+    // refused at any check ends no other. The login asking is never ended:
+    // with no other left to end, it goes past `kept`.
     void makeRoom(const Login *asking)
     {
         for (;;) {

@@ -756,12 +756,14 @@ QString MySqlDemoService::administratorMessage(const QString &user)
         .arg(user);
 }
 
-QString MySqlDemoService::noDatabaseInTransactionMessage()
+QString MySqlDemoService::noDatabaseMessage(const QString &database)
 {
-    return QStringLiteral("The text was not run: it asks for no database, which MariaDB gives "
-                          "only on a new connection, and this login's connection holds an open "
-                          "transaction. End it first (COMMIT or ROLLBACK), or run the text in a "
-                          "database.");
+    return QStringLiteral("The text was not run: it asks for no database, but this login's "
+                          "session is in the database '%1', which MariaDB leaves only on a new "
+                          "connection, and that would drop what the session holds (its "
+                          "transaction, settings, locks, variables and temporary tables). Run "
+                          "the text in a database, or log in again for a session in none.")
+        .arg(database);
 }
 
 QJsonObject MySqlDemoService::logIn(const DemoBridge::Call &call)
@@ -792,8 +794,9 @@ QJsonObject MySqlDemoService::logIn(const DemoBridge::Call &call)
                 "The password could not be read: it was not encrypted with this bridge's token."));
     }
     QString error;
-    if (!open(login, nullptr, &error))
+    if (!m_server.connect(login.connection, login.user, login.password, QString(), &error))
         return BridgeDouble::failure(error);
+    login.open = true;
     if (!charset.isEmpty()) {
         bool known = false;
         {
@@ -811,6 +814,9 @@ QJsonObject MySqlDemoService::logIn(const DemoBridge::Call &call)
                     : error);
         }
     }
+    // Room is made only once the login is accepted whole, its connection
+    // not counted yet: a login refused at any check ends no other.
+    m_logins.makeRoom(nullptr);
     DemoBridge::Session session;
     session.bridgeUser = call.session->bridgeUser;
     session.serverType = MySqlServerType;
@@ -837,17 +843,6 @@ MySqlDemoService::Login *MySqlDemoService::loginOf(const DemoBridge::Call &call,
     m_logins.end(token);
     *error = DemoBridge::connectionEndedMessage();
     return nullptr;
-}
-
-bool MySqlDemoService::open(Login &login, const Login *asking, QString *error)
-{
-    // Room is made once the connection stands: a login that fails ends no
-    // other.
-    if (!m_server.connect(login.connection, login.user, login.password, QString(), error))
-        return false;
-    m_logins.makeRoom(asking);
-    login.open = true;
-    return true;
 }
 
 DemoBridge::Written MySqlDemoService::catalogue(
@@ -1078,24 +1073,20 @@ DemoBridge::Written MySqlDemoService::execute(const DemoBridge::Call &call)
     const bool nonQuery = textOf(parameters.at(2)) == QLatin1String("S");
     const QString context = textOf(parameters.at(3));
 
-    // The text runs in the database asked for, or in none, which MariaDB
-    // gives only on a new connection: never in place of one that holds an
-    // open transaction, which a COMMIT in none would find gone.
+    // The text runs in the login's own session, in the database asked for,
+    // or in none while the session is in none (as a new login's is):
+    // MariaDB leaves a database only on a new connection, which would drop
+    // what the session holds.
     {
         QSqlQuery use(QSqlDatabase::database(login->connection, false));
         if (!context.isEmpty()) {
             if (!use.exec(QStringLiteral("USE ") + MySqlNames::quoteIdentifier(context)))
                 return failure(sqlError(use.lastError()));
-        } else if (use.exec(QStringLiteral("SELECT DATABASE()")) && use.next() && !use.isNull(0)) {
-            if (login->inTransaction())
-                return failure(noDatabaseInTransactionMessage());
-            use.finish();
-            use = QSqlQuery();
-            login->close();
-            if (!open(*login, login, &error)) {
-                m_logins.end(parameters.first().toString());
-                return failure(error);
-            }
+        } else {
+            if (!use.exec(QStringLiteral("SELECT DATABASE()")) || !use.next())
+                return failure(sqlError(use.lastError()));
+            if (!use.isNull(0))
+                return failure(noDatabaseMessage(use.value(0).toString()));
         }
     }
 

@@ -102,11 +102,13 @@ class QSqlQuery;
 //   allowed) in that database ("": none). Flag "S": no tables, Message "n
 //   rows affected."; any other flag: one table per result set ("Table",
 //   "Table1", ...), Message "n rows returned." (or "n rows affected." when
-//   nothing returned rows). Every row on one page. MariaDB leaves a
-//   database only on a new connection: a text in none, after one in a
-//   database, runs on a new session of the login's (its variables and
-//   temporary tables do not follow), and is refused while the login's
-//   connection holds an open transaction (noDatabaseInTransactionMessage()).
+//   nothing returned rows). Every row on one page. The text always runs in
+//   the login's own session. MariaDB leaves a database only on a new
+//   connection, which would drop what the session holds (its transaction,
+//   settings, locks, variables, temporary tables): a text in none runs
+//   while the session is in none, as a new login's is, and is refused
+//   once it is in a database (noDatabaseMessage()). No other call changes
+//   the session's database: they name their schema.
 //
 // The table designer's single calls (Table service):
 //   "DataTypes" [] -> Rows [the type names]
@@ -132,16 +134,17 @@ class QSqlQuery;
 // killed, which ends the login (the next call is told to log in again).
 //
 // Each login keeps its own connection with its credentials, and the bridge
-// KeptConnections over all logins (ServerLogins): when one more is needed,
+// KeptConnections over all logins (ServerLogins): when a login is accepted
+// (after every check, its character set's too) and one more is needed,
 // another login is ended, one inside no transaction first, the least
-// recently used first, and its next call is told to log in again. A login
-// whose connection the server ended (KILL CONNECTION, wait_timeout) is told
-// so at its next call and ended; neither the bridge nor MariaDB's client
-// opens a connection again behind its login's back. Calls with a token of
-// another kind of server are refused. Runs on the
-// demo bridge's thread, whose handlers it registers at construction (the
-// MySQL login replacing the demo data's); lives no longer than the bridge
-// and the server.
+// recently used first, and its next call is told to log in again; a login
+// refused ends no other. A login whose connection the server ended (KILL
+// CONNECTION, wait_timeout) is told so at its next call and ended; neither
+// the bridge nor MariaDB's client opens a connection again behind its
+// login's back. Calls with a token of another kind of server are refused.
+// Runs on the demo bridge's thread, whose handlers it registers at
+// construction (the MySQL login replacing the demo data's); lives no longer
+// than the bridge and the server.
 class MySqlDemoService : public DemoService
 {
 public:
@@ -160,8 +163,8 @@ public:
     static QString notLoggedInMessage();
     static QString administratorMessage(const QString &user);
     // What Execute answers for a text to run in no database while the
-    // login's connection, which is in one, holds an open transaction.
-    static QString noDatabaseInTransactionMessage();
+    // login's session is in `database`.
+    static QString noDatabaseMessage(const QString &database);
     // Connections kept open at once, over all logins.
     static constexpr int KeptConnections = 8;
 
@@ -185,9 +188,6 @@ private:
     // The caller's login, whose connection stands; nullptr with *error when
     // there is none (the login ended when the server ended its connection).
     Login *loginOf(const DemoBridge::Call &call, QString *error);
-    // Opens the login's connection, and makes room for it beside `asking`'s
-    // (ServerLogins::makeRoom).
-    bool open(Login &login, const Login *asking, QString *error);
     DemoBridge::Written catalogue(const DemoBridge::Call &call, const Catalogue &entry);
     DemoBridge::Written browse(const DemoBridge::Call &call);
     QJsonObject designedTable(const DemoBridge::Call &call, bool create);

@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
 
 #include <libpq-fe.h>
 #include <sys/stat.h>
@@ -121,7 +122,9 @@ public:
     }
 
     // A module login of `kind` as `user`; an empty password is sent as none.
-    std::shared_ptr<Reply> logIn(const QString &kind, const QString &user, const QString &password)
+    // `charset`: the character set of a MySQL login (none when empty).
+    std::shared_ptr<Reply> logIn(const QString &kind, const QString &user, const QString &password,
+        const QString &charset = QString())
     {
         const QString wire = password.isEmpty()
             ? QString()
@@ -131,7 +134,7 @@ public:
             return call(QStringLiteral("/api/Bridge"),
                 request(MySqlDemoService::serviceType(QStringLiteral("Connection")),
                     QStringLiteral("GetToken"),
-                    { host, 3306, user, QString(), wire, m_bridgeToken }));
+                    { host, 3306, user, charset, wire, m_bridgeToken }));
         return call(QStringLiteral("/api/Bridge"),
             request(PostgreSqlDemoService::serviceType(QStringLiteral("Connection")),
                 QStringLiteral("GetToken"), { host, 5432, user, wire, m_bridgeToken }));
@@ -383,7 +386,8 @@ private slots:
     void aLoginThatFailsGivesUpNoOther();
     void aLoginWhoseConnectionTheServerEndedIsToldToLogInAgain_data();
     void aLoginWhoseConnectionTheServerEndedIsToldToLogInAgain();
-    void aTextInNoDatabaseLeavesAnOpenTransactionAlone();
+    void aTextInNoDatabaseLeavesTheSessionAlone_data();
+    void aTextInNoDatabaseLeavesTheSessionAlone();
     void aConnectionBehindALockKeepsToTheBound();
     void aBridgeStoppedDuringAConnectionEndsInOrder();
     void notificationsAreDropped();
@@ -939,39 +943,89 @@ void TestDemoServers::aLoginThatFailsGivesUpNoOther_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("setting"); // what the first login keeps in its session
     QTest::addColumn<QString>("reading"); // what reads it back
+    // The refused login's password and (MySQL) character set.
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("charset");
+    // Its refusal; empty: the server's own, not compared.
+    QTest::addColumn<QString>("refusal");
+    // Where each login adds a row inside its transaction; empty: none (a
+    // PostgreSQL login's own database, postgres, holds no table of the
+    // demo's).
+    QTest::addColumn<QString>("table");
 
-    QTest::newRow("MySQL") << MySql << "SET @state = 'kept'"
-                           << "SELECT @state AS n";
-    QTest::newRow("PostgreSQL") << PostgreSql << "SET application_name = 'kept'"
-                                << "SELECT current_setting('application_name') AS n";
+    const QString mySqlSetting = QStringLiteral("SET @state = 'kept'");
+    const QString mySqlReading = QStringLiteral("SELECT @state AS n");
+    const QString customers = QStringLiteral("demo.customers");
+    QTest::newRow("MySQL, a wrong password")
+        << MySql << mySqlSetting << mySqlReading << "wrong" << QString() << QString() << customers;
+    // Refused after it connects: the character set is checked on its
+    // connection.
+    QTest::newRow("MySQL, an unknown character set")
+        << MySql << mySqlSetting << mySqlReading << demoServer(MySql).password << "no_such_charset"
+        << "Unknown character set: 'no_such_charset'" << customers;
+    QTest::newRow("PostgreSQL, a wrong password")
+        << PostgreSql << "SET application_name = 'kept'"
+        << "SELECT current_setting('application_name') AS n"
+        << "wrong" << QString() << QString() << QString();
 }
 
-// A login that the server refuses (a wrong password) takes no connection
-// from the others, though they hold every one the bridge keeps: the least
-// recently used login keeps its session as it was.
+// A login that is refused, by the server (a wrong password) or after its
+// connection stands (an unknown character set), takes no connection from
+// the others, though they hold every one the bridge keeps, each inside a
+// transaction (that added a row): the least recently used login keeps its
+// session as it was, and every COMMIT succeeds (and keeps its row).
 void TestDemoServers::aLoginThatFailsGivesUpNoOther()
 {
     QFETCH(QString, kind);
     QFETCH(QString, setting);
     QFETCH(QString, reading);
+    QFETCH(QString, password);
+    QFETCH(QString, charset);
+    QFETCH(QString, refusal);
+    QFETCH(QString, table);
+    const QString name = QStringLiteral("demoservers-refused");
+    const auto removeRows = qScopeGuard([&] {
+        if (!table.isEmpty())
+            m_mariaDb->runAsAdmin(
+                { QStringLiteral("DELETE FROM %1 WHERE name = '%2'").arg(table, name) });
+    });
     const int connections = kind == MySql ? MySqlDemoService::KeptConnections
                                           : PostgreSqlDemoService::KeptConnections;
-    // In no database: each login holds one connection.
-    const QString first = m_client->demoToken(kind);
-    QVERIFY(!first.isEmpty());
-    QVERIFY(m_client->run(kind, first, setting, QString())->success());
-    for (int i = 1; i < connections; ++i) {
-        const QString later = m_client->demoToken(kind);
-        QVERIFY(!later.isEmpty());
-        QVERIFY(m_client->run(kind, later, QStringLiteral("SELECT 1 AS n"), QString())->success());
+    // In no database (PostgreSQL: the login's own): each login holds one
+    // connection.
+    QStringList tokens;
+    for (int i = 0; i < connections; ++i) {
+        const QString token = m_client->demoToken(kind);
+        QVERIFY(!token.isEmpty());
+        QStringList statements { QStringLiteral("START TRANSACTION") };
+        if (!table.isEmpty())
+            statements << QStringLiteral(
+                "INSERT INTO %1 (name, created) VALUES ('%2', CURRENT_DATE)")
+                              .arg(table, name);
+        if (i == 0)
+            statements << setting;
+        for (const QString &statement : statements) {
+            const std::shared_ptr<Reply> done = m_client->run(kind, token, statement, QString());
+            QVERIFY2(done->success(), qPrintable(done->message()));
+        }
+        tokens << token;
     }
     const std::shared_ptr<Reply> refused
-        = m_client->logIn(kind, demoServer(kind).user, QStringLiteral("wrong"));
+        = m_client->logIn(kind, demoServer(kind).user, password, charset);
     QVERIFY(!refused->success());
+    if (!refusal.isEmpty())
+        QCOMPARE(refused->message(), refusal);
 
-    const std::shared_ptr<Reply> state = m_client->run(kind, first, reading, QString());
+    const std::shared_ptr<Reply> state = m_client->run(kind, tokens.first(), reading, QString());
     QVERIFY2(state->success(), qPrintable(state->message()));
     QCOMPARE(state->firstValue().toString(), QStringLiteral("kept"));
+    for (const QString &token : std::as_const(tokens)) {
+        const std::shared_ptr<Reply> committed
+            = m_client->run(kind, token, QStringLiteral("COMMIT"), QString());
+        QVERIFY2(committed->success(), qPrintable(committed->message()));
+    }
+    if (!table.isEmpty())
+        QCOMPARE(customersNamed(kind, name), connections);
 }
 
 void TestDemoServers::aLoginWhoseConnectionTheServerEndedIsToldToLogInAgain_data()
@@ -1038,38 +1092,91 @@ void TestDemoServers::aLoginWhoseConnectionTheServerEndedIsToldToLogInAgain()
     QVERIFY(!m_client->demoToken(kind).isEmpty());
 }
 
-// MariaDB leaves a database only on a new connection: a text to run in no
-// database, sent while the login's connection holds an open transaction,
-// is refused rather than run where the transaction is gone; the
-// transaction goes on.
-void TestDemoServers::aTextInNoDatabaseLeavesAnOpenTransactionAlone()
+void TestDemoServers::aTextInNoDatabaseLeavesTheSessionAlone_data()
 {
+    // What the login runs in demo first ({name}: the name of the test's
+    // rows in demo.customers); none: a new login, in no database.
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QString>("nowhere"); // the text to run in no database
+    // What then runs in demo, by the login or by another login.
+    QTest::addColumn<QStringList>("check");
+    QTest::addColumn<bool>("byOther");
+    // The first value of the check's last answer; null: not compared.
+    QTest::addColumn<QString>("value");
+    // How many rows of demo.customers are named {name} at the end; -1: not
+    // counted.
+    QTest::addColumn<int>("rows");
+
+    const QString insert = QStringLiteral(
+        "INSERT INTO demo.customers (name, created) VALUES ('{name}', CURRENT_DATE)");
+    QTest::newRow("autocommit off, then a row in no database")
+        << QStringList { "SET autocommit = 0" } << insert
+        << QStringList { "ROLLBACK", "SELECT @@autocommit AS n" } << false << "0" << 0;
+    QTest::newRow("an open transaction, then its COMMIT in no database")
+        << QStringList { "START TRANSACTION", insert } << "COMMIT" << QStringList { "COMMIT" }
+        << false << QString() << 1;
+    QTest::newRow("a named lock") << QStringList { "SELECT GET_LOCK('demoservers_lock', 0) AS n" }
+                                  << "SELECT 1 AS n"
+                                  << QStringList { "SELECT GET_LOCK('demoservers_lock', 0) AS n" }
+                                  << true << "0" << -1;
+    QTest::newRow("a temporary table")
+        << QStringList { "CREATE TEMPORARY TABLE demoservers_kept (n INT)",
+               "INSERT INTO demoservers_kept VALUES (7)" }
+        << "SELECT 1 AS n" << QStringList { "SELECT n FROM demoservers_kept" } << false << "7"
+        << -1;
+    QTest::newRow("a user variable")
+        << QStringList { "SET @state = 'kept'" } << "SELECT 1 AS n"
+        << QStringList { "SELECT @state AS n" } << false << "kept" << -1;
+    QTest::newRow("a new login, in no database")
+        << QStringList() << "SET @state = 'kept'; " + insert
+        << QStringList { "SELECT @state AS n" } << false << "kept" << 1;
+}
+
+// MariaDB leaves a database only on a new connection, which would drop what
+// the session holds. A text to run in no database runs in the login's own
+// session while that is in none, as a new login's is; once the session is
+// in a database the text is refused, and the session keeps its settings,
+// transaction, locks, temporary tables and variables.
+void TestDemoServers::aTextInNoDatabaseLeavesTheSessionAlone()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QString, nowhere);
+    QFETCH(QStringList, check);
+    QFETCH(bool, byOther);
+    QFETCH(QString, value);
+    QFETCH(int, rows);
     const QString name = QStringLiteral("demoservers-no-database");
-    const auto removeRow = qScopeGuard([&] {
+    const auto named
+        = [&name](QString text) { return text.replace(QStringLiteral("{name}"), name); };
+    const auto removeRows = qScopeGuard([&] {
         m_mariaDb->runAsAdmin(
             { QStringLiteral("DELETE FROM demo.customers WHERE name = '%1'").arg(name) });
     });
     const QString token = m_client->demoToken(MySql);
     QVERIFY(!token.isEmpty());
-    for (const QString &statement : { QStringLiteral("BEGIN"),
-             QStringLiteral(
-                 "INSERT INTO demo.customers (name, created) VALUES ('%1', CURRENT_DATE)")
-                 .arg(name) }) {
-        const std::shared_ptr<Reply> done = m_client->run(MySql, token, statement);
+    for (const QString &statement : std::as_const(setup)) {
+        const std::shared_ptr<Reply> done = m_client->run(MySql, token, named(statement));
         QVERIFY2(done->success(), qPrintable(done->message()));
     }
-    const std::shared_ptr<Reply> nowhere
-        = m_client->run(MySql, token, QStringLiteral("COMMIT"), QString());
-    QVERIFY(!nowhere->success());
-    QCOMPARE(nowhere->message(), MySqlDemoService::noDatabaseInTransactionMessage());
-    const std::shared_ptr<Reply> committed = m_client->run(MySql, token, QStringLiteral("COMMIT"));
-    QVERIFY2(committed->success(), qPrintable(committed->message()));
-    QCOMPARE(customersNamed(MySql, name), 1);
-    // Outside a transaction the text runs in no database.
-    const std::shared_ptr<Reply> none
-        = m_client->run(MySql, token, QStringLiteral("SELECT DATABASE() AS n"), QString());
-    QVERIFY2(none->success(), qPrintable(none->message()));
-    QVERIFY(none->firstValue().isNull());
+    const std::shared_ptr<Reply> inNone = m_client->run(MySql, token, named(nowhere), QString());
+    qInfo("the text in no database answered \"%s\"", qPrintable(inNone->message()));
+
+    const QString checker = byOther ? m_client->demoToken(MySql) : token;
+    std::shared_ptr<Reply> last;
+    for (const QString &statement : std::as_const(check)) {
+        last = m_client->run(MySql, checker, named(statement));
+        QVERIFY2(last->success(), qPrintable(last->message()));
+    }
+    if (!value.isNull())
+        QCOMPARE(last->firstValue().toVariant().toString(), value);
+    if (rows >= 0)
+        QCOMPARE(customersNamed(MySql, name), rows);
+    if (setup.isEmpty()) {
+        QVERIFY2(inNone->success(), qPrintable(inNone->message()));
+    } else {
+        QVERIFY(!inNone->success());
+        QCOMPARE(inNone->message(), MySqlDemoService::noDatabaseMessage(QStringLiteral("demo")));
+    }
 }
 
 // A connection to a database that another login holds (ALTER DATABASE

@@ -763,6 +763,12 @@ void TestMySqlBridge::execute()
     QFETCH(QStringList, tables);
     QFETCH(bool, success);
 
+    // A text in no database runs on a login whose session is in none, as a
+    // new login's is; the shared login's is in the test's database.
+    if (context.isEmpty()) {
+        const BridgeResponsePtr login = logInToMySql("demo", "mysql-demo");
+        QVERIFY(login && login->singleResponse()->Success());
+    }
     const BridgeResponsePtr reply
         = call(QStringLiteral("Script"), QStringLiteral("Execute"), { text, flag, context });
     QVERIFY(reply && reply->matrixResponse());
