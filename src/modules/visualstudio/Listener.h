@@ -44,10 +44,10 @@ class RequestHandler;
 // trickle in. A connection whose peer leaves more than MaxUnsent bytes of
 // answers untaken is not read until they are taken; when the peer takes
 // none of them for requestTimeout(), nothing more of it is handled, and the
-// connection closes once the answers already made are out: the peer can
-// tell which of its posts were taken, those answered. A peer that stops
-// sending has every whole request it sent answered before the connection
-// closes.
+// connection closes once the peer has taken the answers already made (or
+// none of them for requestTimeout() again): the peer can tell which of its
+// posts were taken, those answered. A peer that stops sending has every
+// whole request it sent answered before the connection closes.
 //
 // One shared instance (singleton(), made on first use); the port is read
 // once from the listenerPort preference. It is started by the first build
