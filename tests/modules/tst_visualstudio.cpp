@@ -2221,6 +2221,62 @@ private slots:
         listener->stop();
     }
 
+    // A connection given up on for answers its peer does not take keeps no
+    // new post of that peer out: at the bound of the peer's connections, all
+    // of them left unread, a new post is refused until one is given up on,
+    // and taken at once after.
+    void listenerLetsInAPostBesideConnectionsItGaveUpOn()
+    {
+        Listener::setRequestTimeout(std::chrono::milliseconds(3000));
+        QStringList received;
+        Listener *listener = listeningForBuilds(received, true);
+        QVERIFY(listener);
+        QSignalSpy refused(listener, &Listener::refused);
+        const auto givenUp = [&refused] {
+            return std::any_of(refused.cbegin(), refused.cend(), [](const QList<QVariant> &args) {
+                return args.first().toString().contains(QLatin1String("answers not taken"));
+            });
+        };
+        QByteArray posts;
+        for (int i = 0; i < 100000; ++i)
+            posts += postOf(QByteArray::number(i));
+        std::vector<std::unique_ptr<PlainConnection>> unread;
+        std::vector<qsizetype> sent(Listener::MaxConnections, 0);
+        for (int i = 0; i < Listener::MaxConnections; ++i) {
+            unread.push_back(std::make_unique<PlainConnection>());
+            QVERIFY(unread.back()->open(4096));
+        }
+        const auto sendOn = [&] {
+            for (int i = 0; i < Listener::MaxConnections; ++i) {
+                sent[i] += std::max<qint64>(
+                    unread[i]->sendSome(QByteArrayView(posts).sliced(sent[i])), 0);
+            }
+        };
+        const QString url = QStringLiteral("http://127.0.0.1:%1/buildstatus").arg(m_listenerPort);
+        // Until every one of them has answers waiting to go out, past what
+        // the system takes.
+        QVERIFY(waitUntil([&] {
+            sendOn();
+            const auto ends = listener->findChildren<QTcpSocket *>();
+            return ends.size() == Listener::MaxConnections
+                && std::all_of(ends.cbegin(), ends.cend(),
+                    [](const QTcpSocket *end) { return end->bytesToWrite() > 0; });
+        }));
+        QVERIFY(!givenUp());
+        QCOMPARE(send("POST", url, "refused").status, 503);
+
+        QVERIFY(waitUntil([&] {
+            sendOn();
+            return givenUp();
+        }));
+        const Exchange post = send("POST", url, "taken");
+        QCOMPARE(post.status, 200);
+        QCOMPARE(post.body, QByteArray("Received"));
+        QVERIFY(received.contains(QStringLiteral("taken")));
+        QVERIFY(!received.contains(QStringLiteral("refused")));
+        listener->stop();
+    }
+
     // A peer that sends its posts and then stops sending, reading on, has
     // every post that came handled and answered, in order, and the
     // connection closed once the answers are out.

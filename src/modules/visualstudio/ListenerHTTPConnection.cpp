@@ -531,9 +531,21 @@ QHostAddress ListenerHTTPConnection::peerOf(ListenerSocket *socket) const
 
 int ListenerHTTPConnection::connectionsFrom(const QHostAddress &peer) const
 {
-    // One that lingers is gone within Linger whatever the peer does.
-    return int(std::count_if(m_flows.cbegin(), m_flows.cend(),
-        [&peer](const Flow &flow) { return !flow.lingers && flow.peer == peer; }));
+    int open = 0;
+    int givenUp = 0;
+    for (const Flow &flow : m_flows) {
+        // One that lingers is gone within Linger whatever the peer does.
+        if (flow.lingers || flow.peer != peer)
+            continue;
+        if (flow.givenUp)
+            ++givenUp;
+        else
+            ++open;
+    }
+    // One given up on handles nothing more: it waits only for the peer to
+    // take its last answers, and keeps no new post out, up to as many again
+    // as the bound.
+    return open + std::max(0, givenUp - Listener::MaxConnections);
 }
 
 bool ListenerHTTPConnection::closeLongestIdle(const QHostAddress &peer)

@@ -17,14 +17,15 @@ class QTimer;
 
 // The listener's HTTP server for one run. It cuts off a connection from a
 // peer the listener does not expect, and past the bound of connections from
-// one address it closes that address's connection idle longest between
-// requests, of those on which nothing of a next request has arrived (what
-// the system holds unread counts), or answers 503 when none is. It reads
-// every connection's requests itself (ListenerRequestReader), so that where
-// each ends is decided in one place. Requests are answered in the order
-// they came, on connections kept alive between them (the answers give the
-// idle time allowed, and a connection is kept a little longer than that:
-// the peer counts from when the answer reaches it). A POST to a registered
+// one address (those given up on, below, count only past as many again) it
+// closes that address's connection idle longest between requests, of those
+// on which nothing of a next request has arrived (what the system holds
+// unread counts), or answers 503 when none is. It reads every connection's
+// requests itself (ListenerRequestReader), so that where each ends is
+// decided in one place. Requests are answered in the order they came, on
+// connections kept alive between them (the answers give the idle time
+// allowed, and a connection is kept a little longer than that: the peer
+// counts from when the answer reaches it). A POST to a registered
 // path (exactly: no query) hands the body's text to the path's handler and
 // is answered "Received"; another method on that path gets 405, any other
 // path 404, a request from a peer no longer expected 403, and a request the
