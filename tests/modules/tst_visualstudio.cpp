@@ -62,6 +62,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <limits>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -267,12 +268,15 @@ struct PlainConnection
             == 0
             && ::fcntl(descriptor, F_SETFL, O_NONBLOCK) == 0;
     }
-    // Reads what has come, and notes the end or a reset.
-    void receive()
+    // Reads what has come, `most` bytes at most, and notes the end or a
+    // reset.
+    void receive(qint64 most = std::numeric_limits<qint64>::max())
     {
         char buffer[64 * 1024];
-        for (;;) {
-            const ssize_t got = ::recv(descriptor, buffer, sizeof buffer, 0);
+        while (most > 0) {
+            const ssize_t got = ::recv(
+                descriptor, buffer, size_t(std::min<qint64>(most, qint64(sizeof buffer))), 0);
+            most -= std::max<ssize_t>(got, 0);
             if (got > 0) {
                 received.append(buffer, qsizetype(got));
                 continue;
@@ -309,11 +313,18 @@ struct PlainConnection
         return sent && !reset;
     }
     void stopSending() { ::shutdown(descriptor, SHUT_WR); }
-    // Until the listener has closed the connection or reset it.
-    bool waitForEnd()
+    // Until the listener has closed the connection or reset it, reading
+    // `rate` bytes a second at most (0: as fast as they come).
+    bool waitForEnd(qint64 rate = 0)
     {
-        return waitUntil([this] {
-            receive();
+        QElapsedTimer reading;
+        reading.start();
+        const qsizetype before = received.size();
+        return waitUntil([&] {
+            if (rate == 0)
+                receive();
+            else
+                receive(before + rate * reading.elapsed() / 1000 - received.size());
             return ended || reset;
         });
     }
@@ -2128,6 +2139,141 @@ private slots:
         for (qsizetype i = 0; i < handled; i += 997)
             QCOMPARE(received.at(i), QString::number(i));
         QCOMPARE(refused.size(), 1);
+        listener->stop();
+    }
+
+    // A peer that sends more than the listener reads of it, and takes its
+    // answers only later and at a steady rate, gets every one: the
+    // connection closes over the unread bytes only once the peer has taken
+    // them, and then ends cleanly. After a refusal of a body far over the
+    // bound, of which only a little is read; after the peer was given up on
+    // for answers it did not take, past the bound of what is read then.
+    void listenerClosesOverUnreadBytesOnlyOnceItsAnswersAreTaken_data()
+    {
+        QTest::addColumn<bool>("givenUp");
+        // How fast the peer reads, bytes a second; 0: as fast as they come.
+        QTest::addColumn<qint64>("rate");
+        QTest::newRow("after a refusal") << false << qint64(0);
+        QTest::newRow("given up on, then read slowly") << true << qint64(512 * 1024);
+    }
+    void listenerClosesOverUnreadBytesOnlyOnceItsAnswersAreTaken()
+    {
+        QFETCH(bool, givenUp);
+        QFETCH(qint64, rate);
+        if (givenUp)
+            Listener::setRequestTimeout(std::chrono::milliseconds(1500));
+        QStringList received;
+        Listener *listener = listeningForBuilds(received, true);
+        QVERIFY(listener);
+        QSignalSpy refused(listener, &Listener::refused);
+        PlainConnection peer;
+        QVERIFY(peer.open(4096));
+        // Posts, sent as the listener takes them, nothing read, until it
+        // refuses the last or gives up on the peer.
+        const int posts = givenUp ? 100000 : 1000;
+        QByteArray stream;
+        for (int i = 0; i < posts; ++i)
+            stream += postOf(QByteArray::number(i));
+        if (!givenUp) {
+            stream += "POST /buildstatus HTTP/1.1\r\nHost: x\r\n"
+                      "Content-Length: 1000000000000000\r\n\r\n";
+        }
+        qsizetype at = 0;
+        QVERIFY(waitUntil([&] {
+            if (at < stream.size())
+                at += std::max<qint64>(peer.sendSome(QByteArrayView(stream).sliced(at)), 0);
+            return !refused.isEmpty() || peer.reset;
+        }));
+        QCOMPARE(refused.size(), 1);
+        const qsizetype handled = received.size();
+        QVERIFY2(handled > 0 && handled <= posts, qPrintable(QString::number(handled)));
+        if (!givenUp)
+            QCOMPARE(handled, posts);
+
+        // Then bytes the listener drops, on and on, until it reads no more.
+        // After a refusal the peer reads only after a while, longer than the
+        // listener waits for a peer to go away; given up on, from now on,
+        // slowly.
+        const int silence = givenUp ? 0 : 3000;
+        const QByteArray filler(64 * 1024, 'x');
+        QElapsedTimer sending;
+        sending.start();
+        QElapsedTimer still;
+        still.start();
+        // As fast as the listener takes them.
+        while (!peer.reset && !peer.ended && (still.elapsed() < 500 || sending.elapsed() < silence)
+            && sending.elapsed() < testTimeout()) {
+            QCoreApplication::processEvents();
+            while (peer.sendSome(filler) > 0)
+                still.start();
+            if (givenUp)
+                peer.receive(rate * sending.elapsed() / 1000 - peer.received.size());
+        }
+        QVERIFY(!peer.reset && !peer.ended);
+        QVERIFY(peer.waitForEnd(rate));
+        QVERIFY(!peer.reset);
+        const auto answers = answersIn(peer.received);
+        QList<int> expected(handled, 200);
+        if (!givenUp)
+            expected.append(413);
+        QCOMPARE(statusesOf(answers), expected);
+        QCOMPARE(received.size(), handled);
+        listener->stop();
+    }
+
+    // A connection given up on for answers its peer does not take keeps no
+    // new post of that peer out: at the bound of the peer's connections, all
+    // of them left unread, a new post is refused until one is given up on,
+    // and taken at once after.
+    void listenerLetsInAPostBesideConnectionsItGaveUpOn()
+    {
+        Listener::setRequestTimeout(std::chrono::milliseconds(3000));
+        QStringList received;
+        Listener *listener = listeningForBuilds(received, true);
+        QVERIFY(listener);
+        QSignalSpy refused(listener, &Listener::refused);
+        const auto givenUp = [&refused] {
+            return std::any_of(refused.cbegin(), refused.cend(), [](const QList<QVariant> &args) {
+                return args.first().toString().contains(QLatin1String("answers not taken"));
+            });
+        };
+        QByteArray posts;
+        for (int i = 0; i < 100000; ++i)
+            posts += postOf(QByteArray::number(i));
+        std::vector<std::unique_ptr<PlainConnection>> unread;
+        std::vector<qsizetype> sent(Listener::MaxConnections, 0);
+        for (int i = 0; i < Listener::MaxConnections; ++i) {
+            unread.push_back(std::make_unique<PlainConnection>());
+            QVERIFY(unread.back()->open(4096));
+        }
+        const auto sendOn = [&] {
+            for (int i = 0; i < Listener::MaxConnections; ++i) {
+                sent[i] += std::max<qint64>(
+                    unread[i]->sendSome(QByteArrayView(posts).sliced(sent[i])), 0);
+            }
+        };
+        const QString url = QStringLiteral("http://127.0.0.1:%1/buildstatus").arg(m_listenerPort);
+        // Until every one of them has answers waiting to go out, past what
+        // the system takes.
+        QVERIFY(waitUntil([&] {
+            sendOn();
+            const auto ends = listener->findChildren<QTcpSocket *>();
+            return ends.size() == Listener::MaxConnections
+                && std::all_of(ends.cbegin(), ends.cend(),
+                    [](const QTcpSocket *end) { return end->bytesToWrite() > 0; });
+        }));
+        QVERIFY(!givenUp());
+        QCOMPARE(send("POST", url, "refused").status, 503);
+
+        QVERIFY(waitUntil([&] {
+            sendOn();
+            return givenUp();
+        }));
+        const Exchange post = send("POST", url, "taken");
+        QCOMPARE(post.status, 200);
+        QCOMPARE(post.body, QByteArray("Received"));
+        QVERIFY(received.contains(QStringLiteral("taken")));
+        QVERIFY(!received.contains(QStringLiteral("refused")));
         listener->stop();
     }
 

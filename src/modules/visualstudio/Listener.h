@@ -32,22 +32,23 @@ class RequestHandler;
 // is read and dropped, so that its sender gets the refusal, not a reset:
 // as much as it declared, when that is at most four times MaxBody, else a
 // little, and then the connection closes. At most MaxConnections
-// connections from one address are open at once; a
-// further one closes that address's connection idle longest between
-// requests (never one on which a next request has arrived), or, when none
-// is, is answered 503 and closed. A connection is closed when it has not
-// sent a whole request head within IdleTimeout of opening, or within a
-// second more of its last answer (the answers announce IdleTimeout,
-// "Keep-Alive: timeout=5", which the peer counts from when they arrive),
-// when its body stalls IdleTimeout, or when one request, head and body,
-// takes longer than requestTimeout() from its first byte, however its bytes
-// trickle in. A connection whose peer leaves more than MaxUnsent bytes of
-// answers untaken is not read until they are taken; when the peer takes
-// none of them for requestTimeout(), nothing more of it is handled, and the
-// connection closes once the answers already made are out: the peer can
-// tell which of its posts were taken, those answered. A peer that stops
-// sending has every whole request it sent answered before the connection
-// closes.
+// connections from one address are open at once, besides as many again
+// that it was given up on (below); a further one closes that address's
+// connection idle longest between requests (never one on which a next
+// request has arrived), or, when none is, is answered 503 and closed. A
+// connection is closed when it has not sent a whole request head within
+// IdleTimeout of opening, or within a second more of its last answer (the
+// answers announce IdleTimeout, "Keep-Alive: timeout=5", which the peer
+// counts from when they arrive), when its body stalls IdleTimeout, or when
+// one request, head and body, takes longer than requestTimeout() from its
+// first byte, however its bytes trickle in. A connection whose peer leaves
+// more than MaxUnsent bytes of answers untaken is not read until they are
+// taken; when the peer takes none of them for requestTimeout(), nothing
+// more of it is handled, and the connection closes once the peer has taken
+// the answers already made (or none of them for requestTimeout() again):
+// the peer can tell which of its posts were taken, those answered. A peer
+// that stops sending has every whole request it sent answered before the
+// connection closes.
 //
 // One shared instance (singleton(), made on first use); the port is read
 // once from the listenerPort preference. It is started by the first build

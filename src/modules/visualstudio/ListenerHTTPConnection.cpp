@@ -12,9 +12,12 @@
 
 namespace {
 
-// How long a connection that is ending, its last answer out and nothing more
-// of a request to come, waits at most for its peer to go away.
+// How long a connection that is ending, its last answer taken and nothing
+// more of a request to come, waits at most for its peer to go away.
 constexpr std::chrono::milliseconds Linger { 2000 };
+// How often an ending connection whose last answers the system still holds
+// looks at how much of them its peer has taken: nothing tells of it.
+constexpr std::chrono::milliseconds TakenPoll { 100 };
 // How much longer than its answers announce a kept connection may sit idle
 // before it is closed: the peer counts from when an answer reaches it, and
 // may send just as its time runs out.
@@ -118,9 +121,12 @@ void ListenerHTTPConnection::incomingConnection(qintptr descriptor)
     flow.deadline = newDeadline(socket);
     flow.requestDeadline = newDeadline(socket);
     flow.untaken = newDeadline(socket);
+    flow.taking = new QTimer(socket);
+    flow.taking->setInterval(TakenPoll);
     connect(flow.deadline, &QTimer::timeout, this, [this, socket] { timeOut(socket); });
     connect(flow.requestDeadline, &QTimer::timeout, this, [this, socket] { timeOut(socket); });
     connect(flow.untaken, &QTimer::timeout, this, [this, socket] { answersUntaken(socket); });
+    connect(flow.taking, &QTimer::timeout, this, [this, socket] { taken(socket); });
     m_flows.insert(socket, flow);
     connect(socket, &QObject::destroyed, this, [this, socket] { m_flows.remove(socket); });
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
@@ -344,7 +350,14 @@ void ListenerHTTPConnection::timeOut(ListenerSocket *socket)
     if (found == m_flows.end())
         return;
     if (found->ending) {
-        close(socket);
+        if (found->lingers) {
+            close(socket);
+            return;
+        }
+        // The rest of a refused body stalled, or took longer than the bound
+        // of its request: it is waited for no more, the last answers are.
+        found->dropLeft = 0;
+        settle(socket, *found);
         return;
     }
     if (found->paused || found->inputEnded)
@@ -452,19 +465,39 @@ void ListenerHTTPConnection::settle(ListenerSocket *socket, Flow &flow)
         return;
     }
     flow.requestDeadline->stop();
-    if (socket->bytesToWrite() > 0) {
+    const qint64 untaken = socket->bytesUntaken();
+    if (untaken > 0) {
         // The last answers are still going out, as fast as the peer takes
-        // them.
+        // them. What the peer sent past the bound of bytes waits unread:
+        // a close now would reset the connection and drop them.
         flow.deadline->stop();
         if (!flow.untaken->isActive())
             flow.untaken->start(Listener::requestTimeout());
+        if (socket->bytesToWrite() == 0 && !flow.taking->isActive()) {
+            flow.untakenLeft = untaken;
+            flow.taking->start();
+        }
         return;
     }
+    flow.taking->stop();
     if (!flow.lingers) {
         flow.lingers = true;
         flow.untaken->stop();
         flow.deadline->start(Linger);
     }
+}
+
+void ListenerHTTPConnection::taken(ListenerSocket *socket)
+{
+    const auto found = m_flows.find(socket);
+    if (found == m_flows.end())
+        return;
+    const qint64 untaken = socket->bytesUntaken();
+    if (untaken < found->untakenLeft)
+        found->untaken->start();
+    found->untakenLeft = untaken;
+    if (untaken == 0)
+        settle(socket, *found);
 }
 
 void ListenerHTTPConnection::close(ListenerSocket *socket)
@@ -473,6 +506,7 @@ void ListenerHTTPConnection::close(ListenerSocket *socket)
         found->deadline->stop();
         found->requestDeadline->stop();
         found->untaken->stop();
+        found->taking->stop();
         m_flows.erase(found);
     }
     QObject::disconnect(socket, nullptr, this, nullptr);
@@ -497,9 +531,21 @@ QHostAddress ListenerHTTPConnection::peerOf(ListenerSocket *socket) const
 
 int ListenerHTTPConnection::connectionsFrom(const QHostAddress &peer) const
 {
-    // One that lingers is gone within Linger whatever the peer does.
-    return int(std::count_if(m_flows.cbegin(), m_flows.cend(),
-        [&peer](const Flow &flow) { return !flow.lingers && flow.peer == peer; }));
+    int open = 0;
+    int givenUp = 0;
+    for (const Flow &flow : m_flows) {
+        // One that lingers is gone within Linger whatever the peer does.
+        if (flow.lingers || flow.peer != peer)
+            continue;
+        if (flow.givenUp)
+            ++givenUp;
+        else
+            ++open;
+    }
+    // One given up on handles nothing more: it waits only for the peer to
+    // take its last answers, and keeps no new post out, up to as many again
+    // as the bound.
+    return open + std::max(0, givenUp - Listener::MaxConnections);
 }
 
 bool ListenerHTTPConnection::closeLongestIdle(const QHostAddress &peer)

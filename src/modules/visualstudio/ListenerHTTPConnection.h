@@ -17,14 +17,15 @@ class QTimer;
 
 // The listener's HTTP server for one run. It cuts off a connection from a
 // peer the listener does not expect, and past the bound of connections from
-// one address it closes that address's connection idle longest between
-// requests, of those on which nothing of a next request has arrived (what
-// the system holds unread counts), or answers 503 when none is. It reads
-// every connection's requests itself (ListenerRequestReader), so that where
-// each ends is decided in one place. Requests are answered in the order
-// they came, on connections kept alive between them (the answers give the
-// idle time allowed, and a connection is kept a little longer than that:
-// the peer counts from when the answer reaches it). A POST to a registered
+// one address (those given up on, below, count only past as many again) it
+// closes that address's connection idle longest between requests, of those
+// on which nothing of a next request has arrived (what the system holds
+// unread counts), or answers 503 when none is. It reads every connection's
+// requests itself (ListenerRequestReader), so that where each ends is
+// decided in one place. Requests are answered in the order they came, on
+// connections kept alive between them (the answers give the idle time
+// allowed, and a connection is kept a little longer than that: the peer
+// counts from when the answer reaches it). A POST to a registered
 // path (exactly: no query) hands the body's text to the path's handler and
 // is answered "Received"; another method on that path gets 405, any other
 // path 404, a request from a peer no longer expected 403, and a request the
@@ -37,9 +38,11 @@ class QTimer;
 // answer is not lost to a reset: after a refusal from the head, the body the
 // peer declared, when it is at most a few times Listener::MaxBody, for as
 // long as the peer goes on sending, within the bound of the request; then,
-// or otherwise, for at most Linger. What is dropped has a bound of bytes
-// too, the declared body and a little more (a little alone when its length
-// is unknown or larger): past it nothing more is read, and the connection
+// or otherwise, until the peer has taken the last answers (acknowledged
+// them: what the system only sent is lost to a close over unread bytes),
+// and then for at most Linger. What is dropped has a bound of bytes too,
+// the declared body and a little more (a little alone when its length is
+// unknown or larger): past it nothing more is read, and the connection
 // closes when its Linger ends. A peer that stops sending has every whole
 // request that came answered first. A connection that has sent part of a
 // request and not the rest within Listener::IdleTimeout (of opening, or of
@@ -50,7 +53,8 @@ class QTimer;
 // nothing more of it is read; its peer, then not late in sending but in
 // reading, has Listener::requestTimeout() to take some of them. Else nothing
 // more of it is handled: the answers already made go out as the peer takes
-// them (within as long again for each piece), and the connection ends
+// them (within as long again for each piece; a peer that takes none of them
+// for that long has the connection closed), and the connection ends
 // gracefully, what came after them dropped within a larger bound, so that
 // the peer can tell which of its requests were handled. Refusals go to the
 // listener's `refused` signal and, within a bound per peer, to the debug log
@@ -104,6 +108,12 @@ private:
         // dropped at most. Past it nothing more is read: what the peer still
         // sends waits in the system, then at the peer.
         qint64 dropBudget = 0;
+        // While ending, its last answers out of the socket and not all taken
+        // from the system: looks at how much of them the peer has taken
+        // (untakenLeft when it last looked); what it takes restarts
+        // `untaken`.
+        QTimer *taking = nullptr;
+        qint64 untakenLeft = 0;
         // Its answers were not taken for the bound of a request: nothing
         // more of it is handled, and what was is still answered.
         bool givenUp = false;
@@ -148,9 +158,12 @@ private:
     // `bytes` more of what the peer sent were dropped; what has come since
     // is read and dropped too, within the connection's bound.
     void drop(ListenerSocket *socket, qint64 bytes);
+    // Looks at how much of an ending connection's last answers its peer has
+    // taken from the system.
+    void taken(ListenerSocket *socket);
     // What an ending connection waits for next: the rest of what its peer
-    // declared, its last answers to go out, or its peer to go away. Closes
-    // it when nothing is left.
+    // declared, its peer to take its last answers, or its peer to go away.
+    // Closes it when nothing is left.
     void settle(ListenerSocket *socket, Flow &flow);
     // Ends the connection now.
     void close(ListenerSocket *socket);

@@ -5,6 +5,10 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <linux/sockios.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -39,6 +43,22 @@ bool ListenerSocket::take(qintptr descriptor)
 qint64 ListenerSocket::bytesToWrite() const
 {
     return m_out.size() - m_sent;
+}
+
+qint64 ListenerSocket::bytesUntaken() const
+{
+    if (m_failed || m_descriptor < 0)
+        return 0;
+    // A connection reset or timed out keeps what it had not sent counted.
+    tcp_info info {};
+    socklen_t size = sizeof info;
+    if (::getsockopt(m_descriptor, IPPROTO_TCP, TCP_INFO, &info, &size) != 0
+        || info.tcpi_state == TCP_CLOSE)
+        return 0;
+    int unacknowledged = 0;
+    if (::ioctl(m_descriptor, SIOCOUTQ, &unacknowledged) != 0)
+        unacknowledged = 0;
+    return bytesToWrite() + unacknowledged;
 }
 
 bool ListenerSocket::holdsUnread() const

@@ -14,7 +14,10 @@ class QSocketNotifier;
 //
 // Written bytes wait here until the system takes them (bytesToWrite()), and
 // bytesWritten() follows, from the event loop, as it does; writeFailed()
-// tells that the peer is gone and nothing more goes out. Main thread.
+// tells that the peer is gone and nothing more goes out. What the system
+// took is the peer's only once the peer acknowledges it (bytesUntaken()):
+// until then a close over bytes of the peer left unread resets the
+// connection and drops it. Main thread.
 class ListenerSocket : public QTcpSocket
 {
     Q_OBJECT
@@ -26,6 +29,11 @@ public:
     bool take(qintptr descriptor);
 
     qint64 bytesToWrite() const override;
+    // What was written and the peer has not taken yet: bytesToWrite(), and
+    // what the system sent without the peer's acknowledgement (the end of
+    // the sending included, once finishWriting() sent it). None once the
+    // connection is gone: nothing more will be taken.
+    qint64 bytesUntaken() const;
     // Whether the system holds bytes of the peer that are not read yet (or
     // that Qt holds, bytesAvailable()).
     bool holdsUnread() const;
