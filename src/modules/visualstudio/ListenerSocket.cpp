@@ -49,7 +49,8 @@ qint64 ListenerSocket::bytesUntaken() const
 {
     if (m_failed || m_descriptor < 0)
         return 0;
-    // A connection reset or timed out keeps what it had not sent counted.
+    // A connection reset or timed out still counts what it never sent,
+    // which no peer will take now.
     tcp_info info {};
     socklen_t size = sizeof info;
     if (::getsockopt(m_descriptor, IPPROTO_TCP, TCP_INFO, &info, &size) != 0
