@@ -11,6 +11,7 @@
 #include "platform/AppSettings.h"
 #include "platform/DebugHelper.h"
 #include "platform/Exception.h"
+#include "platform/NamedThreadPool.h"
 #include "platform/Paths.h"
 #include "platform/RatingPrompt.h"
 #include "platform/Timing.h"
@@ -28,6 +29,9 @@
 #include <QJsonValue>
 #include <QTimer>
 #include <QUrl>
+
+#include <cstdio>
+#include <cstdlib>
 
 OstradaAppDelegate::OstradaAppDelegate(QObject *parent)
     : TrelkAppDelegate(parent)
@@ -122,6 +126,15 @@ bool OstradaAppDelegate::didFinishLaunching()
     step(QStringLiteral("VideoLinks"));
     getVideoLinks();
     return true;
+}
+
+void OstradaAppDelegate::applicationWillTerminate(int exitCode)
+{
+    BridgeCaller::endSynchronousCalls();
+    if (NamedThreadPool::waitForAll(QDeadlineTimer(WorkEndMs)))
+        return;
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
 }
 
 void OstradaAppDelegate::applicationWillEnterForeground()

@@ -26,6 +26,15 @@ public:
     // The start-up sequence; answers true.
     bool didFinishLaunching() override;
     void applicationWillEnterForeground() override;
+    // The app's end, once its event loop has ended and its window has gone,
+    // before anything else goes: synchronous bridge calls end at once, and
+    // the work on the app's thread pools has a moment (WorkEndMs) to end.
+    // Returns when it has. Work still under way then (a file system that
+    // does not answer, say) may still use what the destructors would free:
+    // the process ends here, with `exitCode`, what the C streams hold
+    // written first (the debug log and the settings are written as they go).
+    void applicationWillTerminate(int exitCode);
+    static constexpr int WorkEndMs = 1000;
 
     // The store context, opened on first use at
     // privateDocumentsDirectory()/"Ostrada.sqlite" and made current. Throws

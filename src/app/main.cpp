@@ -73,5 +73,10 @@ int main(int argc, char *argv[])
     // that a later mail never waits for it.
     MailComposer::startMailProgramCheck();
     guarded([] { UncaughtExceptionHandler::showPendingReport(); });
-    return app.exec();
+    const int exitCode = app.exec();
+    // The window goes first: what its screens started stops with them. Then
+    // the work still under way ends, or the process ends without it.
+    window.reset();
+    delegate.applicationWillTerminate(exitCode);
+    return exitCode;
 }

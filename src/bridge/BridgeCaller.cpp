@@ -374,6 +374,11 @@ BridgeResponsePtr BridgeCaller::JSONPost(const QString &url, const BridgeRequest
     return call ? BridgePendingCall::waitFor(request, call) : nullptr;
 }
 
+void BridgeCaller::endSynchronousCalls()
+{
+    BridgePendingCall::endAll();
+}
+
 void BridgeCaller::SimpleJSONGet(
     const QString &url, QObject *context, const std::function<void(const QJsonValue &)> &handler)
 {

@@ -48,7 +48,8 @@ class Server;
 // main thread as the request is sent. The waiting caller gives up with
 // timeoutFailure once the exchange has shown no sign of life (nothing sent,
 // nothing received, nothing read) for the time-out plus a margin, and with
-// quitFailure when the application quits. A synchronous call made on the main
+// quitFailure when the application quits (at once for a call made once the
+// application ends, endSynchronousCalls). A synchronous call made on the main
 // thread is refused, because the reply could never be handled while the main
 // thread waits: it returns a response whose error says so, sends nothing and
 // calls neither delegate nor handler.
@@ -193,6 +194,12 @@ public:
     // type, read on the main thread when the request is sent.
     static BridgeResponsePtr JSONPost(const QString &url, const BridgeRequestPtr &request);
 
+    // The application ends: every synchronous call that waits ends now with
+    // quitFailure, and every one made from now on ends so at once, sending
+    // nothing, so that no work waits on the bridge while the app ends. For
+    // good; any thread.
+    static void endSynchronousCalls();
+
     // A plain GET of JSON, for the vendor's web service. Certificates are
     // always validated. The handler (main thread, only while `context` lives)
     // gets the parsed value, or an empty array on any failure.
@@ -207,7 +214,7 @@ public:
     static QString mainThreadFailure();
     // The call's receiver went away before the call ended.
     static QString cancelledFailure();
-    // The application quit while a synchronous caller waited.
+    // The application quit while a synchronous caller waited, or ends.
     static QString quitFailure();
     // The error domain of every failure this client reports.
     static QString errorDomain();

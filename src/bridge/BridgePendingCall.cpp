@@ -16,6 +16,8 @@ struct WaitingCalls
 {
     QMutex lock;
     QSet<BridgePendingCall *> calls;
+    // The application ends: no caller waits any more.
+    bool ended = false;
 };
 
 WaitingCalls &waitingCalls()
@@ -78,6 +80,16 @@ void BridgePendingCall::releaseAll()
     }
 }
 
+void BridgePendingCall::endAll()
+{
+    {
+        WaitingCalls &waiting = waitingCalls();
+        QMutexLocker lock(&waiting.lock);
+        waiting.ended = true;
+    }
+    releaseAll();
+}
+
 void BridgePendingCall::enlist(const BridgePendingCallPtr &call)
 {
     if (!call)
@@ -85,6 +97,13 @@ void BridgePendingCall::enlist(const BridgePendingCallPtr &call)
     WaitingCalls &waiting = waitingCalls();
     QMutexLocker lock(&waiting.lock);
     waiting.calls.insert(call.get());
+    // Made as the application ends: given up before anything is sent.
+    if (waiting.ended) {
+        QMutexLocker callLock(&call->m_lock);
+        call->m_quitting = true;
+        call->m_abandoned = true;
+        call->m_abandonedWith = BridgeFailures::quitting();
+    }
 }
 
 BridgeResponsePtr BridgePendingCall::waitFor(

@@ -50,6 +50,9 @@ public:
         const BridgeRequestPtr &request, const std::shared_ptr<BridgePendingCall> &call);
     // Lets every waiting caller go (the application quits).
     static void releaseAll();
+    // Lets every waiting caller go, and from now on every call that is
+    // enlisted goes at once: the application ends.
+    static void endAll();
 
 private:
     QMutex m_lock;

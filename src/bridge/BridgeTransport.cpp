@@ -100,11 +100,12 @@ QPointer<QNetworkAccessManager> validatingManager;
 QPointer<QNetworkAccessManager> trustingManager;
 
 // Ends the client's work while the application object still exists: waiting
-// callers are let go, readers finish, and the managers close their
-// connections (the TLS layer needs the application to shut one down).
+// callers are let go (and later ones go at once), readers finish, and the
+// managers close their connections (the TLS layer needs the application to
+// shut one down).
 void shutDown()
 {
-    BridgePendingCall::releaseAll();
+    BridgePendingCall::endAll();
     BridgeDelivery::waitForReaders();
     delete validatingManager.data();
     delete trustingManager.data();

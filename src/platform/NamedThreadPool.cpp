@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -13,7 +14,7 @@ struct Pools
 {
     QMutex lock;
     QList<NamedThreadPool *> all; // under the lock, as the flag below
-    // waitForAll() is to run when the application object goes.
+    // waitForAllToEnd() is to run when the application object goes.
     bool waitPending = false;
 };
 
@@ -23,28 +24,15 @@ Pools &pools()
     return registry;
 }
 
-// Waits until no pool has work, running or queued: work that ends may start
-// more on a pool already waited for, so the round is repeated until none
-// had any.
-void waitForAll()
+// The post routine: every pool's work ends before the application object.
+void waitForAllToEnd()
 {
-    Pools &registry = pools();
-    bool busy = true;
-    while (busy) {
-        QList<NamedThreadPool *> all;
-        {
-            const QMutexLocker lock(&registry.lock);
-            registry.waitPending = false;
-            all = registry.all;
-        }
-        busy = false;
-        for (NamedThreadPool *pool : std::as_const(all)) {
-            if (!pool->waitForDone(0)) {
-                busy = true;
-                pool->waitForDone();
-            }
-        }
+    {
+        Pools &registry = pools();
+        const QMutexLocker lock(&registry.lock);
+        registry.waitPending = false;
     }
+    NamedThreadPool::waitForAll(QDeadlineTimer(QDeadlineTimer::Forever));
 }
 
 } // namespace
@@ -59,7 +47,7 @@ NamedThreadPool::NamedThreadPool(const QString &name, int maxThreads)
     // A post routine runs once, as the application object goes.
     if (!registry.waitPending) {
         registry.waitPending = true;
-        qAddPostRoutine(waitForAll);
+        qAddPostRoutine(waitForAllToEnd);
     }
 }
 
@@ -71,6 +59,30 @@ NamedThreadPool::~NamedThreadPool()
         registry.all.removeOne(this);
     }
     waitForDone();
+}
+
+bool NamedThreadPool::waitForAll(QDeadlineTimer deadline)
+{
+    // Work that ends may start more on a pool already waited for: the round
+    // is repeated until none had any.
+    Pools &registry = pools();
+    bool busy = true;
+    while (busy) {
+        QList<NamedThreadPool *> all;
+        {
+            const QMutexLocker lock(&registry.lock);
+            all = registry.all;
+        }
+        busy = false;
+        for (NamedThreadPool *pool : std::as_const(all)) {
+            if (!pool->waitForDone(0)) {
+                busy = true;
+                if (!pool->waitForDone(int(std::min<qint64>(deadline.remainingTime(), INT_MAX))))
+                    return false;
+            }
+        }
+    }
+    return true;
 }
 
 int NamedThreadPool::perProcessor(int least, int most)

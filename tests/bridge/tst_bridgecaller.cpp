@@ -205,6 +205,8 @@ private slots:
     void rawBodyIsJoinedWithRoomAfterIt();
     void synchronousCallIsReleasedAtQuit();
     void synchronousCallGivesUpWhileTheMainThreadIsStuck();
+    // Last: the application ends here, for good.
+    void synchronousCallMadeAsTheAppEndsEndsAtOnce();
 
 private:
     QStringList alertTexts() const;
@@ -1427,6 +1429,32 @@ void TestBridgeCaller::synchronousCallGivesUpWhileTheMainThreadIsStuck()
     QCOMPARE(response->error().localizedDescription(), BridgeCaller::timeoutFailure());
 
     // Once the main thread runs again, nothing is sent for the caller that left.
+    QVERIFY(laterCallAnswered());
+    QCOMPARE(m_double->requests().size(), 1);
+    QCOMPARE(m_double->requests().at(0).method(), QStringLiteral("Probe"));
+    QVERIFY(events.isEmpty());
+}
+
+void TestBridgeCaller::synchronousCallMadeAsTheAppEndsEndsAtOnce()
+{
+    // A patient bridge that would hold the call for as long as it waits.
+    std::unique_ptr<Bridge> patient(makeBridge(*m_double, 60));
+    BridgeCaller::setBridgeUrl(patient.get());
+    m_double->fault(Svc, QStringLiteral("GetDataTypes"), BridgeDouble::Fault::Hold);
+    BridgeCaller::endSynchronousCalls();
+    RecordingDelegate *delegate = m_delegate.get();
+    QFuture<BridgeResponsePtr> future = QtConcurrent::run([this, delegate] {
+        QVariantList parameters;
+        return BridgeCaller::InvokeAppSingle(Svc, QStringLiteral("GetDataTypes"), parameters,
+            delegate, this, nullptr, QVariant(), true);
+    });
+    // Well within the minute it would otherwise wait.
+    QTRY_VERIFY_WITH_TIMEOUT(future.isFinished(), 10000);
+    const BridgeResponsePtr response = future.result();
+    QVERIFY(response);
+    QCOMPARE(response->error().localizedDescription(), BridgeCaller::quitFailure());
+
+    // Nothing was sent for it; asynchronous calls go on.
     QVERIFY(laterCallAnswered());
     QCOMPARE(m_double->requests().size(), 1);
     QCOMPARE(m_double->requests().at(0).method(), QStringLiteral("Probe"));

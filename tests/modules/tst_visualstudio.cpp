@@ -59,16 +59,21 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <thread>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -791,6 +796,90 @@ int colourUnderLimit(int argc, char *argv[])
             ++coloured;
     }
     std::printf("%d of %d\n", coloured, Pages);
+    std::fflush(stdout);
+    return 0;
+}
+
+// The processor time the calling thread has used (nanoseconds).
+qint64 threadProcessorTime()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The test program run as a child (heavyPagesColouredSideBySide): on one
+// processor, with a thread that keeps it busy beside them (as another
+// program would), so many pages (the argument) coloured at once, each of
+// "a" repeated and a "1" by a comment pattern that looks ahead to the end of
+// the text from each "a", long enough that one page alone takes about half
+// the budget of processor time: two such pages side by side with the busy
+// thread take far longer than the budget on the clock. Prints how many were
+// coloured whole.
+const QString kColourOnOneProcessor = QStringLiteral("--colour-on-one-processor");
+
+int colourOnOneProcessor(int argc, char *argv[])
+{
+    // The first processor the program may run on, for every thread from
+    // here on.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return 1;
+    int first = 0;
+    while (first < CPU_SETSIZE && !CPU_ISSET(first, &allowed))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    if (first == CPU_SETSIZE || sched_setaffinity(0, sizeof one, &one) != 0)
+        return 2;
+    const int count = QByteArray(argv[2]).toInt();
+    QApplication app(argc, argv);
+    const QString pattern = QStringLiteral(R"((?:a(?=[a1]*+$))*1)");
+    const auto textOf = [](qsizetype as) { return QString(as, QLatin1Char('a')) + u'1'; };
+    // The time grows with nearly the square of the length: a shorter text's
+    // time (its second colouring, the engine's code made) gives the length.
+    constexpr qsizetype Probe = 20000;
+    constexpr double Seconds = 1.1;
+    qint64 probeTime = 0;
+    for (int run = 0; run < 2; ++run) {
+        const qint64 start = threadProcessorTime();
+        if (SyntaxHighlight::matches(pattern, textOf(Probe), SyntaxHighlight::commentColour())
+                .isEmpty())
+            return 3;
+        probeTime = threadProcessorTime() - start;
+    }
+    const double probeSeconds = std::max(double(probeTime) / 1e9, 1e-3);
+    const QString text = textOf(qsizetype(double(Probe) * std::sqrt(Seconds / probeSeconds)));
+    const QList<SyntaxHighlight::Range> whole { { 0, text.size(),
+        SyntaxHighlight::commentColour() } };
+    std::vector<std::unique_ptr<SourceContentViewController>> pages;
+    for (int i = 0; i < count; ++i) {
+        auto page = std::make_unique<SourceContentViewController>();
+        page->view()->resize(800, 600);
+        page->view()->show();
+        page->setText(text);
+        page->setSyntax(SyntaxHighlight::fromBridge(QString(), pattern));
+        pages.push_back(std::move(page));
+    }
+    std::atomic<bool> coloured = false;
+    std::thread busy([&coloured] {
+        while (!coloured.load(std::memory_order_relaxed)) { }
+    });
+    for (const auto &page : pages)
+        page->keywordHighlight();
+    const bool ended = waitUntil([&pages] {
+        return std::none_of(pages.cbegin(), pages.cend(),
+            [](const auto &page) { return page->highlighter()->isColouring(); });
+    });
+    coloured = true;
+    busy.join();
+    if (!ended)
+        return 4;
+    const auto colouredWhole = std::count_if(pages.cbegin(), pages.cend(),
+        [&whole](const auto &page) { return page->highlighter()->ranges() == whole; });
+    std::printf("%d of %d\n", int(colouredWhole), count);
     std::fflush(stdout);
     return 0;
 }
@@ -2686,6 +2775,27 @@ private slots:
         QCOMPARE(child.readAllStandardOutput(), QByteArray("8 of 8\n"));
     }
 
+    // A page whose pattern colours it within the time budget when it is
+    // coloured alone is coloured as well beside other such pages, on one
+    // processor too, where the passes share it: each pass counts the budget
+    // in its own processor time. (A child run of this program.)
+    void heavyPagesColouredSideBySide_data()
+    {
+        QTest::addColumn<QString>("pages");
+        QTest::newRow("two pages at once") << "2";
+        QTest::newRow("four pages at once") << "4";
+    }
+    void heavyPagesColouredSideBySide()
+    {
+        QFETCH(QString, pages);
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), { kColourOnOneProcessor, pages });
+        QVERIFY(child.waitForFinished(testTimeout()));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(child.readAllStandardOutput(), QStringLiteral("%1 of %1\n").arg(pages).toUtf8());
+    }
+
     // Scrolled while its colours are found, a page is coloured once they
     // are, where it was scrolled to.
     void scrolledWhileColouredIsColoured()
@@ -3123,6 +3233,8 @@ int main(int argc, char *argv[])
         return colourThenQuit(argc, argv);
     if (argc == 3 && QLatin1String(argv[1]) == kColourUnderLimit)
         return colourUnderLimit(argc, argv);
+    if (argc == 3 && QLatin1String(argv[1]) == kColourOnOneProcessor)
+        return colourOnOneProcessor(argc, argv);
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestVisualStudio test;

@@ -1,8 +1,14 @@
 #include "support/Waits.h"
 
+#include "app/ChartRegistration.h"
+#include "app/FileRegistration.h"
 #include "app/LaunchScreen.h"
+#include "app/ModuleRegistration.h"
 #include "app/OstradaAppDelegate.h"
 #include "app/ViewRegistration.h"
+#include "app/ViewScenes.h"
+#include "bridge/Bridge.h"
+#include "bridge/BridgeCaller.h"
 #include "bridge/ManagedObjectContext.h"
 #include "core/Preferences.h"
 #include "demo/bridge/BridgeDouble.h"
@@ -13,12 +19,145 @@
 #include "platform/Timing.h"
 #include "screens/Viewers.h"
 #include "support/FreshAppRoot.h"
+#include "support/TestSupport.h"
 #include "support/WindowFixture.h"
+#include "views/forms/FormRoot.h"
+#include "views/forms/QuickDetailViewController.h"
 #include "views/navigation/MainWindow.h"
 #include "views/navigation/NavigationController.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QProcess>
+#include <QSemaphore>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <atomic>
+#include <cstdio>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+namespace {
+
+// How the definition of WaitingForm waits: on two synchronous bridge calls
+// (its choice lists) that get no answer, or on something that never comes,
+// as a file system that does not answer.
+bool formCallsTheBridge = true;
+std::atomic<int> formsWaiting = 0;
+
+} // namespace
+
+// A form whose definition waits, as formCallsTheBridge says.
+class WaitingForm : public QuickDetailViewController
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE explicit WaitingForm(QObject *parent = nullptr)
+        : QuickDetailViewController(parent)
+    {
+    }
+
+    static std::shared_ptr<FormRoot> createForm()
+    {
+        ++formsWaiting;
+        if (formCallsTheBridge) {
+            for (const QString &list : { QStringLiteral("Types"), QStringLiteral("States") }) {
+                QVariantList parameters { list };
+                BridgeCaller::InvokeAppSingle(QStringLiteral("Choices"),
+                    QStringLiteral("GetChoices"), parameters, nullptr, nullptr, nullptr,
+                    QVariant(), true);
+            }
+        } else {
+            QSemaphore never;
+            never.acquire();
+        }
+        auto root = std::make_shared<FormRoot>();
+        root->setControllerName(QStringLiteral("WaitingForm"));
+        return root;
+    }
+};
+
+namespace {
+
+// The app run as a child (endsSoonAfterTheWindowCloses), as main() runs it,
+// in the root folder of the last argument. Its bridge is an address that
+// takes connections and never answers (a socket that listens and never
+// accepts), with the time-out of the fourth argument (seconds). So many
+// WaitingForms (the third) are built, waiting as the second argument says
+// ("unanswered", "stuck"); once each waits the window closes and "closed"
+// is printed, then "work ended" once every work of the app's has ended.
+const QString kCloseWhileFormsWait = QStringLiteral("--close-while-forms-wait");
+
+int closeWhileFormsWait(int argc, char *argv[])
+{
+    formCallsTheBridge = qstrcmp(argv[2], "unanswered") == 0;
+    const int forms = QByteArray(argv[3]).toInt();
+    const int timeout = QByteArray(argv[4]).toInt();
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
+    QCoreApplication::setApplicationName(QStringLiteral("Ostrada"));
+    useFreshAppRoot(QString::fromLocal8Bit(argv[5]));
+    Timing::setScale(0);
+
+    const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (silent < 0 || ::bind(silent, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+        || ::listen(silent, 64) != 0
+        || ::getsockname(silent, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        return 2;
+
+    OstradaAppDelegate delegate;
+    delegate.didFinishLaunching();
+    registerViewClasses();
+    registerFileClasses();
+    registerViewScenes();
+    registerModules();
+    registerChartClasses();
+    QuickDetailViewController::registerForm<WaitingForm>();
+    std::unique_ptr<MainWindow> window(MainWindow::createMainWindow());
+    delegate.setWindow(window.get());
+    window->show();
+
+    Bridge bridge;
+    bridge.setServer(QStringLiteral("127.0.0.1"));
+    bridge.setPort(int(ntohs(address.sin_port)));
+    bridge.setTimeout(timeout);
+    BridgeCaller::setBridgeUrl(&bridge);
+    auto *screen = qobject_cast<BaseViewController *>(MainWindow::currentViewController());
+    if (!screen)
+        return 3;
+    for (int i = 0; i < forms; ++i)
+        screen->ShowDetail(QVariant(), &WaitingForm::staticMetaObject, QString());
+    // The form builds run four at a time: the others wait for a thread.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, &closer, [&] {
+        if (formsWaiting < std::min(forms, 4))
+            return;
+        closer.stop();
+        window->close();
+        std::fputs("closed\n", stdout);
+        std::fflush(stdout);
+    });
+    closer.start(100);
+
+    const int exitCode = QApplication::exec();
+    window.reset();
+    delegate.applicationWillTerminate(exitCode);
+    // Not where the process ended without its work.
+    std::fputs("work ended\n", stdout);
+    std::fflush(stdout);
+    return exitCode;
+}
+
+} // namespace
 
 class TestStartup : public QObject
 {
@@ -389,8 +528,7 @@ private slots:
         window->navigationController()->push(qobject_cast<ViewController *>(page), false);
         QObject *view = nullptr;
         QTRY_VERIFY((view = findWebView(window.get())));
-        QTRY_COMPARE(
-            view->property("title").toString(), QStringLiteral("Loaded"));
+        QTRY_COMPARE(view->property("title").toString(), QStringLiteral("Loaded"));
 
         std::unique_ptr<QObject> video(Viewers::make(QStringLiteral("YoutubeViewController")));
         QVERIFY(video);
@@ -413,6 +551,55 @@ private slots:
         QCOMPARE(image.deviceIndependentSize().toSize(), size);
     }
 
+    // The app ends within moments of its window's close, without a crash,
+    // whatever work of its own is under way: form builds whose synchronous
+    // bridge calls get no answer (those under way and those made later end
+    // at once as the app ends, where each would wait for its time-out of a
+    // minute, and the builds end with them), or one that never ends (the
+    // process ends without it). A child run of this program.
+    void endsSoonAfterTheWindowCloses_data()
+    {
+        QTest::addColumn<QString>("waiting");
+        QTest::addColumn<int>("forms");
+        QTest::addColumn<bool>("workEnds");
+        QTest::newRow("a form build, its bridge calls unanswered") << "unanswered" << 1 << true;
+        QTest::newRow("five form builds, their bridge calls unanswered")
+            << "unanswered" << 5 << true;
+        QTest::newRow("a form build that never ends") << "stuck" << 1 << false;
+    }
+    void endsSoonAfterTheWindowCloses()
+    {
+        QFETCH(QString, waiting);
+        QFETCH(int, forms);
+        QFETCH(bool, workEnds);
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+            { kCloseWhileFormsWait, waiting, QString::number(forms), QStringLiteral("60"),
+                m_appRoot.path() });
+        QVERIFY(child.waitForStarted(testTimeout()));
+        QVERIFY(waitUntil(
+            [&] { return child.canReadLine() || child.state() == QProcess::NotRunning; }));
+        QCOMPARE(child.readLine(), QByteArray("closed\n"));
+        QElapsedTimer sinceClose;
+        sinceClose.start();
+        // Well within the minute that a call would otherwise wait.
+        constexpr int EndsWithinMs = 20000;
+        const bool ended
+            = child.state() == QProcess::NotRunning || child.waitForFinished(EndsWithinMs);
+        const qint64 took = sinceClose.elapsed();
+        if (!ended) {
+            child.kill();
+            child.waitForFinished();
+        }
+        QVERIFY2(
+            ended, qPrintable(QStringLiteral("still running %1 ms after the close").arg(took)));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), 0);
+        QCOMPARE(
+            child.readAllStandardOutput(), workEnds ? QByteArray("work ended\n") : QByteArray());
+    }
+
 private:
     static QFileDevice::Permissions allButOwner()
     {
@@ -432,5 +619,15 @@ private:
     FreshAppRoot m_appRoot;
 };
 
-QTEST_MAIN(TestStartup)
+int main(int argc, char *argv[])
+{
+    if (argc == 6 && QLatin1String(argv[1]) == kCloseWhileFormsWait)
+        return closeWhileFormsWait(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestStartup test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_startup.moc"

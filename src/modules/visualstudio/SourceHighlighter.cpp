@@ -135,7 +135,9 @@ QThreadPool &SourceHighlighter::threads()
 {
     // Each pass keeps a processor busy, up to its time budget: two at least,
     // so that on one processor a pattern that runs away does not hold the
-    // colouring of every other page until its budget ends.
+    // colouring of every other page until its budget ends. The budget is
+    // each pass's own processor time: passes that share a processor take
+    // none of each other's.
     static NamedThreadPool pool(
         QStringLiteral("source colouring"), NamedThreadPool::perProcessor(2, 4));
     return pool;

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <memory>
 
+#include <time.h>
+
 SyntaxHighlight SyntaxHighlight::fromBridge(const QString &keywords, const QString &comments)
 {
     SyntaxHighlight syntax;
@@ -81,21 +83,56 @@ constexpr PCRE2_SIZE JitStackMost = std::end(JitStackSizes)[-1];
 // and the scan ahead to the next, at most.
 constexpr unsigned CalloutsPerLook = 16;
 
+// The processor time the calling thread has used (nanoseconds), or -1.
+qint64 threadProcessorTime()
+{
+    timespec now {};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0)
+        return -1;
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 // What a matching watches from inside the engine: the caller's stop and the
 // end of its budget. The callout that sees either ends the call, and the
 // matching with it.
+//
+// The budget is the processor time of the matching's own thread, so that
+// passes that share a processor, or other programs that load it, take none
+// of it. That clock is slow to read (a call into the system), so it is read
+// only once the budget has passed on the wall clock, which never runs slower
+// than it: what is left of the budget then sets the next deadline.
 struct Watch
 {
+    Watch(const SyntaxHighlight::Stop &stop, std::chrono::milliseconds budget)
+        : stop(stop)
+        , budgetEnd(threadProcessorTime() + std::chrono::nanoseconds(budget).count())
+        , deadline(Clock::now() + budget)
+    {
+    }
+
     const SyntaxHighlight::Stop &stop;
+    qint64 budgetEnd;
     Clock::time_point deadline;
     unsigned untilLook = 0;
     bool ended = false;
 
     bool look()
     {
-        if (!ended && ((stop && stop()) || Clock::now() > deadline))
+        if (!ended && ((stop && stop()) || budgetSpent()))
             ended = true;
         return ended;
+    }
+
+    bool budgetSpent()
+    {
+        const Clock::time_point now = Clock::now();
+        if (now <= deadline)
+            return false;
+        const qint64 used = threadProcessorTime();
+        if (used < 0 || used >= budgetEnd)
+            return true;
+        deadline = now + std::chrono::nanoseconds(budgetEnd - used);
+        return false;
     }
 };
 
@@ -133,7 +170,7 @@ QList<SyntaxHighlight::Range> globalMatch(const QString &pattern, uint32_t optio
         pcre2_match_context_create(nullptr));
     if (!data || !context)
         return {};
-    Watch watch { stop, Clock::now() + std::chrono::milliseconds(SyntaxHighlight::TimeBudget) };
+    Watch watch(stop, std::chrono::milliseconds(SyntaxHighlight::TimeBudget));
     pcre2_set_heap_limit(context.get(), HeapLimit);
     pcre2_set_callout(context.get(), watchFromInside, &watch);
     // The machine code starts on the engine's few kilobytes of the thread's

@@ -63,7 +63,8 @@ public:
     static QColor keywordColour();
     static QColor commentColour();
     // The longest a pattern may run over one text before it counts as
-    // running away (milliseconds).
+    // running away: milliseconds of processor time of the thread that
+    // matches, however many other passes or programs share its processor.
     static constexpr int TimeBudget = 2000;
 
     // Every match of `pattern` in `text`, as a global match finds them, or
