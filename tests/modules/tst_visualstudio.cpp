@@ -940,6 +940,7 @@ private slots:
         AlertCenter::instance()->dismissAll();
         Listener::singleton()->expectPeer(QString());
         Listener::setRequestTimeout(Listener::RequestTimeout);
+        Listener::setEndingTimeout(Listener::EndingTimeout);
         m_app.reset();
     }
 
@@ -2363,6 +2364,135 @@ private slots:
         QCOMPARE(post.body, QByteArray("Received"));
         QVERIFY(received.contains(QStringLiteral("taken")));
         QVERIFY(!received.contains(QStringLiteral("refused")));
+        listener->stop();
+    }
+
+    // A connection that ends, whatever ended it, keeps no new post of its
+    // peer out while it waits for the peer to take its answers: at the bound
+    // of the peer's connections, every one of them ended (over a refused
+    // post, or idle after its last answer) with answers the peer has not
+    // taken, a new post is taken at once, and one declaring too large a body
+    // gets its 413.
+    void listenerLetsInNewPostsBesideEndedConnections_data()
+    {
+        QTest::addColumn<bool>("refusedLast");
+        QTest::newRow("ended over a refused post") << true;
+        QTest::newRow("ended idle after the last answer") << false;
+    }
+    void listenerLetsInNewPostsBesideEndedConnections()
+    {
+        QFETCH(bool, refusedLast);
+        QStringList received;
+        Listener *listener = listeningForBuilds(received, true);
+        QVERIFY(listener);
+        QSignalSpy refused(listener, &Listener::refused);
+        const QByteArray huge = "POST /buildstatus HTTP/1.1\r\nHost: x\r\n"
+                                "Content-Length: 1000000000000000\r\n\r\n";
+        // More answers than a peer's small buffer holds: the rest wait for it.
+        QByteArray posts;
+        for (int i = 0; i < 200; ++i)
+            posts += postOf(QByteArray::number(i));
+        if (refusedLast)
+            posts += huge;
+        std::vector<std::unique_ptr<PlainConnection>> unread;
+        for (int i = 0; i < Listener::MaxConnections; ++i) {
+            unread.push_back(std::make_unique<PlainConnection>());
+            QVERIFY(unread.back()->open(4096));
+            QCOMPARE(unread.back()->sendSome(posts), posts.size());
+        }
+        QVERIFY(waitUntil([&] { return received.size() == 200 * Listener::MaxConnections; }));
+        if (refusedLast)
+            QVERIFY(waitUntil([&] { return refused.size() == Listener::MaxConnections; }));
+        else
+            QTest::qWait(int((Listener::IdleTimeout + std::chrono::milliseconds(1500)).count()));
+
+        const QString url = QStringLiteral("http://127.0.0.1:%1/buildstatus").arg(m_listenerPort);
+        const Exchange post = send("POST", url, "taken");
+        QCOMPARE(post.status, 200);
+        QVERIFY(received.contains(QStringLiteral("taken")));
+        RawConnection tooLarge;
+        QVERIFY(tooLarge.open());
+        QVERIFY(tooLarge.write(huge));
+        QCOMPARE(statusesOf(tooLarge.answers(1, false)), QList<int> { 413 });
+        listener->stop();
+    }
+
+    // The connections of a peer that wait for it to take their last answers
+    // are bounded by number (past the bound of connections, the one that has
+    // waited longest is closed; the others are answered whole) and by time
+    // in all, however the peer drips its reading.
+    void listenerBoundsTheConnectionsThatWaitForTheirPeer_data()
+    {
+        QTest::addColumn<bool>("byNumber");
+        QTest::newRow("by number") << true;
+        QTest::newRow("by time in all, the peer dripping") << false;
+    }
+    void listenerBoundsTheConnectionsThatWaitForTheirPeer()
+    {
+        QFETCH(bool, byNumber);
+        // By number, the peers take nothing meanwhile and nothing ends of
+        // itself: only the one waiting longest is closed.
+        constexpr std::chrono::milliseconds inAll { 3000 };
+        if (!byNumber) {
+            Listener::setRequestTimeout(std::chrono::milliseconds(1500));
+            Listener::setEndingTimeout(inAll);
+        }
+        QStringList received;
+        Listener *listener = listeningForBuilds(received, true);
+        QVERIFY(listener);
+        QSignalSpy refused(listener, &Listener::refused);
+        const auto refusedWith = [&refused](const char *words) {
+            return int(std::count_if(
+                refused.cbegin(), refused.cend(), [words](const QList<QVariant> &args) {
+                    return args.first().toString().contains(QLatin1String(words));
+                }));
+        };
+        QByteArray posts;
+        for (int i = 0; i < 200; ++i)
+            posts += postOf(QByteArray::number(i));
+        posts += "POST /buildstatus HTTP/1.1\r\nHost: x\r\n"
+                 "Content-Length: 1000000000000000\r\n\r\n";
+        const int connections = byNumber ? Listener::MaxConnections + 1 : 1;
+        std::vector<std::unique_ptr<PlainConnection>> unread;
+        for (int i = 0; i < connections; ++i) {
+            unread.push_back(std::make_unique<PlainConnection>());
+            QVERIFY(unread.back()->open(4096));
+            QCOMPARE(unread.back()->sendSome(posts), posts.size());
+            // One after another, so that the first is the one ending longest.
+            QVERIFY(waitUntil([&] { return refusedWith("body too large") == i + 1; }));
+        }
+        if (byNumber) {
+            QVERIFY(waitUntil([&] { return refusedWith("waiting longest was closed") > 0; }));
+            QCOMPARE(refusedWith("waiting longest was closed"), 1);
+            QTRY_COMPARE(listener->findChildren<QTcpSocket *>().size(), Listener::MaxConnections);
+            QVERIFY(unread.front()->waitForEnd());
+            for (std::size_t i = 1; i < unread.size(); ++i) {
+                QVERIFY(unread[i]->waitForEnd());
+                QVERIFY(!unread[i]->reset);
+                QList<int> expected(200, 200);
+                expected.append(413);
+                QCOMPARE(statusesOf(answersIn(unread[i]->received)), expected);
+            }
+        } else {
+            // A few bytes at a time, each taken well within the bound of a
+            // request: the answers would take the peer twenty seconds. The
+            // listener lets the connection go at the bound in all (what the
+            // system holds of it still goes out as the peer reads).
+            QElapsedTimer ending;
+            ending.start();
+            PlainConnection &peer = *unread.front();
+            QVERIFY(waitUntil([&] {
+                peer.receive(200);
+                QTest::qWait(200);
+                return refusedWith("in all") > 0 || peer.ended || peer.reset;
+            }));
+            const qint64 took = ending.elapsed();
+            QCOMPARE(refusedWith("in all"), 1);
+            QVERIFY2(took >= inAll.count() - 500 && took < inAll.count() + testTimeout() / 4,
+                qPrintable(QString::number(took)));
+            QVERIFY(!peer.ended && !peer.reset);
+            QTRY_COMPARE(listener->findChildren<QTcpSocket *>().size(), 0);
+        }
         listener->stop();
     }
 

@@ -30,6 +30,12 @@ std::atomic<qint64> &requestTimeoutMs()
     return timeout;
 }
 
+std::atomic<qint64> &endingTimeoutMs()
+{
+    static std::atomic<qint64> timeout { Listener::EndingTimeout.count() };
+    return timeout;
+}
+
 // The IPv4 address this device sends from to reach the first of `peers` that
 // an IPv4 route leads to; empty when none does. A datagram socket "connected"
 // to the peer sends nothing: the system only picks the route and with it the
@@ -241,4 +247,14 @@ std::chrono::milliseconds Listener::requestTimeout()
 void Listener::setRequestTimeout(std::chrono::milliseconds timeout)
 {
     requestTimeoutMs() = timeout.count();
+}
+
+std::chrono::milliseconds Listener::endingTimeout()
+{
+    return std::chrono::milliseconds(endingTimeoutMs().load());
+}
+
+void Listener::setEndingTimeout(std::chrono::milliseconds timeout)
+{
+    endingTimeoutMs() = timeout.count();
 }

@@ -32,8 +32,8 @@ class RequestHandler;
 // is read and dropped, so that its sender gets the refusal, not a reset:
 // as much as it declared, when that is at most four times MaxBody, else a
 // little, and then the connection closes. At most MaxConnections
-// connections from one address are open at once, besides as many again
-// that it was given up on (below); a further one closes that address's
+// connections from one address are open at once, besides those that are
+// ending (below); a further one closes that address's
 // connection idle longest between requests (never one on which a next
 // request has arrived), or, when none is, is answered 503 and closed. A
 // connection is closed when it has not sent a whole request head within
@@ -48,7 +48,10 @@ class RequestHandler;
 // the answers already made (or none of them for requestTimeout() again):
 // the peer can tell which of its posts were taken, those answered. A peer
 // that stops sending has every whole request it sent answered before the
-// connection closes.
+// connection closes. A connection that ends, for whatever reason, keeps no
+// new post out while it waits for its peer to take its last answers; of one
+// address at most MaxConnections wait so (past it, the one ending longest
+// is closed), each for endingTimeout() at most in all.
 //
 // One shared instance (singleton(), made on first use); the port is read
 // once from the listenerPort preference. It is started by the first build
@@ -66,11 +69,17 @@ public:
     static constexpr std::chrono::milliseconds IdleTimeout { 5000 };
     static constexpr std::chrono::milliseconds RequestTimeout { 60000 };
     static constexpr qint64 MaxUnsent = 64 * 1024;
+    static constexpr std::chrono::milliseconds EndingTimeout { 180000 };
 
     // The bound on one request, RequestTimeout unless a test shortened it;
     // it holds for requests begun after the change. Any thread.
     static std::chrono::milliseconds requestTimeout();
     static void setRequestTimeout(std::chrono::milliseconds timeout);
+    // The most an ending connection waits for its peer in all,
+    // EndingTimeout unless a test shortened it; it holds for connections
+    // that begin ending after the change. Any thread.
+    static std::chrono::milliseconds endingTimeout();
+    static void setEndingTimeout(std::chrono::milliseconds timeout);
 
     static Listener *singleton();
     ~Listener() override;

@@ -123,10 +123,12 @@ void ListenerHTTPConnection::incomingConnection(qintptr descriptor)
     flow.untaken = newDeadline(socket);
     flow.taking = new QTimer(socket);
     flow.taking->setInterval(TakenPoll);
+    flow.endBound = newDeadline(socket);
     connect(flow.deadline, &QTimer::timeout, this, [this, socket] { timeOut(socket); });
     connect(flow.requestDeadline, &QTimer::timeout, this, [this, socket] { timeOut(socket); });
     connect(flow.untaken, &QTimer::timeout, this, [this, socket] { answersUntaken(socket); });
     connect(flow.taking, &QTimer::timeout, this, [this, socket] { taken(socket); });
+    connect(flow.endBound, &QTimer::timeout, this, [this, socket] { endedTooLong(socket); });
     m_flows.insert(socket, flow);
     connect(socket, &QObject::destroyed, this, [this, socket] { m_flows.remove(socket); });
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
@@ -406,6 +408,8 @@ void ListenerHTTPConnection::end(
     if (found == m_flows.end() || found->ending)
         return;
     found->ending = true;
+    found->endingSince.start();
+    found->endBound->start(Listener::endingTimeout());
     found->paused = false;
     // A body declared past the bound is not waited for: only a little of it
     // is read, as of one whose length is not known.
@@ -420,7 +424,55 @@ void ListenerHTTPConnection::end(
     if (!refusal.isEmpty())
         respond(socket, refusal, true, {}, fields);
     socket->finishWriting();
-    drop(socket, unread);
+    const QHostAddress peer = found->peer;
+    const QPointer<ListenerSocket> alive(socket);
+    boundEnding(peer);
+    if (alive)
+        drop(socket, unread);
+}
+
+void ListenerHTTPConnection::boundEnding(const QHostAddress &peer)
+{
+    for (;;) {
+        ListenerSocket *longest = nullptr;
+        qint64 longestEnding = -1;
+        int ending = 0;
+        for (auto it = m_flows.cbegin(); it != m_flows.cend(); ++it) {
+            const Flow &flow = it.value();
+            if (!flow.ending || flow.peer != peer)
+                continue;
+            ++ending;
+            if (flow.endingSince.elapsed() > longestEnding) {
+                longestEnding = flow.endingSince.elapsed();
+                longest = it.key();
+            }
+        }
+        if (ending <= Listener::MaxConnections || !longest)
+            return;
+        const QPointer<ListenerHTTPConnection> self(this);
+        const QPointer<ListenerSocket> alive(longest);
+        if (!refuse(peer,
+                QStringLiteral("more than %1 ended connections wait for the peer to take their "
+                               "answers; the one waiting longest was closed")
+                    .arg(Listener::MaxConnections)))
+            return;
+        if (alive)
+            close(longest);
+    }
+}
+
+void ListenerHTTPConnection::endedTooLong(ListenerSocket *socket)
+{
+    const auto found = m_flows.find(socket);
+    if (found == m_flows.end())
+        return;
+    const QPointer<ListenerSocket> alive(socket);
+    if (refuse(found->peer,
+            QStringLiteral("the peer took the answers of an ended connection for %1 s in all; "
+                           "the connection was closed")
+                .arg(double(Listener::endingTimeout().count()) / 1000.0))
+        && alive)
+        close(socket);
 }
 
 void ListenerHTTPConnection::drop(ListenerSocket *socket, qint64 bytes)
@@ -507,6 +559,7 @@ void ListenerHTTPConnection::close(ListenerSocket *socket)
         found->requestDeadline->stop();
         found->untaken->stop();
         found->taking->stop();
+        found->endBound->stop();
         m_flows.erase(found);
     }
     QObject::disconnect(socket, nullptr, this, nullptr);
@@ -531,21 +584,8 @@ QHostAddress ListenerHTTPConnection::peerOf(ListenerSocket *socket) const
 
 int ListenerHTTPConnection::connectionsFrom(const QHostAddress &peer) const
 {
-    int open = 0;
-    int givenUp = 0;
-    for (const Flow &flow : m_flows) {
-        // One that lingers is gone within Linger whatever the peer does.
-        if (flow.lingers || flow.peer != peer)
-            continue;
-        if (flow.givenUp)
-            ++givenUp;
-        else
-            ++open;
-    }
-    // One given up on handles nothing more: it waits only for the peer to
-    // take its last answers, and keeps no new post out, up to as many again
-    // as the bound.
-    return open + std::max(0, givenUp - Listener::MaxConnections);
+    return int(std::count_if(m_flows.cbegin(), m_flows.cend(),
+        [&peer](const Flow &flow) { return !flow.ending && flow.peer == peer; }));
 }
 
 bool ListenerHTTPConnection::closeLongestIdle(const QHostAddress &peer)

@@ -17,10 +17,10 @@ class QTimer;
 
 // The listener's HTTP server for one run. It cuts off a connection from a
 // peer the listener does not expect, and past the bound of connections from
-// one address (those given up on, below, count only past as many again) it
-// closes that address's connection idle longest between requests, of those
-// on which nothing of a next request has arrived (what the system holds
-// unread counts), or answers 503 when none is. It reads every connection's
+// one address (those that are ending, below, do not count) it closes that
+// address's connection idle longest between requests, of those on which
+// nothing of a next request has arrived (what the system holds unread
+// counts), or answers 503 when none is. It reads every connection's
 // requests itself (ListenerRequestReader), so that where each ends is
 // decided in one place. Requests are answered in the order they came, on
 // connections kept alive between them (the answers give the idle time
@@ -56,7 +56,13 @@ class QTimer;
 // them (within as long again for each piece; a peer that takes none of them
 // for that long has the connection closed), and the connection ends
 // gracefully, what came after them dropped within a larger bound, so that
-// the peer can tell which of its requests were handled. Refusals go to the
+// the peer can tell which of its requests were handled. A connection that
+// ends, whatever ended it, handles nothing more and keeps no new post out;
+// those of one peer that are ending are bounded by number
+// (Listener::MaxConnections: past it, the one ending longest closes) and
+// by time in all (Listener::endingTimeout() from its end, however the peer
+// drips), so that a peer that takes its answers slowly or never holds no
+// more than that. Refusals go to the
 // listener's `refused` signal and, within a bound per peer, to the debug log
 // (ListenerRefusalLog). Made by Listener for one run, as its child; main
 // thread.
@@ -119,6 +125,11 @@ private:
         bool givenUp = false;
         // Ending, and given at most Linger more.
         bool lingers = false;
+        // Since it began ending; invalid before.
+        QElapsedTimer endingSince;
+        // From its end on, the most it waits for its peer in all, however
+        // the peer drips (Listener::endingTimeout()).
+        QTimer *endBound = nullptr;
     };
     // Why a request is refused from its head alone: its status, fields of
     // the answer and the reason for the log; or, when it is taken, its
@@ -167,10 +178,17 @@ private:
     void settle(ListenerSocket *socket, Flow &flow);
     // Ends the connection now.
     void close(ListenerSocket *socket);
+    // An ending connection has waited for its peer as long as it may in all.
+    void endedTooLong(ListenerSocket *socket);
+    // Keeps the connections of `peer` that are ending to
+    // Listener::MaxConnections: past it, the one ending longest is closed.
+    void boundEnding(const QHostAddress &peer);
     // Writes the refusal to the log and tells the listener; false when the
     // listener's run ended meanwhile.
     bool refuse(const QHostAddress &peer, const QString &reason);
     QHostAddress peerOf(ListenerSocket *socket) const;
+    // The connections of `peer` that may still handle a request: one that
+    // is ending keeps no new post out, whatever ended it.
     int connectionsFrom(const QHostAddress &peer) const;
     // Closes the connection from `peer` idle longest between requests with
     // nothing of a next request arrived; false when none is.
