@@ -179,9 +179,19 @@ QString sqlError(const QSqlError &error)
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
+// A failure always says why: where MariaDB or Qt's driver gave no reason,
+// this one.
+QString reasonOr(const QString &message)
+{
+    return message.isEmpty()
+        ? QStringLiteral("The statement failed, and MariaDB gave no reason for it.")
+        : message;
+}
+
 DemoBridge::Written failure(const QString &message)
 {
-    return { false, message, MatrixReplyWriter::failure(message) };
+    const QString reason = reasonOr(message);
+    return { false, reason, MatrixReplyWriter::failure(reason) };
 }
 
 QString rows(qint64 count, const char *what)
@@ -388,6 +398,30 @@ bool isStringType(enum_field_types type)
     }
 }
 
+// Whether MariaDB's character set number `number` is one of UTF-8's, the
+// bridge's own.
+bool isUtf8(unsigned int number)
+{
+    const MARIADB_CHARSET_INFO *set = mariadb_get_charset_by_nr(number);
+    return !set || !set->csname || qstrncmp(set->csname, "utf8", 4) == 0;
+}
+
+// Text in the character set `number`, which is not UTF-8: a text that
+// changed character_set_results (or set it to NULL, which sends each value
+// in its column's own set) has its later results sent so. Bytes the set
+// does not read, or a set Qt has no decoder for, give U+FFFD: the reply
+// stays JSON.
+QString decoded(unsigned int number, QByteArrayView bytes)
+{
+    const MARIADB_CHARSET_INFO *set = mariadb_get_charset_by_nr(number);
+    if (set && set->encoding && *set->encoding) {
+        QStringDecoder decoder(set->encoding);
+        if (decoder.isValid())
+            return decoder.decode(bytes);
+    }
+    return QString::fromUtf8(bytes);
+}
+
 // One value as MariaDB's text protocol sends it: numbers are already
 // written as JSON numbers are, dates as MariaDB writes them.
 void writeRawCell(MatrixReplyWriter &writer, int column, const MYSQL_FIELD &field,
@@ -441,8 +475,10 @@ void writeRawCell(MatrixReplyWriter &writer, int column, const MYSQL_FIELD &fiel
     default:
         if (field.charsetnr == BinaryCharset && isStringType(field.type))
             writer.textCell(column, QByteArrayView("0x" + text.toByteArray().toHex()));
-        else
+        else if (isUtf8(field.charsetnr))
             writer.textCell(column, text);
+        else
+            writer.textCell(column, decoded(field.charsetnr, text));
     }
 }
 
@@ -756,16 +792,6 @@ QString MySqlDemoService::administratorMessage(const QString &user)
         .arg(user);
 }
 
-QString MySqlDemoService::noDatabaseMessage(const QString &database)
-{
-    return QStringLiteral("The text was not run: it asks for no database, but this login's "
-                          "session is in the database '%1', which MariaDB leaves only on a new "
-                          "connection, and that would drop what the session holds (its "
-                          "transaction, settings, locks, variables and temporary tables). Run "
-                          "the text in a database, or log in again for a session in none.")
-        .arg(database);
-}
-
 QJsonObject MySqlDemoService::logIn(const DemoBridge::Call &call)
 {
     const QJsonArray parameters = call.parameters();
@@ -991,7 +1017,11 @@ DemoBridge::Written MySqlDemoService::page(const DemoBridge::Call &call, QSqlDat
     quint64 totalPages = 1;
     if (pageSize > 0) {
         QSqlQuery count(db);
-        if (!prepareAndRun(count, QStringLiteral("SELECT COUNT(*)") + from, whereBinds, &error)
+        // Each SELECT here has a LIMIT of its own, which the session's
+        // sql_select_limit (a text's setting) does not cut short.
+        if (!prepareAndRun(count,
+                QStringLiteral("SELECT COUNT(*)") + from + QStringLiteral(" LIMIT 1"), whereBinds,
+                &error)
             || !count.next())
             return failure(error);
         const qint64 total = count.value(0).toLongLong();
@@ -1007,6 +1037,8 @@ DemoBridge::Written MySqlDemoService::page(const DemoBridge::Call &call, QSqlDat
     if (pageSize > 0) {
         select += QStringLiteral(" LIMIT ? OFFSET ?");
         pageBinds << pageSize << (page - 1) * pageSize;
+    } else {
+        select += QStringLiteral(" LIMIT 18446744073709551615");
     }
     QSqlQuery rowsQuery(db);
     if (!prepareAndRun(rowsQuery, select, pageBinds, &error))
@@ -1073,21 +1105,14 @@ DemoBridge::Written MySqlDemoService::execute(const DemoBridge::Call &call)
     const bool nonQuery = textOf(parameters.at(2)) == QLatin1String("S");
     const QString context = textOf(parameters.at(3));
 
-    // The text runs in the login's own session, in the database asked for,
-    // or in none while the session is in none (as a new login's is):
-    // MariaDB leaves a database only on a new connection, which would drop
-    // what the session holds.
-    {
+    // The text runs in the login's own session: after USE of the database
+    // asked for, or, asked for none, as the session stands (in none for a
+    // new login, else where the last text left it). Nothing else runs on
+    // the session between two texts.
+    if (!context.isEmpty()) {
         QSqlQuery use(QSqlDatabase::database(login->connection, false));
-        if (!context.isEmpty()) {
-            if (!use.exec(QStringLiteral("USE ") + MySqlNames::quoteIdentifier(context)))
-                return failure(sqlError(use.lastError()));
-        } else {
-            if (!use.exec(QStringLiteral("SELECT DATABASE()")) || !use.next())
-                return failure(sqlError(use.lastError()));
-            if (!use.isNull(0))
-                return failure(noDatabaseMessage(use.value(0).toString()));
-        }
+        if (!use.exec(QStringLiteral("USE ") + MySqlNames::quoteIdentifier(context)))
+            return failure(sqlError(use.lastError()));
     }
 
     QSqlDatabase db = QSqlDatabase::database(login->connection, false);
@@ -1131,6 +1156,59 @@ DemoBridge::Written MySqlDemoService::execute(const DemoBridge::Call &call)
 // rows went out still ends the reply as a failure with MariaDB's message.
 namespace {
 
+// The connection's character set variables as a text leaves them, read from
+// what MariaDB reports of their changes in its reply to each statement
+// (session state tracking, on by default for them): no statement of the
+// bridge's own runs for it.
+class CharacterSets
+{
+public:
+    // Takes in what the last reply reported.
+    void read(MYSQL *mysql)
+    {
+        const char *data = nullptr;
+        size_t length = 0;
+        int found
+            = mysql_session_track_get_first(mysql, SESSION_TRACK_SYSTEM_VARIABLES, &data, &length);
+        while (found == 0) {
+            const QByteArray name(data, qsizetype(length));
+            if (mysql_session_track_get_next(mysql, SESSION_TRACK_SYSTEM_VARIABLES, &data, &length)
+                != 0)
+                break;
+            if (name == "character_set_client" || name == "character_set_connection"
+                || name == "character_set_results")
+                m_values[name] = QByteArray(data, qsizetype(length));
+            found = mysql_session_track_get_next(
+                mysql, SESSION_TRACK_SYSTEM_VARIABLES, &data, &length);
+        }
+    }
+    // Sets the connection back to utf8mb4 when the text left it in another
+    // set: what `message` then says as well.
+    QString setBack(MYSQL *mysql, const QString &message) const
+    {
+        QStringList left;
+        for (const auto &[name, value] : m_values) {
+            if (value != "utf8mb4")
+                left << QStringLiteral("%1 %2").arg(QString::fromLatin1(name),
+                    value.isEmpty() ? QStringLiteral("NULL") : QString::fromUtf8(value));
+        }
+        if (left.isEmpty())
+            return message;
+        const QString changed
+            = QStringLiteral("The text left the connection's character set changed (%1); the "
+                             "demo bridge reads and writes in utf8mb4 only")
+                  .arg(left.join(QStringLiteral(", ")));
+        const QString outcome = mysql_set_character_set(mysql, "utf8mb4") == 0
+            ? QStringLiteral(", and set it back to utf8mb4.")
+            : QStringLiteral(", and could not set it back: %1")
+                  .arg(reasonOr(QString::fromUtf8(mysql_error(mysql))));
+        return message + QLatin1Char(' ') + changed + outcome;
+    }
+
+private:
+    std::map<QByteArray, QByteArray> m_values;
+};
+
 DemoBridge::Written executeDirect(
     MYSQL *mysql, const QString &text, bool nonQuery, ReplyStream *stream, CallBound::Watch &watch)
 {
@@ -1141,11 +1219,14 @@ DemoBridge::Written executeDirect(
         stream->send(piece);
     })
                                       : MatrixReplyWriter();
+    CharacterSets sets;
     // MariaDB's message, or that of the bound that ended the statement.
     const auto failed = [&] {
-        const QString message = writer.isFull()
+        const QString reason = writer.isFull()
             ? writer.boundMessage()
-            : CallBound::messageOr(QString::fromUtf8(mysql_error(mysql)));
+            : CallBound::messageOr(reasonOr(QString::fromUtf8(mysql_error(mysql))));
+        sets.read(mysql);
+        const QString message = sets.setBack(mysql, reason);
         return DemoBridge::Written { false, message, writer.fail(message) };
     };
     const QByteArray sql = text.toUtf8();
@@ -1153,6 +1234,7 @@ DemoBridge::Written executeDirect(
         return failed();
     qint64 affected = 0;
     for (;;) {
+        sets.read(mysql);
         if (MYSQL_RES *result = mysql_use_result(mysql)) {
             if (nonQuery) {
                 while (mysql_fetch_row(result)) { }
@@ -1169,6 +1251,7 @@ DemoBridge::Written executeDirect(
                 }
             }
             const bool broken = mysql_errno(mysql) != 0 || writer.isFull();
+            sets.read(mysql);
             mysql_free_result(result);
             if (broken)
                 return failed();
@@ -1189,9 +1272,10 @@ DemoBridge::Written executeDirect(
     // (an interrupted SLEEP() answers 1).
     if (CallBound::stopped())
         return failed();
-    const QString message = !nonQuery && writer.tableCount() > 0
-        ? rows(writer.rowCount(), "returned")
-        : rows(affected, "affected");
+    sets.read(mysql);
+    const QString message = sets.setBack(mysql,
+        !nonQuery && writer.tableCount() > 0 ? rows(writer.rowCount(), "returned")
+                                             : rows(affected, "affected"));
     return { true, message, writer.finish(message) };
 }
 

@@ -103,12 +103,21 @@ class QSqlQuery;
 //   rows affected."; any other flag: one table per result set ("Table",
 //   "Table1", ...), Message "n rows returned." (or "n rows affected." when
 //   nothing returned rows). Every row on one page. The text always runs in
-//   the login's own session. MariaDB leaves a database only on a new
-//   connection, which would drop what the session holds (its transaction,
-//   settings, locks, variables, temporary tables): a text in none runs
-//   while the session is in none, as a new login's is, and is refused
-//   once it is in a database (noDatabaseMessage()). No other call changes
-//   the session's database: they name their schema.
+//   the login's own session, which keeps its transaction, settings, locks,
+//   variables, prepared statements and temporary tables from call to call:
+//   in a database after USE of it, in none as the session stands (in none
+//   for a new login, else where the last text left it). Nothing else runs
+//   on the session between two texts, so a text reads what the last one
+//   left (FOUND_ROWS(), LAST_INSERT_ID(), warnings; ROW_COUNT() is USE's
+//   own in a text with a database). No other call changes the session's
+//   database: they name their schema. The bridge reads and writes in
+//   utf8mb4: a text that leaves the connection's character set changed
+//   (SET NAMES, SET CHARACTER SET, character_set_client, _connection or
+//   _results), as MariaDB reports in its reply to the statement that
+//   changed it (session state tracking), has it set back after it, which
+//   the reply's Message says; the results of such a text read after the
+//   change are decoded from the set they come in. A login that turns that
+//   tracking off (session_track_system_variables) is no longer watched.
 //
 // The table designer's single calls (Table service):
 //   "DataTypes" [] -> Rows [the type names]
@@ -162,9 +171,6 @@ public:
     static QString foreignHostMessage();
     static QString notLoggedInMessage();
     static QString administratorMessage(const QString &user);
-    // What Execute answers for a text to run in no database while the
-    // login's session is in `database`.
-    static QString noDatabaseMessage(const QString &database);
     // Connections kept open at once, over all logins.
     static constexpr int KeptConnections = 8;
 

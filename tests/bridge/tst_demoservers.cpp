@@ -165,6 +165,16 @@ public:
             QStringLiteral("/api/BridgeMatrix"), executeRequest(kind, token, text, database));
     }
 
+    // The MySQL catalogue call `method` of `service`, every row on one page.
+    std::shared_ptr<Reply> catalogue(
+        const QString &token, const QString &service, const QString &method)
+    {
+        QJsonObject body
+            = request(MySqlDemoService::serviceType(service), method, QJsonArray { token });
+        body.insert(QStringLiteral("PageSize"), -1);
+        return call(QStringLiteral("/api/BridgeMatrix"), body);
+    }
+
     static QJsonObject executeRequest(
         const QString &kind, const QString &token, const QString &text, const QString &database)
     {
@@ -388,6 +398,10 @@ private slots:
     void aLoginWhoseConnectionTheServerEndedIsToldToLogInAgain();
     void aTextInNoDatabaseLeavesTheSessionAlone_data();
     void aTextInNoDatabaseLeavesTheSessionAlone();
+    void aTextReadsTheSessionAsTheLastLeftIt_data();
+    void aTextReadsTheSessionAsTheLastLeftIt();
+    void aTextThatChangesTheCharacterSetHasItSetBack_data();
+    void aTextThatChangesTheCharacterSetHasItSetBack();
     void aConnectionBehindALockKeepsToTheBound();
     void aBridgeStoppedDuringAConnectionEndsInOrder();
     void notificationsAreDropped();
@@ -1132,11 +1146,10 @@ void TestDemoServers::aTextInNoDatabaseLeavesTheSessionAlone_data()
         << QStringList { "SELECT @state AS n" } << false << "kept" << 1;
 }
 
-// MariaDB leaves a database only on a new connection, which would drop what
-// the session holds. A text to run in no database runs in the login's own
-// session while that is in none, as a new login's is; once the session is
-// in a database the text is refused, and the session keeps its settings,
-// transaction, locks, temporary tables and variables.
+// A text to run in no database runs in the login's own session as it
+// stands, never on a new connection (MariaDB leaves a database only on
+// one), which would drop what the session holds: its settings, transaction,
+// locks, temporary tables and variables stay.
 void TestDemoServers::aTextInNoDatabaseLeavesTheSessionAlone()
 {
     QFETCH(QStringList, setup);
@@ -1171,12 +1184,123 @@ void TestDemoServers::aTextInNoDatabaseLeavesTheSessionAlone()
         QCOMPARE(last->firstValue().toVariant().toString(), value);
     if (rows >= 0)
         QCOMPARE(customersNamed(MySql, name), rows);
-    if (setup.isEmpty()) {
-        QVERIFY2(inNone->success(), qPrintable(inNone->message()));
-    } else {
-        QVERIFY(!inNone->success());
-        QCOMPARE(inNone->message(), MySqlDemoService::noDatabaseMessage(QStringLiteral("demo")));
+    QVERIFY2(inNone->success(), qPrintable(inNone->message()));
+}
+
+void TestDemoServers::aTextReadsTheSessionAsTheLastLeftIt_data()
+{
+    // Texts run one after another by one login: each its database ("": none)
+    // and text.
+    QTest::addColumn<QStringList>("databases");
+    QTest::addColumn<QStringList>("texts");
+    // The first value of the last text's answer; null: not compared.
+    QTest::addColumn<QString>("value");
+
+    const QString count = QStringLiteral("SELECT COUNT(*) AS n FROM customers");
+    // What the app sends from the home menu's studio, the studio under
+    // Users and the one under Databases with no row selected, after a
+    // studio in a database.
+    QTest::newRow("SHOW DATABASES after a text in demo")
+        << QStringList { "demo", "" } << QStringList { count, "SHOW DATABASES" } << "demo";
+    QTest::newRow("SHOW PROCESSLIST after a text in demo")
+        << QStringList { "demo", "" } << QStringList { count, "SHOW PROCESSLIST" } << QString();
+    QTest::newRow("CREATE DATABASE after a text in demo")
+        << QStringList { "demo", "", "" }
+        << QStringList { count, "CREATE DATABASE demoservers_made",
+               "DROP DATABASE demoservers_made" }
+        << QString();
+    QTest::newRow("sql_select_limit = 0 in no database")
+        << QStringList { "", "" }
+        << QStringList { "SET SESSION sql_select_limit = 0", "SELECT 5 AS n" } << QString();
+    QTest::newRow("sql_select_limit = 0 in no database, then undone")
+        << QStringList { "", "", "" }
+        << QStringList { "SET SESSION sql_select_limit = 0",
+               "SET SESSION sql_select_limit = DEFAULT", "SELECT 5 AS n" }
+        << "5";
+    QTest::newRow("FOUND_ROWS() of the text before")
+        << QStringList { "demo", "" }
+        << QStringList { "SELECT * FROM customers WHERE id <= 6", "SELECT FOUND_ROWS() AS n" }
+        << "6";
+    QTest::newRow("ROW_COUNT() and LAST_INSERT_ID() of the text before")
+        << QStringList { "demo", "", "" }
+        << QStringList { "CREATE TEMPORARY TABLE demoservers_rows "
+                         "(id INT AUTO_INCREMENT PRIMARY KEY, n INT)",
+               "INSERT INTO demo.demoservers_rows (n) VALUES (1), (2), (3)",
+               "SELECT CONCAT(ROW_COUNT(), ' ', LAST_INSERT_ID()) AS n" }
+        << "3 1";
+    QTest::newRow("warnings of the text before")
+        << QStringList { "demo", "", "" }
+        << QStringList { count, "SELECT 1 / 0 AS n", "SHOW WARNINGS" } << "Warning";
+}
+
+// A text runs in the login's own session as the last text left it: in no
+// database it is never refused, and nothing of the bridge's own runs on
+// the session between two texts.
+void TestDemoServers::aTextReadsTheSessionAsTheLastLeftIt()
+{
+    QFETCH(QStringList, databases);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, value);
+    const QString token = m_client->demoToken(MySql);
+    QVERIFY(!token.isEmpty());
+    std::shared_ptr<Reply> last;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        last = m_client->run(MySql, token, texts.at(i), databases.at(i));
+        QVERIFY2(last->success(),
+            qPrintable(QStringLiteral("%1: \"%2\"").arg(texts.at(i), last->message())));
     }
+    if (!value.isNull())
+        QCOMPARE(last->firstValue().toVariant().toString(), value);
+    // The screens read the catalogue whole, whatever the texts set.
+    const std::shared_ptr<Reply> catalogue
+        = m_client->catalogue(token, QStringLiteral("Database"), QStringLiteral("Databases"));
+    QVERIFY2(catalogue->success(), qPrintable(catalogue->message()));
+    QVERIFY(!catalogue->firstValue().toString().isEmpty());
+}
+
+void TestDemoServers::aTextThatChangesTheCharacterSetHasItSetBack_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("SET NAMES") << "SET NAMES latin1";
+    QTest::newRow("SET CHARACTER SET") << "SET CHARACTER SET latin1";
+    QTest::newRow("character_set_client") << "SET character_set_client = latin1";
+    QTest::newRow("character_set_connection") << "SET character_set_connection = latin1";
+    QTest::newRow("character_set_results") << "SET character_set_results = latin1";
+    QTest::newRow("character_set_results NULL") << "SET character_set_results = NULL";
+    QTest::newRow("in a text that then fails")
+        << "SET NAMES latin1; SELECT no_such_column FROM customers";
+    QTest::newRow("with a result in the changed set") << "SET NAMES latin1; SELECT 'Zoë' AS n";
+}
+
+// The bridge reads and writes its connections in utf8mb4: a text that
+// leaves the connection's character set changed has it set back, and its
+// reply says so; its own reply and every later one are JSON, and what a
+// later text writes is read back as it was written by another login.
+void TestDemoServers::aTextThatChangesTheCharacterSetHasItSetBack()
+{
+    QFETCH(QString, change);
+    const QString name = QStringLiteral("demoservers-Zoë-ünïcode-日本");
+    const auto removeRows = qScopeGuard([&] {
+        m_mariaDb->runAsAdmin(
+            { QStringLiteral("DELETE FROM demo.customers WHERE name = '%1'").arg(name) });
+    });
+    const QString token = m_client->demoToken(MySql);
+    QVERIFY(!token.isEmpty());
+    const std::shared_ptr<Reply> changed = m_client->run(MySql, token, change);
+    QVERIFY2(!changed->body.isEmpty(), "the reply is not JSON");
+    QVERIFY2(changed->message().contains(QLatin1String("set it back to utf8mb4")),
+        qPrintable(changed->message()));
+
+    const std::shared_ptr<Reply> inserted = m_client->run(MySql, token,
+        QStringLiteral("INSERT INTO customers (name, created) VALUES ('%1', CURRENT_DATE)")
+            .arg(name));
+    QVERIFY2(inserted->success(), qPrintable(inserted->message()));
+    QVERIFY(!inserted->message().contains(QLatin1String("utf8mb4")));
+    const std::shared_ptr<Reply> read = m_client->run(MySql, token,
+        QStringLiteral("SELECT name AS n FROM customers WHERE name = '%1'").arg(name));
+    QVERIFY2(read->success(), qPrintable(read->message()));
+    QCOMPARE(read->firstValue().toString(), name);
+    QCOMPARE(customersNamed(MySql, name), 1);
 }
 
 // A connection to a database that another login holds (ALTER DATABASE
