@@ -14,6 +14,20 @@
 
 namespace {
 
+// Where `text` is not valid Unicode: its first UTF-16 surrogate that stands
+// alone; -1 when there is none.
+qsizetype loneSurrogate(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return i;
+    }
+    return -1;
+}
+
 // The SQLite connection under a Qt connection of the QSQLITE driver.
 sqlite3 *handleOf(const QSqlDatabase &db)
 {
@@ -248,6 +262,15 @@ bool SqliteLoginCopy::exec(QSqlQuery &query, const QString &statement, QString *
 bool SqliteLoginCopy::exec(
     QSqlQuery &query, const QString &statement, const QVariantList &values, QString *error)
 {
+    for (int value = 0; value <= values.size(); ++value) {
+        if (value > 0 && values.at(value - 1).typeId() != QMetaType::QString)
+            continue;
+        const QString text = value == 0 ? statement : values.at(value - 1).toString();
+        if (const qsizetype at = loneSurrogate(text); at >= 0) {
+            *error = notUnicodeMessage(value, at, text.at(at).unicode());
+            return false;
+        }
+    }
     QString failed;
     if (!boundPatternsOf(statement, values, &failed))
         qWarning("The demo's bounded like() or glob() could not be put in place: %s",
@@ -317,6 +340,16 @@ QString SqliteLoginCopy::refusedMessage(const QString &what)
     return QStringLiteral("%1 is refused: each demo login works on its own copy of the catalogue "
                           "in memory, and its statements reach no files and nothing beyond it.")
         .arg(what);
+}
+
+QString SqliteLoginCopy::notUnicodeMessage(int value, qsizetype at, char16_t unit)
+{
+    const QString what = value == 0 ? QStringLiteral("The statement")
+                                    : QStringLiteral("The text of parameter %1").arg(value);
+    return QStringLiteral("%1 is not valid Unicode: the UTF-16 surrogate U+%2 at character %3 "
+                          "stands alone. Nothing of the statement was run.")
+        .arg(what, QString::number(unit, 16).toUpper())
+        .arg(at + 1);
 }
 
 QString SqliteLoginCopy::unboundedMessage(const QString &what)

@@ -102,6 +102,9 @@ public:
 
     // Runs a statement of a login's text with `query` (made on database());
     // false and *error when it fails: what was refused, or SQLite's message.
+    // A statement or text value that is not valid Unicode is refused first
+    // (notUnicodeMessage()): SQLite would read a lone surrogate with the
+    // unit after it, and cut the text otherwise than it reads.
     bool exec(QSqlQuery &query, const QString &statement, QString *error);
     // The same for a statement with values to bind (in their order).
     bool exec(
@@ -118,6 +121,11 @@ public:
     // The message of a refused statement whose functions no bound could
     // stop (`what`: "A virtual table of fts5").
     static QString unboundedMessage(const QString &what);
+    // The message of a statement refused before anything of it is read
+    // because it, or the text value of a parameter (`value`, from 1; 0: the
+    // statement), is not valid Unicode: a UTF-16 surrogate `unit` stands
+    // alone at `at`.
+    static QString notUnicodeMessage(int value, qsizetype at, char16_t unit);
 
 private:
     SqliteLoginCopy(QString name, std::shared_ptr<SqliteMemory> memory);

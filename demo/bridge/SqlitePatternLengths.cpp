@@ -27,9 +27,12 @@ struct Token
     int parameter = 0;
 };
 
+// SQLite's white space (sqlite3Isspace): a vertical tab only within a run of
+// it, where SQLite refuses one that starts a token (the statement then
+// runs nothing at all).
 bool isSpace(char16_t c)
 {
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r';
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
 
 bool isDigit(char16_t c)
@@ -37,24 +40,35 @@ bool isDigit(char16_t c)
     return c >= u'0' && c <= u'9';
 }
 
-// SQLite's characters of names: ASCII letters, "_" and any character past
-// ASCII; digits and "$" after the first.
-bool startsName(char16_t c)
+bool isHexDigit(char16_t c)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c >= 0x80;
+    return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
+// SQLite's characters of names (IdChar): ASCII letters and digits, "_", "$"
+// and every byte of a character past ASCII. A name starts with any of them
+// but a digit or "$".
 bool continuesName(char16_t c)
 {
-    return startsName(c) || isDigit(c) || c == u'$';
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || isDigit(c) || c == u'_'
+        || c == u'$' || c >= 0x80;
 }
 
-// The statement's tokens as SQLite's tokenizer cuts them; comments and
-// spaces are left out.
+bool startsName(char16_t c)
+{
+    return continuesName(c) && !isDigit(c) && c != u'$';
+}
+
+// The statement's tokens as SQLite's tokenizer (sqlite3GetToken) cuts them;
+// comments and spaces are left out. The text is valid Unicode (a character
+// past the Basic Multilingual Plane is two units here and four bytes there,
+// all of them characters of names alike), and SQLite reads it no further
+// than its first NUL.
 std::vector<Token> tokensOf(QStringView sql)
 {
     std::vector<Token> tokens;
-    const qsizetype size = sql.size();
+    const qsizetype nul = sql.indexOf(QChar(0));
+    const qsizetype size = nul < 0 ? sql.size() : nul;
     const auto at = [&](qsizetype i) { return i < size ? sql[i].unicode() : char16_t(0); };
     qsizetype i = 0;
     // Plain "?" so far, and whether a numbered or named parameter came
@@ -63,7 +77,8 @@ std::vector<Token> tokensOf(QStringView sql)
     bool numbered = false;
     while (i < size) {
         const char16_t c = sql[i].unicode();
-        if (isSpace(c)) {
+        // A byte order mark that starts a token is white space.
+        if (isSpace(c) || c == 0xFEFF) {
             ++i;
             continue;
         }
@@ -72,15 +87,16 @@ std::vector<Token> tokensOf(QStringView sql)
                 ++i;
             continue;
         }
-        if (c == u'/' && at(i + 1) == u'*') {
-            const qsizetype end = sql.indexOf(u"*/", i + 2);
+        if (c == u'/' && at(i + 1) == u'*' && i + 2 < size) {
+            const qsizetype end = sql.first(size).indexOf(u"*/", i + 2);
             i = end < 0 ? size : end + 2;
             continue;
         }
         const qsizetype start = i;
         Token token;
         if (c == u'\'' || c == u'"' || c == u'`') {
-            // A doubled quote stands for itself; one left open runs to the end.
+            // A doubled quote stands for itself; one left open runs to the
+            // end, which SQLite refuses.
             ++i;
             while (i < size && !(sql[i] == c && at(i + 1) != c))
                 i += sql[i] == c ? 2 : 1;
@@ -88,12 +104,13 @@ std::vector<Token> tokensOf(QStringView sql)
             token.text = sql.sliced(start + 1, qMin(i, size) - start - 1);
             i = qMin(i + 1, size);
         } else if (c == u'[') {
-            const qsizetype end = sql.indexOf(u']', i + 1);
+            const qsizetype end = sql.first(size).indexOf(u']', i + 1);
             token.kind = Kind::Name;
             token.text = sql.sliced(i + 1, (end < 0 ? size : end) - i - 1);
             i = end < 0 ? size : end + 1;
         } else if ((c == u'x' || c == u'X') && at(i + 1) == u'\'') {
-            const qsizetype end = sql.indexOf(u'\'', i + 2);
+            // A blob ends at the next quote, whatever comes before it.
+            const qsizetype end = sql.first(size).indexOf(u'\'', i + 2);
             i = end < 0 ? size : end + 1;
         } else if (startsName(c)) {
             while (i < size && continuesName(sql[i].unicode()))
@@ -101,23 +118,35 @@ std::vector<Token> tokensOf(QStringView sql)
             token.kind = Kind::Word;
             token.text = sql.sliced(start, i - start);
         } else if (isDigit(c) || (c == u'.' && isDigit(at(i + 1)))) {
-            // Digits, a point, an exponent and its sign, hexadecimal digits
-            // and whatever else SQLite would refuse as part of the number.
-            ++i;
-            while (i < size) {
-                const char16_t d = sql[i].unicode();
-                if ((d == u'+' || d == u'-') && (at(i - 1) == u'e' || at(i - 1) == u'E')
-                    && isDigit(at(i + 1))
-                    && !(at(start) == u'0' && (at(start + 1) | 0x20) == u'x'))
-                    i += 2;
-                else if (continuesName(d) || d == u'.')
+            if (c == u'0' && (at(i + 1) == u'x' || at(i + 1) == u'X') && isHexDigit(at(i + 2))) {
+                // A hexadecimal number ends after its last digit: "0x1like"
+                // is 0x1 LIKE.
+                i += 3;
+                while (isHexDigit(at(i)))
                     ++i;
-                else
-                    break;
+            } else {
+                while (isDigit(at(i)))
+                    ++i;
+                if (at(i) == u'.') {
+                    ++i;
+                    while (isDigit(at(i)))
+                        ++i;
+                }
+                if ((at(i) == u'e' || at(i) == u'E')
+                    && (isDigit(at(i + 1))
+                        || ((at(i + 1) == u'+' || at(i + 1) == u'-') && isDigit(at(i + 2))))) {
+                    i += 2;
+                    while (isDigit(at(i)))
+                        ++i;
+                }
+                // Characters of names right after a number make one token
+                // that SQLite refuses.
+                while (continuesName(at(i)))
+                    ++i;
             }
         } else if (c == u'?') {
             ++i;
-            while (i < size && isDigit(sql[i].unicode()))
+            while (isDigit(at(i)))
                 ++i;
             token.kind = Kind::Parameter;
             if (i == start + 1 && !numbered)
@@ -125,9 +154,27 @@ std::vector<Token> tokensOf(QStringView sql)
             else
                 numbered = true;
         } else if (c == u'$' || c == u'@' || c == u':' || c == u'#') {
+            // A name, with "::" inside it, and after it, as in Tcl, anything
+            // in brackets up to a space: "$a(x, y)" is one parameter.
             ++i;
-            while (i < size && (continuesName(sql[i].unicode()) || sql[i] == u':'))
-                ++i;
+            int characters = 0;
+            for (char16_t d = at(i); d != 0; d = at(i)) {
+                if (continuesName(d)) {
+                    ++characters;
+                    ++i;
+                } else if (d == u'(' && characters > 0) {
+                    do
+                        ++i;
+                    while (at(i) != 0 && !isSpace(at(i)) && at(i) != u')');
+                    if (at(i) == u')')
+                        ++i;
+                    break;
+                } else if (d == u':' && at(i + 1) == u':') {
+                    i += 2;
+                } else {
+                    break;
+                }
+            }
             token.kind = Kind::Parameter;
             numbered = true;
         } else {
@@ -136,7 +183,7 @@ std::vector<Token> tokensOf(QStringView sql)
             token.kind = Kind::Symbol;
             token.text = sql.sliced(i, 1);
             for (const QStringView symbol : symbols) {
-                if (sql.sliced(i).startsWith(symbol)) {
+                if (sql.first(size).sliced(i).startsWith(symbol)) {
                     token.text = symbol;
                     break;
                 }

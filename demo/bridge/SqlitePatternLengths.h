@@ -4,8 +4,12 @@
 #include <QVariantList>
 
 // What a statement's text tells of the LIKE and GLOB patterns it may use,
-// read token by token as SQLite reads it: strings, quoted names, comments,
-// parameters and operators. A pattern is known to be short when it is a
+// read token by token as SQLite's tokenizer cuts it: strings, quoted names,
+// comments, numbers (a hexadecimal one ends after its last digit),
+// parameters (a name with "::" in it and, as in Tcl, a bracket after it up
+// to a space) and operators, up to the first NUL. The text must be valid
+// Unicode: SQLite reads a UTF-16 surrogate that stands alone with the unit
+// after it, which the caller refuses first. A pattern is known to be short when it is a
 // string written out, or a parameter whose value is given, of at most a
 // given number of bytes, standing alone as the operand of LIKE or GLOB
 // (nothing of higher precedence after it) or as the first argument of

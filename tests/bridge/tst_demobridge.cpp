@@ -44,6 +44,7 @@
 #include <QJsonObject>
 #include <QNetworkProxy>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -741,6 +742,10 @@ private slots:
     void longPatternsRunOnceAndLeaveSchemasWhole();
     void patternLengthsAreReadAsSqliteReadsThem_data();
     void patternLengthsAreReadAsSqliteReadsThem();
+    void patternReaderHoldsAgainstSqlite_data();
+    void patternReaderHoldsAgainstSqlite();
+    void textsThatAreNotUnicodeAreRefused_data();
+    void textsThatAreNotUnicodeAreRefused();
     void sqlServerStatementsSplitAsWritten_data();
     void sqlServerStatementsSplitAsWritten();
     void sqlServerHelpOnANameHoldingBracketSemicolon_data();
@@ -2385,6 +2390,40 @@ void TestDemoBridge::longPatternsRunOnceAndLeaveSchemasWhole_data()
                QStringLiteral("UPDATE u SET n = n + 1 WHERE 'x' NOT LIKE '%%1'").arg(alphabet),
                QStringLiteral("SELECT group_concat(n) FROM (SELECT n FROM u ORDER BY id)") }
         << "1,1,0";
+
+    // Tokens cut as SQLite cuts them: a hexadecimal number ends after its
+    // last digit ("0x1like" is 0x1 LIKE), and a parameter's name runs to its
+    // bracket as in Tcl ("$a(')" is one).
+    const QString letters(30, QLatin1Char('A'));
+    QTest::newRow("a hexadecimal number against LIKE")
+        << "DB2" << QStringList { QStringLiteral("SELECT 0x1like '%%1'").arg(letters) } << "0";
+    QTest::newRow("a hexadecimal number against GLOB")
+        << "DB2" << QStringList { QStringLiteral("SELECT 0x1glob '*%1'").arg(letters) } << "0";
+    QTest::newRow("a generated column of a hexadecimal number against LIKE")
+        << "DB2"
+        << QStringList { QStringLiteral("CREATE TABLE g(p TEXT, m INT AS (0x1like p))"),
+               QStringLiteral("INSERT INTO g(p) VALUES ('%%1')").arg(letters),
+               QStringLiteral("SELECT m FROM g") }
+        << "0";
+    QTest::newRow("a view of a hexadecimal number against GLOB")
+        << "DB2"
+        << QStringList { QStringLiteral("CREATE TABLE h(p TEXT)"),
+               QStringLiteral("CREATE VIEW hv AS SELECT 0xAbcglob p AS m FROM h"),
+               QStringLiteral("INSERT INTO h VALUES ('*%1')").arg(letters),
+               QStringLiteral("SELECT m FROM hv") }
+        << "0";
+    QTest::newRow("a temporary trigger's WHEN and RETURNING")
+        << "DB2"
+        << QStringList { QStringLiteral("CREATE TABLE k(p TEXT, n INT)"),
+               QStringLiteral("CREATE TEMP TRIGGER kt AFTER INSERT ON k WHEN 0x1like NEW.p BEGIN "
+                              "SELECT 1; END"),
+               QStringLiteral("INSERT INTO k VALUES ('%%1', 0) RETURNING 0x2like p").arg(letters) }
+        << "0";
+    QTest::newRow("a byte order mark before LIKE")
+        << "DB2"
+        << QStringList { QStringLiteral("SELECT 'x'") + QChar(0xFEFF)
+               + QStringLiteral("LIKE '%%1'").arg(letters) }
+        << "0";
 }
 
 // A statement with a LIKE or GLOB pattern too long for SQLite's own, in
@@ -2467,6 +2506,24 @@ void TestDemoBridge::patternLengthsAreReadAsSqliteReadsThem_data()
         "CREATE TEMP TRIGGER t2 AFTER INSERT ON s BEGIN SELECT 'a' LIKE NEW.p; END", true, false);
     // SQLite runs none of it.
     row("a string left open", "SELECT 'x' LIKE 'abc", false, false);
+    row("a hexadecimal number against LIKE", QStringLiteral("SELECT 0x1like '%1'").arg(past), true,
+        false);
+    row("a hexadecimal number against GLOB", QStringLiteral("SELECT 0xfFglob '*%1'").arg(past),
+        false, true);
+    row("a decimal number against LIKE, which SQLite refuses",
+        QStringLiteral("SELECT 1like '%1'").arg(past), false, false);
+    row("an exponent against LIKE, which SQLite refuses",
+        QStringLiteral("SELECT 1.5e3like '%1'").arg(past), false, false);
+    row("a point after a number", QStringLiteral("SELECT 1.2.like FROM s"), true, false);
+    row("a parameter's name up to its bracket",
+        QStringLiteral("SELECT $a(') , 'x' LIKE '%1' AS c").arg(past), true, false);
+    row("a parameter's name with \"::\"", QStringLiteral("SELECT :a::b, 'x' GLOB '%1'").arg(past),
+        false, true);
+    row("a byte order mark before LIKE",
+        QStringLiteral("SELECT 'x'") + QChar(0xFEFF) + QStringLiteral("LIKE '%1'").arg(past), true,
+        false);
+    row("nothing after a NUL", QStringLiteral("SELECT 'x' LIKE 'a%'") + QChar(0) + "|| p FROM s",
+        false, false);
 }
 
 // A statement's LIKE and GLOB patterns are known to be short only where
@@ -2524,6 +2581,151 @@ void TestDemoBridge::patternLengthsAreReadAsSqliteReadsThem()
             QVERIFY2(longest[1] <= own, qPrintable(QString::number(longest[1])));
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+// Statements made of pieces that SQLite's tokenizer cuts in more than one
+// way (numbers against keywords, parameters' names with brackets, byte
+// order marks, comments, quotes), run on a plain connection whose own
+// like() and glob() take patterns of at most the copies' length: every one
+// that fails for a pattern too long is one that the reader called possibly
+// long.
+void TestDemoBridge::patternReaderHoldsAgainstSqlite_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (const quint32 seed : { 1u, 2u, 3u, 4u })
+        QTest::addRow("seed %u", seed) << seed;
+}
+
+void TestDemoBridge::patternReaderHoldsAgainstSqlite()
+{
+    QFETCH(quint32, seed);
+    const int own = SqliteLoginCopy::OwnPatternBytes;
+    const QString letters(own + 6, QLatin1Char('A'));
+    // Operands, among them patterns long and short and tokens that are cut
+    // in more than one way.
+    const QStringList operands { QStringLiteral("'x'"), QStringLiteral("p"),
+        QStringLiteral("'a%'"), QStringLiteral("'%") + letters + "'",
+        QStringLiteral("'*") + letters + "'", QStringLiteral("\"%") + letters + "\"",
+        QStringLiteral("0x1"), QStringLiteral("0xAb"), QStringLiteral("0xe"), QStringLiteral("1"),
+        QStringLiteral("1.5"), QStringLiteral(".5e3"), QStringLiteral("$a"),
+        QStringLiteral("$a(b)"), QStringLiteral("$a('),'"), QStringLiteral(":a::b"),
+        QStringLiteral("@b"), QStringLiteral("#c"), QStringLiteral("?"), QStringLiteral("?2"),
+        QStringLiteral("x'41'"), QStringLiteral("NULL"), QStringLiteral("(p)"),
+        QStringLiteral("'it''s'") };
+    const QStringList operators { QStringLiteral("LIKE"), QStringLiteral("GLOB"),
+        QStringLiteral("like"), QStringLiteral("NOT LIKE"), QStringLiteral("NOT GLOB"),
+        QStringLiteral("=") };
+    const QStringList glue { QString(), QStringLiteral(" "), QStringLiteral(" "),
+        QStringLiteral("\n"), QString(QChar(0xFEFF)), QStringLiteral("\t"), QStringLiteral("/**/"),
+        QStringLiteral("--x\n") };
+    const QStringList suffixes { QString(), QString(), QStringLiteral(" ESCAPE '!'"),
+        QStringLiteral(" COLLATE nocase"), QStringLiteral(" IS NULL"), QStringLiteral(" || 'z'"),
+        QStringLiteral(" = 1"), QStringLiteral(" AND 1"), QStringLiteral(" ->> '$'") };
+    // Pieces put anywhere now and then.
+    const QStringList stray { QStringLiteral("'"), QStringLiteral("\""), QStringLiteral("["),
+        QStringLiteral("("), QStringLiteral(")"), QStringLiteral("/*"), QStringLiteral("--"),
+        QStringLiteral("$a("), QStringLiteral("0x"), QStringLiteral("x'"), QStringLiteral(".") };
+    const QString name = QStringLiteral("tst-pattern-reader");
+    int tooComplex = 0;
+    int ran = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        QVERIFY(db.open());
+        sqlite3 *handle = sqliteHandle(db);
+        QVERIFY(handle);
+        QSqlQuery query(db);
+        for (const char *setup : { "CREATE TABLE s(id INTEGER, p TEXT)",
+                 "INSERT INTO s VALUES (1, 'a'), (2, printf('%.*c', 200, 'a'))" })
+            QVERIFY2(query.exec(QString::fromLatin1(setup)), setup);
+        sqlite3_limit(handle, SQLITE_LIMIT_LIKE_PATTERN_LENGTH, own);
+        QRandomGenerator random(seed);
+        for (int i = 0; i < 20000; ++i) {
+            const auto any = [&random](const QStringList &list) {
+                return list.at(random.bounded(list.size()));
+            };
+            QString statement = QStringLiteral("SELECT ");
+            const int expressions = 1 + int(random.bounded(3));
+            for (int e = 0; e < expressions; ++e) {
+                if (e > 0)
+                    statement += QStringLiteral(", ");
+                switch (random.bounded(4)) {
+                case 0:
+                    statement
+                        += (random.bounded(2) ? QStringLiteral("like(") : QStringLiteral("glob("))
+                        + any(operands) + QStringLiteral(", ") + any(operands)
+                        + QStringLiteral(")");
+                    break;
+                default:
+                    statement += any(operands) + any(glue) + any(operators) + any(glue)
+                        + any(operands) + any(suffixes);
+                }
+            }
+            if (random.bounded(2))
+                statement += QStringLiteral(" FROM s");
+            if (random.bounded(4) == 0)
+                statement.insert(random.bounded(statement.size() + 1), any(stray));
+            const SqlitePatternLengths::MayBeLong mayBe
+                = SqlitePatternLengths::of(statement, {}, own);
+            // As Qt's driver hands a statement over (UTF-16), its
+            // parameters left NULL.
+            sqlite3_stmt *prepared = nullptr;
+            int status = sqlite3_prepare16_v2(handle, statement.utf16(),
+                int(statement.size() * sizeof(QChar)), &prepared, nullptr);
+            if (prepared) {
+                ++ran;
+                while ((status = sqlite3_step(prepared)) == SQLITE_ROW) { }
+            }
+            const bool failed = status != SQLITE_OK && status != SQLITE_DONE;
+            const QString message = QString::fromUtf8(sqlite3_errmsg(handle));
+            sqlite3_finalize(prepared);
+            if (failed && message.contains(QLatin1String("LIKE or GLOB pattern too complex"))) {
+                ++tooComplex;
+                QVERIFY2(mayBe.like || mayBe.glob, qPrintable(statement));
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    qInfo("%d statements ran, %d failed for a pattern too long", ran, tooComplex);
+    QVERIFY(tooComplex > 0);
+}
+
+// A statement or a value that is not valid Unicode (a UTF-16 surrogate
+// standing alone, as JSON's "\ud800" gives) is refused with why before the
+// pattern reader or SQLite reads it: SQLite would read the surrogate with
+// the unit after it and cut the text otherwise.
+void TestDemoBridge::textsThatAreNotUnicodeAreRefused_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("at");
+    const QString alone(QChar(0xD800));
+    QTest::newRow("a surrogate before a quote") << QStringLiteral("SELECT 1 AS a") + alone
+            + QStringLiteral("' , 'x' LIKE '%AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA' AS c --' ")
+                                                << 14;
+    QTest::newRow("a surrogate in a string") << QStringLiteral("SELECT 'a") + alone + "b'" << 10;
+    QTest::newRow("a low surrogate first")
+        << QStringLiteral("SELECT '") + QChar(0xDC00) + QChar(0xD800) + "'" << 9;
+}
+
+void TestDemoBridge::textsThatAreNotUnicodeAreRefused()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, at);
+    const DemoServices services(*m_demo);
+    const SqlDemo demo = sqlDemo(QStringLiteral("DB2"));
+    const QString token = moduleToken(demo.login, demo.type);
+    QVERIFY(!token.isEmpty());
+    const std::optional<MatrixResponse> reply
+        = execute(demo.service, token, statement, demo.context);
+    QVERIFY(reply);
+    QVERIFY(!reply->Success());
+    QCOMPARE(reply->Message(),
+        SqliteLoginCopy::notUnicodeMessage(0, at - 1, statement.at(at - 1).unicode()));
+    // The login goes on.
+    const std::optional<MatrixResponse> after
+        = execute(demo.service, token, QStringLiteral("SELECT 'é𝄞'"), demo.context);
+    QVERIFY(after && after->Success());
+    QCOMPARE(after->Tables().first().value(0, 0).toString(), QStringLiteral("é𝄞"));
 }
 
 void TestDemoBridge::sqlServerStatementsSplitAsWritten_data()
