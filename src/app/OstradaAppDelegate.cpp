@@ -8,12 +8,14 @@
 #include "core/Theme.h"
 #include "core/TranslationLoader.h"
 #include "core/UncaughtExceptionHandler.h"
+#include "platform/AppEnd.h"
 #include "platform/AppSettings.h"
 #include "platform/DebugHelper.h"
 #include "platform/Exception.h"
 #include "platform/NamedThreadPool.h"
 #include "platform/Paths.h"
 #include "platform/RatingPrompt.h"
+#include "platform/Saves.h"
 #include "platform/Timing.h"
 #include "screens/ScreenFactory.h"
 #include "screens/TableDataController.h"
@@ -30,8 +32,11 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <cstdio>
-#include <cstdlib>
+#include <atomic>
+
+namespace {
+std::atomic<qint64> saveBoundMs { OstradaAppDelegate::SaveBound.count() };
+} // namespace
 
 OstradaAppDelegate::OstradaAppDelegate(QObject *parent)
     : TrelkAppDelegate(parent)
@@ -74,6 +79,8 @@ OstradaAppDelegate *OstradaAppDelegate::ApplicationDelegate()
 bool OstradaAppDelegate::didFinishLaunching()
 {
     step(QStringLiteral("InstallCrashHandlers"));
+    // With what an earlier run that ended without its work left.
+    Paths::removeStaleWorkFolders();
     UncaughtExceptionHandler::setReportFolder(
         Paths::applicationDataDirectory() + QStringLiteral("/crash reports"));
     InstallCrashHandlers();
@@ -128,13 +135,45 @@ bool OstradaAppDelegate::didFinishLaunching()
     return true;
 }
 
+void OstradaAppDelegate::beginEnd(int exitCode)
+{
+    if (m_savesEnd)
+        return;
+    // The whole end is bounded from here, whatever is stuck: the saves'
+    // time, then as long as the rest may take.
+    m_savesEnd = std::chrono::steady_clock::now() + saveBound();
+    AppEnd::endBy(*m_savesEnd + EndAfterSaves, exitCode);
+}
+
 void OstradaAppDelegate::applicationWillTerminate(int exitCode)
 {
+    using Clock = std::chrono::steady_clock;
+    beginEnd(exitCode);
+    const Clock::time_point savesEnd = *m_savesEnd;
     BridgeCaller::endSynchronousCalls();
-    if (NamedThreadPool::waitForAll(QDeadlineTimer(WorkEndMs)))
-        return;
-    std::fflush(nullptr);
-    std::_Exit(exitCode);
+    // The user's saves end whole, or are left as they were, and said.
+    const bool saved = Saves::waitForAll(QDeadlineTimer(
+        std::chrono::duration_cast<std::chrono::milliseconds>(savesEnd - Clock::now())));
+    for (const QString &save : Saves::underWay())
+        DebugHelper::logWithoutLocks(
+            QStringLiteral("The app ended before %1 was written: the file was left as it was.")
+                .arg(save));
+    if (!saved)
+        AppEnd::endNow(exitCode);
+    AppEnd::endBy(Clock::now() + EndAfterSaves, exitCode);
+    // Other work has a moment; the process ends without what is left.
+    if (!NamedThreadPool::waitForAll(QDeadlineTimer(WorkEndMs)))
+        AppEnd::endNow(exitCode);
+}
+
+std::chrono::milliseconds OstradaAppDelegate::saveBound()
+{
+    return std::chrono::milliseconds(saveBoundMs.load());
+}
+
+void OstradaAppDelegate::setSaveBound(std::chrono::milliseconds bound)
+{
+    saveBoundMs = bound.count();
 }
 
 void OstradaAppDelegate::applicationWillEnterForeground()

@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <chrono>
+#include <optional>
+
 class ManagedObjectContext;
 class RatingPrompt;
 
@@ -26,15 +29,26 @@ public:
     // The start-up sequence; answers true.
     bool didFinishLaunching() override;
     void applicationWillEnterForeground() override;
+    // The app's end begins, as its event loop ends with the window's close:
+    // from now on the end is bounded as a whole (below). Once.
+    void beginEnd(int exitCode);
     // The app's end, once its event loop has ended and its window has gone,
-    // before anything else goes: synchronous bridge calls end at once, and
-    // the work on the app's thread pools has a moment (WorkEndMs) to end.
-    // Returns when it has. Work still under way then (a file system that
-    // does not answer, say) may still use what the destructors would free:
-    // the process ends here, with `exitCode`, what the C streams hold
-    // written first (the debug log and the settings are written as they go).
+    // before anything else goes (beginEnd() first, where it was not called):
+    // synchronous bridge calls end at once; the user's saves under way or
+    // queued (Saves) have until saveBound() from the end's beginning, and one that has not is said
+    // in the debug log and left as the file was; then the other work on the app's thread pools has
+    // a moment (WorkEndMs) to end. Returns when all of it has. Work still under way then (a file
+    // system that does not answer, say) may still use what the destructors would free: the process
+    // ends here, with `exitCode`. From the end's beginning, the whole end, the destructors and
+    // Qt's own pools included, takes at most saveBound() and EndAfterSaves: past it the process
+    // ends with `exitCode` whatever is stuck (AppEnd), and takes no lock that stuck work may hold.
     void applicationWillTerminate(int exitCode);
     static constexpr int WorkEndMs = 1000;
+    static constexpr std::chrono::milliseconds SaveBound { 10000 };
+    static constexpr std::chrono::milliseconds EndAfterSaves { 2000 };
+    // SaveBound unless a test set another. Any thread.
+    static std::chrono::milliseconds saveBound();
+    static void setSaveBound(std::chrono::milliseconds bound);
 
     // The store context, opened on first use at
     // privateDocumentsDirectory()/"Ostrada.sqlite" and made current. Throws
@@ -79,4 +93,5 @@ private:
     int m_currentOrientation = 0;
     bool m_statusBarHidden = true;
     QStringList m_steps;
+    std::optional<std::chrono::steady_clock::time_point> m_savesEnd;
 };

@@ -74,8 +74,10 @@ int main(int argc, char *argv[])
     MailComposer::startMailProgramCheck();
     guarded([] { UncaughtExceptionHandler::showPendingReport(); });
     const int exitCode = app.exec();
-    // The window goes first: what its screens started stops with them. Then
-    // the work still under way ends, or the process ends without it.
+    // From the window's close on, the end is bounded as a whole. The window
+    // goes first: what its screens started stops with them. Then the work
+    // still under way ends, or the process ends without it.
+    delegate.beginEnd(exitCode);
     window.reset();
     delegate.applicationWillTerminate(exitCode);
     return exitCode;

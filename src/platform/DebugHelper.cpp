@@ -12,6 +12,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -100,20 +101,40 @@ bool DebugHelper::debugEnabled()
     return source && source();
 }
 
-void DebugHelper::write(const QString &line)
+QByteArray DebugHelper::line(const QString &text)
 {
     const QString stamp
         = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     const QString name = QCoreApplication::applicationName().isEmpty()
         ? QStringLiteral("Ostrada")
         : QCoreApplication::applicationName();
-    const QByteArray text = QStringLiteral("%1 %2[%3] %4\n")
-                                .arg(stamp, name)
-                                .arg(QCoreApplication::applicationPid())
-                                .arg(redact(line))
-                                .toLocal8Bit();
-    std::fwrite(text.constData(), 1, size_t(text.size()), stderr);
+    return QStringLiteral("%1 %2[%3] %4\n")
+        .arg(stamp, name)
+        .arg(QCoreApplication::applicationPid())
+        .arg(redact(text))
+        .toLocal8Bit();
+}
+
+void DebugHelper::write(const QString &text)
+{
+    const QByteArray bytes = line(text);
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
+}
+
+void DebugHelper::logWithoutLocks(const QString &text)
+{
+    const QByteArray bytes = line(text);
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const ssize_t written
+            = ::write(STDERR_FILENO, bytes.constData() + at, size_t(bytes.size() - at));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        at += written;
+    }
 }
 
 void DebugHelper::logMessage(const QString &text)

@@ -35,6 +35,12 @@ public:
     // delegate sets it. Without one nothing is logged.
     static void setDebugSwitch(std::function<bool()> source);
 
+    // Writes `text` as a line of the log whatever the `debug` preference
+    // says, straight to standard error's descriptor, taking no lock (the C
+    // stream's included): for what the app must say as it ends, when other
+    // work may be stuck holding one.
+    static void logWithoutLocks(const QString &text);
+
     // These write only while the `debug` preference is on, read at each call.
     void logMessage(const QString &text);
     void logError(const Error &error, bool unhandled);
@@ -54,6 +60,7 @@ public:
 private:
     DebugHelper() = default;
     static bool debugEnabled();
+    static QByteArray line(const QString &text);
     static void write(const QString &line);
 
     QString m_logFile;

@@ -2,6 +2,7 @@
 
 #include "platform/NamedThreadPool.h"
 #include "platform/Paths.h"
+#include "platform/Saves.h"
 #include "platform/SignalStack.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QRunnable>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -150,7 +152,7 @@ QThreadPool &FolderCloudDocumentStore::threads()
 
 template <typename R>
 void FolderCloudDocumentStore::runInBackground(
-    std::function<R()> work, std::function<void(const R &)> done)
+    std::function<R()> work, std::function<void(const R &)> done, QThreadPool &pool)
 {
     // The result goes back to the main thread through the application
     // object, which outlives every job of the store's threads (they are
@@ -160,7 +162,7 @@ void FolderCloudDocumentStore::runInBackground(
     QCoreApplication *app = QCoreApplication::instance();
     Q_ASSERT(app && thread() == app->thread());
     QPointer<FolderCloudDocumentStore> self(this);
-    threads().start([app, self, work = std::move(work), done = std::move(done)]() mutable {
+    pool.start([app, self, work = std::move(work), done = std::move(done)]() mutable {
         SignalStack::installForCurrentThread();
         R result = work();
         QMetaObject::invokeMethod(
@@ -178,8 +180,13 @@ void FolderCloudDocumentStore::saveAndCloseDocument(
 {
     const QString path = Paths::entryPath(folder(), name);
     const bool valid = isDocumentName(name);
+    // Under way from now, queued or written, until the file is whole: the
+    // app's end waits for it. A write cut off leaves the document as it was.
+    auto pending
+        = std::make_shared<Saves::Pending>(QStringLiteral("the cloud document \"%1\"").arg(name));
     runInBackground<Error>(
-        [path, name, contents, valid] {
+        [path, name, contents, valid, pending] {
+            const auto ended = qScopeGuard([&pending] { pending->done(); });
             if (!valid)
                 return notADocument(name);
             // A link in the folder would carry the write to its target.
@@ -194,7 +201,8 @@ void FolderCloudDocumentStore::saveAndCloseDocument(
         [handler](const Error &error) {
             if (handler)
                 handler(error);
-        });
+        },
+        Saves::threads());
 }
 
 void FolderCloudDocumentStore::retrieveCloudDocument(
@@ -225,7 +233,8 @@ void FolderCloudDocumentStore::retrieveCloudDocument(
         [handler](const ReadResult &result) {
             if (handler)
                 handler(result.document, result.error);
-        });
+        },
+        threads());
 }
 
 void FolderCloudDocumentStore::documentState(const QString &name, const StateHandler &handler)
@@ -251,7 +260,8 @@ void FolderCloudDocumentStore::documentState(const QString &name, const StateHan
         [handler](const StateResult &result) {
             if (handler)
                 handler(result.state, stateDescription(result.state), result.error);
-        });
+        },
+        threads());
 }
 
 void FolderCloudDocumentStore::deleteDocument(const QString &name, const ErrorHandler &handler)
@@ -273,5 +283,6 @@ void FolderCloudDocumentStore::deleteDocument(const QString &name, const ErrorHa
         [handler](const Error &error) {
             if (handler)
                 handler(error);
-        });
+        },
+        threads());
 }

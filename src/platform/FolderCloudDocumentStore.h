@@ -11,7 +11,8 @@ class QThreadPool;
 // is given), which a sync client may keep in step with other machines. A
 // file-system watcher on the folder turns every change, ours or another
 // program's, into filesChanged(). Reading, writing and deleting run on
-// threads of the store's own; writes replace a document atomically. A
+// threads of the store's own, writes on the saves' own (Saves), so that
+// they never wait behind a slow read; writes replace a document atomically. A
 // document is in conflict while a sync client's conflict copy of it lies
 // beside it ("name.sync-conflict-…", "name (conflicted copy …)").
 //
@@ -42,15 +43,16 @@ public:
     static QList<CloudFileItem> scan(const QString &folder);
     // Whether a conflict copy of the document lies in the folder.
     static bool hasConflictCopy(const QString &folder, const QString &name);
-    // The threads that every store's reading, writing and deleting run on.
+    // The threads that every store's reading, listing and deleting run on.
     static QThreadPool &threads();
 
 private:
     void watch();
     void scheduleScan();
-    // Runs `work` on the store's threads and `done` with its result here.
+    // Runs `work` on `pool` and `done` with its result here.
     template <typename R>
-    void runInBackground(std::function<R()> work, std::function<void(const R &)> done);
+    void runInBackground(
+        std::function<R()> work, std::function<void(const R &)> done, QThreadPool &pool);
 
     QString m_folder;
     QString m_watched;

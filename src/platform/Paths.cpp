@@ -11,6 +11,11 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <csignal>
+#include <utility>
+
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 QMutex rootLock;
@@ -36,6 +41,36 @@ QString applicationFolderName()
 {
     const QString name = QCoreApplication::applicationName();
     return name.isEmpty() ? QStringLiteral("Ostrada") : name;
+}
+
+// Where new temporary folders are made.
+QString temporaryBase()
+{
+    const QString root = currentRoot();
+    if (root.isEmpty())
+        return QDir::tempPath();
+    const QString base = root + QStringLiteral("/tmp");
+    QDir().mkpath(base);
+    return base;
+}
+
+// The folders of work this process made and has not released. Never
+// destroyed: the app's end may remove them as the process ends.
+struct WorkFolders
+{
+    QMutex lock;
+    QStringList inUse;
+};
+
+WorkFolders &workFolders()
+{
+    static WorkFolders *folders = new WorkFolders;
+    return *folders;
+}
+
+QString workFolderPrefix()
+{
+    return applicationFolderName() + QStringLiteral("-work-");
 }
 } // namespace
 
@@ -98,18 +133,72 @@ QString Paths::privateDocumentsDirectory()
 
 QString Paths::temporaryFolder()
 {
-    const QString root = currentRoot();
-    QString base = QDir::tempPath();
-    if (!root.isEmpty()) {
-        base = root + QStringLiteral("/tmp");
-        QDir().mkpath(base);
-    }
     QTemporaryDir folder(
-        base + QLatin1Char('/') + applicationFolderName() + QStringLiteral("-XXXXXX"));
+        temporaryBase() + QLatin1Char('/') + applicationFolderName() + QStringLiteral("-XXXXXX"));
     if (!folder.isValid())
         return QString();
     folder.setAutoRemove(false);
     return folder.path();
+}
+
+QString Paths::workFolder()
+{
+    QTemporaryDir folder(temporaryBase() + QLatin1Char('/') + workFolderPrefix()
+        + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX"));
+    if (!folder.isValid())
+        return QString();
+    folder.setAutoRemove(false);
+    WorkFolders &folders = workFolders();
+    const QMutexLocker lock(&folders.lock);
+    folders.inUse.append(folder.path());
+    return folder.path();
+}
+
+void Paths::releaseWorkFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return;
+    QDir(folder).removeRecursively();
+    WorkFolders &folders = workFolders();
+    const QMutexLocker lock(&folders.lock);
+    folders.inUse.removeOne(folder);
+}
+
+void Paths::removeWorkFoldersInUse()
+{
+    // Never waits long for work that is stuck while it holds the list.
+    WorkFolders &folders = workFolders();
+    if (!folders.lock.tryLock(100))
+        return;
+    const QStringList inUse = std::exchange(folders.inUse, {});
+    folders.lock.unlock();
+    for (const QString &folder : inUse)
+        QDir(folder).removeRecursively();
+}
+
+int Paths::removeStaleWorkFolders()
+{
+    const QString prefix = workFolderPrefix();
+    const QFileInfoList entries = QDir(temporaryBase())
+                                      .entryInfoList({ prefix + QLatin1Char('*') },
+                                          QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    int removed = 0;
+    for (const QFileInfo &entry : entries) {
+        // "<prefix><pid>-XXXXXX", a folder of this user's own.
+        const QString rest = entry.fileName().mid(prefix.size());
+        const qsizetype dash = rest.indexOf(QLatin1Char('-'));
+        bool number = false;
+        const qint64 pid = rest.left(dash).toLongLong(&number);
+        if (dash <= 0 || !number || pid <= 0 || rest.size() - dash - 1 != 6 || entry.isSymLink()
+            || entry.ownerId() != ::geteuid())
+            continue;
+        // A process by that number still runs: maybe the one that made it.
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        if (QDir(entry.absoluteFilePath()).removeRecursively())
+            ++removed;
+    }
+    return removed;
 }
 
 bool Paths::isPlainFileName(const QString &name)

@@ -29,6 +29,21 @@ public:
     // A newly created private (0700) temporary folder that the caller owns
     // and removes; empty when none could be made.
     static QString temporaryFolder();
+    // A new private (0700) temporary folder for work that ends with this
+    // process (an export's files while they are made), named
+    // "<application>-work-<process id>-XXXXXX": removed by
+    // releaseWorkFolder(), by removeWorkFoldersInUse() as the process ends
+    // without its work, and at a later start by removeStaleWorkFolders()
+    // once the process that made it has ended. Empty when none could be
+    // made.
+    static QString workFolder();
+    static void releaseWorkFolder(const QString &folder);
+    // Removes every folder of work not released yet; waits for no work.
+    static void removeWorkFoldersInUse();
+    // Removes the folders of work that ended processes of this user left in
+    // the temporary folder, named as workFolder() names them and no other;
+    // answers how many.
+    static int removeStaleWorkFolders();
 
     // Whether a name names one entry of a folder and nothing else: not
     // empty, no path separator ("/" or "\\"), not "." or "..", no control

@@ -7,6 +7,7 @@
 #include "platform/Exception.h"
 #include "platform/FolderCloudDocumentStore.h"
 #include "platform/Paths.h"
+#include "platform/Saves.h"
 #include "screens/FileInfo.h"
 #include "tools/files/FileManager.h"
 #include "utilities/CloudDocuments.h"
@@ -529,7 +530,7 @@ private slots:
     void storeGoneWhileItsWorkRuns()
     {
         QFETCH(bool, queued);
-        QThreadPool *pool = &FolderCloudDocumentStore::threads();
+        QThreadPool *pool = &Saves::threads();
         QSemaphore blockersGo;
         if (queued) {
             // Every thread of the pool busy: the store's work waits its turn.
@@ -565,6 +566,35 @@ private slots:
             QStringLiteral("b.txt"), "b", [&answers](const Error &) { ++answers; });
         QTRY_COMPARE(answers, 1);
         QVERIFY(QFileInfo::exists(QDir(m_outside->path()).filePath(QStringLiteral("b.txt"))));
+    }
+
+    // A save never waits behind the store's reading and listing: with every
+    // thread of theirs held (a disk that answers slowly), a document is
+    // still written, and the app's end finds no save under way after it.
+    void savesDoNotWaitBehindReads()
+    {
+        QThreadPool *reads = &FolderCloudDocumentStore::threads();
+        QSemaphore held;
+        const int bound = 2 * testTimeout();
+        for (int i = 0; i < reads->maxThreadCount(); ++i)
+            reads->start([&held, bound] { held.tryAcquire(1, bound); });
+        const auto release = qScopeGuard([&] {
+            held.release(reads->maxThreadCount());
+            reads->waitForDone();
+        });
+        FolderCloudDocumentStore store(m_outside->path());
+        std::optional<Error> saved;
+        store.saveAndCloseDocument(
+            QStringLiteral("a.txt"), "a", [&saved](const Error &error) { saved = error; });
+        QCOMPARE(
+            Saves::underWay(), QStringList { QStringLiteral("the cloud document \"a.txt\"") });
+        QVERIFY(Saves::waitForAll(QDeadlineTimer(testTimeout())));
+        QVERIFY(Saves::underWay().isEmpty());
+        QFile written(QDir(m_outside->path()).filePath(QStringLiteral("a.txt")));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("a"));
+        QTRY_VERIFY(saved);
+        QVERIFY(!saved->isValid());
     }
 
     // A document's reading and writing never wait for the shared pool, on

@@ -1,8 +1,8 @@
 // The export menu of a grid, driven as a user drives it: Share, a menu row,
 // the save dialog; the CSV and the workbook read back by Python's csv module
 // and openpyxl, the mailed attachments by Python's email module.
-#include <QListView>
 #include "support/Waits.h"
+#include <QListView>
 
 #include "support/FreshAppRoot.h"
 #include "support/ReportFixture.h"
@@ -13,6 +13,8 @@
 #include "app/ViewRegistration.h"
 #include "app/ViewScenes.h"
 #include "platform/MailComposer.h"
+#include "platform/Paths.h"
+#include "platform/Saves.h"
 #include "platform/Timing.h"
 #include "screens/ScreenFactoryRegistry.h"
 #include "tools/reports/CSVWriter.h"
@@ -230,6 +232,46 @@ private slots:
         QCOMPARE(csv.value("hasCR").toBool(), false);
     }
 
+    // An export to a file is written whole by its own step, which needs
+    // nothing of the window's thread: the app's end, which waits for the
+    // saves under way without handling an event, finds the file whole and
+    // the export's folder of work gone. The saved alert follows as ever.
+    void anExportEndsWithoutTheWindow_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::newRow("CSV") << "Save CSV";
+        QTest::newRow("workbook") << "Save XLS";
+    }
+    void anExportEndsWithoutTheWindow()
+    {
+        QFETCH(QString, row);
+        MainCollectionViewController *grid = openStock(m_window, false, StockRows.size());
+        m_source = std::make_unique<TableReportDataSource>(
+            qobject_cast<TableDataController *>(grid->dataController()));
+        share(grid, row);
+        const QString name = row == QLatin1String("Save CSV") ? QStringLiteral("ended.csv")
+                                                              : QStringLiteral("ended.xlsx");
+        saveAs(grid, name);
+        QVERIFY(!Saves::underWay().isEmpty());
+        QVERIFY(Saves::waitForAll(QDeadlineTimer(testTimeout())));
+        const QString path = documents(name);
+        if (row == QLatin1String("Save XLS"))
+            checkWorkbook(path);
+        else
+            QCOMPARE(
+                recordsOf(readBack({ QStringLiteral("csv"), path }).value("records").toArray()),
+                StockRecords);
+        const QString made = Paths::workFolder();
+        const QString prefix = QFileInfo(made).fileName().section(QLatin1String("-work-"), 0, 0);
+        const QStringList work = QDir(QFileInfo(made).absolutePath())
+                                     .entryList({ prefix + QStringLiteral("-work-*") },
+                                         QDir::Dirs | QDir::NoDotAndDotDot);
+        Paths::releaseWorkFolder(made);
+        QCOMPARE(work, QStringList { QFileInfo(made).fileName() });
+        QVERIFY(answerAlert(QStringLiteral("Successfully Saved."), 0));
+        QVERIFY(noOverlay(m_window.get()));
+    }
+
     // "Open" on the saved alert shows the file just written in the preview.
     void openingASavedExportPreviewsIt()
     {
@@ -276,11 +318,10 @@ private slots:
         share(grid, row);
         // Built in the background under the overlay of the screen on top.
         QVERIFY(!noOverlay(m_window.get()));
-        QVERIFY(waitUntil(
-            [&before] {
-                const QByteArray message = MailComposer::lastComposedMessage();
-                return !message.isEmpty() && message != before;
-            }));
+        QVERIFY(waitUntil([&before] {
+            const QByteArray message = MailComposer::lastComposedMessage();
+            return !message.isEmpty() && message != before;
+        }));
         QTRY_VERIFY(noOverlay(m_window.get()));
         QVERIFY(errorAlerts().isEmpty());
 

@@ -14,8 +14,11 @@
 #include "demo/bridge/BridgeDouble.h"
 #include "platform/DeviceProfile.h"
 #include "platform/Exception.h"
+#include "platform/FolderCloudDocumentStore.h"
+#include "platform/NamedThreadPool.h"
 #include "platform/Paths.h"
 #include "platform/RatingPrompt.h"
+#include "platform/Saves.h"
 #include "platform/Timing.h"
 #include "screens/Viewers.h"
 #include "support/FreshAppRoot.h"
@@ -32,6 +35,8 @@
 #include <QProcess>
 #include <QSemaphore>
 #include <QStandardPaths>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <atomic>
@@ -40,6 +45,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -149,12 +155,100 @@ int closeWhileFormsWait(int argc, char *argv[])
     closer.start(100);
 
     const int exitCode = QApplication::exec();
+    delegate.beginEnd(exitCode);
     window.reset();
     delegate.applicationWillTerminate(exitCode);
     // Not where the process ended without its work.
     std::fputs("work ended\n", stdout);
     std::fflush(stdout);
     return exitCode;
+}
+
+// The app run as a child (endsWithinItsBound), as main() runs it, in the root
+// folder of the last argument, with work of the kind the second argument
+// names under way as its window closes ("closed" is printed then):
+//   cloud-save    a cloud save queued behind two slow reads of the cloud
+//                 documents' threads (as on a disk that answers slowly);
+//   stuck-save    a save that never ends (the saves' bound is 1.5 s);
+//   stuck-stderr  a job stuck writing to a standard error nobody reads;
+//   stuck-qt      a job of Qt's shared pool that never ends, the event loop
+//                 ending with the code 3;
+//   work-folder   a folder of work in use, and a job that never ends.
+// "work ended" is printed once the app's end returns.
+const QString kEndWith = QStringLiteral("--end-with");
+
+int endWith(int argc, char *argv[])
+{
+    const QByteArray kind = argv[2];
+    // Before anything writes to it.
+    int unread[2] = { -1, -1 };
+    if (kind == "stuck-stderr" && (::pipe(unread) != 0 || ::dup2(unread[1], 2) < 0))
+        return 2;
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
+    QCoreApplication::setApplicationName(QStringLiteral("Ostrada"));
+    useFreshAppRoot(QString::fromLocal8Bit(argv[3]));
+    Timing::setScale(0);
+
+    OstradaAppDelegate delegate;
+    delegate.didFinishLaunching();
+    registerViewClasses();
+    registerFileClasses();
+    registerViewScenes();
+    registerModules();
+    registerChartClasses();
+    std::unique_ptr<MainWindow> window(MainWindow::createMainWindow());
+    delegate.setWindow(window.get());
+    window->show();
+
+    static QSemaphore never;
+    static NamedThreadPool stuck(QStringLiteral("stuck test work"), 1);
+    int exitCode = 0;
+    if (kind == "cloud-save") {
+        for (int i = 0; i < 2; ++i)
+            FolderCloudDocumentStore::threads().start([] { QThread::sleep(4); });
+        CloudDocumentStore::sharedInstance()->saveAndCloseDocument(
+            QStringLiteral("cloud.txt"), QByteArray(1 << 20, 'c'), {});
+    } else if (kind == "stuck-save") {
+        OstradaAppDelegate::setSaveBound(std::chrono::milliseconds(1500));
+        Saves::start(QStringLiteral("the test's save"), [] { never.acquire(); });
+    } else if (kind == "stuck-stderr") {
+        // Started as the window closes, below.
+    } else if (kind == "stuck-qt") {
+        QThreadPool::globalInstance()->start([] { never.acquire(); });
+        exitCode = 3;
+    } else if (kind == "work-folder") {
+        const QString folder = Paths::workFolder();
+        std::fputs(qPrintable(folder + QLatin1Char('\n')), stdout);
+        stuck.start([] { never.acquire(); });
+    } else {
+        return 2;
+    }
+    QTimer::singleShot(0, window.get(), [&] {
+        window->close();
+        if (exitCode != 0)
+            QCoreApplication::exit(exitCode);
+        std::fputs("closed\n", stdout);
+        std::fflush(stdout);
+        if (kind == "stuck-stderr") {
+            stuck.start([] {
+                const QByteArray line(1024, 'e');
+                for (;;)
+                    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+            });
+            // Until the pipe is full and the job waits inside its write.
+            QThread::msleep(500);
+        }
+    });
+
+    const int ended = QApplication::exec();
+    delegate.beginEnd(ended);
+    window.reset();
+    delegate.applicationWillTerminate(ended);
+    std::fputs("work ended\n", stdout);
+    std::fflush(stdout);
+    return ended;
 }
 
 } // namespace
@@ -600,6 +694,110 @@ private slots:
             child.readAllStandardOutput(), workEnds ? QByteArray("work ended\n") : QByteArray());
     }
 
+    // From the window's close to the process's end takes at most the saves'
+    // bound and two seconds, whatever is stuck (a save, the app's pools,
+    // Qt's own, a standard error nobody reads), and the exit code is kept. A
+    // cloud save queued behind slow reads is written whole; a save that
+    // cannot end in time is said in the log; a folder of work in use is
+    // removed. A child run of this program.
+    void endsWithinItsBound_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("exitCode");
+        // Whether the app's end returned: nothing was stuck.
+        QTest::addColumn<bool>("returned");
+        QTest::newRow("a cloud save behind slow reads") << "cloud-save" << 0 << false;
+        QTest::newRow("a save that never ends") << "stuck-save" << 0 << false;
+        QTest::newRow("a job stuck writing to standard error") << "stuck-stderr" << 0 << false;
+        QTest::newRow("a job of Qt's pool that never ends") << "stuck-qt" << 3 << true;
+        QTest::newRow("a folder of work in use") << "work-folder" << 0 << false;
+    }
+    void endsWithinItsBound()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, exitCode);
+        QFETCH(bool, returned);
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), { kEndWith, kind, m_appRoot.path() });
+        QVERIFY(child.waitForStarted(testTimeout()));
+        QByteArray out;
+        QVERIFY(waitUntil([&] {
+            out += child.readAllStandardOutput();
+            return out.contains("closed\n") || child.state() == QProcess::NotRunning;
+        }));
+        QVERIFY2(out.contains("closed\n"), out.constData());
+        QElapsedTimer sinceClose;
+        sinceClose.start();
+        const bool ended = child.state() == QProcess::NotRunning
+            || child.waitForFinished(int(OstradaAppDelegate::SaveBound.count()) + testTimeout());
+        const qint64 took = sinceClose.elapsed();
+        if (!ended) {
+            child.kill();
+            child.waitForFinished();
+        }
+        QVERIFY2(
+            ended, qPrintable(QStringLiteral("still running %1 ms after the close").arg(took)));
+        qInfo("ended %lld ms after the close", static_cast<long long>(took));
+        // The bound, and a margin for a loaded machine.
+        const qint64 bound
+            = (kind == QLatin1String("stuck-save") ? 1500
+                                                   : qint64(OstradaAppDelegate::SaveBound.count()))
+            + OstradaAppDelegate::EndAfterSaves.count();
+        QVERIFY2(took < bound + testTimeout() / 10, qPrintable(QString::number(took)));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), exitCode);
+        out += child.readAllStandardOutput();
+        QCOMPARE(out.contains("work ended\n"), returned);
+        const QByteArray errors = child.readAllStandardError();
+        if (kind == QLatin1String("cloud-save")) {
+            QFile saved(QDir(FolderCloudDocumentStore().folder()).filePath("cloud.txt"));
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            QCOMPARE(saved.readAll(), QByteArray(1 << 20, 'c'));
+            QVERIFY2(took < 4000, qPrintable(QString::number(took)));
+        } else if (kind == QLatin1String("stuck-save")) {
+            QVERIFY2(errors.contains("The app ended before the test's save was written: the "
+                                     "file was left as it was."),
+                errors.constData());
+        } else if (kind == QLatin1String("work-folder")) {
+            const QString folder = QString::fromLocal8Bit(out.split('\n').first());
+            QVERIFY2(folder.contains(QLatin1String("Ostrada-work-")), qPrintable(folder));
+            QVERIFY(!QFileInfo::exists(folder));
+        }
+    }
+
+    // Folders of work that an ended process left are removed at the next
+    // start, and none else: not one of a process still running, nor another
+    // folder of the app's (a mail's, which the mail program may still read).
+    void startRemovesFoldersOfWorkLeftBehind()
+    {
+        QProcess ended;
+        ended.start(QStringLiteral("true"));
+        QVERIFY(ended.waitForStarted());
+        const qint64 gone = ended.processId();
+        QVERIFY(ended.waitForFinished());
+        const QString made = Paths::workFolder();
+        QVERIFY(!made.isEmpty());
+        const QString base = QFileInfo(made).absolutePath();
+        Paths::releaseWorkFolder(made);
+        const QString left = base + QStringLiteral("/Ostrada-work-%1-AbC123").arg(gone);
+        const QString running = base
+            + QStringLiteral("/Ostrada-work-%1-XyZ789").arg(QCoreApplication::applicationPid());
+        const QString mail = Paths::temporaryFolder();
+        for (const QString &folder : { left, running })
+            QVERIFY(QDir().mkpath(folder + QStringLiteral("/inner")));
+        QFile file(left + QStringLiteral("/report.xlsx"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        OstradaAppDelegate delegate;
+        QVERIFY(delegate.didFinishLaunching());
+        QVERIFY(!QFileInfo::exists(left));
+        QVERIFY(QFileInfo::exists(running));
+        QVERIFY(QFileInfo::exists(mail));
+        QDir(running).removeRecursively();
+        QDir(mail).removeRecursively();
+    }
+
 private:
     static QFileDevice::Permissions allButOwner()
     {
@@ -623,6 +821,8 @@ int main(int argc, char *argv[])
 {
     if (argc == 6 && QLatin1String(argv[1]) == kCloseWhileFormsWait)
         return closeWhileFormsWait(argc, argv);
+    if (argc == 4 && QLatin1String(argv[1]) == kEndWith)
+        return endWith(argc, argv);
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
     TestStartup test;

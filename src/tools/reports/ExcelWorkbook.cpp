@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <xlsxwriter.h>
 
@@ -134,15 +135,14 @@ void ExcelWorkbook::write(
 
 QByteArray ExcelWorkbook::toExcelData(const ReportSnapshot &report)
 {
-    const QString folder = Paths::temporaryFolder();
+    // A folder of work: removed as the export ends, however it ends (the
+    // app's end removes it too, and a later start one left by a process
+    // that ended otherwise).
+    const QString folder = Paths::workFolder();
     if (folder.isEmpty())
         throw Exception(QStringLiteral("ExcelException"),
             QStringLiteral("No temporary folder could be made for the workbook."));
-    struct FolderRemover
-    {
-        QString path;
-        ~FolderRemover() { QDir(path).removeRecursively(); }
-    } remover { folder };
+    const auto removed = qScopeGuard([&folder] { Paths::releaseWorkFolder(folder); });
     // The file's name inside the folder of its own never leaves it.
     const QString path = QDir(folder).filePath(QStringLiteral("report.") + Extension);
     write(report, path, folder);

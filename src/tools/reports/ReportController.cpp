@@ -29,6 +29,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFutureWatcher>
+#include <QSaveFile>
+#include <QScopeGuard>
 #include <QtConcurrent>
 
 #include <cmath>
@@ -217,11 +219,31 @@ void ReportController::shareButtonHandler(const std::optional<FileInfo> &file)
     case CloudXLS:
     case MailXLS: {
         const bool csv = code == SaveCSV || code == CloudCSV || code == MailCSV;
+        // A file of the user's is written by the step itself, which a save
+        // under way from now, queued or running: the app's end waits for
+        // it, and it needs nothing of the window to end.
+        const bool toFile = code == SaveCSV || code == SaveXLS;
+        auto pending = toFile
+            ? std::make_shared<Saves::Pending>(QStringLiteral("the export to \"%1\"").arg(target))
+            : nullptr;
         executeBlock(
-            [snapshot, csv] {
+            [snapshot, csv, toFile, target, pending] {
+                const auto ended = qScopeGuard([&pending] {
+                    if (pending)
+                        pending->done();
+                });
                 Outcome outcome;
                 outcome.data
                     = csv ? CSVWriter::toCSV(snapshot) : ExcelWorkbook::toExcelData(snapshot);
+                if (toFile) {
+                    QSaveFile file(target);
+                    if (!file.open(QIODevice::WriteOnly)
+                        || file.write(outcome.data) != outcome.data.size() || !file.commit())
+                        outcome.writeError = Error(
+                            QStringLiteral("QSaveFile"), int(file.error()), file.errorString());
+                    outcome.written = true;
+                    outcome.data.clear();
+                }
                 return outcome;
             },
             [this, code, target, cloud](Outcome &outcome) {
@@ -230,14 +252,19 @@ void ReportController::shareButtonHandler(const std::optional<FileInfo> &file)
                 else if (code == MailXLS)
                     mail(outcome.data, QString::fromLatin1(ExcelWorkbook::MediaType),
                         QString::fromLatin1(ExcelWorkbook::Extension));
+                else if (outcome.written)
+                    reportWritten(target, outcome.writeError);
                 else
                     saveFile(target, outcome.data, cloud);
             });
         break;
     }
     default:
-        if (code != MailPDF)
+        if (code != MailPDF) {
             m_lastSelectedFileName = target;
+            m_pendingPdf = Saves::Pending(
+                QStringLiteral("the PDF export to \"%1\"").arg(target), Saves::Runs::OnTheWindow);
+        }
         executeBlock(
             [snapshot] {
                 Outcome outcome;
@@ -325,6 +352,7 @@ void ReportController::hideHud()
 
 void ReportController::finish()
 {
+    m_pendingPdf.done();
     hideHud();
     if (!m_running)
         return;
@@ -352,6 +380,19 @@ void ReportController::saveFile(const QString &name, const QByteArray &data, boo
         if (self)
             self->finish();
     });
+}
+
+void ReportController::reportWritten(const QString &name, const Error &error)
+{
+    m_lastSelectedFileName = name;
+    finish();
+    if (error) {
+        MessageHelper::ShowError(error);
+        return;
+    }
+    // Written whether or not its screen is still there; Open needs it.
+    BaseViewController::reportSaved(
+        m_mainGridViewController != nullptr, this, BaseViewController::LocalSaveTag);
 }
 
 void ReportController::mail(

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/AlertCenter.h"
+#include "platform/Error.h"
+#include "platform/Saves.h"
 #include "tools/reports/PRKGeneratorDataSource.h"
 #include "tools/reports/PRKGeneratorDelegate.h"
 #include "tools/reports/ReportSnapshot.h"
@@ -26,8 +28,11 @@ class QObject;
 // Excel), the save dialog, the snapshot of the report taken on the main
 // thread, the background step that builds the file under the grid's
 // progress overlay, then the save (with its "Successfully Saved." alert and
-// Open) or the mail composer. The PDF form is built by the report generator
-// from the "report" template.
+// Open) or the mail composer. A CSV or Excel export to a file is written by
+// its background step itself, marked as a save under way (Saves) from the
+// start, so that it ends whole at the app's end; a PDF export is laid out on
+// the window's thread and stops with it (the app's end says so in the log). The PDF form is built
+// by the report generator from the "report" template.
 //
 // Made by the application delegate for one grid and its report source, and
 // kept there until the next share action; an export under way keeps it alive
@@ -117,6 +122,9 @@ private:
         QByteArray data;
         QString text;
         std::exception_ptr failure;
+        // The step wrote the file itself: how that went.
+        bool written = false;
+        Error writeError;
     };
     using Step = std::function<Outcome()>;
     using Completion = std::function<void(Outcome &)>;
@@ -126,6 +134,8 @@ private:
     void hideHud();
     void finish();
     void saveFile(const QString &name, const QByteArray &data, bool iCloud);
+    // The step wrote the file `name` itself (or failed to, `error`).
+    void reportWritten(const QString &name, const Error &error);
     void mail(const QByteArray &data, const QString &mediaType, const QString &extension);
     void generatePDF();
 
@@ -140,4 +150,7 @@ private:
     QString m_lastSelectedFileName;
     bool m_running = false;
     bool m_released = false;
+    // A PDF export to a file, under way on the window's thread until its
+    // file is written.
+    Saves::Pending m_pendingPdf;
 };

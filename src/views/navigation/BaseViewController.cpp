@@ -58,17 +58,6 @@ bool hasAnyBit(const std::shared_ptr<BitManager> &bits)
 
 // The success report of a save: Close and Open for the delegate, or a plain
 // information alert.
-void reportSaved(bool viewOption, AlertViewDelegate *delegate, int tag)
-{
-    if (!viewOption) {
-        MessageHelper::ShowMessage(LocalizedStrings::SaveSuccess(), false);
-        return;
-    }
-    AlertCenter::instance()->show(LocalizedStrings::Information(), LocalizedStrings::SaveSuccess(),
-        { LocalizedStrings::Close(), LocalizedStrings::Open() }, tag, delegate,
-        dynamic_cast<QObject *>(delegate));
-}
-
 // Whether the screen is on top of its stack, or only levels of a file
 // dialog it opened stand above it: on a phone the dialog is pushed on the
 // screen's own stack, and the file picked there may ask the screen for a
@@ -618,6 +607,17 @@ void BaseViewController::showFileDialog(FileDialogKind kind, bool save,
     if (!cache.navigation)
         cache.navigation = new NavigationViewController(dialog, this);
     showSimplePopupcontroller(cache.navigation, QSizeF(400, 800), QPointF(0, 0), true);
+}
+
+void BaseViewController::reportSaved(bool viewOption, AlertViewDelegate *delegate, int tag)
+{
+    if (!viewOption) {
+        MessageHelper::ShowMessage(LocalizedStrings::SaveSuccess(), false);
+        return;
+    }
+    AlertCenter::instance()->show(LocalizedStrings::Information(), LocalizedStrings::SaveSuccess(),
+        { LocalizedStrings::Close(), LocalizedStrings::Open() }, tag, delegate,
+        dynamic_cast<QObject *>(delegate));
 }
 
 void BaseViewController::saveFile(const QString &fileName, const QByteArray &data, bool iCloud,

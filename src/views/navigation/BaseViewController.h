@@ -171,6 +171,8 @@ public:
         AlertViewDelegate *delegate, const std::function<void()> &completionHandler);
     static constexpr int LocalSaveTag = 1000;
     static constexpr int CloudSaveTag = 1001;
+    // The success report of a save written elsewhere, as above.
+    static void reportSaved(bool viewOption, AlertViewDelegate *delegate, int tag);
 
     // --- cloud store hooks, passed on to the data controller when it has them
     virtual void cloudStoreLoaded();
