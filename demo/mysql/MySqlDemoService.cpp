@@ -398,22 +398,19 @@ bool isStringType(enum_field_types type)
     }
 }
 
-// Whether MariaDB's character set number `number` is one of UTF-8's, the
-// bridge's own.
-bool isUtf8(unsigned int number)
+// Whether MariaDB's character set `set` is one of UTF-8's, the bridge's own
+// (unknown: taken as UTF-8).
+bool isUtf8(const MARIADB_CHARSET_INFO *set)
 {
-    const MARIADB_CHARSET_INFO *set = mariadb_get_charset_by_nr(number);
     return !set || !set->csname || qstrncmp(set->csname, "utf8", 4) == 0;
 }
 
-// Text in the character set `number`, which is not UTF-8: a text that
-// changed character_set_results (or set it to NULL, which sends each value
-// in its column's own set) has its later results sent so. Bytes the set
-// does not read, or a set Qt has no decoder for, give U+FFFD: the reply
-// stays JSON.
-QString decoded(unsigned int number, QByteArrayView bytes)
+// Text in the character set `set`, which is not UTF-8: a text that changed
+// character_set_results (or set it to NULL, which sends each value in its
+// column's own set) has its later results sent so. Bytes the set does not
+// read, or a set Qt has no decoder for, give U+FFFD: the reply stays JSON.
+QString decoded(const MARIADB_CHARSET_INFO *set, QByteArrayView bytes)
 {
-    const MARIADB_CHARSET_INFO *set = mariadb_get_charset_by_nr(number);
     if (set && set->encoding && *set->encoding) {
         QStringDecoder decoder(set->encoding);
         if (decoder.isValid())
@@ -425,7 +422,7 @@ QString decoded(unsigned int number, QByteArrayView bytes)
 // One value as MariaDB's text protocol sends it: numbers are already
 // written as JSON numbers are, dates as MariaDB writes them.
 void writeRawCell(MatrixReplyWriter &writer, int column, const MYSQL_FIELD &field,
-    const char *value, unsigned long length)
+    const MARIADB_CHARSET_INFO *set, const char *value, unsigned long length)
 {
     if (!value) {
         writer.nullCell(column);
@@ -475,26 +472,34 @@ void writeRawCell(MatrixReplyWriter &writer, int column, const MYSQL_FIELD &fiel
     default:
         if (field.charsetnr == BinaryCharset && isStringType(field.type))
             writer.textCell(column, QByteArrayView("0x" + text.toByteArray().toHex()));
-        else if (isUtf8(field.charsetnr))
+        else if (isUtf8(set))
             writer.textCell(column, text);
         else
-            writer.textCell(column, decoded(field.charsetnr, text));
+            writer.textCell(column, decoded(set, text));
     }
 }
 
 // Writes a result of a query run as text (not prepared) straight from
 // MariaDB's client library, which is several times quicker for large
 // results than reading each value through Qt's driver, and keeps every
-// value exactly as MariaDB sent it.
-void writeRawResult(MatrixReplyWriter &writer, MYSQL_RES *result, const QString &table)
+// value exactly as MariaDB sent it. The columns' names come in
+// `names`, the connection's character_set_results (empty: UTF-8).
+void writeRawResult(MatrixReplyWriter &writer, MYSQL_RES *result, const QString &table,
+    const QByteArray &names = {})
 {
     const unsigned int count = mysql_num_fields(result);
     const MYSQL_FIELD *fields = mysql_fetch_fields(result);
+    const MARIADB_CHARSET_INFO *namesSet
+        = names.isEmpty() ? nullptr : mariadb_get_charset_by_name(names.constData());
     writer.beginTable(table, 1, 1);
+    // The character set of each column's values, looked up once.
+    QList<const MARIADB_CHARSET_INFO *> sets;
     for (unsigned int i = 0; i < count; ++i) {
         const MYSQL_FIELD &field = fields[i];
-        writer.addColumn(QString::fromUtf8(field.name, qsizetype(field.name_length)),
+        const QByteArrayView name(field.name, qsizetype(field.name_length));
+        writer.addColumn(isUtf8(namesSet) ? QString::fromUtf8(name) : decoded(namesSet, name),
             typeName(field.type, field.charsetnr != BinaryCharset || !isStringType(field.type)));
+        sets << mariadb_get_charset_by_nr(field.charsetnr);
     }
     while (!writer.isFull()) {
         const MYSQL_ROW row = mysql_fetch_row(result);
@@ -503,7 +508,7 @@ void writeRawResult(MatrixReplyWriter &writer, MYSQL_RES *result, const QString 
         const unsigned long *lengths = mysql_fetch_lengths(result);
         writer.beginRow();
         for (unsigned int i = 0; i < count; ++i)
-            writeRawCell(writer, int(i) + 1, fields[i], row[i], lengths[i]);
+            writeRawCell(writer, int(i) + 1, fields[i], sets.at(i), row[i], lengths[i]);
         writer.endRow();
     }
     writer.endTable();
@@ -1205,6 +1210,14 @@ public:
         return message + QLatin1Char(' ') + changed + outcome;
     }
 
+    // The connection's character_set_results as the text left it so far;
+    // empty where it is UTF-8 or NULL (names then come in UTF-8).
+    QByteArray results() const
+    {
+        const auto found = m_values.find("character_set_results");
+        return found == m_values.end() ? QByteArray() : found->second;
+    }
+
 private:
     std::map<QByteArray, QByteArray> m_values;
 };
@@ -1241,7 +1254,8 @@ DemoBridge::Written executeDirect(
             } else {
                 const int tables = writer.tableCount();
                 writeRawResult(writer, result,
-                    tables ? QStringLiteral("Table%1").arg(tables) : QStringLiteral("Table"));
+                    tables ? QStringLiteral("Table%1").arg(tables) : QStringLiteral("Table"),
+                    sets.results());
                 // A reply that reached its size bound takes no more rows:
                 // the statement is ended, and what it sent before it ended
                 // read and dropped.
