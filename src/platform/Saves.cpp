@@ -6,7 +6,6 @@
 #include <QMutex>
 #include <QWaitCondition>
 
-#include <memory>
 #include <utility>
 
 namespace {
@@ -81,15 +80,6 @@ QThreadPool &Saves::threads()
     // from holding the next.
     static NamedThreadPool pool(QStringLiteral("saves"), 2);
     return pool;
-}
-
-void Saves::start(const QString &what, std::function<void()> write)
-{
-    auto pending = std::make_shared<Pending>(what);
-    threads().start([pending, write = std::move(write)] {
-        write();
-        pending->done();
-    });
 }
 
 bool Saves::waitForAll(QDeadlineTimer deadline)

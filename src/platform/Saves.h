@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 
 class QThreadPool;
 
@@ -50,9 +49,6 @@ public:
 
     // The pool that saves run on.
     static QThreadPool &threads();
-    // Runs `write` on threads(), marked under way as `what` from now until
-    // it returns.
-    static void start(const QString &what, std::function<void()> write);
 
     // Waits until no save that runs off the window is under way, or the
     // deadline has passed: true when none is. Never from a save's thread.

@@ -212,7 +212,8 @@ int endWith(int argc, char *argv[])
             QStringLiteral("cloud.txt"), QByteArray(1 << 20, 'c'), {});
     } else if (kind == "stuck-save") {
         OstradaAppDelegate::setSaveBound(std::chrono::milliseconds(1500));
-        Saves::start(QStringLiteral("the test's save"), [] { never.acquire(); });
+        auto pending = std::make_shared<Saves::Pending>(QStringLiteral("the test's save"));
+        Saves::threads().start([pending] { never.acquire(); });
     } else if (kind == "stuck-stderr") {
         // Started as the window closes, below.
     } else if (kind == "stuck-qt") {
