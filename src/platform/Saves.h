@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-
 class QThreadPool;
 
 // The user's saves: a document written to the cloud documents, an export
