@@ -1286,7 +1286,6 @@ DemoBridge::Written executeDirect(
     // (an interrupted SLEEP() answers 1).
     if (CallBound::stopped())
         return failed();
-    sets.read(mysql);
     const QString message = sets.setBack(mysql,
         !nonQuery && writer.tableCount() > 0 ? rows(writer.rowCount(), "returned")
                                              : rows(affected, "affected"));

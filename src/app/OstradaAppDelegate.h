@@ -33,15 +33,18 @@ public:
     // from now on the end is bounded as a whole (below). Once.
     void beginEnd(int exitCode);
     // The app's end, once its event loop has ended and its window has gone,
-    // before anything else goes (beginEnd() first, where it was not called):
-    // synchronous bridge calls end at once; the user's saves under way or
-    // queued (Saves) have until saveBound() from the end's beginning, and one that has not is said
-    // in the debug log and left as the file was; then the other work on the app's thread pools has
-    // a moment (WorkEndMs) to end. Returns when all of it has. Work still under way then (a file
-    // system that does not answer, say) may still use what the destructors would free: the process
-    // ends here, with `exitCode`. From the end's beginning, the whole end, the destructors and
-    // Qt's own pools included, takes at most saveBound() and EndAfterSaves: past it the process
-    // ends with `exitCode` whatever is stuck (AppEnd), and takes no lock that stuck work may hold.
+    // before anything else goes (beginEnd() first, where it was not
+    // called): synchronous bridge calls end at once; the user's saves under
+    // way or queued (Saves) have until saveBound() from the end's beginning,
+    // and one that has not ended by then is said in the debug log and left
+    // as the file was; then the other work on the app's thread pools has a
+    // moment (WorkEndMs) to end. Returns when all of it has. Work still
+    // under way then (a file system that does not answer, say) may still
+    // use what the destructors would free: the process ends here, with
+    // `exitCode`. From the end's beginning, the whole end, the destructors
+    // and Qt's own pools included, takes at most saveBound() and
+    // EndAfterSaves: past it the process ends with `exitCode` whatever is
+    // stuck (AppEnd), and takes no lock that stuck work may hold.
     void applicationWillTerminate(int exitCode);
     static constexpr int WorkEndMs = 1000;
     static constexpr std::chrono::milliseconds SaveBound { 10000 };

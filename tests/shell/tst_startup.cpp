@@ -89,6 +89,46 @@ public:
 
 namespace {
 
+// The child runs below (endsSoonAfterTheWindowCloses, endsWithinItsBound)
+// run the app as main() runs it, in the root folder `root`: set up before
+// the application delegate is made,
+void setUpChild(const char *root)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
+    QCoreApplication::setApplicationName(QStringLiteral("Ostrada"));
+    useFreshAppRoot(QString::fromLocal8Bit(root));
+    Timing::setScale(0);
+}
+
+// started, with its window shown,
+std::unique_ptr<MainWindow> startChild(OstradaAppDelegate &delegate)
+{
+    delegate.didFinishLaunching();
+    registerViewClasses();
+    registerFileClasses();
+    registerViewScenes();
+    registerModules();
+    registerChartClasses();
+    std::unique_ptr<MainWindow> window(MainWindow::createMainWindow());
+    delegate.setWindow(window.get());
+    window->show();
+    return window;
+}
+
+// and ended once its event loop ends: "work ended" is printed where the
+// app's end returned (not where the process ended without its work).
+int runChild(OstradaAppDelegate &delegate, std::unique_ptr<MainWindow> &window)
+{
+    const int exitCode = QApplication::exec();
+    delegate.beginEnd(exitCode);
+    window.reset();
+    delegate.applicationWillTerminate(exitCode);
+    std::fputs("work ended\n", stdout);
+    std::fflush(stdout);
+    return exitCode;
+}
+
 // The app run as a child (endsSoonAfterTheWindowCloses), as main() runs it,
 // in the root folder of the last argument. Its bridge is an address that
 // takes connections and never answers (a socket that listens and never
@@ -104,11 +144,7 @@ int closeWhileFormsWait(int argc, char *argv[])
     const int forms = QByteArray(argv[3]).toInt();
     const int timeout = QByteArray(argv[4]).toInt();
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
-    QCoreApplication::setApplicationName(QStringLiteral("Ostrada"));
-    useFreshAppRoot(QString::fromLocal8Bit(argv[5]));
-    Timing::setScale(0);
+    setUpChild(argv[5]);
 
     const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address {};
@@ -121,16 +157,8 @@ int closeWhileFormsWait(int argc, char *argv[])
         return 2;
 
     OstradaAppDelegate delegate;
-    delegate.didFinishLaunching();
-    registerViewClasses();
-    registerFileClasses();
-    registerViewScenes();
-    registerModules();
-    registerChartClasses();
     QuickDetailViewController::registerForm<WaitingForm>();
-    std::unique_ptr<MainWindow> window(MainWindow::createMainWindow());
-    delegate.setWindow(window.get());
-    window->show();
+    std::unique_ptr<MainWindow> window = startChild(delegate);
 
     Bridge bridge;
     bridge.setServer(QStringLiteral("127.0.0.1"));
@@ -154,14 +182,7 @@ int closeWhileFormsWait(int argc, char *argv[])
     });
     closer.start(100);
 
-    const int exitCode = QApplication::exec();
-    delegate.beginEnd(exitCode);
-    window.reset();
-    delegate.applicationWillTerminate(exitCode);
-    // Not where the process ended without its work.
-    std::fputs("work ended\n", stdout);
-    std::fflush(stdout);
-    return exitCode;
+    return runChild(delegate, window);
 }
 
 // The app run as a child (endsWithinItsBound), as main() runs it, in the root
@@ -174,7 +195,6 @@ int closeWhileFormsWait(int argc, char *argv[])
 //   stuck-qt      a job of Qt's shared pool that never ends, the event loop
 //                 ending with the code 3;
 //   work-folder   a folder of work in use, and a job that never ends.
-// "work ended" is printed once the app's end returns.
 const QString kEndWith = QStringLiteral("--end-with");
 
 int endWith(int argc, char *argv[])
@@ -185,22 +205,9 @@ int endWith(int argc, char *argv[])
     if (kind == "stuck-stderr" && (::pipe(unread) != 0 || ::dup2(unread[1], 2) < 0))
         return 2;
     QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QStringLiteral("OstradaTest"));
-    QCoreApplication::setApplicationName(QStringLiteral("Ostrada"));
-    useFreshAppRoot(QString::fromLocal8Bit(argv[3]));
-    Timing::setScale(0);
-
+    setUpChild(argv[3]);
     OstradaAppDelegate delegate;
-    delegate.didFinishLaunching();
-    registerViewClasses();
-    registerFileClasses();
-    registerViewScenes();
-    registerModules();
-    registerChartClasses();
-    std::unique_ptr<MainWindow> window(MainWindow::createMainWindow());
-    delegate.setWindow(window.get());
-    window->show();
+    std::unique_ptr<MainWindow> window = startChild(delegate);
 
     static QSemaphore never;
     static NamedThreadPool stuck(QStringLiteral("stuck test work"), 1);
@@ -243,13 +250,7 @@ int endWith(int argc, char *argv[])
         }
     });
 
-    const int ended = QApplication::exec();
-    delegate.beginEnd(ended);
-    window.reset();
-    delegate.applicationWillTerminate(ended);
-    std::fputs("work ended\n", stdout);
-    std::fflush(stdout);
-    return ended;
+    return runChild(delegate, window);
 }
 
 } // namespace

@@ -31,8 +31,9 @@ class QObject;
 // Open) or the mail composer. A CSV or Excel export to a file is written by
 // its background step itself, marked as a save under way (Saves) from the
 // start, so that it ends whole at the app's end; a PDF export is laid out on
-// the window's thread and stops with it (the app's end says so in the log). The PDF form is built
-// by the report generator from the "report" template.
+// the window's thread and stops with it (the app's end says so in the
+// log). The PDF form is built by the report generator from the "report"
+// template.
 //
 // Made by the application delegate for one grid and its report source, and
 // kept there until the next share action; an export under way keeps it alive
