@@ -90,7 +90,14 @@ QStringList serverOptions()
         QStringLiteral("--innodb-flush-log-at-trx-commit=0"),
         QStringLiteral("--innodb-doublewrite=0"), QStringLiteral("--character-set-server=utf8mb4"),
         QStringLiteral("--skip-name-resolve"), QStringLiteral("--local-infile=0"),
-        QStringLiteral("--skip-symbolic-links") };
+        QStringLiteral("--skip-symbolic-links"),
+        // MariaDB's own list, and collation_connection, which changes the
+        // connection's character set without naming it: every change of
+        // the set is then reported in the reply to the statement that made
+        // it.
+        QStringLiteral("--session-track-system-variables=autocommit,character_set_client,"
+                       "character_set_connection,character_set_results,collation_connection,"
+                       "time_zone") };
 }
 
 // What a template's data depends on. A template made for another key is

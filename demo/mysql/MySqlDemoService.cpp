@@ -1161,10 +1161,11 @@ DemoBridge::Written MySqlDemoService::execute(const DemoBridge::Call &call)
 // rows went out still ends the reply as a failure with MariaDB's message.
 namespace {
 
-// The connection's character set variables as a text leaves them, read from
-// what MariaDB reports of their changes in its reply to each statement
-// (session state tracking, on by default for them): no statement of the
-// bridge's own runs for it.
+// The connection's character set variables (and collation_connection, which
+// sets character_set_connection without naming it) as a text leaves them,
+// read from what MariaDB reports of their changes in its reply to each
+// statement (session state tracking, which the demo's server is started
+// with for all four): no statement of the bridge's own runs for it.
 class CharacterSets
 {
 public:
@@ -1181,7 +1182,7 @@ public:
                 != 0)
                 break;
             if (name == "character_set_client" || name == "character_set_connection"
-                || name == "character_set_results")
+                || name == "character_set_results" || name == "collation_connection")
                 m_values[name] = QByteArray(data, qsizetype(length));
             found = mysql_session_track_get_next(
                 mysql, SESSION_TRACK_SYSTEM_VARIABLES, &data, &length);
@@ -1193,7 +1194,9 @@ public:
     {
         QStringList left;
         for (const auto &[name, value] : m_values) {
-            if (value != "utf8mb4")
+            // A collation of utf8mb4 keeps the set.
+            if (name == "collation_connection" ? !value.startsWith("utf8mb4_")
+                                               : value != "utf8mb4")
                 left << QStringLiteral("%1 %2").arg(QString::fromLatin1(name),
                     value.isEmpty() ? QStringLiteral("NULL") : QString::fromUtf8(value));
         }

@@ -113,11 +113,12 @@ class QSqlQuery;
 //   database: they name their schema. The bridge reads and writes in
 //   utf8mb4: a text that leaves the connection's character set changed
 //   (SET NAMES, SET CHARACTER SET, character_set_client, _connection or
-//   _results), as MariaDB reports in its reply to the statement that
-//   changed it (session state tracking), has it set back after it, which
-//   the reply's Message says; the results of such a text read after the
-//   change are decoded from the set they come in. A login that turns that
-//   tracking off (session_track_system_variables) is no longer watched.
+//   _results, or collation_connection to a collation of another set), as
+//   MariaDB reports in its reply to the statement that changed it (session
+//   state tracking), has it set back after it, which the reply's Message
+//   says; the results of such a text read after the change are decoded
+//   from the set they come in. A login that turns that tracking off
+//   (session_track_system_variables) is no longer watched.
 //
 // The table designer's single calls (Table service):
 //   "DataTypes" [] -> Rows [the type names]

@@ -1270,6 +1270,16 @@ void TestDemoServers::aTextThatChangesTheCharacterSetHasItSetBack_data()
     QTest::newRow("in a text that then fails")
         << "SET NAMES latin1; SELECT no_such_column FROM customers";
     QTest::newRow("with a result in the changed set") << "SET NAMES latin1; SELECT 'Zoë' AS n";
+    // A collation of another set changes character_set_connection, which
+    // MariaDB does not report by that name.
+    QTest::newRow("collation_connection utf8_general_ci")
+        << "SET collation_connection = 'utf8_general_ci'";
+    QTest::newRow("collation_connection latin1_swedish_ci")
+        << "SET collation_connection = 'latin1_swedish_ci'";
+    QTest::newRow("collation_connection cp1251_general_ci")
+        << "SET collation_connection = 'cp1251_general_ci'";
+    QTest::newRow("character_set_client utf8mb4, collation_connection latin1_swedish_ci")
+        << "SET character_set_client = utf8mb4, collation_connection = 'latin1_swedish_ci'";
 }
 
 // The bridge reads and writes its connections in utf8mb4: a text that
@@ -1279,7 +1289,7 @@ void TestDemoServers::aTextThatChangesTheCharacterSetHasItSetBack_data()
 void TestDemoServers::aTextThatChangesTheCharacterSetHasItSetBack()
 {
     QFETCH(QString, change);
-    const QString name = QStringLiteral("demoservers-Zoë-ünïcode-日本");
+    const QString name = QStringLiteral("demoservers-Zoë-ünïcode-日本-😀");
     const auto removeRows = qScopeGuard([&] {
         m_mariaDb->runAsAdmin(
             { QStringLiteral("DELETE FROM demo.customers WHERE name = '%1'").arg(name) });
@@ -1301,6 +1311,12 @@ void TestDemoServers::aTextThatChangesTheCharacterSetHasItSetBack()
     QVERIFY2(read->success(), qPrintable(read->message()));
     QCOMPARE(read->firstValue().toString(), name);
     QCOMPARE(customersNamed(MySql, name), 1);
+    // Byte for byte, as another login reads it.
+    const std::shared_ptr<Reply> stored = m_client->run(MySql, m_client->demoToken(MySql),
+        QStringLiteral("SELECT HEX(name) AS h FROM customers WHERE name LIKE 'demoservers-Zo%'"));
+    QVERIFY2(stored->success(), qPrintable(stored->message()));
+    QCOMPARE(
+        stored->firstValue().toString(), QString::fromLatin1(name.toUtf8().toHex().toUpper()));
 }
 
 // A connection to a database that another login holds (ALTER DATABASE
