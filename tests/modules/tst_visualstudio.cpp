@@ -2496,6 +2496,80 @@ private slots:
         listener->stop();
     }
 
+    // Every connection of a burst from the peer, all sent at once, gets a
+    // whole answer and a clean end: 200 for a post handled, 503 past the
+    // peer's bound of connections, never an empty reply or a reset, and
+    // every post handled is answered on its connection. Also with some of
+    // them pipelining 200 posts each while the others end around them.
+    void listenerAnswersEveryConnectionOfABurst_data()
+    {
+        QTest::addColumn<int>("connections");
+        QTest::addColumn<int>("rounds");
+        QTest::addColumn<QByteArray>("version");
+        // The first of the connections post 200 times each and then stop
+        // sending; the others post once, their connection closing after it.
+        QTest::addColumn<int>("pipelining");
+        QTest::newRow("20 at once") << 20 << 3 << QByteArray("HTTP/1.1") << 0;
+        QTest::newRow("48 at once") << 48 << 2 << QByteArray("HTTP/1.1") << 0;
+        QTest::newRow("48 at once, HTTP/1.0") << 48 << 2 << QByteArray("HTTP/1.0") << 0;
+        QTest::newRow("4 pipelining among 24") << 24 << 2 << QByteArray("HTTP/1.1") << 4;
+    }
+    void listenerAnswersEveryConnectionOfABurst()
+    {
+        QFETCH(int, connections);
+        QFETCH(int, rounds);
+        QFETCH(QByteArray, version);
+        QFETCH(int, pipelining);
+        QStringList received;
+        Listener *listener = listeningForBuilds(received, true);
+        QVERIFY(listener);
+        const auto postWith = [&version](const QByteArray &body, bool closes) {
+            return "POST /buildstatus " + version
+                + "\r\nHost: x\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n"
+                + (closes && version == "HTTP/1.1" ? "Connection: close\r\n" : "") + "\r\n" + body;
+        };
+        for (int round = 0; round < rounds; ++round) {
+            std::vector<std::unique_ptr<PlainConnection>> burst;
+            std::vector<QStringList> bodies(connections);
+            // Connected and sent before the listener reads any of them.
+            for (int i = 0; i < connections; ++i) {
+                burst.push_back(std::make_unique<PlainConnection>());
+                QVERIFY(burst.back()->open());
+                QByteArray requests;
+                for (int post = 0; post < (i < pipelining ? 200 : 1); ++post) {
+                    bodies[i] << QStringLiteral("round %1 connection %2 post %3")
+                                     .arg(round)
+                                     .arg(i)
+                                     .arg(post);
+                    requests += postWith(bodies[i].last().toUtf8(), i >= pipelining);
+                }
+                QCOMPARE(burst.back()->sendSome(requests), requests.size());
+                if (i < pipelining)
+                    burst.back()->stopSending();
+            }
+            for (int i = 0; i < connections; ++i) {
+                PlainConnection &connection = *burst[i];
+                QVERIFY(connection.waitForEnd());
+                QVERIFY2(
+                    !connection.reset, qPrintable(QStringLiteral("connection %1 reset").arg(i)));
+                const QList<int> statuses = statusesOf(answersIn(connection.received));
+                const qsizetype handled = std::count_if(bodies[i].cbegin(), bodies[i].cend(),
+                    [&received](const QString &body) { return received.contains(body); });
+                const QList<int> expected
+                    = handled > 0 ? QList<int>(bodies[i].size(), 200) : QList<int> { 503 };
+                QVERIFY2(statuses == expected,
+                    qPrintable(QStringLiteral("connection %1: %2 posts handled, %3 answers (%4 "
+                                              "bytes)")
+                                   .arg(i)
+                                   .arg(handled)
+                                   .arg(statuses.size())
+                                   .arg(connection.received.size())));
+                QVERIFY(handled == 0 || handled == bodies[i].size());
+            }
+        }
+        listener->stop();
+    }
+
     // A peer that sends its posts and then stops sending, reading on, has
     // every post that came handled and answered, in order, and the
     // connection closed once the answers are out.

@@ -51,7 +51,9 @@ class RequestHandler;
 // connection closes. A connection that ends, for whatever reason, keeps no
 // new post out while it waits for its peer to take its last answers; of one
 // address at most MaxConnections wait so (past it, the one ending longest
-// is closed), each for endingTimeout() at most in all.
+// is closed, once it has had a second to end of itself), each for
+// endingTimeout() at most in all. A close reads first what the peer has
+// sent, so that the peer gets an end after its answers, not a reset.
 //
 // One shared instance (singleton(), made on first use); the port is read
 // once from the listenerPort preference. It is started by the first build

@@ -15,6 +15,10 @@ namespace {
 // How long a connection that is ending, its last answer taken and nothing
 // more of a request to come, waits at most for its peer to go away.
 constexpr std::chrono::milliseconds Linger { 2000 };
+// How long a connection that has just ended is left to end of itself before
+// the bound on a peer's ending connections may close it: its last answers
+// are on their way, and a peer that reads takes them well within it.
+constexpr std::chrono::milliseconds EndingGrace { 1000 };
 // How often an ending connection whose last answers the system still holds
 // looks at how much of them its peer has taken: nothing tells of it.
 constexpr std::chrono::milliseconds TakenPoll { 100 };
@@ -425,31 +429,44 @@ void ListenerHTTPConnection::end(
         respond(socket, refusal, true, {}, fields);
     socket->finishWriting();
     const QHostAddress peer = found->peer;
-    const QPointer<ListenerSocket> alive(socket);
+    // Once its grace is over, it may be the one past the bound.
+    QTimer::singleShot(EndingGrace, this, [this, peer] { boundEnding(peer); });
+    drop(socket, unread);
     boundEnding(peer);
-    if (alive)
-        drop(socket, unread);
 }
 
 void ListenerHTTPConnection::boundEnding(const QHostAddress &peer)
 {
+    // What the system takes of their answers goes out first: none of them
+    // waits for the event loop to send what it could.
+    QList<QPointer<ListenerSocket>> unsent;
+    for (auto it = m_flows.cbegin(); it != m_flows.cend(); ++it) {
+        if (it->ending && it->peer == peer && it.key()->bytesToWrite() > 0)
+            unsent.append(it.key());
+    }
+    for (const QPointer<ListenerSocket> &socket : unsent) {
+        if (socket)
+            socket->sendWaiting();
+    }
     for (;;) {
         ListenerSocket *longest = nullptr;
         qint64 longestEnding = -1;
-        int ending = 0;
+        int waiting = 0;
         for (auto it = m_flows.cbegin(); it != m_flows.cend(); ++it) {
             const Flow &flow = it.value();
-            if (!flow.ending || flow.peer != peer)
+            // One whose answers are all taken waits for nothing of its peer:
+            // it goes within Linger.
+            if (!flow.ending || flow.peer != peer || it.key()->bytesUntaken() == 0)
                 continue;
-            ++ending;
-            if (flow.endingSince.elapsed() > longestEnding) {
-                longestEnding = flow.endingSince.elapsed();
+            ++waiting;
+            const qint64 ending = flow.endingSince.elapsed();
+            if (ending >= EndingGrace.count() && ending > longestEnding) {
+                longestEnding = ending;
                 longest = it.key();
             }
         }
-        if (ending <= Listener::MaxConnections || !longest)
+        if (waiting <= Listener::MaxConnections || !longest)
             return;
-        const QPointer<ListenerHTTPConnection> self(this);
         const QPointer<ListenerSocket> alive(longest);
         if (!refuse(peer,
                 QStringLiteral("more than %1 ended connections wait for the peer to take their "

@@ -58,11 +58,14 @@ class QTimer;
 // gracefully, what came after them dropped within a larger bound, so that
 // the peer can tell which of its requests were handled. A connection that
 // ends, whatever ended it, handles nothing more and keeps no new post out;
-// those of one peer that are ending are bounded by number
-// (Listener::MaxConnections: past it, the one ending longest closes) and
-// by time in all (Listener::endingTimeout() from its end, however the peer
-// drips), so that a peer that takes its answers slowly or never holds no
-// more than that. Refusals go to the
+// those of one peer that wait for it to take their answers are bounded by
+// number (Listener::MaxConnections: past it, of those that ended more than
+// a second ago, the one ending longest closes; their answers are handed to
+// the system first, as far as it takes them) and by time in all
+// (Listener::endingTimeout() from its end, however the peer drips), so that
+// a peer that takes its answers slowly or never holds no more than that.
+// A close reads first what the peer has sent, so that it is no reset.
+// Refusals go to the
 // listener's `refused` signal and, within a bound per peer, to the debug log
 // (ListenerRefusalLog). Made by Listener for one run, as its child; main
 // thread.
@@ -180,8 +183,9 @@ private:
     void close(ListenerSocket *socket);
     // An ending connection has waited for its peer as long as it may in all.
     void endedTooLong(ListenerSocket *socket);
-    // Keeps the connections of `peer` that are ending to
-    // Listener::MaxConnections: past it, the one ending longest is closed.
+    // Keeps the connections of `peer` that wait for it to take their
+    // answers to Listener::MaxConnections: past it, of those past their
+    // grace, the one ending longest is closed.
     void boundEnding(const QHostAddress &peer);
     // Writes the refusal to the log and tells the listener; false when the
     // listener's run ended meanwhile.

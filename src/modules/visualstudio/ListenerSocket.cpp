@@ -2,6 +2,7 @@
 
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -11,6 +12,14 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+namespace {
+
+// What end() reads at most of what the peer sent: more than the system holds
+// of one connection unless the peer is still sending.
+constexpr qint64 MostReadAtEnd = 8 * 1024 * 1024;
+
+} // namespace
 
 ListenerSocket::ListenerSocket(QObject *parent)
     : QTcpSocket(parent)
@@ -36,7 +45,7 @@ bool ListenerSocket::take(qintptr descriptor)
     }
     m_writable = new QSocketNotifier(m_descriptor, QSocketNotifier::Write, this);
     m_writable->setEnabled(false);
-    connect(m_writable, &QSocketNotifier::activated, this, &ListenerSocket::send);
+    connect(m_writable, &QSocketNotifier::activated, this, &ListenerSocket::sendWaiting);
     return true;
 }
 
@@ -86,8 +95,21 @@ void ListenerSocket::end()
     if (m_writable)
         m_writable->setEnabled(false);
     m_failed = true;
-    if (m_descriptor >= 0)
+    if (m_descriptor >= 0) {
+        // A close over bytes left unread resets the connection, and the
+        // peer's system then drops what it holds of the answers.
+        char buffer[16 * 1024];
+        qint64 left = MostReadAtEnd;
+        while (left > 0) {
+            const ssize_t got = ::recv(m_descriptor, buffer,
+                size_t(std::min<qint64>(left, qint64(sizeof buffer))), MSG_DONTWAIT);
+            if (got > 0)
+                left -= got;
+            else if (got == 0 || errno != EINTR)
+                break;
+        }
         ::close(m_descriptor);
+    }
     m_descriptor = -1;
     m_out.clear();
     m_sent = 0;
@@ -105,7 +127,7 @@ qint64 ListenerSocket::writeData(const char *data, qint64 size)
     return size;
 }
 
-void ListenerSocket::send()
+void ListenerSocket::sendWaiting()
 {
     if (m_failed || m_descriptor < 0)
         return;

@@ -37,10 +37,16 @@ public:
     // Whether the system holds bytes of the peer that are not read yet (or
     // that Qt holds, bytesAvailable()).
     bool holdsUnread() const;
+    // Hands what was written to the system now, as far as it takes it
+    // (bytesWritten() and writeFailed() follow at once).
+    void sendWaiting();
     // Stops writing once what was written is out: the peer reads the end,
     // and may still send.
     void finishWriting();
-    // Ends the connection now; a peer that is still sending is reset.
+    // Ends the connection now. What the peer sent and the system holds is
+    // read first (within a bound), so that the close is an end the peer
+    // reads after the answers, not a reset that drops them; a peer that
+    // sends on after it is reset.
     void end();
 
 signals:
@@ -50,8 +56,6 @@ protected:
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
-    void send();
-
     int m_descriptor = -1;
     QSocketNotifier *m_writable = nullptr;
     QByteArray m_out;
