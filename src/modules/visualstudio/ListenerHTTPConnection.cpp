@@ -455,8 +455,9 @@ void ListenerHTTPConnection::boundEnding(const QHostAddress &peer)
         for (auto it = m_flows.cbegin(); it != m_flows.cend(); ++it) {
             const Flow &flow = it.value();
             // One whose answers are all taken waits for nothing of its peer:
-            // it goes within Linger.
-            if (!flow.ending || flow.peer != peer || it.key()->bytesUntaken() == 0)
+            // it goes within Linger (one that lingers is known to, without
+            // asking the system).
+            if (!flow.ending || flow.lingers || flow.peer != peer || it.key()->bytesUntaken() == 0)
                 continue;
             ++waiting;
             const qint64 ending = flow.endingSince.elapsed();
