@@ -2417,21 +2417,22 @@ private slots:
         listener->stop();
     }
 
-    // The connections of a peer that wait for it to take their last answers
-    // are bounded by number (past the bound of connections, the one that has
-    // waited longest is closed; the others are answered whole) and by time
-    // in all, however the peer drips its reading.
+    // The ending connections of a peer are bounded by number and by time in
+    // all, however the peer drips its reading. Past the bound of
+    // connections, the one ending longest whose answers the system has all
+    // taken is closed, and its peer still reads them whole and a clean end;
+    // the others are answered whole too.
     void listenerBoundsTheConnectionsThatWaitForTheirPeer_data()
     {
         QTest::addColumn<bool>("byNumber");
-        QTest::newRow("by number") << true;
+        QTest::newRow("by number, the answers all with the system") << true;
         QTest::newRow("by time in all, the peer dripping") << false;
     }
     void listenerBoundsTheConnectionsThatWaitForTheirPeer()
     {
         QFETCH(bool, byNumber);
         // By number, the peers take nothing meanwhile and nothing ends of
-        // itself: only the one waiting longest is closed.
+        // itself: only the one ending longest is closed.
         constexpr std::chrono::milliseconds inAll { 3000 };
         if (!byNumber) {
             Listener::setRequestTimeout(std::chrono::milliseconds(1500));
@@ -2462,13 +2463,13 @@ private slots:
             QVERIFY(waitUntil([&] { return refusedWith("body too large") == i + 1; }));
         }
         if (byNumber) {
-            QVERIFY(waitUntil([&] { return refusedWith("waiting longest was closed") > 0; }));
-            QCOMPARE(refusedWith("waiting longest was closed"), 1);
+            QVERIFY(waitUntil([&] { return refusedWith("its answers all sent") > 0; }));
+            QCOMPARE(refusedWith("its answers all sent"), 1);
+            QCOMPARE(refusedWith("waiting longest was closed"), 0);
             QTRY_COMPARE(listener->findChildren<QTcpSocket *>().size(), Listener::MaxConnections);
-            QVERIFY(unread.front()->waitForEnd());
-            for (std::size_t i = 1; i < unread.size(); ++i) {
+            for (std::size_t i = 0; i < unread.size(); ++i) {
                 QVERIFY(unread[i]->waitForEnd());
-                QVERIFY(!unread[i]->reset);
+                QVERIFY2(!unread[i]->reset, qPrintable(QStringLiteral("connection %1").arg(i)));
                 QList<int> expected(200, 200);
                 expected.append(413);
                 QCOMPARE(statusesOf(answersIn(unread[i]->received)), expected);
@@ -2565,6 +2566,82 @@ private slots:
                                    .arg(statuses.size())
                                    .arg(connection.received.size())));
                 QVERIFY(handled == 0 || handled == bodies[i].size());
+            }
+        }
+        listener->stop();
+    }
+
+    // A peer that opens hundreds of connections in a row and never reads
+    // nor closes them holds no more of the listener than its bounds: its
+    // connections open and ending stay within twice the bound of
+    // connections however fast it connects, a fresh post gets 200 meanwhile,
+    // and each connection has one whole answer (200, 413 or 503) for its
+    // peer to read. Also with each declaring a body far too large and
+    // sending a byte of it now and then.
+    void listenerHoldsAPeerThatNeverReadsWithinItsBounds_data()
+    {
+        QTest::addColumn<bool>("tooLarge");
+        QTest::newRow("a post each, the connection closing after it") << false;
+        QTest::newRow("a body each far too large, a byte of it now and then") << true;
+    }
+    void listenerHoldsAPeerThatNeverReadsWithinItsBounds()
+    {
+        QFETCH(bool, tooLarge);
+        constexpr int Connections = 300;
+        QStringList received;
+        Listener *listener = listeningForBuilds(received, true);
+        QVERIFY(listener);
+        qsizetype most = 0;
+        const auto count
+            = [&] { most = std::max(most, listener->findChildren<QTcpSocket *>().size()); };
+        QTimer counting;
+        connect(&counting, &QTimer::timeout, this, count);
+        counting.start(5);
+        const QString url = QStringLiteral("http://127.0.0.1:%1/buildstatus").arg(m_listenerPort);
+        std::vector<std::unique_ptr<PlainConnection>> peers;
+        for (int i = 0; i < Connections; ++i) {
+            peers.push_back(std::make_unique<PlainConnection>());
+            QVERIFY(peers.back()->open());
+            const QByteArray request = tooLarge
+                ? QByteArray("POST /buildstatus HTTP/1.1\r\nHost: x\r\n"
+                             "Content-Length: 1000000000000000\r\n\r\n")
+                : "POST /buildstatus HTTP/1.1\r\nHost: x\r\nContent-Length: 9\r\n"
+                  "Connection: close\r\n\r\n"
+                    + QByteArray::number(100000000 + i);
+            QCOMPARE(peers.back()->sendSome(request), request.size());
+            // A few at a time, so that connecting never waits on the
+            // listener's queue of connections to accept.
+            if (i % 10 == 9)
+                QTest::qWait(10);
+            if (i % 100 == 99) {
+                const Exchange fresh = send("POST", url, "fresh " + QByteArray::number(i));
+                QCOMPARE(fresh.status, 200);
+            }
+        }
+        // The peer goes on, a byte of its bodies now and then.
+        for (int round = 0; round < 3; ++round) {
+            if (tooLarge) {
+                for (const auto &peer : peers)
+                    peer->sendSome("x");
+            }
+            QTest::qWait(500);
+            count();
+            const Exchange fresh = send("POST", url, "fresh after " + QByteArray::number(round));
+            QCOMPARE(fresh.status, 200);
+        }
+        counting.stop();
+        QVERIFY2(most <= 2 * Listener::MaxConnections, qPrintable(QString::number(most)));
+        for (std::size_t i = 0; i < peers.size(); ++i) {
+            peers[i]->receive();
+            const QList<int> statuses = statusesOf(answersIn(peers[i]->received));
+            const bool whole = statuses == QList<int> { tooLarge ? 413 : 200 }
+                || statuses == QList<int> { 503 };
+            QVERIFY2(whole,
+                qPrintable(
+                    QStringLiteral("connection %1: %2 answers").arg(i).arg(statuses.size())));
+            if (!tooLarge) {
+                QCOMPARE(received.contains(QString::number(100000000 + int(i))),
+                    statuses.first() == 200);
             }
         }
         listener->stop();

@@ -50,10 +50,13 @@ class RequestHandler;
 // that stops sending has every whole request it sent answered before the
 // connection closes. A connection that ends, for whatever reason, keeps no
 // new post out while it waits for its peer to take its last answers; of one
-// address at most MaxConnections wait so (past it, the one ending longest
-// is closed, once it has had a second to end of itself), each for
-// endingTimeout() at most in all. A close reads first what the peer has
-// sent, so that the peer gets an end after its answers, not a reset.
+// address at most MaxConnections are ending, whatever they wait for (past
+// it, the one ending longest whose answers the system has all taken is
+// closed; when none has, the one ending longest once it has had a second
+// to end of itself; past four times the bound, the one ending longest),
+// each for endingTimeout() at most in all. A close reads first what the
+// peer has sent, when that is little, so that the peer gets an end after
+// its answers, not a reset.
 //
 // One shared instance (singleton(), made on first use); the port is read
 // once from the listenerPort preference. It is started by the first build

@@ -19,6 +19,14 @@ constexpr std::chrono::milliseconds Linger { 2000 };
 // the bound on a peer's ending connections may close it: its last answers
 // are on their way, and a peer that reads takes them well within it.
 constexpr std::chrono::milliseconds EndingGrace { 1000 };
+// How many of a peer's ending connections are kept at most, whatever they
+// wait for and however young they are: past it the one ending longest is
+// closed, in its grace or not.
+constexpr int EndingCeiling = 4 * Listener::MaxConnections;
+// What the closes of one pass of the event loop read at most of what their
+// peers sent (a close reads it so that it is an end, not a reset); a close
+// that finds more waiting than is left of it reads nothing and resets.
+constexpr qint64 ReadAtClosePerPass = 2 * 1024 * 1024;
 // How often an ending connection whose last answers the system still holds
 // looks at how much of them its peer has taken: nothing tells of it.
 constexpr std::chrono::milliseconds TakenPoll { 100 };
@@ -91,6 +99,7 @@ std::chrono::milliseconds waitingTime(const ListenerRequestReader &reader)
 ListenerHTTPConnection::ListenerHTTPConnection(Listener *listener)
     : QTcpServer(listener)
     , m_listener(listener)
+    , m_readAtCloseLeft(ReadAtClosePerPass)
 {
 }
 
@@ -114,7 +123,7 @@ void ListenerHTTPConnection::incomingConnection(qintptr descriptor)
     if (!m_listener->acceptsPeer(peer)) {
         const QPointer<ListenerSocket> alive(socket);
         if (refuse(peer, QStringLiteral("peer %1").arg(peer.toString())) && alive) {
-            socket->end();
+            endSocket(socket);
             socket->deleteLater();
         }
         return;
@@ -437,6 +446,13 @@ void ListenerHTTPConnection::end(
 
 void ListenerHTTPConnection::boundEnding(const QHostAddress &peer)
 {
+    int ending = 0;
+    for (auto it = m_flows.cbegin(); it != m_flows.cend(); ++it) {
+        if (it->ending && it->peer == peer)
+            ++ending;
+    }
+    if (ending <= Listener::MaxConnections)
+        return;
     // What the system takes of their answers goes out first: none of them
     // waits for the event loop to send what it could.
     QList<QPointer<ListenerSocket>> unsent;
@@ -449,33 +465,55 @@ void ListenerHTTPConnection::boundEnding(const QHostAddress &peer)
             socket->sendWaiting();
     }
     for (;;) {
+        // Of the peer's ending connections: the one ending longest whose
+        // answers the system has all taken (its close, what the peer sent
+        // read first, is an end that the peer reads after them: nothing is
+        // lost), the one ending longest past its grace, and the one ending
+        // longest.
+        ListenerSocket *taken = nullptr;
+        ListenerSocket *pastGrace = nullptr;
         ListenerSocket *longest = nullptr;
-        qint64 longestEnding = -1;
-        int waiting = 0;
+        qint64 takenSince = -1;
+        qint64 pastGraceSince = -1;
+        qint64 longestSince = -1;
+        ending = 0;
         for (auto it = m_flows.cbegin(); it != m_flows.cend(); ++it) {
             const Flow &flow = it.value();
-            // One whose answers are all taken waits for nothing of its peer:
-            // it goes within Linger (one that lingers is known to, without
-            // asking the system).
-            if (!flow.ending || flow.lingers || flow.peer != peer || it.key()->bytesUntaken() == 0)
+            if (!flow.ending || flow.peer != peer)
                 continue;
-            ++waiting;
-            const qint64 ending = flow.endingSince.elapsed();
-            if (ending >= EndingGrace.count() && ending > longestEnding) {
-                longestEnding = ending;
+            ++ending;
+            const qint64 since = flow.endingSince.elapsed();
+            if (since > longestSince) {
+                longestSince = since;
                 longest = it.key();
             }
+            if (since >= EndingGrace.count() && since > pastGraceSince) {
+                pastGraceSince = since;
+                pastGrace = it.key();
+            }
+            if (since > takenSince && it.key()->bytesToWrite() == 0) {
+                takenSince = since;
+                taken = it.key();
+            }
         }
-        if (waiting <= Listener::MaxConnections || !longest)
+        if (ending <= Listener::MaxConnections)
             return;
-        const QPointer<ListenerSocket> alive(longest);
-        if (!refuse(peer,
-                QStringLiteral("more than %1 ended connections wait for the peer to take their "
-                               "answers; the one waiting longest was closed")
-                    .arg(Listener::MaxConnections)))
+        ListenerSocket *closed = taken ? taken
+            : pastGrace                ? pastGrace
+            : ending > EndingCeiling   ? longest
+                                       : nullptr;
+        if (!closed)
+            return;
+        const QPointer<ListenerSocket> alive(closed);
+        const QString reason = closed == taken
+            ? QStringLiteral("more than %1 ended connections of the peer; the one ending longest, "
+                             "its answers all sent, was closed")
+            : QStringLiteral("more than %1 ended connections wait for the peer to take their "
+                             "answers; the one waiting longest was closed");
+        if (!refuse(peer, reason.arg(Listener::MaxConnections)))
             return;
         if (alive)
-            close(longest);
+            close(closed);
     }
 }
 
@@ -581,8 +619,20 @@ void ListenerHTTPConnection::close(ListenerSocket *socket)
         m_flows.erase(found);
     }
     QObject::disconnect(socket, nullptr, this, nullptr);
-    socket->end();
+    endSocket(socket);
     socket->deleteLater();
+}
+
+void ListenerHTTPConnection::endSocket(ListenerSocket *socket)
+{
+    if (!m_readAtCloseRenewing) {
+        m_readAtCloseRenewing = true;
+        QTimer::singleShot(0, this, [this] {
+            m_readAtCloseLeft = ReadAtClosePerPass;
+            m_readAtCloseRenewing = false;
+        });
+    }
+    m_readAtCloseLeft -= socket->end(m_readAtCloseLeft);
 }
 
 bool ListenerHTTPConnection::refuse(const QHostAddress &peer, const QString &reason)

@@ -58,13 +58,16 @@ class QTimer;
 // gracefully, what came after them dropped within a larger bound, so that
 // the peer can tell which of its requests were handled. A connection that
 // ends, whatever ended it, handles nothing more and keeps no new post out;
-// those of one peer that wait for it to take their answers are bounded by
-// number (Listener::MaxConnections: past it, of those that ended more than
-// a second ago, the one ending longest closes; their answers are handed to
-// the system first, as far as it takes them) and by time in all
+// those of one peer are bounded by number, whatever they wait for
+// (Listener::MaxConnections: past it, their answers handed to the system
+// first as far as it takes them, the one ending longest whose answers the
+// system has all taken closes; when none has, the one ending longest of
+// those that ended more than a second ago; past a ceiling of a few times
+// the bound, the one ending longest) and by time in all
 // (Listener::endingTimeout() from its end, however the peer drips), so that
-// a peer that takes its answers slowly or never holds no more than that.
-// A close reads first what the peer has sent, so that it is no reset.
+// a peer that connects fast, or takes its answers slowly or never, holds
+// no more than that. A close reads first what the peer has sent, so that
+// it is no reset, as far as one pass of the event loop's closes may read.
 // Refusals go to the
 // listener's `refused` signal and, within a bound per peer, to the debug log
 // (ListenerRefusalLog). Made by Listener for one run, as its child; main
@@ -181,11 +184,15 @@ private:
     void settle(ListenerSocket *socket, Flow &flow);
     // Ends the connection now.
     void close(ListenerSocket *socket);
+    // Ends the socket now, reading first what its peer sent where it fits in
+    // what is left of this pass's bound of reading at close.
+    void endSocket(ListenerSocket *socket);
     // An ending connection has waited for its peer as long as it may in all.
     void endedTooLong(ListenerSocket *socket);
-    // Keeps the connections of `peer` that wait for it to take their
-    // answers to Listener::MaxConnections: past it, of those past their
-    // grace, the one ending longest is closed.
+    // Keeps the ending connections of `peer` to Listener::MaxConnections:
+    // past it, the one ending longest whose answers the peer has taken is
+    // closed, else the one ending longest past its grace; past a ceiling
+    // of a few times the bound, the one ending longest.
     void boundEnding(const QHostAddress &peer);
     // Writes the refusal to the log and tells the listener; false when the
     // listener's run ended meanwhile.
@@ -201,4 +208,8 @@ private:
     Listener *m_listener;
     ListenerRefusalLog m_refusals;
     QHash<ListenerSocket *, Flow> m_flows;
+    // What is left of this pass's bound of reading at close, and whether it
+    // is renewed at the next pass.
+    qint64 m_readAtCloseLeft;
+    bool m_readAtCloseRenewing = false;
 };

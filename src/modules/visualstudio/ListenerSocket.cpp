@@ -13,14 +13,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace {
-
-// What end() reads at most of what the peer sent: more than the system holds
-// of one connection unless the peer is still sending.
-constexpr qint64 MostReadAtEnd = 8 * 1024 * 1024;
-
-} // namespace
-
 ListenerSocket::ListenerSocket(QObject *parent)
     : QTcpSocket(parent)
 {
@@ -88,25 +80,31 @@ void ListenerSocket::finishWriting()
         ::shutdown(m_descriptor, SHUT_WR);
 }
 
-void ListenerSocket::end()
+qint64 ListenerSocket::end(qint64 readAtMost)
 {
     // Unwatched before its descriptor closes; it may be the very notifier
     // whose signal is being handled, so it stays until the socket goes.
     if (m_writable)
         m_writable->setEnabled(false);
     m_failed = true;
+    qint64 read = 0;
     if (m_descriptor >= 0) {
         // A close over bytes left unread resets the connection, and the
-        // peer's system then drops what it holds of the answers.
-        char buffer[16 * 1024];
-        qint64 left = MostReadAtEnd;
-        while (left > 0) {
-            const ssize_t got = ::recv(m_descriptor, buffer,
-                size_t(std::min<qint64>(left, qint64(sizeof buffer))), MSG_DONTWAIT);
-            if (got > 0)
-                left -= got;
-            else if (got == 0 || errno != EINTR)
-                break;
+        // peer's system then drops what it holds of the answers: what the
+        // system holds is read first, when all of it may be.
+        int waiting = 0;
+        if (readAtMost > 0 && ::ioctl(m_descriptor, FIONREAD, &waiting) == 0 && waiting > 0
+            && waiting <= readAtMost) {
+            char buffer[16 * 1024];
+            while (read < readAtMost) {
+                const ssize_t got = ::recv(m_descriptor, buffer,
+                    size_t(std::min<qint64>(readAtMost - read, qint64(sizeof buffer))),
+                    MSG_DONTWAIT);
+                if (got > 0)
+                    read += got;
+                else if (got == 0 || errno != EINTR)
+                    break;
+            }
         }
         ::close(m_descriptor);
     }
@@ -114,6 +112,7 @@ void ListenerSocket::end()
     m_out.clear();
     m_sent = 0;
     abort();
+    return read;
 }
 
 qint64 ListenerSocket::writeData(const char *data, qint64 size)

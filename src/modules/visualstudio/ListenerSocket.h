@@ -44,10 +44,11 @@ public:
     // and may still send.
     void finishWriting();
     // Ends the connection now. What the peer sent and the system holds is
-    // read first (within a bound), so that the close is an end the peer
-    // reads after the answers, not a reset that drops them; a peer that
-    // sends on after it is reset.
-    void end();
+    // read first when it is at most `readAtMost` bytes, so that the close is
+    // an end the peer reads after the answers, not a reset that drops them;
+    // a peer that sent more, or sends on after it, is reset. Answers what
+    // was read.
+    qint64 end(qint64 readAtMost = 0);
 
 signals:
     void writeFailed();
