@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -25,6 +26,7 @@
 #include <cerrno>
 #include <charconv>
 #include <limits>
+#include <utility>
 
 #include <mysql.h>
 #include <poll.h>
@@ -88,6 +90,13 @@ QString triggersSql(bool ofTable)
         .arg(ofTable ? QStringLiteral("EVENT_OBJECT_TABLE = ? AND ") : QString());
 }
 
+// The statements of the catalogue calls run in the login's session, in
+// whatever utf8mb4 collation its texts left it: a literal has the session's
+// collation, and a bound value that of character_set_client (SET NAMES ...
+// COLLATE sets it), both as weak as can be. So that none depends on them, a
+// literal meets only columns, which decide the collation, or is given one
+// (COLLATE); a column made of literals, which a filter's bound value may
+// meet, is converted (CONVERT ... USING), which makes its collation decide.
 const QList<MySqlDemoService::Catalogue> &catalogues()
 {
     const QString schema = QStringLiteral("schema");
@@ -102,7 +111,7 @@ const QList<MySqlDemoService::Catalogue> &catalogues()
             "CONVERT(plugin USING utf8mb4) AS `PLUGIN`, "
             "CONVERT(password_expired USING utf8mb4) AS `PASSWORD_EXPIRED`, "
             "max_user_connections AS `MAX_USER_CONNECTIONS` FROM mysql.user "
-            "WHERE is_role = 'N'",
+            "WHERE is_role = _utf8mb4'N' COLLATE utf8mb4_bin",
             { "USER", "HOST" } },
         { { "Table" }, "Tables", { schema },
             "SELECT TABLE_NAME, TABLE_SCHEMA, ENGINE, TABLE_ROWS, DATA_LENGTH, INDEX_LENGTH, "
@@ -113,7 +122,8 @@ const QList<MySqlDemoService::Catalogue> &catalogues()
         { { "Table", "View" }, "Columns", { QStringLiteral("table or view"), schema },
             "SELECT COLUMN_NAME, TABLE_NAME, ORDINAL_POSITION, COLUMN_TYPE, DATA_TYPE, "
             "CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, NUMERIC_SCALE, IS_NULLABLE, "
-            "IF(COLUMN_KEY = 'PRI', 'Yes', 'No') AS IS_PRIMARYKEY, COLUMN_KEY, EXTRA, "
+            "CONVERT(IF(COLUMN_KEY = 'PRI', 'Yes', 'No') USING utf8mb4) AS IS_PRIMARYKEY, "
+            "COLUMN_KEY, EXTRA, "
             "COLUMN_DEFAULT, CHARACTER_SET_NAME, COLLATION_NAME, COLUMN_COMMENT "
             "FROM information_schema.COLUMNS WHERE TABLE_NAME = ? AND TABLE_SCHEMA = ?",
             { "ORDINAL_POSITION" } },
@@ -618,7 +628,7 @@ CallBound::Watch watchOf(const MariaDbServer &server, MYSQL *mysql)
 }
 
 DemoBridge::Written executeDirect(MYSQL *mysql, const QString &text, bool nonQuery,
-    ReplyStream *stream, CallBound::Watch &watch);
+    ReplyStream *stream, CallBound::Watch &watch, QByteArray &collation);
 
 bool prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &binds, QString *error)
 {
@@ -976,12 +986,15 @@ DemoBridge::Written MySqlDemoService::browse(const DemoBridge::Call &call)
     // nor skip a row.
     QStringList key;
     QSqlQuery keyQuery(db);
+    QVariantList keyBinds { table };
+    if (!schema.isEmpty())
+        keyBinds << schema;
     if (!prepareAndRun(keyQuery,
             QStringLiteral("SELECT COLUMN_NAME FROM information_schema.KEY_COLUMN_USAGE "
                            "WHERE CONSTRAINT_NAME = 'PRIMARY' AND TABLE_NAME = ? "
-                           "AND TABLE_SCHEMA = IF(? = '', DATABASE(), ?) "
-                           "ORDER BY ORDINAL_POSITION"),
-            { table, schema, schema }, &error))
+                           "AND TABLE_SCHEMA = %1 ORDER BY ORDINAL_POSITION")
+                .arg(schema.isEmpty() ? QStringLiteral("DATABASE()") : QStringLiteral("?")),
+            keyBinds, &error))
         return failure(error);
     while (keyQuery.next())
         key << keyQuery.value(0).toString();
@@ -1123,7 +1136,7 @@ DemoBridge::Written MySqlDemoService::execute(const DemoBridge::Call &call)
     QSqlDatabase db = QSqlDatabase::database(login->connection, false);
     CallBound::Watch watch = watchOf(m_server, connectionOf(db));
     if (MYSQL *mysql = connectionOf(db))
-        return executeDirect(mysql, text, nonQuery, call.stream(), watch);
+        return executeDirect(mysql, text, nonQuery, call.stream(), watch, login->collation);
 
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -1165,13 +1178,24 @@ namespace {
 // sets character_set_connection without naming it) as a text leaves them,
 // read from what MariaDB reports of their changes in its reply to each
 // statement (session state tracking, which the demo's server is started
-// with for all four): no statement of the bridge's own runs for it.
+// with for all four): no statement of the bridge's own runs for it. The two
+// of the connection always belong to one set, and each statement reports
+// the one it set, at its end: a report of either one replaces what was
+// known of the other.
 class CharacterSets
 {
 public:
+    // `collation`: the utf8mb4 collation the login's session was last in,
+    // kept up to date here (empty: utf8mb4's own).
+    explicit CharacterSets(QByteArray &collation)
+        : m_collation(collation)
+    {
+    }
+
     // Takes in what the last reply reported.
     void read(MYSQL *mysql)
     {
+        std::map<QByteArray, QByteArray> reported;
         const char *data = nullptr;
         size_t length = 0;
         int found
@@ -1182,23 +1206,50 @@ public:
                 != 0)
                 break;
             if (name == "character_set_client" || name == "character_set_connection"
-                || name == "character_set_results" || name == "collation_connection")
-                m_values[name] = QByteArray(data, qsizetype(length));
+                || name == "character_set_results" || name == Collation)
+                reported[name] = QByteArray(data, qsizetype(length));
             found = mysql_session_track_get_next(
                 mysql, SESSION_TRACK_SYSTEM_VARIABLES, &data, &length);
         }
+        const auto collation = reported.find(Collation);
+        const auto set = reported.find(QByteArrayLiteral("character_set_connection"));
+        if (collation != reported.end()) {
+            if (set == reported.end())
+                m_values.erase(QByteArrayLiteral("character_set_connection"));
+            if (collation->second.startsWith("utf8mb4_"))
+                m_collation = collation->second;
+        } else if (set != reported.end()) {
+            // SET NAMES and the like report no collation: the set's own is
+            // the one known.
+            m_values.erase(Collation);
+            if (set->second == "utf8mb4")
+                m_collation.clear();
+        }
+        for (auto &[name, value] : reported)
+            m_values[name] = std::move(value);
     }
-    // Sets the connection back to utf8mb4 when the text left it in another
-    // set: what `message` then says as well.
+    // Sets back what the text left in another set than utf8mb4, the
+    // connection in the utf8mb4 collation the session was last in: what
+    // `message` then says as well.
     QString setBack(MYSQL *mysql, const QString &message) const
     {
         QStringList left;
+        QByteArrayList assignments;
+        bool connectionSet = false;
         for (const auto &[name, value] : m_values) {
+            const bool connection = name == Collation || name == "character_set_connection";
             // A collation of utf8mb4 keeps the set.
-            if (name == "collation_connection" ? !value.startsWith("utf8mb4_")
-                                               : value != "utf8mb4")
-                left << QStringLiteral("%1 %2").arg(QString::fromLatin1(name),
-                    value.isEmpty() ? QStringLiteral("NULL") : QString::fromUtf8(value));
+            if (name == Collation ? value.startsWith("utf8mb4_") : value == "utf8mb4")
+                continue;
+            left << QStringLiteral("%1 %2").arg(QString::fromLatin1(name),
+                value.isEmpty() ? QStringLiteral("NULL") : QString::fromUtf8(value));
+            if (!connection)
+                assignments << name + " = utf8mb4";
+            else if (!std::exchange(connectionSet, true))
+                // A name MariaDB reported, written out only when it is one.
+                assignments << (collationName().match(QString::fromLatin1(m_collation)).hasMatch()
+                        ? Collation + " = '" + m_collation + "'"
+                        : QByteArray("character_set_connection = utf8mb4"));
         }
         if (left.isEmpty())
             return message;
@@ -1206,7 +1257,9 @@ public:
             = QStringLiteral("The text left the connection's character set changed (%1); the "
                              "demo bridge reads and writes in utf8mb4 only")
                   .arg(left.join(QStringLiteral(", ")));
-        const QString outcome = mysql_set_character_set(mysql, "utf8mb4") == 0
+        const QByteArray set = "SET " + assignments.join(", ");
+        const QString outcome
+            = mysql_real_query(mysql, set.constData(), static_cast<unsigned long>(set.size())) == 0
             ? QStringLiteral(", and set it back to utf8mb4.")
             : QStringLiteral(", and could not set it back: %1")
                   .arg(reasonOr(QString::fromUtf8(mysql_error(mysql))));
@@ -1222,11 +1275,20 @@ public:
     }
 
 private:
+    static inline const QByteArray Collation = QByteArrayLiteral("collation_connection");
+
+    static const QRegularExpression &collationName()
+    {
+        static const QRegularExpression name(QStringLiteral("^utf8mb4_[a-z0-9_]+$"));
+        return name;
+    }
+
     std::map<QByteArray, QByteArray> m_values;
+    QByteArray &m_collation;
 };
 
-DemoBridge::Written executeDirect(
-    MYSQL *mysql, const QString &text, bool nonQuery, ReplyStream *stream, CallBound::Watch &watch)
+DemoBridge::Written executeDirect(MYSQL *mysql, const QString &text, bool nonQuery,
+    ReplyStream *stream, CallBound::Watch &watch, QByteArray &collation)
 {
     // While a piece goes to the client the call waits on the client, not on
     // the statement.
@@ -1235,7 +1297,7 @@ DemoBridge::Written executeDirect(
         stream->send(piece);
     })
                                       : MatrixReplyWriter();
-    CharacterSets sets;
+    CharacterSets sets(collation);
     // MariaDB's message, or that of the bound that ended the statement.
     const auto failed = [&] {
         const QString reason = writer.isFull()

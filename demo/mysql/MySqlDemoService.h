@@ -115,10 +115,14 @@ class QSqlQuery;
 //   (SET NAMES, SET CHARACTER SET, character_set_client, _connection or
 //   _results, or collation_connection to a collation of another set), as
 //   MariaDB reports in its reply to the statement that changed it (session
-//   state tracking), has it set back after it, which the reply's Message
-//   says; the results of such a text read after the change are decoded
-//   from the set they come in. A login that turns that tracking off
-//   (session_track_system_variables) is no longer watched.
+//   state tracking), has what it changed set back after it, which the
+//   reply's Message says: the connection to the utf8mb4 collation the
+//   session was last in, as MariaDB reported it (SET NAMES and SET
+//   CHARACTER SET report none: after them, utf8mb4's own). The results of
+//   such a text read after the change are decoded from the set they come
+//   in. A login that turns that tracking off
+//   (session_track_system_variables) is no longer watched. The other calls'
+//   statements answer in whatever utf8mb4 collation the session is in.
 //
 // The table designer's single calls (Table service):
 //   "DataTypes" [] -> Rows [the type names]
@@ -185,6 +189,9 @@ private:
         QString user;
         QString password;
         bool open = false;
+        // The utf8mb4 collation its session was last in, as MariaDB
+        // reported it; empty: utf8mb4's own.
+        QByteArray collation;
 
         int connections() const { return open ? 1 : 0; }
         bool inTransaction() const;

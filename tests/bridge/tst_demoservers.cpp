@@ -402,6 +402,8 @@ private slots:
     void aTextReadsTheSessionAsTheLastLeftIt();
     void aTextThatChangesTheCharacterSetHasItSetBack_data();
     void aTextThatChangesTheCharacterSetHasItSetBack();
+    void aSetBackKeepsTheSessionsCollation_data();
+    void aSetBackKeepsTheSessionsCollation();
     void aConnectionBehindALockKeepsToTheBound();
     void aBridgeStoppedDuringAConnectionEndsInOrder();
     void notificationsAreDropped();
@@ -1317,6 +1319,77 @@ void TestDemoServers::aTextThatChangesTheCharacterSetHasItSetBack()
     QVERIFY2(stored->success(), qPrintable(stored->message()));
     QCOMPARE(
         stored->firstValue().toString(), QString::fromLatin1(name.toUtf8().toHex().toUpper()));
+}
+
+void TestDemoServers::aSetBackKeepsTheSessionsCollation_data()
+{
+    // Texts run one after another by one login.
+    QTest::addColumn<QStringList>("texts");
+    // What the last text's Message names as set back; empty: nothing is.
+    QTest::addColumn<QString>("named");
+    // The collation then, 'a' = 'A' and 'ß' = 'ss' in it.
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("another set's collation, then utf8mb4 in the same text")
+        << QStringList { "SET collation_connection = 'latin1_swedish_ci'; "
+                         "SET NAMES utf8mb4 COLLATE utf8mb4_bin" }
+        << QString() << "utf8mb4_bin 0 0";
+    QTest::newRow("utf8mb4 collation, then the results in another set")
+        << QStringList { "SET collation_connection = 'utf8mb4_bin'",
+               "SET character_set_results = latin1" }
+        << "(character_set_results latin1)"
+        << "utf8mb4_bin 0 0";
+    QTest::newRow("utf8mb4 collation, then SET NAMES of another set")
+        << QStringList { "SET collation_connection = 'utf8mb4_unicode_ci'", "SET NAMES latin1" }
+        << "(character_set_client latin1, character_set_connection latin1, "
+           "character_set_results latin1)"
+        << "utf8mb4_unicode_ci 1 1";
+    QTest::newRow("utf8mb4 collation, then another set's, in one text")
+        << QStringList { "SET collation_connection = 'utf8mb4_bin'; "
+                         "SET collation_connection = 'latin1_swedish_ci'" }
+        << "(collation_connection latin1_swedish_ci)"
+        << "utf8mb4_bin 0 0";
+    QTest::newRow("SET NAMES of another set, then a utf8mb4 collation, in one text")
+        << QStringList { "SET NAMES latin1; SET collation_connection = 'utf8mb4_unicode_ci'" }
+        << "(character_set_client latin1, character_set_results latin1)"
+        << "utf8mb4_unicode_ci 1 1";
+    QTest::newRow("utf8mb4 collation, then utf8mb4's own, then another set")
+        << QStringList { "SET collation_connection = 'utf8mb4_bin'", "SET NAMES utf8mb4",
+               "SET character_set_connection = latin1" }
+        << "(character_set_connection latin1)"
+        << "utf8mb4_general_ci 1 0";
+}
+
+// A set-back puts back what the text left in another set and nothing more:
+// the connection returns to the utf8mb4 collation the session was last in,
+// and a text that left the set as it found it is not set back, whatever
+// collation it chose.
+void TestDemoServers::aSetBackKeepsTheSessionsCollation()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QString, named);
+    QFETCH(QString, after);
+    const QString token = m_client->demoToken(MySql);
+    QVERIFY(!token.isEmpty());
+    std::shared_ptr<Reply> last;
+    for (const QString &text : std::as_const(texts)) {
+        last = m_client->run(MySql, token, text);
+        QVERIFY2(last->success(), qPrintable(last->message()));
+    }
+    if (named.isEmpty()) {
+        QCOMPARE(last->message(), QStringLiteral("0 rows affected."));
+    } else {
+        QVERIFY2(last->message().contains(named + QStringLiteral("; the demo bridge")),
+            qPrintable(last->message()));
+        QVERIFY2(last->message().endsWith(QLatin1String("and set it back to utf8mb4.")),
+            qPrintable(last->message()));
+    }
+    const std::shared_ptr<Reply> state = m_client->run(MySql, token,
+        QStringLiteral("SELECT CONCAT(@@collation_connection, ' ', 'a' = 'A', ' ', "
+                       "'ß' = 'ss') AS n"));
+    QVERIFY2(state->success(), qPrintable(state->message()));
+    QCOMPARE(state->firstValue().toString(), after);
+    QCOMPARE(state->message(), QStringLiteral("1 row returned."));
 }
 
 // A connection to a database that another login holds (ALTER DATABASE

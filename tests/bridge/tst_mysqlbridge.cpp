@@ -93,6 +93,102 @@ QVariantMap pageRequest(
         { "Tables", QVariant::fromValue(QList<RequestTable> { asked }) } };
 }
 
+// The catalogue calls of the MySQL screens on the fixture: each one's
+// service, method and parameters, the columns the screens read and the first
+// column's values (exactly, or among others).
+struct CatalogueCall
+{
+    const char *name;
+    QString service;
+    QString method;
+    QVariantList parameters;
+    QStringList columns;
+    QStringList keys;
+    bool exact;
+};
+
+QList<CatalogueCall> catalogueCalls()
+{
+    const QVariantList schema { Schema };
+    const QStringList tableColumns { "COLUMN_NAME", "TABLE_NAME", "ORDINAL_POSITION",
+        "COLUMN_TYPE", "DATA_TYPE", "CHARACTER_MAXIMUM_LENGTH", "NUMERIC_PRECISION",
+        "NUMERIC_SCALE", "IS_NULLABLE", "IS_PRIMARYKEY", "COLUMN_KEY", "EXTRA", "COLUMN_DEFAULT",
+        "CHARACTER_SET_NAME", "COLLATION_NAME", "COLUMN_COMMENT" };
+    const QStringList indexes { "INDEX_NAME", "TABLE_NAME", "NON_UNIQUE", "INDEX_TYPE",
+        "COLUMN_NAMES", "INDEX_COMMENT" };
+    const QStringList indexColumns { "COLUMN_NAME", "INDEX_NAME", "TABLE_NAME", "SEQ_IN_INDEX",
+        "COLLATION", "SUB_PART", "NULLABLE", "NON_UNIQUE" };
+    const QStringList triggers { "TRIGGER_NAME", "EVENT_OBJECT_TABLE", "ACTION_TIMING",
+        "EVENT_MANIPULATION", "ACTION_ORDER", "CREATED", "DEFINER" };
+    const QStringList routines { "SPECIFIC_NAME", "ROUTINE_NAME", "ROUTINE_TYPE", "DTD_IDENTIFIER",
+        "SQL_DATA_ACCESS", "SECURITY_TYPE", "IS_DETERMINISTIC", "DEFINER", "CREATED",
+        "LAST_ALTERED", "ROUTINE_COMMENT" };
+    const QStringList arguments { "PARAMETER_NAME", "SPECIFIC_NAME", "ORDINAL_POSITION",
+        "PARAMETER_MODE", "DATA_TYPE", "DTD_IDENTIFIER", "ROUTINE_TYPE" };
+    const QStringList tables { "TABLE_NAME", "TABLE_SCHEMA", "ENGINE", "TABLE_ROWS", "DATA_LENGTH",
+        "INDEX_LENGTH", "AUTO_INCREMENT", "CREATE_TIME", "UPDATE_TIME", "TABLE_COLLATION",
+        "TABLE_COMMENT" };
+
+    QList<CatalogueCall> calls;
+    calls.append({ "databases", "Database", "Databases", QVariantList(),
+        QStringList { "SCHEMA_NAME", "DEFAULT_CHARACTER_SET_NAME", "DEFAULT_COLLATION_NAME" },
+        QStringList { "demo", Schema }, false });
+    calls.append({ "users", "User", "GetAllUsers", QVariantList(),
+        QStringList { "USER", "HOST", "PLUGIN", "PASSWORD_EXPIRED", "MAX_USER_CONNECTIONS" },
+        QStringList { "demo", "reporting" }, false });
+    calls.append({ "tables", "Table", "Tables", schema, tables,
+        QStringList { "items", "lines", OddTable }, true });
+    calls.append({ "the demo database's tables", "Table", "Tables",
+        QVariantList { MySqlDemoDatabase::name() }, tables,
+        QStringList { "customers", "orders", "products" }, true });
+    calls.append({ "table columns", "Table", "Columns", QVariantList { "items", Schema },
+        tableColumns, QStringList { "id", "name", "price" }, true });
+    calls.append({ "browse", "Table", "Browse", QVariantList { "lines", Schema },
+        QStringList { "id", "item_id", "quantity" }, QStringList { "1", "2" }, true });
+    calls.append({ "table indexes", "Table", "Indexes", QVariantList { "items", Schema }, indexes,
+        QStringList { "PRIMARY", "ux_items_name" }, true });
+    calls.append({ "table index columns", "Table", "IndexColumns",
+        QVariantList { "ux_items_name", "items", Schema }, indexColumns, QStringList { "name" },
+        true });
+    calls.append({ "constraints", "Table", "Constraints", QVariantList { "lines", Schema },
+        QStringList { "CONSTRAINT_NAME", "CONSTRAINT_TYPE", "TABLE_NAME", "REFERENCED_TABLE_NAME",
+            "UPDATE_RULE", "DELETE_RULE", "CHECK_CLAUSE" },
+        QStringList { "chk_lines_quantity", "fk_lines_item", "PRIMARY" }, true });
+    calls.append({ "constraint columns", "Table", "ConstraintColumns",
+        QVariantList { "fk_lines_item", "lines", Schema },
+        QStringList { "COLUMN_NAME", "CONSTRAINT_NAME", "TABLE_NAME", "ORDINAL_POSITION",
+            "REFERENCED_TABLE_SCHEMA", "REFERENCED_TABLE_NAME", "REFERENCED_COLUMN_NAME" },
+        QStringList { "item_id" }, true });
+    calls.append({ "table triggers", "Table", "Triggers", QVariantList { "items", Schema },
+        triggers, QStringList { "items_trim" }, true });
+    calls.append({ "database indexes", "Database", "Indexes", schema, indexes,
+        QStringList { "PRIMARY", "ux_items_name", "fk_lines_item", "PRIMARY" }, true });
+    calls.append({ "database index columns", "Database", "IndexColumns",
+        QVariantList { "PRIMARY", "lines", Schema }, indexColumns, QStringList { "id" }, true });
+    calls.append({ "database triggers", "Database", "Triggers", schema, triggers,
+        QStringList { "items_trim" }, true });
+    calls.append({ "views", "View", "Views", schema,
+        QStringList { "TABLE_NAME", "TABLE_SCHEMA", "IS_UPDATABLE", "CHECK_OPTION",
+            "SECURITY_TYPE", "DEFINER", "ALGORITHM" },
+        QStringList { "cheap_items" }, true });
+    calls.append({ "view columns", "View", "Columns", QVariantList { "cheap_items", Schema },
+        tableColumns, QStringList { "id", "name" }, true });
+    calls.append({ "procedures", "Procedure", "Procedures", schema, routines,
+        QStringList { "add_item" }, true });
+    calls.append({ "functions", "Function", "Functions", schema, routines,
+        QStringList { "item_price" }, true });
+    calls.append({ "procedures, asked of the function service", "Function", "Procedures", schema,
+        routines, QStringList { "add_item" }, true });
+    calls.append(
+        { "procedure arguments", "Procedure", "Arguments", QVariantList { "add_item", Schema },
+            arguments, QStringList { "p_name", "p_price" }, true });
+    calls.append({ "function arguments, without the result", "Function", "Arguments",
+        QVariantList { "item_price", Schema }, arguments, QStringList { "p_id" }, true });
+    calls.append({ "a function's arguments asked as a procedure's", "Procedure", "Arguments",
+        QVariantList { "item_price", Schema }, arguments, QStringList {}, true });
+    return calls;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Conditions)
@@ -113,6 +209,8 @@ private slots:
     void catalogue();
     void paging_data();
     void paging();
+    void everyCallAnswersInEachCollation_data();
+    void everyCallAnswersInEachCollation();
     void script_data();
     void script();
     void serversOwnViewsAreScripted_data();
@@ -135,6 +233,8 @@ private:
         const QVariantList &parameters, const QVariantMap &properties = { { "PageSize", -1 } });
     // How many items the fixture table holds, read as the administrator.
     int itemCount();
+    // Calls `asked` and compares its answer with what it should be.
+    void verifyCatalogue(const CatalogueCall &asked);
 
     FreshAppRoot m_appRoot;
     MariaDbServer *m_server = nullptr;
@@ -144,6 +244,9 @@ private:
     Bridge m_bridge;
     QString m_bridgeToken;
     QString m_appToken;
+    // The login that the collations test leaves in one collation after
+    // another.
+    QString m_collationToken;
     SilentDelegate m_delegate;
 };
 
@@ -356,115 +459,9 @@ void TestMySqlBridge::catalogue_data()
     QTest::addColumn<QStringList>("columns");
     QTest::addColumn<QStringList>("keys"); // the first column's values
     QTest::addColumn<bool>("exact"); // else the keys are among others
-
-    const QVariantList schema { Schema };
-    const QStringList tableColumns { "COLUMN_NAME", "TABLE_NAME", "ORDINAL_POSITION",
-        "COLUMN_TYPE", "DATA_TYPE", "CHARACTER_MAXIMUM_LENGTH", "NUMERIC_PRECISION",
-        "NUMERIC_SCALE", "IS_NULLABLE", "IS_PRIMARYKEY", "COLUMN_KEY", "EXTRA", "COLUMN_DEFAULT",
-        "CHARACTER_SET_NAME", "COLLATION_NAME", "COLUMN_COMMENT" };
-    const QStringList indexes { "INDEX_NAME", "TABLE_NAME", "NON_UNIQUE", "INDEX_TYPE",
-        "COLUMN_NAMES", "INDEX_COMMENT" };
-    const QStringList indexColumns { "COLUMN_NAME", "INDEX_NAME", "TABLE_NAME", "SEQ_IN_INDEX",
-        "COLLATION", "SUB_PART", "NULLABLE", "NON_UNIQUE" };
-    const QStringList triggers { "TRIGGER_NAME", "EVENT_OBJECT_TABLE", "ACTION_TIMING",
-        "EVENT_MANIPULATION", "ACTION_ORDER", "CREATED", "DEFINER" };
-    const QStringList routines { "SPECIFIC_NAME", "ROUTINE_NAME", "ROUTINE_TYPE", "DTD_IDENTIFIER",
-        "SQL_DATA_ACCESS", "SECURITY_TYPE", "IS_DETERMINISTIC", "DEFINER", "CREATED",
-        "LAST_ALTERED", "ROUTINE_COMMENT" };
-    const QStringList arguments { "PARAMETER_NAME", "SPECIFIC_NAME", "ORDINAL_POSITION",
-        "PARAMETER_MODE", "DATA_TYPE", "DTD_IDENTIFIER", "ROUTINE_TYPE" };
-    const QStringList tables { "TABLE_NAME", "TABLE_SCHEMA", "ENGINE", "TABLE_ROWS", "DATA_LENGTH",
-        "INDEX_LENGTH", "AUTO_INCREMENT", "CREATE_TIME", "UPDATE_TIME", "TABLE_COLLATION",
-        "TABLE_COMMENT" };
-
-    QTest::newRow("databases") << "Database"
-                               << "Databases" << QVariantList()
-                               << QStringList { "SCHEMA_NAME", "DEFAULT_CHARACTER_SET_NAME",
-                                      "DEFAULT_COLLATION_NAME" }
-                               << QStringList { "demo", Schema } << false;
-    QTest::newRow("users") << "User"
-                           << "GetAllUsers" << QVariantList()
-                           << QStringList { "USER", "HOST", "PLUGIN", "PASSWORD_EXPIRED",
-                                  "MAX_USER_CONNECTIONS" }
-                           << QStringList { "demo", "reporting" } << false;
-    QTest::newRow("tables") << "Table"
-                            << "Tables" << schema << tables
-                            << QStringList { "items", "lines", OddTable } << true;
-    QTest::newRow("the demo database's tables")
-        << "Table"
-        << "Tables" << QVariantList { MySqlDemoDatabase::name() } << tables
-        << QStringList { "customers", "orders", "products" } << true;
-    QTest::newRow("table columns") << "Table"
-                                   << "Columns" << QVariantList { "items", Schema } << tableColumns
-                                   << QStringList { "id", "name", "price" } << true;
-    QTest::newRow("browse") << "Table"
-                            << "Browse" << QVariantList { "lines", Schema }
-                            << QStringList { "id", "item_id", "quantity" }
-                            << QStringList { "1", "2" } << true;
-    QTest::newRow("table indexes") << "Table"
-                                   << "Indexes" << QVariantList { "items", Schema } << indexes
-                                   << QStringList { "PRIMARY", "ux_items_name" } << true;
-    QTest::newRow("table index columns")
-        << "Table"
-        << "IndexColumns" << QVariantList { "ux_items_name", "items", Schema } << indexColumns
-        << QStringList { "name" } << true;
-    QTest::newRow("constraints") << "Table"
-                                 << "Constraints" << QVariantList { "lines", Schema }
-                                 << QStringList { "CONSTRAINT_NAME", "CONSTRAINT_TYPE",
-                                        "TABLE_NAME", "REFERENCED_TABLE_NAME", "UPDATE_RULE",
-                                        "DELETE_RULE", "CHECK_CLAUSE" }
-                                 << QStringList { "chk_lines_quantity", "fk_lines_item",
-                                        "PRIMARY" }
-                                 << true;
-    QTest::newRow("constraint columns")
-        << "Table"
-        << "ConstraintColumns" << QVariantList { "fk_lines_item", "lines", Schema }
-        << QStringList { "COLUMN_NAME", "CONSTRAINT_NAME", "TABLE_NAME", "ORDINAL_POSITION",
-               "REFERENCED_TABLE_SCHEMA", "REFERENCED_TABLE_NAME", "REFERENCED_COLUMN_NAME" }
-        << QStringList { "item_id" } << true;
-    QTest::newRow("table triggers") << "Table"
-                                    << "Triggers" << QVariantList { "items", Schema } << triggers
-                                    << QStringList { "items_trim" } << true;
-    QTest::newRow("database indexes")
-        << "Database"
-        << "Indexes" << schema << indexes
-        << QStringList { "PRIMARY", "ux_items_name", "fk_lines_item", "PRIMARY" } << true;
-    QTest::newRow("database index columns")
-        << "Database"
-        << "IndexColumns" << QVariantList { "PRIMARY", "lines", Schema } << indexColumns
-        << QStringList { "id" } << true;
-    QTest::newRow("database triggers")
-        << "Database"
-        << "Triggers" << schema << triggers << QStringList { "items_trim" } << true;
-    QTest::newRow("views") << "View"
-                           << "Views" << schema
-                           << QStringList { "TABLE_NAME", "TABLE_SCHEMA", "IS_UPDATABLE",
-                                  "CHECK_OPTION", "SECURITY_TYPE", "DEFINER", "ALGORITHM" }
-                           << QStringList { "cheap_items" } << true;
-    QTest::newRow("view columns") << "View"
-                                  << "Columns" << QVariantList { "cheap_items", Schema }
-                                  << tableColumns << QStringList { "id", "name" } << true;
-    QTest::newRow("procedures") << "Procedure"
-                                << "Procedures" << schema << routines << QStringList { "add_item" }
-                                << true;
-    QTest::newRow("functions") << "Function"
-                               << "Functions" << schema << routines << QStringList { "item_price" }
-                               << true;
-    QTest::newRow("procedures, asked of the function service")
-        << "Function"
-        << "Procedures" << schema << routines << QStringList { "add_item" } << true;
-    QTest::newRow("procedure arguments")
-        << "Procedure"
-        << "Arguments" << QVariantList { "add_item", Schema } << arguments
-        << QStringList { "p_name", "p_price" } << true;
-    QTest::newRow("function arguments, without the result")
-        << "Function"
-        << "Arguments" << QVariantList { "item_price", Schema } << arguments
-        << QStringList { "p_id" } << true;
-    QTest::newRow("a function's arguments asked as a procedure's")
-        << "Procedure"
-        << "Arguments" << QVariantList { "item_price", Schema } << arguments << QStringList {}
-        << true;
+    for (const CatalogueCall &call : catalogueCalls())
+        QTest::newRow(call.name) << call.service << call.method << call.parameters << call.columns
+                                 << call.keys << call.exact;
 }
 
 // Each catalogue call of the MySQL screens answers one table, named after
@@ -478,21 +475,28 @@ void TestMySqlBridge::catalogue()
     QFETCH(QStringList, columns);
     QFETCH(QStringList, keys);
     QFETCH(bool, exact);
+    verifyCatalogue(
+        { QTest::currentDataTag(), service, method, parameters, columns, keys, exact });
+}
 
-    const BridgeResponsePtr reply = call(service, method, parameters);
+void TestMySqlBridge::verifyCatalogue(const CatalogueCall &asked)
+{
+    const BridgeResponsePtr reply = call(asked.service, asked.method, asked.parameters);
     QVERIFY(reply && reply->matrixResponse());
-    QVERIFY2(reply->matrixResponse()->Success(), qPrintable(reply->matrixResponse()->Message()));
+    QVERIFY2(reply->matrixResponse()->Success(),
+        qPrintable(QStringLiteral("%1: %2").arg(
+            QLatin1String(asked.name), reply->matrixResponse()->Message())));
     QCOMPARE(reply->matrixResponse()->Tables().size(), 1);
     const ResponseTable &table = reply->matrixResponse()->Tables().first();
-    QCOMPARE(table.Name(), method);
+    QCOMPARE(table.Name(), asked.method);
     QCOMPARE(table.CurrentPage(), 1u);
     QCOMPARE(table.TotalPages(), 1u);
-    QCOMPARE(columnNames(table), columns);
-    const QStringList found = textsOf(table.GetRowsForColumn(columns.first()));
-    if (exact) {
-        QCOMPARE(found, keys);
+    QCOMPARE(columnNames(table), asked.columns);
+    const QStringList found = textsOf(table.GetRowsForColumn(asked.columns.first()));
+    if (asked.exact) {
+        QCOMPARE(found, asked.keys);
     } else {
-        for (const QString &key : keys)
+        for (const QString &key : asked.keys)
             QVERIFY2(found.contains(key), qPrintable(key));
     }
 }
@@ -581,6 +585,101 @@ void TestMySqlBridge::paging()
     QVERIFY(nextPage && nextPage->matrixResponse()->Success());
     QVERIFY(!reply->matrixResponse()->Id().isEmpty());
     QCOMPARE(nextPage->matrixResponse()->Id(), reply->matrixResponse()->Id());
+}
+
+void TestMySqlBridge::everyCallAnswersInEachCollation_data()
+{
+    QTest::addColumn<QString>("collation");
+    QTest::addColumn<QString>("change");
+    QStringList collations;
+    const QString name = QStringLiteral("tst_mysqlbridge-collations");
+    QString error;
+    QVERIFY2(
+        m_server->connect(name, m_server->adminUser(), m_server->adminPassword(), Schema, &error),
+        qPrintable(error));
+    {
+        QSqlQuery query(QSqlDatabase::database(name, false));
+        QVERIFY(
+            query.exec(QStringLiteral("SELECT COLLATION_NAME FROM information_schema.COLLATIONS "
+                                      "WHERE CHARACTER_SET_NAME = 'utf8mb4' "
+                                      "ORDER BY COLLATION_NAME")));
+        while (query.next())
+            collations << query.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(name);
+    QVERIFY(collations.size() > 1);
+    // The session's collation gives literals theirs, character_set_client's
+    // gives bound values theirs: each in the collation, and both.
+    for (const QString &collation : std::as_const(collations)) {
+        QTest::newRow(qPrintable(collation))
+            << collation
+            << QStringLiteral("SET NAMES utf8mb4; SET collation_connection = '%1'").arg(collation);
+        QTest::newRow(qPrintable(collation + QStringLiteral(", bound values only")))
+            << QStringLiteral("utf8mb4_general_ci")
+            << QStringLiteral("SET NAMES utf8mb4 COLLATE %1; "
+                              "SET collation_connection = 'utf8mb4_general_ci'")
+                   .arg(collation);
+        QTest::newRow(qPrintable(collation + QStringLiteral(", by SET NAMES")))
+            << collation << QStringLiteral("SET NAMES utf8mb4 COLLATE %1").arg(collation);
+    }
+}
+
+// A text may leave the session in any utf8mb4 collation, which the bridge
+// keeps: Browse (also in the session's database), the users, and pages
+// filtered on values of the bridge's own statements still answer in it, and
+// so does every catalogue call in one collation of each kind.
+void TestMySqlBridge::everyCallAnswersInEachCollation()
+{
+    QFETCH(QString, collation);
+    QFETCH(QString, change);
+    // A login of its own, which no other test finds in another collation.
+    if (m_collationToken.isEmpty()) {
+        const BridgeResponsePtr login = logInToMySql("demo", "mysql-demo");
+        QVERIFY(login && login->singleResponse()->Success());
+        m_collationToken = BridgeCaller::AppToken();
+    }
+    BridgeCaller::setAppToken(m_collationToken);
+    const BridgeResponsePtr changed
+        = call(QStringLiteral("Script"), QStringLiteral("Execute"), { change, "S", Schema });
+    QVERIFY(changed && changed->matrixResponse());
+    QVERIFY2(
+        changed->matrixResponse()->Success(), qPrintable(changed->matrixResponse()->Message()));
+    QCOMPARE(changed->matrixResponse()->Message(), QStringLiteral("0 rows affected."));
+
+    if (QString::fromLatin1(QTest::currentDataTag()).startsWith("utf8mb4_unicode_ci")) {
+        for (const CatalogueCall &asked : catalogueCalls()) {
+            verifyCatalogue(asked);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+    const auto firstColumn
+        = [this](const QString &service, const QString &method, const QVariantList &parameters,
+              const Conditions &filters, const QString &column) {
+              const BridgeResponsePtr reply
+                  = call(service, method, parameters, pageRequest(1, -1, filters, Sorting()));
+              if (!reply || !reply->matrixResponse())
+                  return QStringList { QStringLiteral("no reply") };
+              if (!reply->matrixResponse()->Success())
+                  return QStringList { reply->matrixResponse()->Message() };
+              return textsOf(reply->matrixResponse()->Tables().first().GetRowsForColumn(column));
+          };
+    QCOMPARE(firstColumn("Table", "Browse", { "lines", "" }, {}, "id"), QStringList({ "1", "2" }));
+    QCOMPARE(firstColumn("Table", "Columns", { "items", Schema },
+                 { { "", "IS_PRIMARYKEY", "Equal To", "Yes" } }, "COLUMN_NAME"),
+        QStringList { "id" });
+    QCOMPARE(
+        firstColumn("User", "GetAllUsers", {}, { { "", "USER", "Equal To", "demo" } }, "USER"),
+        QStringList { "demo" });
+    QCOMPARE(firstColumn("Table", "Browse", { "items", Schema },
+                 { { "", "name", "Contains", "u" } }, "name"),
+        QStringList { "nut" });
+    // The session is in the collation the text set.
+    const BridgeResponsePtr kept = call(QStringLiteral("Script"), QStringLiteral("Execute"),
+        { "SELECT @@collation_connection AS c", "N", Schema });
+    QVERIFY(kept && kept->matrixResponse()->Success());
+    QCOMPARE(textsOf(kept->matrixResponse()->Tables().first().GetRowsForColumn("c")),
+        QStringList { collation });
 }
 
 void TestMySqlBridge::script_data()
