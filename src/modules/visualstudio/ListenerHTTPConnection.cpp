@@ -446,20 +446,19 @@ void ListenerHTTPConnection::end(
 
 void ListenerHTTPConnection::boundEnding(const QHostAddress &peer)
 {
+    // Past the bound, what the system takes of their answers goes out
+    // first: none of them waits for the event loop to send what it could.
     int ending = 0;
+    QList<QPointer<ListenerSocket>> unsent;
     for (auto it = m_flows.cbegin(); it != m_flows.cend(); ++it) {
-        if (it->ending && it->peer == peer)
-            ++ending;
+        if (!it->ending || it->peer != peer)
+            continue;
+        ++ending;
+        if (it.key()->bytesToWrite() > 0)
+            unsent.append(it.key());
     }
     if (ending <= Listener::MaxConnections)
         return;
-    // What the system takes of their answers goes out first: none of them
-    // waits for the event loop to send what it could.
-    QList<QPointer<ListenerSocket>> unsent;
-    for (auto it = m_flows.cbegin(); it != m_flows.cend(); ++it) {
-        if (it->ending && it->peer == peer && it.key()->bytesToWrite() > 0)
-            unsent.append(it.key());
-    }
     for (const QPointer<ListenerSocket> &socket : unsent) {
         if (socket)
             socket->sendWaiting();
